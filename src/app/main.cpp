@@ -1,0 +1,6 @@
+#include "shell/CKestravaApp.h"
+
+int main(int argc, char** argv)
+{
+    return CKestravaApp::run(argc, argv);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/WorkerResult.h"
+
+#include <QMutex>
+
+#include <memory>
+
+class WorkerHub;
+
+/// The one way for a worker thread to reach the user-interface thread. A
+/// worker keeps a shared pointer to the mailbox; posting never blocks. Once
+/// the hub closes the mailbox at shut-down, posts are dropped and their
+/// payloads freed at once, and results already on their way are discarded.
+class WorkerMailbox final
+{
+public:
+    explicit WorkerMailbox(WorkerHub* hub);
+    WorkerMailbox(const WorkerMailbox&) = delete;
+    WorkerMailbox& operator=(const WorkerMailbox&) = delete;
+
+    /// Queues the result for the hub; false (and the payload freed) when the
+    /// mailbox is closed.
+    bool post(int message, long long code, std::unique_ptr<WorkerResult> payload);
+    void close();
+    bool isClosed() const;
+
+private:
+    mutable QMutex m_mutex;
+    WorkerHub* m_hub;
+    bool m_closed = false;
+};

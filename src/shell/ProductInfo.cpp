@@ -1,0 +1,6 @@
+#include "shell/ProductInfo.h"
+
+QString ProductTitle()
+{
+    return QStringLiteral("Kestrava");
+}

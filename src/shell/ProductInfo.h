@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+/// The product's title as shown in captions and notices.
+QString ProductTitle();

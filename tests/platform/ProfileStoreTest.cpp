@@ -1,0 +1,162 @@
+#include "platform/ProfileStore.h"
+
+#include "support/TempProfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+class ProfileStoreTest : public ::testing::Test
+{
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("profile.ini")); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ProfileStoreTest, MatchesSectionAndKeyNamesWithoutRegardToCase)
+{
+    ProfileStore store(path());
+    store.writeString(QStringLiteral("Alert Settings"), QStringLiteral("SMTP Server"),
+                      QStringLiteral("mail.example.test"));
+    EXPECT_EQ(store.readString(QStringLiteral("alert settings"), QStringLiteral("smtp SERVER")),
+              QStringLiteral("mail.example.test"));
+
+    // A second write with other letter case replaces the value, and the
+    // spelling first written is kept.
+    store.writeString(QStringLiteral("ALERT SETTINGS"), QStringLiteral("smtp server"),
+                      QStringLiteral("other.example.test"));
+    EXPECT_EQ(store.keyNames(QStringLiteral("Alert Settings")),
+              QStringList{QStringLiteral("SMTP Server")});
+    EXPECT_EQ(store.sectionNames(), QStringList{QStringLiteral("Alert Settings")});
+
+    ProfileStore reopened(path());
+    EXPECT_EQ(reopened.readString(QStringLiteral("Alert settings"), QStringLiteral("Smtp Server")),
+              QStringLiteral("other.example.test"));
+}
+
+TEST_F(ProfileStoreTest, KeepsNamesWithSlashesAsOneSection)
+{
+    const QString section = QStringLiteral("https://rdap.example.test/v1/");
+    const QString backslashed = QStringLiteral("a\\b/c%2F");
+    {
+        ProfileStore store(path());
+        store.writeInt(section, QStringLiteral("Max Connections"), 4);
+        store.writeString(backslashed, QStringLiteral("x/y\\z"), QStringLiteral("v"));
+    }
+    ProfileStore store(path());
+    EXPECT_EQ(store.readInt(section, QStringLiteral("Max Connections"), -1), 4);
+    EXPECT_EQ(store.readString(backslashed, QStringLiteral("x/y\\z")), QStringLiteral("v"));
+    QStringList sections = store.sectionNames();
+    sections.sort();
+    EXPECT_EQ(sections, (QStringList{backslashed, section}));
+    EXPECT_EQ(store.keyNames(backslashed), QStringList{QStringLiteral("x/y\\z")});
+}
+
+TEST_F(ProfileStoreTest, ReadsHandWrittenListValueAsText)
+{
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\nTokens=a,b\nQuoted=\"c,d\"\n");
+    f.close();
+    ProfileStore store(path());
+    EXPECT_EQ(store.readString(QStringLiteral("Settings"), QStringLiteral("Tokens")),
+              QStringLiteral("a,b"));
+    EXPECT_EQ(store.readString(QStringLiteral("settings"), QStringLiteral("quoted")),
+              QStringLiteral("c,d"));
+}
+
+TEST_F(ProfileStoreTest, GivesDefaultsForMissingOrUnreadableValues)
+{
+    ProfileStore store(path());
+    store.writeString(QStringLiteral("S"), QStringLiteral("Word"), QStringLiteral("abc"));
+    EXPECT_EQ(store.readString(QStringLiteral("S"), QStringLiteral("Missing"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_EQ(store.readString(QStringLiteral("Nope"), QStringLiteral("x")), QString());
+    EXPECT_EQ(store.readInt(QStringLiteral("S"), QStringLiteral("Missing"), 7), 7);
+    EXPECT_EQ(store.readInt(QStringLiteral("S"), QStringLiteral("Word"), 7), 7);
+    EXPECT_FALSE(store.contains(QStringLiteral("S"), QStringLiteral("Missing")));
+    EXPECT_TRUE(store.contains(QStringLiteral("s"), QStringLiteral("word")));
+}
+
+TEST_F(ProfileStoreTest, RoundTripsLongEmptyAndSpecialTexts)
+{
+    const QString longText(3000, QChar(u'\u00E9'));
+    const QString tricky = QStringLiteral("  line1\nline2;\"quoted\" = #x [y] %20 \u4E2D ");
+    {
+        ProfileStore store(path());
+        store.writeString(QStringLiteral("T"), QStringLiteral("Long"), longText);
+        store.writeString(QStringLiteral("T"), QStringLiteral("Empty"), QString());
+        store.writeString(QStringLiteral("T"), QStringLiteral("Tricky"), tricky);
+        store.writeInt(QStringLiteral("T"), QStringLiteral("Negative"), -1);
+    }
+    ProfileStore store(path());
+    EXPECT_EQ(store.readString(QStringLiteral("T"), QStringLiteral("Long")), longText);
+    EXPECT_TRUE(store.contains(QStringLiteral("T"), QStringLiteral("Empty")));
+    EXPECT_EQ(store.readString(QStringLiteral("T"), QStringLiteral("Empty"), QStringLiteral("d")),
+              QString());
+    EXPECT_EQ(store.readString(QStringLiteral("T"), QStringLiteral("Tricky")), tricky);
+    EXPECT_EQ(store.readInt(QStringLiteral("T"), QStringLiteral("Negative"), 0), -1);
+}
+
+TEST_F(ProfileStoreTest, RemovesKeysAndSections)
+{
+    ProfileStore store(path());
+    store.writeInt(QStringLiteral("A"), QStringLiteral("k1"), 1);
+    store.writeInt(QStringLiteral("A"), QStringLiteral("k2"), 2);
+    store.writeInt(QStringLiteral("B"), QStringLiteral("k"), 3);
+    store.removeKey(QStringLiteral("a"), QStringLiteral("K1"));
+    EXPECT_EQ(store.keyNames(QStringLiteral("A")), QStringList{QStringLiteral("k2")});
+    store.removeSection(QStringLiteral("b"));
+    EXPECT_EQ(store.sectionNames(), QStringList{QStringLiteral("A")});
+}
+
+TEST_F(ProfileStoreTest, ConcurrentIncrementsLoseNothing)
+{
+    constexpr int kThreads = 4;
+    constexpr int kSteps = 50;
+    ProfileStore store(path());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&store, t] {
+            for (int i = 0; i < kSteps; ++i) {
+                store.updateInt(QStringLiteral("WS Rotate"), QStringLiteral("Counter"), 0,
+                                [](int v) { return v + 1; });
+                store.writeString(QStringLiteral("Thread %1").arg(t), QStringLiteral("Last"),
+                                  QString::number(i));
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+
+    ProfileStore reopened(path());
+    EXPECT_EQ(reopened.readInt(QStringLiteral("ws rotate"), QStringLiteral("counter"), 0),
+              kThreads * kSteps);
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(reopened.readString(QStringLiteral("Thread %1").arg(t), QStringLiteral("Last")),
+                  QString::number(kSteps - 1));
+}
+
+TEST(ProfileStoreNames, EscapingRoundTripsAndIsReversible)
+{
+    const QString cases[] = {
+        QStringLiteral("plain"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
+        QStringLiteral("100%"),  QStringLiteral("%2F"),  QStringLiteral("General"),
+        QStringLiteral(""),
+    };
+    for (const QString& c : cases) {
+        SCOPED_TRACE(c.toStdString());
+        const QString esc = ProfileStore::escapeName(c);
+        EXPECT_FALSE(esc.contains(QLatin1Char('/')));
+        EXPECT_FALSE(esc.contains(QLatin1Char('\\')));
+        EXPECT_EQ(ProfileStore::unescapeName(esc), c);
+    }
+}
+
+} // namespace
