@@ -13,8 +13,8 @@ constexpr int kRounds = 16;
 std::uint32_t readBigEndian(const char* p)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8)
-           | std::uint32_t{b[3]};
+    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
+           std::uint32_t{b[3]};
 }
 
 void writeBigEndian(std::uint32_t v, char* p)
@@ -69,8 +69,8 @@ CBlowfish::CBlowfish(QByteArrayView key, QByteArrayView chainingBlock)
 
 std::uint32_t CBlowfish::feistel(std::uint32_t x) const
 {
-    return ((m_s[0][x >> 24] + m_s[1][(x >> 16) & 0xFF]) ^ m_s[2][(x >> 8) & 0xFF])
-           + m_s[3][x & 0xFF];
+    return ((m_s[0][x >> 24] + m_s[1][(x >> 16) & 0xFF]) ^ m_s[2][(x >> 8) & 0xFF]) +
+           m_s[3][x & 0xFF];
 }
 
 void CBlowfish::EncryptBlock(std::uint32_t& left, std::uint32_t& right) const

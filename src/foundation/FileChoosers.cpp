@@ -120,8 +120,8 @@ bool SaveCsvAs(const QString& text)
 
 bool ChooseDataDirectory(QString& folder)
 {
-    QString chosen = UiServices::fileDialogs().existingFolder(QStringLiteral("Select Your Directory"),
-                                                              GetDataDirectory());
+    QString chosen = UiServices::fileDialogs().existingFolder(
+        QStringLiteral("Select Your Directory"), GetDataDirectory());
     if (chosen.isEmpty())
         return false;
     while (chosen.size() > 1 && chosen.endsWith(QLatin1Char('/')))

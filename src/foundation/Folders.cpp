@@ -28,8 +28,8 @@ bool subfolder(SpecialFolder root, const QString& name, QString& path)
 
 bool isSingleFolderName(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(kSlash) && name != QLatin1String(".")
-           && name != QLatin1String("..");
+    return !name.isEmpty() && !name.contains(kSlash) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
 }
 
 } // namespace
@@ -46,8 +46,9 @@ bool GetSpecialFolder(SpecialFolder folder, QString& path)
     const QString overrideRoot = qEnvironmentVariable("KESTRAVA_DATA_DIR");
     QString found;
     if (!overrideRoot.isEmpty()) {
-        found = folder == SpecialFolder::AppData ? overrideRoot
-                                                 : withSlash(overrideRoot) + QLatin1String("Documents");
+        found = folder == SpecialFolder::AppData
+                    ? overrideRoot
+                    : withSlash(overrideRoot) + QLatin1String("Documents");
     } else {
         found = QStandardPaths::writableLocation(folder == SpecialFolder::AppData
                                                      ? QStandardPaths::GenericDataLocation

@@ -12,7 +12,11 @@
 // test runs never touch the real home.
 
 /// The user's folders that the program asks for.
-enum class SpecialFolder { AppData, Documents };
+enum class SpecialFolder
+{
+    AppData,
+    Documents
+};
 
 /// The folder of the program's executable; "/" when there is no application.
 QString GetModuleFolder();

@@ -1,4 +1,5 @@
 // Written by tools/hiddentext; regenerate instead of editing.
+// clang-format off
 
 #include "foundation/HiddenTextBlocks.h"
 
@@ -159,3 +160,4 @@ QByteArrayView apiProfileKey()
 }
 
 } // namespace HiddenTextBlocks
+// clang-format on

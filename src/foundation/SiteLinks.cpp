@@ -16,8 +16,8 @@ QString sitePageUrl(const QString& page)
 
 QString GetSiteBaseUrl()
 {
-    return GetSiteAddressText() + DecodeHiddenString(HiddenTextBlocks::siteAddressMiddle())
-           + GetSiteAddressSuffix() + QStringLiteral("&page=");
+    return GetSiteAddressText() + DecodeHiddenString(HiddenTextBlocks::siteAddressMiddle()) +
+           GetSiteAddressSuffix() + QStringLiteral("&page=");
 }
 
 void BuildSitePageUrl(const QString& page, QString& url)

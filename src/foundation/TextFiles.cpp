@@ -10,7 +10,8 @@ namespace {
 
 bool startsWith(const QByteArray& bytes, const char* prefix, qsizetype length)
 {
-    return bytes.size() >= length && QByteArrayView(bytes).first(length) == QByteArrayView(prefix, length);
+    return bytes.size() >= length &&
+           QByteArrayView(bytes).first(length) == QByteArrayView(prefix, length);
 }
 
 QString fromUtf16Le(QByteArrayView bytes)

@@ -26,8 +26,8 @@ QList<Vector> loadVectors()
             continue;
         const QList<QByteArray> f = line.split(' ');
         if (f.size() == 3)
-            vectors.append({QByteArray::fromHex(f[0]), QByteArray::fromHex(f[1]),
-                            QByteArray::fromHex(f[2])});
+            vectors.append(
+                {QByteArray::fromHex(f[0]), QByteArray::fromHex(f[1]), QByteArray::fromHex(f[2])});
     }
     return vectors;
 }
@@ -37,8 +37,7 @@ QByteArray blockOf(const CBlowfish& bf, QByteArrayView plain)
     return bf.EncryptEcb(plain);
 }
 
-template <typename F>
-std::string errorText(F&& f)
+template <typename F> std::string errorText(F&& f)
 {
     try {
         f();

@@ -95,7 +95,8 @@ TEST_F(FoldersTest, ListsOnlySubfoldersSortedByName)
     QFile file(dir.filePath(QStringLiteral("notes.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gamma")), dir.filePath(QStringLiteral("link"))));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("gamma")), dir.filePath(QStringLiteral("link"))));
 
     QStringList list{QStringLiteral("stale")};
     EXPECT_EQ(ListSubfolders(home.path(), list), 5);

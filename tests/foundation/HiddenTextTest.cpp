@@ -112,13 +112,12 @@ TEST(SiteLinks, ComposeBasePageAndVersion)
         const char* page;
     };
     const Case cases[] = {
-        {GetUpdatePageUrl, "update"}, {GetHomePageUrl, "home"}, {GetDocsPageUrl, "docs"},
+        {GetUpdatePageUrl, "update"}, {GetHomePageUrl, "home"},   {GetDocsPageUrl, "docs"},
         {GetExtrasPageUrl, "more"},   {GetCHomePageUrl, "chome"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        EXPECT_EQ(c.link(),
-                  base + QLatin1String(c.page) + QStringLiteral("&version=KV103152025"));
+        EXPECT_EQ(c.link(), base + QLatin1String(c.page) + QStringLiteral("&version=KV103152025"));
     }
 }
 

@@ -62,7 +62,8 @@ TEST(ProgramResources, WritesTheBuiltInStyleFile)
     EXPECT_EQ(written.size(), CopyResource(QStringLiteral("228"), nullptr, 0, kStyles));
 
     // A failed write is reported, and so is a missing resource.
-    EXPECT_FALSE(WriteStylesResourceToFile(kStyles, dir.filePath(QStringLiteral("no/such.qxstyles"))));
+    EXPECT_FALSE(
+        WriteStylesResourceToFile(kStyles, dir.filePath(QStringLiteral("no/such.qxstyles"))));
     EXPECT_FALSE(WriteStylesResourceToFile(kRcData, dir.filePath(QStringLiteral("x.qxstyles"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.qxstyles"))));
 }

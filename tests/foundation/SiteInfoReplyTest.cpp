@@ -19,7 +19,8 @@ TEST(SiteInfoHelpers, ReadsLinksRankAndCreationDate)
     };
     const QString full = QStringLiteral(
         "<ALEXA><SD><LINKSIN NUM=\"1520\"/><CREATED DATE=\"05-Mar-2001\" DAY=\"05\"/></SD>"
-        "<SD TITLE=\"x\" TEXT=\"7\"><POPULARITY URL=\"example.com/\" TEXT=\"48213\" SOURCE=\"panel\"/>"
+        "<SD TITLE=\"x\" TEXT=\"7\"><POPULARITY URL=\"example.com/\" TEXT=\"48213\" "
+        "SOURCE=\"panel\"/>"
         "</SD></ALEXA>");
     const Case cases[] = {
         {"all three", full, true, 1520, 48213, OleDateTime(2001, 3, 5)},

@@ -41,13 +41,24 @@ TEST_F(TextFilesTest, ReadsEachEncodingByItsMarksAndBytes)
         QString text;
     };
     const Case cases[] = {
-        {"UTF-16LE", QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0\n\0", 12),
+        {"UTF-16LE",
+         QByteArray("\xFF\xFE"
+                    "c\0a\0f\0\xE9\0\n\0",
+                    12),
          QStringLiteral("caf\u00E9\n")},
-        {"UTF-16LE odd byte dropped", QByteArray("\xFF\xFE" "a\0b", 5), QStringLiteral("a")},
-        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9"), QStringLiteral("caf\u00E9")},
+        {"UTF-16LE odd byte dropped",
+         QByteArray("\xFF\xFE"
+                    "a\0b",
+                    5),
+         QStringLiteral("a")},
+        {"UTF-8 with mark",
+         QByteArray("\xEF\xBB\xBF"
+                    "caf\xC3\xA9"),
+         QStringLiteral("caf\u00E9")},
         {"UTF-8 without mark", QByteArray("\xE2\x82\xAC 5"), QStringLiteral("\u20AC 5")},
         {"ANSI", QByteArray("caf\xE9 \x80"), QStringLiteral("caf\u00E9 \u20AC")},
-        {"big-endian mark is ANSI", QByteArray("\xFE\xFF\0A", 4), QStringLiteral("\u00FE\u00FF\0A")},
+        {"big-endian mark is ANSI", QByteArray("\xFE\xFF\0A", 4),
+         QStringLiteral("\u00FE\u00FF\0A")},
         {"only the mark", QByteArray("\xFF\xFE"), QString()},
         {"empty", QByteArray(), QString()},
     };
@@ -74,8 +85,12 @@ TEST_F(TextFilesTest, WritesUtf16WithMarkAndCrLf)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {QStringLiteral("a\nb"), QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10)},
-        {QStringLiteral("a\r\nb\n"), QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14)},
+        {QStringLiteral("a\nb"), QByteArray("\xFF\xFE"
+                                            "a\0\r\0\n\0b\0",
+                                            10)},
+        {QStringLiteral("a\r\nb\n"), QByteArray("\xFF\xFE"
+                                                "a\0\r\0\n\0b\0\r\0\n\0",
+                                                14)},
         {QStringLiteral("\u20AC"), QByteArray("\xFF\xFE\xAC\x20", 4)},
         {QString(), QByteArray("\xFF\xFE", 2)},
     };

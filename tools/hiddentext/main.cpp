@@ -64,9 +64,9 @@ QString arrayAndAccessor(const char* function, const QByteArray& bytes)
 {
     const QString name = QString::fromLatin1(function);
     return QStringLiteral("const unsigned char k_%1[%2] = {%3\n};\n\n")
-               .arg(name)
-               .arg(bytes.size())
-               .arg(hexBytes(bytes));
+        .arg(name)
+        .arg(bytes.size())
+        .arg(hexBytes(bytes));
 }
 
 bool enciphered(const CBlowfish& cipher, const Entry& e, QByteArray& block)
@@ -82,8 +82,8 @@ bool enciphered(const CBlowfish& cipher, const Entry& e, QByteArray& block)
         return false;
     }
     block = cipher.EncryptString(text);
-    const QString back = Windows1252Codec::decode(cipher.DecryptEcb(block)).remove(
-        QChar(kHiddenTextFill));
+    const QString back =
+        Windows1252Codec::decode(cipher.DecryptEcb(block)).remove(QChar(kHiddenTextFill));
     return back == QString::fromUtf16(e.plain);
 }
 
@@ -99,8 +99,8 @@ int main(int argc, char** argv)
     const CBlowfish cipher(key);
 
     QString arrays = arrayAndAccessor("key", key);
-    QString accessors = QStringLiteral("QByteArrayView key()\n{\n    return {k_key, %1};\n}\n")
-                            .arg(key.size());
+    QString accessors =
+        QStringLiteral("QByteArrayView key()\n{\n    return {k_key, %1};\n}\n").arg(key.size());
     for (const Entry& e : entries()) {
         QByteArray block;
         if (!enciphered(cipher, e, block))
@@ -117,11 +117,12 @@ int main(int argc, char** argv)
         return 1;
     }
     QTextStream out(&file);
-    out << "// Written by tools/hiddentext; regenerate instead of editing.\n\n"
+    out << "// Written by tools/hiddentext; regenerate instead of editing.\n"
+        << "// clang-format off\n\n"
         << "#include \"foundation/HiddenTextBlocks.h\"\n\n"
         << "namespace {\n\n"
         << arrays << "} // namespace\n\n"
         << "namespace HiddenTextBlocks {\n\n"
-        << accessors << "\n} // namespace HiddenTextBlocks\n";
+        << accessors << "\n} // namespace HiddenTextBlocks\n// clang-format on\n";
     return out.status() == QTextStream::Ok && file.flush() ? 0 : 1;
 }
