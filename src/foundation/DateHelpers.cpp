@@ -1,5 +1,6 @@
 #include "foundation/DateHelpers.h"
 
+#include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 
@@ -113,10 +114,10 @@ int CompareDates(const OleDateTime& a, const OleDateTime& b)
 int MonthFromName(const QString& text)
 {
     for (int i = 0; i < 12; ++i)
-        if (text.compare(QStringView(kShortMonths[i]), Qt::CaseInsensitive) == 0)
+        if (EqualsNoCase(text, kShortMonths[i]))
             return i + 1;
     for (int i = 0; i < 12; ++i)
-        if (text.compare(QStringView(kLongMonths[i]), Qt::CaseInsensitive) == 0)
+        if (EqualsNoCase(text, kLongMonths[i]))
             return i + 1;
     return -1;
 }

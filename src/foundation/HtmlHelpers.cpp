@@ -61,6 +61,19 @@ Span findBetween(const QString& text, const QString& startMarker, const QString&
     return span;
 }
 
+// The text between the markers, or the whole block with them; `out`
+// unchanged when either marker is missing.
+bool extractSpan(const QString& text, const QString& startMarker, const QString& endMarker,
+                 bool wholeBlock, QString& out)
+{
+    const Span span = findBetween(text, startMarker, endMarker);
+    if (span.begin < 0)
+        return false;
+    out = wholeBlock ? text.mid(span.blockBegin, span.blockEnd - span.blockBegin)
+                     : text.mid(span.begin, span.end - span.begin);
+    return true;
+}
+
 } // namespace
 
 void DecodeHtmlEntities(QString& text)
@@ -117,11 +130,7 @@ void RemoveBlocks(QString& text, const QString& startMarker, const QString& endM
 bool ExtractBetweenRaw(const QString& text, const QString& startMarker, const QString& endMarker,
                        QString& out)
 {
-    const Span span = findBetween(text, startMarker, endMarker);
-    if (span.begin < 0)
-        return false;
-    out = text.mid(span.begin, span.end - span.begin);
-    return true;
+    return extractSpan(text, startMarker, endMarker, false, out);
 }
 
 bool ExtractBetween(const QString& text, const QString& startMarker, const QString& endMarker,
@@ -136,10 +145,8 @@ bool ExtractBetween(const QString& text, const QString& startMarker, const QStri
 bool ExtractBlock(const QString& text, const QString& startMarker, const QString& endMarker,
                   QString& out)
 {
-    const Span span = findBetween(text, startMarker, endMarker);
-    if (span.begin < 0)
+    if (!extractSpan(text, startMarker, endMarker, true, out))
         return false;
-    out = text.mid(span.blockBegin, span.blockEnd - span.blockBegin);
     DecodeHtmlEntities(out);
     return true;
 }

@@ -172,7 +172,7 @@ bool MatchText(MatchMode mode, int number, QChar op, const QString& text, const 
 {
     switch (mode) {
     case MatchMode::Contains:
-        return text.contains(needle, Qt::CaseInsensitive);
+        return ContainsNoCase(text, needle);
     case MatchMode::EndsWith:
         return secondText.endsWith(needle, Qt::CaseInsensitive);
     case MatchMode::StartsWith:
