@@ -16,10 +16,9 @@ std::atomic<std::uint64_t> nextSerial{1};
 
 CHttpGet::CHttpGet()
     : m_serial(nextSerial.fetch_add(1)),
-      m_defaultHeaders(QStringLiteral("Accept: */*\r\nUser-Agent: ")
-                       + HttpSettings::userAgentLine()),
-      m_requestHeaders(m_defaultHeaders),
-      m_clientCertificate(HttpSettings::clientCertificatePath())
+      m_defaultHeaders(QStringLiteral("Accept: */*\r\nUser-Agent: ") +
+                       HttpSettings::userAgentLine()),
+      m_requestHeaders(m_defaultHeaders), m_clientCertificate(HttpSettings::clientCertificatePath())
 {
 }
 

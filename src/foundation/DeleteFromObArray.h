@@ -11,8 +11,9 @@ bool DeleteFromObArray(const T* object, std::vector<std::unique_ptr<T>>& array)
 {
     if (!object)
         return false;
-    const auto it = std::find_if(array.begin(), array.end(),
-                                 [object](const std::unique_ptr<T>& p) { return p.get() == object; });
+    const auto it = std::find_if(array.begin(), array.end(), [object](const std::unique_ptr<T>& p) {
+        return p.get() == object;
+    });
     if (it == array.end())
         return false;
     array.erase(it);

@@ -54,10 +54,3 @@ bool HttpCurlRuntime::cleanupIfIdle()
     }
     return true;
 }
-
-int HttpCurlRuntime::liveWorkers()
-{
-    Runtime& r = runtime();
-    std::lock_guard lock(r.mutex);
-    return r.live;
-}

@@ -14,5 +14,4 @@ public:
     /// Releases libcurl when no worker lives; true when it did (or it was
     /// never set up).
     static bool cleanupIfIdle();
-    static int liveWorkers();
 };

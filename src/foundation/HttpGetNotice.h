@@ -8,11 +8,12 @@
 
 /// The code that travels with an HTTP request's notice (the classic first
 /// message parameter).
-enum HttpGetNotifyCode : long long {
-    kHttpGetDone = 0,          ///< finished with an empty error text
-    kHttpGetFailed = 1,        ///< finished with a non-empty error text
-    kHttpGetProgress = 3,      ///< bytes received so far
-    kHttpGetStatus = 0x20000,  ///< OR the low 16 bits of the request id: a connection state
+enum HttpGetNotifyCode : long long
+{
+    kHttpGetDone = 0,         ///< finished with an empty error text
+    kHttpGetFailed = 1,       ///< finished with a non-empty error text
+    kHttpGetProgress = 3,     ///< bytes received so far
+    kHttpGetStatus = 0x20000, ///< OR the low 16 bits of the request id: a connection state
 };
 
 /// What an HTTP request tells its owner's thread: progress, a connection

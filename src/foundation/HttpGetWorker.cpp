@@ -61,9 +61,8 @@ QString decodeReply(const QString& headers, QByteArray body)
 {
     unsigned codePage = CodePageFromCharset(headers);
     if (codePage == 0) {
-        codePage = CodePageFromCharset(
-            Windows1252Codec::decode(QByteArrayView(body).first(
-                qMin(body.size(), HttpTransfer::kChunkSize))));
+        codePage = CodePageFromCharset(Windows1252Codec::decode(
+            QByteArrayView(body).first(qMin(body.size(), HttpTransfer::kChunkSize))));
     }
     if (codePage == 0)
         codePage = kUtf8CodePage;
@@ -166,12 +165,12 @@ void HttpGetWorker::execute()
         // The scheme is the trimmed address's own start: an address taken
         // from a reply may begin with a blank.
         const QString trimmed = m_url.trimmed();
-        const QUrl url = QUrl(trimmed, QUrl::TolerantMode)
-                             .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+        const QUrl url =
+            QUrl(trimmed, QUrl::TolerantMode).adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
         if (!url.isValid() || url.scheme().isEmpty())
             return fail(QStringLiteral("Error Parsing URL"));
-        if (!trimmed.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)
-            && !trimmed.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive))
+        if (!trimmed.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive) &&
+            !trimmed.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive))
             return fail(QStringLiteral("Not an http request"));
         if (url.host().isEmpty())
             return fail(QStringLiteral("Error Parsing URL"));
@@ -219,8 +218,8 @@ void HttpGetWorker::execute()
 
 bool HttpGetWorker::followRedirect(const QByteArray& rawHeaders, int& hops)
 {
-    const QString location = headerValue(Windows1252Codec::decode(rawHeaders),
-                                         QStringLiteral("Location"));
+    const QString location =
+        headerValue(Windows1252Codec::decode(rawHeaders), QStringLiteral("Location"));
     if (location.isEmpty()) {
         fail(QStringLiteral("Site redirects with no new location"));
         return false;
@@ -242,9 +241,12 @@ bool HttpGetWorker::followRedirect(const QByteArray& rawHeaders, int& hops)
         fail(QStringLiteral("Site redirects too many times"));
         return false;
     }
-    // Request headers may carry credentials meant for this host only.
-    if (!sameText(target.host(), current.host()))
+    // Request headers and a form body may carry credentials meant for this
+    // host only: another host gets the default headers and a plain GET.
+    if (!sameText(target.host(), current.host())) {
         m_headers = m_defaultHeaders;
+        m_postData.clear();
+    }
     m_url = target.toString(QUrl::FullyEncoded);
     m_request.m_url = m_url;
     return true;
@@ -255,10 +257,9 @@ void HttpGetWorker::readReply(const HttpHopOutcome& out)
     const QString headers = m_request.m_responseHeaders;
     if (!headerValue(headers, QStringLiteral("Last-Modified")).isNull()) {
         m_request.m_lastModified =
-            out.lastModified >= 0
-                ? OleDateTime::fromQDateTime(
-                      QDateTime::fromSecsSinceEpoch(out.lastModified, Qt::UTC))
-                : OleDateTime::invalid();
+            out.lastModified >= 0 ? OleDateTime::fromQDateTime(
+                                        QDateTime::fromSecsSinceEpoch(out.lastModified, Qt::UTC))
+                                  : OleDateTime::invalid();
     }
     m_request.m_replyText = decodeReply(headers, out.body);
     onBytes(out.body.size()); // once more after the reading loop

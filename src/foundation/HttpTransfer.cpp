@@ -1,5 +1,7 @@
 #include "foundation/HttpTransfer.h"
 
+#include "platform/Windows1252Codec.h"
+
 #include <QFile>
 
 #include <curl/curl.h>
@@ -14,7 +16,15 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 /// Why a transfer stopped before libcurl finished it.
-enum class Stop { None, AfterHeaders, Capped, Cancelled, Closing, Stalled };
+enum class Stop
+{
+    None,
+    AfterHeaders,
+    Capped,
+    Cancelled,
+    Closing,
+    Stalled
+};
 
 QString text(const char* ascii)
 {
@@ -31,7 +41,7 @@ bool hasContentType(const QByteArray& headers, const QString& expected)
 {
     if (expected.isEmpty() || expected == QStringLiteral("*"))
         return true;
-    return QString::fromLatin1(headers).contains(expected, Qt::CaseInsensitive);
+    return Windows1252Codec::decode(headers).contains(expected, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -172,7 +182,8 @@ void HttpTransfer::Impl::setOptions(curl_slist* headerList)
         curl_easy_setopt(h, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
     }
     if (hop->timeoutMs > 0)
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long{std::max<quint32>(1, hop->timeoutMs / 3)});
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                         long{std::max<quint32>(1, hop->timeoutMs / 3)});
 
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Impl::headerCallback);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
@@ -323,10 +334,7 @@ HttpHopOutcome HttpTransfer::Impl::outcome(CURLcode rc)
     return out;
 }
 
-HttpTransfer::HttpTransfer(HttpTransferObserver& observer)
-    : d(std::make_unique<Impl>(observer))
-{
-}
+HttpTransfer::HttpTransfer(HttpTransferObserver& observer) : d(std::make_unique<Impl>(observer)) {}
 
 HttpTransfer::~HttpTransfer() = default;
 

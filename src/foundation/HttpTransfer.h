@@ -10,7 +10,7 @@
 /// What one exchange with a server sends.
 struct HttpHop
 {
-    QByteArray url; ///< fully encoded, http or https
+    QByteArray url;            ///< fully encoded, http or https
     QList<QByteArray> headers; ///< "Name: value" lines
     bool post = false;
     QByteArray body;
@@ -25,16 +25,17 @@ struct HttpHop
 /// What came of an exchange.
 struct HttpHopOutcome
 {
-    enum class End {
+    enum class End
+    {
         Response,  ///< a final status was read (and, for 200, the body)
         Cancelled, ///< the request was cancelled; what was read is kept
         Closing,   ///< the request is being deleted
         Failed,    ///< the transfer failed; see errorText
     };
     End end = End::Failed;
-    long status = 0; ///< the final status code, 0 when none was read
+    long status = 0;    ///< the final status code, 0 when none was read
     QByteArray headers; ///< raw headers of the final response, status line first, CR LF lines
-    QByteArray body; ///< reply bytes read (200 replies only)
+    QByteArray body;    ///< reply bytes read (200 replies only)
     bool contentTypeMissing = false;
     QString errorText;
     long long lastModified = -1; ///< seconds since 1970 UTC; -1 when absent or unreadable

@@ -35,23 +35,37 @@ TEST_F(CHttpGetLoopback, DecodesTheReplyInTheCharsetItNames)
     };
     const QString euros = QStringLiteral("a") + QString(2000, QChar(0x20AC));
     const Case cases[] = {
-        {"no charset: UTF-8", url(Kind::Plain, QStringLiteral("/utf8")), {},
+        {"no charset: UTF-8",
+         url(Kind::Plain, QStringLiteral("/utf8")),
+         {},
          QStringLiteral("na\u00efve \u2603")},
-        {"charset in the headers", url(Kind::Plain, QStringLiteral("/latin1")), {},
+        {"charset in the headers",
+         url(Kind::Plain, QStringLiteral("/latin1")),
+         {},
          QStringLiteral("caf\u00e9 na\u00efve")},
-        {"charset in the page", url(Kind::Plain, QStringLiteral("/meta")), {},
+        {"charset in the page",
+         url(Kind::Plain, QStringLiteral("/meta")),
+         {},
          QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" "
                         "content=\"text/html; charset=ISO-8859-2\"></head>"
                         "<body>\u0105\u017c</body></html>")},
-        {"characters across chunk boundaries", url(Kind::Tls, QStringLiteral("/straddle")), {},
+        {"characters across chunk boundaries",
+         url(Kind::Tls, QStringLiteral("/straddle")),
+         {},
          euros},
-        {"a NUL byte cuts nothing", url(Kind::Plain, QStringLiteral("/nul")), {},
+        {"a NUL byte cuts nothing",
+         url(Kind::Plain, QStringLiteral("/nul")),
+         {},
          QStringLiteral("beforeafter")},
-        {"leading blank before https", QStringLiteral(" ") + url(Kind::Tls, QStringLiteral("/plain")),
-         {}, QStringLiteral("plain /plain")},
-        {"upper-case scheme", url(Kind::Tls, QStringLiteral("/plain")).replace(
-                                  QStringLiteral("https"), QStringLiteral("HTTPS")),
-         {}, QStringLiteral("plain /plain")},
+        {"leading blank before https",
+         QStringLiteral(" ") + url(Kind::Tls, QStringLiteral("/plain")),
+         {},
+         QStringLiteral("plain /plain")},
+        {"upper-case scheme",
+         url(Kind::Tls, QStringLiteral("/plain"))
+             .replace(QStringLiteral("https"), QStringLiteral("HTTPS")),
+         {},
+         QStringLiteral("plain /plain")},
         {"expected type inside a longer header", url(Kind::Plain, QStringLiteral("/xml")),
          expecting(QStringLiteral("text/xml")), QStringLiteral("<x/>")},
         {"expected type *", url(Kind::Plain, QStringLiteral("/xml")),
@@ -78,8 +92,8 @@ TEST_F(CHttpGetLoopback, FollowsRedirectsAgainstTheWholeCurrentAddress)
     };
     const Case cases[] = {
         {"absolute 301",
-         url(Kind::Plain, QStringLiteral("/redirect?code=301&to=")
-                              + encoded(url(Kind::Plain, QStringLiteral("/abs/plain")))),
+         url(Kind::Plain, QStringLiteral("/redirect?code=301&to=") +
+                              encoded(url(Kind::Plain, QStringLiteral("/abs/plain")))),
          QStringLiteral("plain /abs/plain")},
         {"root-relative 302, port kept",
          url(Kind::Plain, QStringLiteral("/redirect?code=302&to=/root/plain")),
@@ -95,8 +109,8 @@ TEST_F(CHttpGetLoopback, FollowsRedirectsAgainstTheWholeCurrentAddress)
          url(Kind::Tls, QStringLiteral("/redirect?code=301&to=/tls/plain")),
          QStringLiteral("plain /tls/plain")},
         {"http to https",
-         url(Kind::Plain, QStringLiteral("/redirect?to=")
-                              + encoded(url(Kind::Tls, QStringLiteral("/up/plain")))),
+         url(Kind::Plain, QStringLiteral("/redirect?to=") +
+                              encoded(url(Kind::Tls, QStringLiteral("/up/plain")))),
          QStringLiteral("plain /up/plain")},
     };
     for (const Case& c : cases) {
@@ -122,38 +136,63 @@ TEST_F(CHttpGetLoopback, ReportsEachFailureByItsText)
     const QString noRedirectTo = QStringLiteral("/moved/plain");
     const QString prefix = url(Kind::Plain, QStringLiteral("/plain?q="));
     const Case cases[] = {
-        {"307 is not followed", url(Kind::Plain, QStringLiteral("/status?code=307")), {},
+        {"307 is not followed",
+         url(Kind::Plain, QStringLiteral("/status?code=307")),
+         {},
          QStringLiteral("Error: 307")},
-        {"404", url(Kind::Plain, QStringLiteral("/status?code=404")), {},
+        {"404",
+         url(Kind::Plain, QStringLiteral("/status?code=404")),
+         {},
          QStringLiteral("Error: 404")},
-        {"401", url(Kind::Plain, QStringLiteral("/status?code=401")), {},
+        {"401",
+         url(Kind::Plain, QStringLiteral("/status?code=401")),
+         {},
          QStringLiteral("Access Denied")},
-        {"407 without proxy login", url(Kind::Plain, QStringLiteral("/status?code=407")), {},
+        {"407 without proxy login",
+         url(Kind::Plain, QStringLiteral("/status?code=407")),
+         {},
          QStringLiteral("Access Denied")},
-        {"redirect to the same address in other case", url(Kind::Plain, QStringLiteral("/self")),
-         {}, QStringLiteral("Site redirects to same location")},
-        {"redirect without Location", url(Kind::Plain, QStringLiteral("/noloc")), {},
+        {"redirect to the same address in other case",
+         url(Kind::Plain, QStringLiteral("/self")),
+         {},
+         QStringLiteral("Site redirects to same location")},
+        {"redirect without Location",
+         url(Kind::Plain, QStringLiteral("/noloc")),
+         {},
          QStringLiteral("Site redirects with no new location")},
-        {"two addresses that redirect to each other", url(Kind::Plain, QStringLiteral("/ping")),
-         {}, QStringLiteral("Site redirects too many times"), QStringLiteral("pong")},
-        {"no-redirect flag", url(Kind::Plain, QStringLiteral("/redirect?code=301&to=") + noRedirectTo),
+        {"two addresses that redirect to each other",
+         url(Kind::Plain, QStringLiteral("/ping")),
+         {},
+         QStringLiteral("Site redirects too many times"),
+         QStringLiteral("pong")},
+        {"no-redirect flag",
+         url(Kind::Plain, QStringLiteral("/redirect?code=301&to=") + noRedirectTo),
          [](CHttpGet& r) { r.setNoRedirect(true); }, QStringLiteral("Site Redirects"),
          noRedirectTo},
-        {"other scheme", QStringLiteral("ftp://127.0.0.1/x"), {},
+        {"other scheme",
+         QStringLiteral("ftp://127.0.0.1/x"),
+         {},
          QStringLiteral("Not an http request")},
         {"no address", QStringLiteral("no address"), {}, QStringLiteral("Error Parsing URL")},
         {"no host", QStringLiteral("http://"), {}, QStringLiteral("Error Parsing URL")},
-        {"URL of 2096 characters", prefix + QString(2096 - prefix.size(), u'a'), {},
+        {"URL of 2096 characters",
+         prefix + QString(2096 - prefix.size(), u'a'),
+         {},
          QStringLiteral("URL is too long")},
         {"content type missing", url(Kind::Plain, QStringLiteral("/plain")),
          expecting(QStringLiteral("application/json")),
          QStringLiteral("ContentType Error: Not application/json")},
-        {"content type is checked on 200 only", url(Kind::Plain, QStringLiteral("/status?code=404")),
+        {"content type is checked on 200 only",
+         url(Kind::Plain, QStringLiteral("/status?code=404")),
          expecting(QStringLiteral("application/json")), QStringLiteral("Error: 404")},
-        {"certificate for another name", url(Kind::WrongName, QStringLiteral("/plain")), {},
+        {"certificate for another name",
+         url(Kind::WrongName, QStringLiteral("/plain")),
+         {},
          QStringLiteral("*")},
-        {"client certificate asked, none configured", url(Kind::ClientAuth, QStringLiteral("/plain")),
-         {}, QStringLiteral("*")},
+        {"client certificate asked, none configured",
+         url(Kind::ClientAuth, QStringLiteral("/plain")),
+         {},
+         QStringLiteral("*")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,9 +239,8 @@ TEST_F(CHttpGetLoopback, SendsTheMethodHeadersAndFormBody)
     EXPECT_EQ(fields[QStringLiteral("body-hex")], QString());
 
     // POST data travels in the ANSI code page with the form content type.
-    const auto post = fetch(url(Kind::Plain, QStringLiteral("/echo")), [](CHttpGet& r) {
-        r.SetPostData(QStringLiteral("a=caf\u00e9&b=1"));
-    });
+    const auto post = fetch(url(Kind::Plain, QStringLiteral("/echo")),
+                            [](CHttpGet& r) { r.SetPostData(QStringLiteral("a=caf\u00e9&b=1")); });
     ASSERT_NE(post, nullptr);
     fields = echoed(*post);
     EXPECT_EQ(fields[QStringLiteral("method")], QStringLiteral("POST"));
@@ -234,15 +272,70 @@ TEST_F(CHttpGetLoopback, SendsRequestHeadersOnlyToTheirOwnHost)
     ASSERT_NE(same, nullptr);
     EXPECT_EQ(echoed(*same)[QStringLiteral("x-api-key")], QStringLiteral("secret"));
 
-    const auto other = fetch(url(Kind::Plain, QStringLiteral("/redirect?to=")
-                                                  + encoded(url(Kind::OtherHost,
-                                                                QStringLiteral("/echo")))),
-                             withKey);
+    const auto other =
+        fetch(url(Kind::Plain, QStringLiteral("/redirect?to=") +
+                                   encoded(url(Kind::OtherHost, QStringLiteral("/echo")))),
+              withKey);
     ASSERT_NE(other, nullptr);
-    const auto fields = echoed(*other);
+    auto fields = echoed(*other);
     EXPECT_EQ(fields.count(QStringLiteral("x-api-key")), 0U);
-    EXPECT_FALSE(fields.at(QStringLiteral("user-agent")).isEmpty());
-    EXPECT_EQ(fields.at(QStringLiteral("accept")), QStringLiteral("*/*"));
+    EXPECT_FALSE(fields[QStringLiteral("user-agent")].isEmpty());
+    EXPECT_EQ(fields[QStringLiteral("accept")], QStringLiteral("*/*"));
+
+    // A form body stays with its host as well.
+    const auto posted =
+        fetch(url(Kind::Plain, QStringLiteral("/redirect?code=302&to=") +
+                                   encoded(url(Kind::OtherHost, QStringLiteral("/echo")))),
+              [](CHttpGet& r) { r.SetPostData(QStringLiteral("key=secret")); });
+    ASSERT_NE(posted, nullptr);
+    fields = echoed(*posted);
+    EXPECT_EQ(fields[QStringLiteral("method")], QStringLiteral("GET"));
+    EXPECT_EQ(fields[QStringLiteral("body-hex")], QString());
+}
+
+/// Points the environment's proxy at the loopback peer for one test.
+class ScopedHttpProxy final
+{
+public:
+    explicit ScopedHttpProxy(const QString& proxy) : m_noProxy(qgetenv("no_proxy"))
+    {
+        qputenv("http_proxy", proxy.toLatin1());
+        qunsetenv("no_proxy");
+    }
+    ~ScopedHttpProxy()
+    {
+        qunsetenv("http_proxy");
+        qputenv("no_proxy", m_noProxy);
+    }
+    ScopedHttpProxy(const ScopedHttpProxy&) = delete;
+    ScopedHttpProxy& operator=(const ScopedHttpProxy&) = delete;
+
+private:
+    QByteArray m_noProxy;
+};
+
+TEST_F(CHttpGetLoopback, GoesThroughTheEnvironmentsProxy)
+{
+    const ScopedHttpProxy proxy(url(Kind::Plain, QString()));
+    const QString open = QStringLiteral("http://kestrava.invalid/x/plain");
+    const QString guarded = QStringLiteral("http://kestrava.invalid/needauth/plain");
+    const Configure login = [](CHttpGet& r) {
+        r.SetProxyLogin(QStringLiteral("user"));
+        r.SetProxyPassword(QStringLiteral("secret"));
+    };
+
+    const auto direct = fetch(open);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(direct->replyText(), QStringLiteral("proxied ") + open);
+
+    const auto refused = fetch(guarded);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->GetErrorText(), QStringLiteral("Access Denied"));
+
+    const auto admitted = fetch(guarded, login);
+    ASSERT_NE(admitted, nullptr);
+    EXPECT_EQ(admitted->GetErrorText(), QString());
+    EXPECT_EQ(admitted->replyText(), QStringLiteral("proxied ") + guarded);
 }
 
 TEST_F(CHttpGetLoopback, StopsReadingWithinOneChunkOfTheByteCap)
@@ -309,8 +402,7 @@ class CHttpGetNotices : public HttpLoopbackTest
 {
 protected:
     /// Starts a request that reports to the test's hub and lists it.
-    CHttpGet* startListed(const QString& address, int requestId,
-                          const Configure& configure = {})
+    CHttpGet* startListed(const QString& address, int requestId, const Configure& configure = {})
     {
         auto r = std::make_unique<CHttpGet>();
         r->setMessageId(kMessage);
@@ -376,7 +468,8 @@ TEST_F(CHttpGetNotices, PostsOneCompletionAfterItsProgress)
             if (n.code == kHttpGetProgress) {
                 EXPECT_GE(n.notice.bytesReceived, bytes);
                 bytes = n.notice.bytesReceived;
-            } else if (n.code == (kHttpGetStatus | ((0x10001 + static_cast<long long>(i)) & 0xFFFF))) {
+            } else if (n.code ==
+                       (kHttpGetStatus | ((0x10001 + static_cast<long long>(i)) & 0xFFFF))) {
                 states << n.notice.statusText;
             }
         }

@@ -13,8 +13,8 @@ void HttpLoopbackTest::SetUpTestSuite()
     if (!s_peer->start(&s_startError))
         return;
     qputenv("SSL_CERT_FILE", s_peer->caFile().toLocal8Bit());
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY",
-                             "all_proxy", "ALL_PROXY"})
+    for (const char* name :
+         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(name);
     qputenv("no_proxy", "127.0.0.1,127.0.0.2,localhost");
 }

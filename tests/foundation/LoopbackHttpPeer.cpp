@@ -28,8 +28,8 @@ bool LoopbackHttpPeer::run(const QStringList& arguments, QString* error)
     p.setWorkingDirectory(m_dir.path());
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("openssl"), arguments);
-    if (!p.waitForFinished(kProcessWaitMs) || p.exitStatus() != QProcess::NormalExit
-        || p.exitCode() != 0) {
+    if (!p.waitForFinished(kProcessWaitMs) || p.exitStatus() != QProcess::NormalExit ||
+        p.exitCode() != 0) {
         *error = QStringLiteral("openssl %1 failed: %2")
                      .arg(arguments.join(u' '), QString::fromLocal8Bit(p.readAll()));
         return false;
@@ -51,8 +51,8 @@ bool LoopbackHttpPeer::makeLeaf(const QString& name, const QString& subject,
                 QStringLiteral("-nodes"), QStringLiteral("-keyout"), name + QStringLiteral(".key"),
                 QStringLiteral("-out"), name + QStringLiteral(".csr"), QStringLiteral("-subj"),
                 subject},
-               error)
-        && run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+               error) &&
+           run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
                 name + QStringLiteral(".csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
                 QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
                 QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
@@ -76,44 +76,43 @@ bool LoopbackHttpPeer::start(QString* error)
              QStringLiteral("-subj"), QStringLiteral("/CN=Kestrava Loopback Test CA"),
              QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
              QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
-            error)
-        && makeLeaf(QStringLiteral("server"), QStringLiteral("/CN=127.0.0.1"),
-                    QStringLiteral("subjectAltName=IP:127.0.0.1,IP:127.0.0.2\n"
-                                   "extendedKeyUsage=serverAuth\n"),
-                    error)
-        && makeLeaf(QStringLiteral("wrong"), QStringLiteral("/CN=wrong.example"),
-                    QStringLiteral("subjectAltName=DNS:wrong.example\n"
-                                   "extendedKeyUsage=serverAuth\n"),
-                    error)
-        && makeLeaf(QStringLiteral("client"), QStringLiteral("/CN=Kestrava Loopback Client"),
-                    QStringLiteral("extendedKeyUsage=clientAuth\n"), error);
+            error) &&
+        makeLeaf(QStringLiteral("server"), QStringLiteral("/CN=127.0.0.1"),
+                 QStringLiteral("subjectAltName=IP:127.0.0.1,IP:127.0.0.2\n"
+                                "extendedKeyUsage=serverAuth\n"),
+                 error) &&
+        makeLeaf(QStringLiteral("wrong"), QStringLiteral("/CN=wrong.example"),
+                 QStringLiteral("subjectAltName=DNS:wrong.example\n"
+                                "extendedKeyUsage=serverAuth\n"),
+                 error) &&
+        makeLeaf(QStringLiteral("client"), QStringLiteral("/CN=Kestrava Loopback Client"),
+                 QStringLiteral("extendedKeyUsage=clientAuth\n"), error);
     if (!certificates)
         return false;
 
     QFile clientPem(clientPemFile());
     QFile clientKey(m_dir.filePath(QStringLiteral("client.key")));
-    if (!clientKey.open(QIODevice::ReadOnly) || !clientPem.open(QIODevice::Append)
-        || clientPem.write(clientKey.readAll()) < 0) {
+    if (!clientKey.open(QIODevice::ReadOnly) || !clientPem.open(QIODevice::Append) ||
+        clientPem.write(clientKey.readAll()) < 0) {
         *error = QStringLiteral("cannot join the client certificate and key");
         return false;
     }
     clientPem.close();
 
     m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-    m_process.setArguments({QStringLiteral(KESTRAVA_TEST_DATA "/http/loopback_http_server.py"),
-                            QStringLiteral("--cert"), m_dir.filePath(QStringLiteral("server.pem")),
-                            QStringLiteral("--key"), m_dir.filePath(QStringLiteral("server.key")),
-                            QStringLiteral("--wrong-cert"),
-                            m_dir.filePath(QStringLiteral("wrong.pem")),
-                            QStringLiteral("--wrong-key"),
-                            m_dir.filePath(QStringLiteral("wrong.key")),
-                            QStringLiteral("--client-ca"), caFile()});
+    m_process.setArguments(
+        {QStringLiteral(KESTRAVA_TEST_DATA "/http/loopback_http_server.py"),
+         QStringLiteral("--cert"), m_dir.filePath(QStringLiteral("server.pem")),
+         QStringLiteral("--key"), m_dir.filePath(QStringLiteral("server.key")),
+         QStringLiteral("--wrong-cert"), m_dir.filePath(QStringLiteral("wrong.pem")),
+         QStringLiteral("--wrong-key"), m_dir.filePath(QStringLiteral("wrong.key")),
+         QStringLiteral("--client-ca"), caFile()});
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     const QDeadlineTimer deadline(kProcessWaitMs);
     while (!m_process.canReadLine()) {
-        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning
-            || !m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning ||
+            !m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
             *error = QStringLiteral("the loopback peer did not come up");
             return false;
         }

@@ -13,7 +13,8 @@
 class LoopbackHttpPeer final
 {
 public:
-    enum class Kind {
+    enum class Kind
+    {
         Plain,      ///< http on 127.0.0.1
         OtherHost,  ///< http on 127.0.0.2; port 0 when that address is missing
         Tls,        ///< https with a certificate for 127.0.0.1

@@ -7,6 +7,7 @@ outlives the test that started it. Every slow or stalled reply is bounded.
 """
 
 import argparse
+import base64
 import json
 import os
 import select
@@ -49,6 +50,8 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def route(self, body):
+        if self.path.startswith("http://"):
+            return self.on_proxied()
         url = urllib.parse.urlsplit(self.path)
         query = dict(urllib.parse.parse_qsl(url.query))
         name = url.path.rstrip("/").rsplit("/", 1)[-1]
@@ -107,6 +110,16 @@ class Handler(BaseHTTPRequestHandler):
             lines.append("%s: %s" % (name.lower(), value))
         lines.append("body-hex: " + body.hex())
         self.reply(200, "\n".join(lines).encode("utf-8"), [("Content-Type", "text/plain")])
+
+    def on_proxied(self):
+        """A forward proxy that answers for the target itself; a target whose
+        path contains "needauth" wants the proxy login "user" / "secret"."""
+        login = "Basic " + base64.b64encode(b"user:secret").decode("ascii")
+        if "needauth" in self.path and self.headers.get("Proxy-Authorization") != login:
+            self.reply(407, b"", [("Proxy-Authenticate", 'Basic realm="loopback"')])
+        else:
+            self.reply(200, ("proxied " + self.path).encode("ascii"),
+                       [("Content-Type", "text/plain")])
 
     # Redirects -----------------------------------------------------------
 
