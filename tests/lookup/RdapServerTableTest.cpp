@@ -1,0 +1,47 @@
+#include "lookup/RdapServerTable.h"
+
+#include "lookup/RdapDefaults.h"
+#include "platform/ProfileStore.h"
+#include "support/TempProfile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRdap = QStringLiteral("RDAP");
+
+class RdapServerTableTest : public ::testing::Test
+{
+protected:
+    TempProfile profile;
+    std::shared_ptr<ProfileStore> store =
+        std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
+    RdapServerTable rdap{store};
+};
+
+TEST_F(RdapServerTableTest, SeedsOnceAndKeepsTheUsersValues)
+{
+    store->writeString(kRdap, QStringLiteral("com"), QStringLiteral("https://mine.test/"));
+    rdap.SeedRdapServerTable();
+    const int rows = static_cast<int>(RdapDefaults::table().size());
+    EXPECT_EQ(store->readInt(kRdap, QStringLiteral("Count"), 0), rows);
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("example.com")), QStringLiteral("https://mine.test/"));
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("example.NET")), QStringLiteral("https://rdap.verisign.com/net/v1/"));
+
+    rdap.SetRdapServer(QStringLiteral("NET"), QString());
+    rdap.SeedRdapServerTable();
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("example.net")), QString());
+}
+
+TEST_F(RdapServerTableTest, HandsOutHttpsAddressesOnly)
+{
+    rdap.SetRdapServer(QStringLiteral("aa"), QStringLiteral("http://rdap.aa.test/"));
+    rdap.SetRdapServer(QStringLiteral("bb"), QStringLiteral(" HTTPS://rdap.bb.test/ "));
+    rdap.SetRdapServer(QStringLiteral("cc"), QStringLiteral("ftp://rdap.cc.test/"));
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("x.aa")), QString());
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("x.bb")), QStringLiteral("HTTPS://rdap.bb.test/"));
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("x.cc")), QString());
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("bb")), QString());
+}
+
+} // namespace
