@@ -1,0 +1,132 @@
+#include "foundation/FileChoosers.h"
+
+#include "foundation/Folders.h"
+#include "foundation/TextFiles.h"
+#include "platform/FileDialogs.h"
+#include "platform/RegistryProfile.h"
+#include "platform/UiServices.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kFilePathSection = QStringLiteral("File Path");
+
+QString startPattern(const QString& extension)
+{
+    QString documents;
+    const QString folder = GetSpecialFolder(SpecialFolder::Documents, documents)
+                               ? documents + QLatin1Char('/')
+                               : GetModuleFolder();
+    const QString fallback = folder + QStringLiteral("*.") + extension;
+    return GetProfileString(kFilePathSection, extension, fallback);
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+bool saveAs(const QString& text, bool (*ask)(QString&))
+{
+    QString path;
+    if (!ask(path))
+        return false;
+    return WriteUnicodeTextFile(path, text);
+}
+
+} // namespace
+
+QString QtFileFilter(const QString& classicFilter)
+{
+    const QStringList parts = classicFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString label = parts[i];
+        const qsizetype open = label.lastIndexOf(QLatin1Char('('));
+        if (open >= 0)
+            label = label.left(open).trimmed();
+        // On Linux "*.*" would skip names without a dot.
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (patterns == QLatin1String("*.*"))
+            patterns = QStringLiteral("*");
+        filters << label + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+bool BrowseForFile(bool open, QString& path, const QString& filter, const QString& extension,
+                   const QString& title)
+{
+    const QString startFolder = folderOf(startPattern(extension));
+    const QString qtFilter = QtFileFilter(filter);
+    FileDialogs& dialogs = UiServices::fileDialogs();
+    const QString chosen = open ? dialogs.openFileName(title, startFolder, qtFilter)
+                                : dialogs.saveFileName(title, startFolder, qtFilter);
+    if (chosen.isEmpty())
+        return false;
+    const QString folder = folderOf(chosen);
+    if (!folder.isEmpty())
+        WriteProfileString(kFilePathSection, extension, folder + QStringLiteral("*.") + extension);
+    path = chosen;
+    return true;
+}
+
+bool AskOpenTextFileName(QString& path, const QString& title)
+{
+    return BrowseForFile(true, path, QString::fromUtf16(kTextFileFilter), QStringLiteral("txt"),
+                         title);
+}
+
+bool AskOpenCsvFileName(QString& path)
+{
+    return BrowseForFile(true, path, QString::fromUtf16(kCsvFileFilter), QStringLiteral("csv"),
+                         QString());
+}
+
+bool AskSaveTextFileName(QString& path)
+{
+    return BrowseForFile(false, path, QString::fromUtf16(kTextFileFilter), QStringLiteral("txt"),
+                         QStringLiteral("Save File Name"));
+}
+
+bool AskSaveCsvFileName(QString& path)
+{
+    return BrowseForFile(false, path, QString::fromUtf16(kCsvFileFilter), QStringLiteral("csv"),
+                         QStringLiteral("Save File Name"));
+}
+
+qsizetype OpenTextFile(const QString& title, QString& text)
+{
+    QString path;
+    if (!AskOpenTextFileName(path, title))
+        return 0;
+    return ReadTextFile(path, text);
+}
+
+bool SaveTextAs(const QString& text)
+{
+    return saveAs(text, AskSaveTextFileName);
+}
+
+bool SaveCsvAs(const QString& text)
+{
+    return saveAs(text, AskSaveCsvFileName);
+}
+
+bool ChooseDataDirectory(QString& folder)
+{
+    QString chosen = UiServices::fileDialogs().existingFolder(
+        QStringLiteral("Select Your Directory"), GetDataDirectory());
+    if (chosen.isEmpty())
+        return false;
+    while (chosen.size() > 1 && chosen.endsWith(QLatin1Char('/')))
+        chosen.chop(1);
+    WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), chosen);
+    folder = chosen;
+    return true;
+}

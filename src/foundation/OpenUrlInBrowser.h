@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Opening a web address in the user's browser through the URL-opener seam.
+
+/// What OpenUrlInBrowser returns: above 32 means the browser was asked to
+/// open the address, as callers of the classic shell expect.
+inline constexpr int kUrlRefused = 0;
+inline constexpr int kUrlOpenFailed = 2;
+inline constexpr int kUrlOpened = 33;
+
+/// Opens the address in the browser. The address is trimmed and its spaces
+/// written as "%20"; an address without a scheme gets "http://". Empty
+/// addresses ("No URL Specified") and advertisement click addresses are
+/// refused with a message; any scheme but http and https is refused
+/// silently. Returns kUrlRefused, kUrlOpenFailed or kUrlOpened.
+int OpenUrlInBrowser(const QString& address);

@@ -1,0 +1,91 @@
+#include "foundation/TextFiles.h"
+
+#include "platform/Windows1252Codec.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+bool startsWith(const QByteArray& bytes, const char* prefix, qsizetype length)
+{
+    return bytes.size() >= length &&
+           QByteArrayView(bytes).first(length) == QByteArrayView(prefix, length);
+}
+
+QString fromUtf16Le(QByteArrayView bytes)
+{
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto low = static_cast<unsigned char>(bytes[2 * i]);
+        const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
+        text[i] = QChar(static_cast<char16_t>(low | (high << 8)));
+    }
+    return text;
+}
+
+QString fromUtf8OrAnsi(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return Windows1252Codec::decode(bytes);
+}
+
+QByteArray toUtf16LeWithCrLf(const QString& text)
+{
+    QByteArray out;
+    out.reserve(2 + text.size() * 2 + text.count(QLatin1Char('\n')) * 2);
+    out.append("\xFF\xFE", 2);
+    auto put = [&out](char16_t c) {
+        out.append(static_cast<char>(c & 0xFF));
+        out.append(static_cast<char>(c >> 8));
+    };
+    char16_t previous = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u'\n' && previous != u'\r')
+            put(u'\r');
+        put(c);
+        previous = c;
+    }
+    return out;
+}
+
+} // namespace
+
+qsizetype ReadTextFile(const QString& path, QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTextFileBytes)
+        return 0;
+    const QByteArray bytes = file.read(kMaxTextFileBytes + 1);
+    if (bytes.size() > kMaxTextFileBytes)
+        return 0;
+    if (startsWith(bytes, "\xFF\xFE", 2))
+        text = fromUtf16Le(QByteArrayView(bytes).sliced(2));
+    else if (startsWith(bytes, "\xEF\xBB\xBF", 3))
+        text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+    else
+        text = fromUtf8OrAnsi(bytes);
+    return text.size();
+}
+
+bool WriteUnicodeTextFile(const QString& path, const QString& text)
+{
+    return WriteBufferToFile(path, toUtf16LeWithCrLf(text));
+}
+
+bool WriteBufferToFile(const QString& path, QByteArrayView bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

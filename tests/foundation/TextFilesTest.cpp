@@ -1,0 +1,132 @@
+#include "foundation/TextFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextFilesTest : public ::testing::Test
+{
+protected:
+    QString write(const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("file%1.txt").arg(++m_count));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+
+private:
+    int m_count = 0;
+};
+
+TEST_F(TextFilesTest, ReadsEachEncodingByItsMarksAndBytes)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"UTF-16LE",
+         QByteArray("\xFF\xFE"
+                    "c\0a\0f\0\xE9\0\n\0",
+                    12),
+         QStringLiteral("caf\u00E9\n")},
+        {"UTF-16LE odd byte dropped",
+         QByteArray("\xFF\xFE"
+                    "a\0b",
+                    5),
+         QStringLiteral("a")},
+        {"UTF-8 with mark",
+         QByteArray("\xEF\xBB\xBF"
+                    "caf\xC3\xA9"),
+         QStringLiteral("caf\u00E9")},
+        {"UTF-8 without mark", QByteArray("\xE2\x82\xAC 5"), QStringLiteral("\u20AC 5")},
+        {"ANSI", QByteArray("caf\xE9 \x80"), QStringLiteral("caf\u00E9 \u20AC")},
+        {"big-endian mark is ANSI", QByteArray("\xFE\xFF\0A", 4),
+         QStringLiteral("\u00FE\u00FF\0A")},
+        {"only the mark", QByteArray("\xFF\xFE"), QString()},
+        {"empty", QByteArray(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = QStringLiteral("before");
+        EXPECT_EQ(ReadTextFile(write(c.bytes), text), c.text.size());
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST_F(TextFilesTest, MissingFileLeavesTheTextAlone)
+{
+    QString text = QStringLiteral("before");
+    EXPECT_EQ(ReadTextFile(dir.filePath(QStringLiteral("none.txt")), text), 0);
+    EXPECT_EQ(text, QStringLiteral("before"));
+}
+
+TEST_F(TextFilesTest, WritesUtf16WithMarkAndCrLf)
+{
+    struct Case
+    {
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\nb"), QByteArray("\xFF\xFE"
+                                            "a\0\r\0\n\0b\0",
+                                            10)},
+        {QStringLiteral("a\r\nb\n"), QByteArray("\xFF\xFE"
+                                                "a\0\r\0\n\0b\0\r\0\n\0",
+                                                14)},
+        {QStringLiteral("\u20AC"), QByteArray("\xFF\xFE\xAC\x20", 4)},
+        {QString(), QByteArray("\xFF\xFE", 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString path = dir.filePath(QStringLiteral("out.txt"));
+        ASSERT_TRUE(WriteUnicodeTextFile(path, c.text));
+        EXPECT_EQ(read(path).toHex(), c.bytes.toHex());
+    }
+}
+
+TEST_F(TextFilesTest, UnicodeFileReadsBackWithCrLf)
+{
+    const QString path = dir.filePath(QStringLiteral("round.txt"));
+    ASSERT_TRUE(WriteUnicodeTextFile(path, QStringLiteral("one\ntwo \u00E9")));
+    QString text;
+    EXPECT_EQ(ReadTextFile(path, text), 10);
+    EXPECT_EQ(text, QStringLiteral("one\r\ntwo \u00E9"));
+}
+
+TEST_F(TextFilesTest, FailedWritesAreReported)
+{
+    const QString noFolder = dir.filePath(QStringLiteral("missing/out.txt"));
+    EXPECT_FALSE(WriteUnicodeTextFile(noFolder, QStringLiteral("x")));
+    EXPECT_FALSE(WriteBufferToFile(noFolder, "x"));
+    EXPECT_FALSE(QFile::exists(noFolder));
+    // A folder in the file's place is left as it is.
+    EXPECT_FALSE(WriteBufferToFile(dir.path(), "x"));
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+}
+
+TEST_F(TextFilesTest, BufferReplacesTheFile)
+{
+    const QString path = write("a much longer old content");
+    ASSERT_TRUE(WriteBufferToFile(path, QByteArrayView("new\0bytes", 9)));
+    EXPECT_EQ(read(path), QByteArray("new\0bytes", 9));
+}
+
+} // namespace
