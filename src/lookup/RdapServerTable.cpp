@@ -1,5 +1,6 @@
 #include "lookup/RdapServerTable.h"
 
+#include "foundation/IdnEncoding.h"
 #include "lookup/RdapDefaults.h"
 #include "platform/ProfileStore.h"
 
@@ -23,7 +24,11 @@ RdapServerTable::RdapServerTable(std::shared_ptr<ProfileStore> store) : m_store(
 
 QString RdapServerTable::asciiTld(const QString& tld)
 {
-    return tld.trimmed().toLower();
+    QString ascii = tld.trimmed();
+    QString encoded;
+    if (EncodeIdnDomain(ascii, encoded))
+        ascii = encoded;
+    return ascii.toLower();
 }
 
 QString RdapServerTable::GetRdapServer(const QString& name) const

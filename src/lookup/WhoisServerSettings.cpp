@@ -1,5 +1,6 @@
 #include "lookup/WhoisServerSettings.h"
 
+#include "foundation/ProgramResources.h"
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/WhoisDefaults.h"
 #include "platform/ProfileStore.h"
@@ -156,6 +157,15 @@ QString WhoisServerSettings::GetServerWhoisServerToken(const QString& server) co
 {
     const QString token = server.isEmpty() ? QString() : read(server, WhoisServerKeys::kWhoisServerToken);
     return token.isEmpty() ? GetDefaultWhoisServerToken(server) : token;
+}
+
+QString WhoisServerSettings::GetServerTokenSetting(const QString& server, const QString& key,
+                                                   int resource) const
+{
+    QString setting = server.isEmpty() ? QString() : m_store->readString(server, key);
+    if (setting.isEmpty())
+        LoadTextResource(QString::number(resource), setting);
+    return setting;
 }
 
 int WhoisServerSettings::WriteDefaultServerSettings(const QString& server)

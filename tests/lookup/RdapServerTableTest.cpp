@@ -44,4 +44,13 @@ TEST_F(RdapServerTableTest, HandsOutHttpsAddressesOnly)
     EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("bb")), QString());
 }
 
+TEST_F(RdapServerTableTest, InternationalTldsUseTheirAsciiForm)
+{
+    rdap.SetRdapServer(QStringLiteral("\u0420\u0424"), QStringLiteral("https://rdap.rf.test/"));
+    EXPECT_EQ(store->readString(kRdap, QStringLiteral("xn--p1ai")), QStringLiteral("https://rdap.rf.test/"));
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444")),
+              QStringLiteral("https://rdap.rf.test/"));
+    EXPECT_EQ(RdapServerTable::asciiTld(QStringLiteral("COM")), QStringLiteral("com"));
+}
+
 } // namespace

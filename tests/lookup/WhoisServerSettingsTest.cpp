@@ -149,6 +149,17 @@ TEST_F(WhoisServerSettingsTest, WhoisServerTokenFallsBackToTheBuiltInOne)
     EXPECT_TRUE(store->keyNames(QStringLiteral("ccwhois.verisign-grs.com")).isEmpty());
 }
 
+TEST_F(WhoisServerSettingsTest, TokenSettingsAreReadPerServer)
+{
+    const QString statusKey = QStringLiteral("Status Token");
+    store->writeString(kVerisign, statusKey, QStringLiteral("Domain Status:\nStatus:"));
+    EXPECT_EQ(settings.GetServerTokenSetting(kVerisign, statusKey, 416),
+              QStringLiteral("Domain Status:\nStatus:"));
+    // Without a stored value the built-in list is used and nothing is stored.
+    settings.GetServerTokenSetting(QStringLiteral("whois.other.test"), statusKey, 416);
+    EXPECT_TRUE(store->keyNames(QStringLiteral("whois.other.test")).isEmpty());
+}
+
 TEST_F(WhoisServerSettingsTest, ServerUrlsAndHostListsAreSectionsOfTheirOwn)
 {
     const QString url = QStringLiteral("https://rdap.example.test/v1/");

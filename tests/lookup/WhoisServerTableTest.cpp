@@ -85,13 +85,14 @@ TEST_F(WhoisServerTableTest, ResolvesDomainsByLongestTldWithRdapOnlyForTheWholeS
         {"x.co.uk", QStringLiteral("whois.uk.test")},
         {"x.gov.uk", QStringLiteral("whois.ja.net")},
         {"x.kg", QStringLiteral("whois.kg.test")},
+        {"\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.\xd0\xa0\xd0\xa4", QStringLiteral("whois.tcinet.ru")},
         {"example.invalid-tld", QStringLiteral("unknown")},
         {"localhost", QStringLiteral("unknown")},
         {"", QStringLiteral("unknown")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.domain);
-        EXPECT_EQ(table.GetWhoisServerForDomain(QLatin1String(c.domain)), c.server);
+        EXPECT_EQ(table.GetWhoisServerForDomain(QString::fromUtf8(c.domain)), c.server);
     }
 
     table.SetWhoisServerForTld(QStringLiteral("com.co"), QStringLiteral("whois.comco.test"));
