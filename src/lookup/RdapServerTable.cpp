@@ -18,15 +18,16 @@ bool isHttps(const QString& address)
 
 } // namespace
 
-RdapServerTable::RdapServerTable(std::shared_ptr<ProfileStore> store) : m_store(std::move(store))
-{
-}
+RdapServerTable::RdapServerTable(std::shared_ptr<ProfileStore> store) : m_store(std::move(store)) {}
 
 QString RdapServerTable::asciiTld(const QString& tld)
 {
     QString ascii = tld.trimmed();
+    bool plain = true;
+    for (QChar c : ascii)
+        plain = plain && c.unicode() < 0x80;
     QString encoded;
-    if (EncodeIdnDomain(ascii, encoded))
+    if (!plain && EncodeIdnDomain(ascii, encoded))
         ascii = encoded;
     return ascii.toLower();
 }

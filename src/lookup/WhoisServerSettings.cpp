@@ -48,8 +48,7 @@ QString WhoisServerSettings::read(const QString& server, const char16_t* key) co
     return m_store->readString(server, text(key));
 }
 
-int WhoisServerSettings::readInt(const QString& server, const char16_t* key,
-                                 int defaultValue) const
+int WhoisServerSettings::readInt(const QString& server, const char16_t* key, int defaultValue) const
 {
     return m_store->readInt(server, text(key), defaultValue);
 }
@@ -91,7 +90,8 @@ QString WhoisServerSettings::GetServerCleanupToken(const QString& server, bool s
 {
     if (server.isEmpty())
         return QString();
-    const char16_t* key = second ? WhoisServerKeys::kCleanupToken2 : WhoisServerKeys::kCleanupToken1;
+    const char16_t* key =
+        second ? WhoisServerKeys::kCleanupToken2 : WhoisServerKeys::kCleanupToken1;
     QString marker = read(server, key);
     if (marker == QLatin1String("?")) {
         WriteDefaultCleanupTokens(server, second ? 2 : 1);
@@ -155,7 +155,8 @@ QString WhoisServerSettings::GetServerHttpProxy(const QString& server) const
 
 QString WhoisServerSettings::GetServerWhoisServerToken(const QString& server) const
 {
-    const QString token = server.isEmpty() ? QString() : read(server, WhoisServerKeys::kWhoisServerToken);
+    const QString token =
+        server.isEmpty() ? QString() : read(server, WhoisServerKeys::kWhoisServerToken);
     return token.isEmpty() ? GetDefaultWhoisServerToken(server) : token;
 }
 
@@ -207,7 +208,8 @@ int WhoisServerSettings::WriteDefaultDateFormats(const QString& server)
     m_store->batch([&](Batch& b) {
         for (const DateFormatDefault& row : rows)
             if (rowApplies(row.server, server))
-                b.writeString(text(row.server), text(WhoisServerKeys::kDateFormat), text(row.format));
+                b.writeString(text(row.server), text(WhoisServerKeys::kDateFormat),
+                              text(row.format));
     });
     return static_cast<int>(rows.size());
 }

@@ -27,14 +27,14 @@ struct TokenKey
     int resource;
 };
 inline constexpr TokenKey kTokenKeys[] = {
-    {u"Expiry Date Token", 412},       {u"Created Date Token", 413},
-    {u"Updated Date Token", 414},      {u"Name Server Token", 415},
-    {u"Status Token", 416},            {u"Domain ID Token", 417},
-    {u"Registrar Token", 418},         {u"Owner Token", 419},
-    {u"Admin Email Token", 420},       {u"Billing Email Token", 421},
-    {u"Tech Email Token", 422},        {u"Organization Token", 425},
-    {u"Country Token", 426},           {u"Registrant Address Token", 432},
-    {u"Registrant Email Token", 440},  {u"Deletion Date Token", 441},
+    {u"Expiry Date Token", 412},      {u"Created Date Token", 413},
+    {u"Updated Date Token", 414},     {u"Name Server Token", 415},
+    {u"Status Token", 416},           {u"Domain ID Token", 417},
+    {u"Registrar Token", 418},        {u"Owner Token", 419},
+    {u"Admin Email Token", 420},      {u"Billing Email Token", 421},
+    {u"Tech Email Token", 422},       {u"Organization Token", 425},
+    {u"Country Token", 426},          {u"Registrant Address Token", 432},
+    {u"Registrant Email Token", 440}, {u"Deletion Date Token", 441},
     {u"Admin Phone Token", 433},
 };
 } // namespace WhoisServerKeys

@@ -38,7 +38,7 @@ QString text(const char16_t* s)
 QString builtInServer(const QString& tld)
 {
     for (const WhoisServerDefault& row : WhoisDefaults::serverTable())
-        if (sameText(text(row.tld), tld))
+        if (QStringView(row.tld).compare(tld, Qt::CaseInsensitive) == 0)
             return text(row.server);
     return QString();
 }
@@ -235,9 +235,8 @@ std::shared_ptr<const WhoisServerTable::Snapshot> WhoisServerTable::loadSnapshot
     return s;
 }
 
-const WhoisServerTable::Entry* WhoisServerTable::longestMatch(const Snapshot& s,
-                                                              const QString& domain,
-                                                              qsizetype* dotAt)
+const WhoisServerTable::Entry*
+WhoisServerTable::longestMatch(const Snapshot& s, const QString& domain, qsizetype* dotAt)
 {
     // A TLD matches when the domain ends with "." + TLD, so it is the text
     // after one of the domain's dots; the first dot gives the longest.

@@ -25,8 +25,10 @@ TEST_F(RdapServerTableTest, SeedsOnceAndKeepsTheUsersValues)
     rdap.SeedRdapServerTable();
     const int rows = static_cast<int>(RdapDefaults::table().size());
     EXPECT_EQ(store->readInt(kRdap, QStringLiteral("Count"), 0), rows);
-    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("example.com")), QStringLiteral("https://mine.test/"));
-    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("example.NET")), QStringLiteral("https://rdap.verisign.com/net/v1/"));
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("example.com")),
+              QStringLiteral("https://mine.test/"));
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("example.NET")),
+              QStringLiteral("https://rdap.verisign.com/net/v1/"));
 
     rdap.SetRdapServer(QStringLiteral("NET"), QString());
     rdap.SeedRdapServerTable();
@@ -47,9 +49,11 @@ TEST_F(RdapServerTableTest, HandsOutHttpsAddressesOnly)
 TEST_F(RdapServerTableTest, InternationalTldsUseTheirAsciiForm)
 {
     rdap.SetRdapServer(QStringLiteral("\u0420\u0424"), QStringLiteral("https://rdap.rf.test/"));
-    EXPECT_EQ(store->readString(kRdap, QStringLiteral("xn--p1ai")), QStringLiteral("https://rdap.rf.test/"));
-    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444")),
+    EXPECT_EQ(store->readString(kRdap, QStringLiteral("xn--p1ai")),
               QStringLiteral("https://rdap.rf.test/"));
+    EXPECT_EQ(
+        rdap.GetRdapServer(QStringLiteral("\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444")),
+        QStringLiteral("https://rdap.rf.test/"));
     EXPECT_EQ(RdapServerTable::asciiTld(QStringLiteral("COM")), QStringLiteral("com"));
 }
 

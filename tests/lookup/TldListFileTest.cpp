@@ -37,7 +37,9 @@ TEST_F(TldListFileTest, WritesUtf16AndReadsLinesFollowedBySpaces)
     ASSERT_TRUE(WriteTldListFile(QStringLiteral("com\nnet\n")));
     QFile file(TldListFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("\xFF\xFE" "c\0o\0m\0\r\0\n\0n\0e\0t\0\r\0\n\0", 22));
+    EXPECT_EQ(file.readAll(), QByteArray("\xFF\xFE"
+                                         "c\0o\0m\0\r\0\n\0n\0e\0t\0\r\0\n\0",
+                                         22));
 
     QString text = QStringLiteral("de ");
     EXPECT_TRUE(ReadTldListFile(text));
