@@ -31,6 +31,20 @@ int toInt(const char16_t* s)
     return text(s).toInt();
 }
 
+/// Writes the rows of a built-in table that apply to `server` in one save;
+/// returns the size of the table.
+template <typename Row, typename WriteRow>
+int restoreRows(ProfileStore& store, std::span<const Row> rows, const QString& server,
+                const WriteRow& writeRow)
+{
+    store.batch([&](Batch& b) {
+        for (const Row& row : rows)
+            if (rowApplies(row.server, server))
+                writeRow(b, text(row.server), row);
+    });
+    return static_cast<int>(rows.size());
+}
+
 } // namespace
 
 WhoisServerSettings::WhoisServerSettings(std::shared_ptr<ProfileStore> store)
@@ -171,62 +185,44 @@ QString WhoisServerSettings::GetServerTokenSetting(const QString& server, const 
 
 int WhoisServerSettings::WriteDefaultServerSettings(const QString& server)
 {
-    const auto rows = WhoisDefaults::serverSettings();
-    m_store->batch([&](Batch& b) {
-        for (const ServerSettingsDefault& row : rows) {
-            if (!rowApplies(row.server, server))
-                continue;
-            const QString section = text(row.server);
+    return restoreRows(
+        *m_store, WhoisDefaults::serverSettings(), server,
+        [](Batch& b, const QString& section, const ServerSettingsDefault& row) {
             b.writeInt(section, text(WhoisServerKeys::kPort), toInt(row.port));
             b.writeString(section, text(WhoisServerKeys::kCommandLine), text(row.commandLine));
             b.writeString(section, text(WhoisServerKeys::kSearchToken), text(row.searchToken));
-        }
-    });
-    return static_cast<int>(rows.size());
+        });
 }
 
 int WhoisServerSettings::WriteDefaultCleanupTokens(const QString& server, int mode)
 {
-    const auto rows = WhoisDefaults::cleanupTokens();
-    m_store->batch([&](Batch& b) {
-        for (const CleanupTokenDefault& row : rows) {
-            if (!rowApplies(row.server, server))
-                continue;
-            const QString section = text(row.server);
+    return restoreRows(
+        *m_store, WhoisDefaults::cleanupTokens(), server,
+        [mode](Batch& b, const QString& section, const CleanupTokenDefault& row) {
             if (mode & 1)
                 b.writeString(section, text(WhoisServerKeys::kCleanupToken1), text(row.first));
             if (mode & 2)
                 b.writeString(section, text(WhoisServerKeys::kCleanupToken2), text(row.second));
-        }
-    });
-    return static_cast<int>(rows.size());
+        });
 }
 
 int WhoisServerSettings::WriteDefaultDateFormats(const QString& server)
 {
-    const auto rows = WhoisDefaults::dateFormats();
-    m_store->batch([&](Batch& b) {
-        for (const DateFormatDefault& row : rows)
-            if (rowApplies(row.server, server))
-                b.writeString(text(row.server), text(WhoisServerKeys::kDateFormat),
-                              text(row.format));
-    });
-    return static_cast<int>(rows.size());
+    return restoreRows(*m_store, WhoisDefaults::dateFormats(), server,
+                       [](Batch& b, const QString& section, const DateFormatDefault& row) {
+                           b.writeString(section, text(WhoisServerKeys::kDateFormat),
+                                         text(row.format));
+                       });
 }
 
 int WhoisServerSettings::WriteDefaultConnectionLimits(const QString& server)
 {
-    const auto rows = WhoisDefaults::connectionLimits();
-    m_store->batch([&](Batch& b) {
-        for (const ConnectionLimitDefault& row : rows) {
-            if (!rowApplies(row.server, server))
-                continue;
-            const QString section = text(row.server);
+    return restoreRows(
+        *m_store, WhoisDefaults::connectionLimits(), server,
+        [](Batch& b, const QString& section, const ConnectionLimitDefault& row) {
             b.writeInt(section, text(WhoisServerKeys::kMaxConnections), toInt(row.maxConnections));
             b.writeInt(section, text(WhoisServerKeys::kInterval), toInt(row.interval));
-        }
-    });
-    return static_cast<int>(rows.size());
+        });
 }
 
 QString WhoisServerSettings::GetDefaultWhoisServerToken(const QString& server)

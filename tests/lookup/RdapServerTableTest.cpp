@@ -1,6 +1,7 @@
 #include "lookup/RdapServerTable.h"
 
 #include "lookup/RdapDefaults.h"
+#include "CompanyStoreFixture.h"
 #include "platform/ProfileStore.h"
 #include "support/TempProfile.h"
 
@@ -10,12 +11,9 @@ namespace {
 
 const QString kRdap = QStringLiteral("RDAP");
 
-class RdapServerTableTest : public ::testing::Test
+class RdapServerTableTest : public CompanyStoreFixture
 {
 protected:
-    TempProfile profile;
-    std::shared_ptr<ProfileStore> store =
-        std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
     RdapServerTable rdap{store};
 };
 

@@ -1,6 +1,7 @@
 #include "lookup/WhoisServerSettings.h"
 
 #include "lookup/WhoisDefaults.h"
+#include "CompanyStoreFixture.h"
 #include "platform/ProfileStore.h"
 #include "support/TempProfile.h"
 
@@ -15,12 +16,9 @@ QString key(const char16_t* k)
     return QString::fromUtf16(k);
 }
 
-class WhoisServerSettingsTest : public ::testing::Test
+class WhoisServerSettingsTest : public CompanyStoreFixture
 {
 protected:
-    TempProfile profile;
-    std::shared_ptr<ProfileStore> store =
-        std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
     WhoisServerSettings settings{store};
 };
 

@@ -3,6 +3,7 @@
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/RdapDefaults.h"
 #include "lookup/WhoisDefaults.h"
+#include "CompanyStoreFixture.h"
 #include "platform/ProfileStore.h"
 #include "platform/RegistryProfile.h"
 #include "support/TempProfile.h"
@@ -20,12 +21,9 @@ const QString kList = QStringLiteral("TLD List");
 const QString kVerisign = QStringLiteral("whois.verisign-grs.com");
 const QString kCentralNic = QStringLiteral("whois.centralnic.com");
 
-class WhoisServerTableTest : public ::testing::Test
+class WhoisServerTableTest : public CompanyStoreFixture
 {
 protected:
-    TempProfile profile;
-    std::shared_ptr<ProfileStore> store =
-        std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
     WhoisServerTable table{store};
 
     int count() const { return store->readInt(kList, QStringLiteral("Count"), 0); }
@@ -267,6 +265,20 @@ TEST_F(WhoisServerTableTest, ConcurrentSettersLeaveOneEntryPerTld)
     QStringList tlds;
     table.LoadWhoisTldList(tlds);
     EXPECT_EQ(QSet<QString>(tlds.begin(), tlds.end()).size(), 180);
+}
+
+TEST_F(WhoisServerTableTest, ConcurrentLookupsRestoreADeletedTldOnce)
+{
+    table.WriteWhoisServerTable({QStringLiteral("com")}, {kVerisign});
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([this] {
+            EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("example.de")),
+                      QStringLiteral("whois.denic.de"));
+        });
+    for (std::thread& th : threads)
+        th.join();
+    EXPECT_EQ(count(), 2);
 }
 
 TEST(WhoisServerTableCurrent, FollowsTheWhoisProfile)
