@@ -35,6 +35,12 @@ public:
 
     int count() const { return static_cast<int>(m_jobs.size()); }
     const CEmail& at(int index) const { return *m_jobs.at(static_cast<std::size_t>(index)); }
+    /// Shows when a job is finally gone, also after it left the list while
+    /// its worker still held it.
+    std::weak_ptr<const CEmail> watch(int index) const
+    {
+        return m_jobs.at(static_cast<std::size_t>(index));
+    }
 
 private:
     /// Drops the sent jobs, or with `all` every job.
