@@ -25,10 +25,9 @@ void CEmailArray::purge(bool all)
 bool CEmailArray::AddEmail(const QString& subject, const QString& fromName,
                            const QString& fromAddress, const QString& toName,
                            const QString& toAddress, const QString& furtherRecipients,
-                           const QString& body, const QString& server,
-                           const QString& headerMessage, const QString& footerMessage,
-                           const QString& login, const QString& password,
-                           const QString& security, int port)
+                           const QString& body, const QString& server, const QString& headerMessage,
+                           const QString& footerMessage, const QString& login,
+                           const QString& password, const QString& security, int port)
 {
     purge(false);
     auto job = std::make_shared<CEmail>(subject, fromName, fromAddress, toName, toAddress,

@@ -23,11 +23,10 @@ public:
     /// is one, so alert batches made before the first send go out together.
     /// Always true.
     bool AddEmail(const QString& subject, const QString& fromName, const QString& fromAddress,
-                  const QString& toName, const QString& toAddress,
-                  const QString& furtherRecipients, const QString& body, const QString& server,
-                  const QString& headerMessage, const QString& footerMessage,
-                  const QString& login, const QString& password, const QString& security,
-                  int port);
+                  const QString& toName, const QString& toAddress, const QString& furtherRecipients,
+                  const QString& body, const QString& server, const QString& headerMessage,
+                  const QString& footerMessage, const QString& login, const QString& password,
+                  const QString& security, int port);
     /// Drops sent jobs, starts a worker for every waiting job, appends the
     /// status text of every failed job (each followed by CR LF) to `output`
     /// and returns the number of jobs left.

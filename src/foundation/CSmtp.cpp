@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <atomic>
+#include <iterator>
 
 namespace {
 
@@ -22,23 +23,24 @@ struct StepRule
 
 // Indexed by SmtpStep. The long waits follow RFC 5321 section 4.5.3.2.
 constexpr StepRule kCommandTable[] = {
-    {0, 300, 220, SmtpError::NotResponding},       // greeting
-    {300, 300, 250, SmtpError::AfterEhlo},         // EHLO
-    {300, 300, 235, SmtpError::AfterAuthPlain},    // AUTH PLAIN
-    {300, 300, 334, SmtpError::AfterAuthLogin},    // AUTH LOGIN
-    {300, 300, 334, SmtpError::AfterAuthCramMd5},  // AUTH CRAM-MD5
-    {300, 300, 334, SmtpError::AfterAuthDigestMd5}, // AUTH DIGEST-MD5
+    {0, 300, 220, SmtpError::NotResponding},         // greeting
+    {300, 300, 250, SmtpError::AfterEhlo},           // EHLO
+    {300, 300, 235, SmtpError::AfterAuthPlain},      // AUTH PLAIN
+    {300, 300, 334, SmtpError::AfterAuthLogin},      // AUTH LOGIN
+    {300, 300, 334, SmtpError::AfterAuthCramMd5},    // AUTH CRAM-MD5
+    {300, 300, 334, SmtpError::AfterAuthDigestMd5},  // AUTH DIGEST-MD5
     {300, 300, 334, SmtpError::AfterDigestResponse}, // DIGEST-MD5 response
-    {300, 300, 334, SmtpError::AfterLoginUser},    // user name of AUTH LOGIN
-    {300, 300, 235, SmtpError::BadLogin},          // password or final credentials
-    {300, 300, 250, SmtpError::AfterMailFrom},     // MAIL FROM
-    {300, 300, 250, SmtpError::AfterRcptTo},       // RCPT TO
-    {300, 120, 354, SmtpError::AfterData},         // DATA
-    {180, 0, 0, SmtpError::DataBlockFailed},       // header and body
-    {180, 600, 250, SmtpError::MessageBody},       // end of data
-    {300, 300, 221, SmtpError::AfterQuit},         // QUIT
-    {300, 300, 220, SmtpError::AfterStartTls},     // STARTTLS
+    {300, 300, 334, SmtpError::AfterLoginUser},      // user name of AUTH LOGIN
+    {300, 300, 235, SmtpError::BadLogin},            // password or final credentials
+    {300, 300, 250, SmtpError::AfterMailFrom},       // MAIL FROM
+    {300, 300, 250, SmtpError::AfterRcptTo},         // RCPT TO
+    {300, 120, 354, SmtpError::AfterData},           // DATA
+    {180, 0, 0, SmtpError::DataBlockFailed},         // header and body
+    {180, 600, 250, SmtpError::MessageBody},         // end of data
+    {300, 300, 221, SmtpError::AfterQuit},           // QUIT
+    {300, 300, 220, SmtpError::AfterStartTls},       // STARTTLS
 };
+static_assert(std::size(kCommandTable) == static_cast<std::size_t>(SmtpStep::StartTls) + 1);
 
 constexpr int kConnectSeconds = 180;
 /// A reply longer than this is not an SMTP reply.
@@ -72,8 +74,8 @@ int completeReplyCode(const QByteArray& reply)
             return -1;
         }
         const QByteArrayView line = QByteArrayView(reply).sliced(start, end - start);
-        if (line.size() >= 3 && isDigit(line[0]) && isDigit(line[1]) && isDigit(line[2])
-            && (line.size() == 3 || line[3] == ' ')) {
+        if (line.size() >= 3 && isDigit(line[0]) && isDigit(line[1]) && isDigit(line[2]) &&
+            (line.size() == 3 || line[3] == ' ')) {
             return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
         }
         start = end + 2;
@@ -99,8 +101,8 @@ SmtpSecurity SmtpSecurityFromText(QStringView text)
     if (text.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0) {
         return SmtpSecurity::None;
     }
-    if (text.compare(QLatin1String("TLS"), Qt::CaseInsensitive) == 0
-        || text.compare(QLatin1String("STARTTLS"), Qt::CaseInsensitive) == 0) {
+    if (text.compare(QLatin1String("TLS"), Qt::CaseInsensitive) == 0 ||
+        text.compare(QLatin1String("STARTTLS"), Qt::CaseInsensitive) == 0) {
         return SmtpSecurity::Tls;
     }
     if (text.compare(QLatin1String("SSL"), Qt::CaseInsensitive) == 0) {
@@ -124,8 +126,8 @@ bool ReplyHasKeyword(QByteArrayView reply, QByteArrayView keyword)
             continue;
         }
         const char after = reply[at + n];
-        if (after == ' ' || after == '='
-            || (after == '\r' && at + n + 1 < reply.size() && reply[at + n + 1] == '\n')) {
+        if (after == ' ' || after == '=' ||
+            (after == '\r' && at + n + 1 < reply.size() && reply[at + n + 1] == '\n')) {
             return true;
         }
     }
@@ -398,11 +400,10 @@ QByteArray CSmtp::BuildHeader() const
     }
     const QDate date = now.date();
     const QTime time = now.time();
-    QByteArray header = QByteArrayLiteral("Date: ") + QByteArray::number(date.day()) + ' '
-                        + kMonths[date.month() - 1] + ' ' + QByteArray::number(date.year()) + ' '
-                        + QByteArray::number(time.hour()) + ':'
-                        + QByteArray::number(time.minute()) + ':'
-                        + QByteArray::number(time.second()) + "\r\n";
+    QByteArray header = QByteArrayLiteral("Date: ") + QByteArray::number(date.day()) + ' ' +
+                        kMonths[date.month() - 1] + ' ' + QByteArray::number(date.year()) + ' ' +
+                        QByteArray::number(time.hour()) + ':' + QByteArray::number(time.minute()) +
+                        ':' + QByteArray::number(time.second()) + "\r\n";
 
     if (m_senderAddress.isEmpty()) {
         throw ECSmtp(SmtpError::UndefinedSender);

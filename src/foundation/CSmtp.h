@@ -12,7 +12,8 @@
 class SmtpConnection;
 
 /// How the connection to the mail server is secured.
-enum class SmtpSecurity {
+enum class SmtpSecurity
+{
     None = 0,   ///< plain; credentials may travel in clear
     Tls = 1,    ///< STARTTLS after the first EHLO (RFC 3207)
     Ssl = 2,    ///< TLS from the first byte
@@ -25,7 +26,8 @@ SmtpSecurity SmtpSecurityFromText(QStringView text);
 
 /// The steps of the SMTP dialogue; each has its own time-outs, expected reply
 /// and error number.
-enum class SmtpStep {
+enum class SmtpStep
+{
     Greeting,
     Ehlo,
     AuthPlain,

@@ -6,7 +6,8 @@
 
 /// The failures of the SMTP client, by their number. The numbers are what a
 /// failed e-mail job reports, so they never change.
-enum class SmtpError : int {
+enum class SmtpError : int
+{
     SendFailed = 102,
     RecvFailed = 103,
     ConnectFailed = 104,

@@ -83,10 +83,9 @@ QByteArray Md5Digest::hmac(QByteArrayView key, QByteArrayView text)
 {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    const unsigned char* done =
-        HMAC(EVP_md5(), key.data(), static_cast<int>(key.size()),
-             reinterpret_cast<const unsigned char*>(text.data()), static_cast<size_t>(text.size()),
-             out, &len);
+    const unsigned char* done = HMAC(EVP_md5(), key.data(), static_cast<int>(key.size()),
+                                     reinterpret_cast<const unsigned char*>(text.data()),
+                                     static_cast<size_t>(text.size()), out, &len);
     if (done == nullptr) {
         return {};
     }

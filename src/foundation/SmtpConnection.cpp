@@ -191,8 +191,7 @@ bool SmtpConnection::isSecure() const
     return d->ssl != nullptr;
 }
 
-void SmtpConnection::open(const QByteArray& server, quint16 port,
-                          std::chrono::milliseconds timeout)
+void SmtpConnection::open(const QByteArray& server, quint16 port, std::chrono::milliseconds timeout)
 {
     close();
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -209,8 +208,8 @@ void SmtpConnection::open(const QByteArray& server, quint16 port,
         hints.ai_family = AF_INET;
         hints.ai_socktype = SOCK_STREAM;
         addrinfo* found = nullptr;
-        if (server.isEmpty() || ::getaddrinfo(server.constData(), nullptr, &hints, &found) != 0
-            || found == nullptr) {
+        if (server.isEmpty() || ::getaddrinfo(server.constData(), nullptr, &hints, &found) != 0 ||
+            found == nullptr) {
             close();
             throw ECSmtp(SmtpError::UnknownServer);
         }
@@ -271,14 +270,14 @@ void SmtpConnection::startTls(const QByteArray& server, std::chrono::millisecond
         if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(d->ssl), server.constData()) != 1) {
             d->failTls();
         }
-    } else if (SSL_set1_host(d->ssl, server.constData()) != 1
-               || SSL_ctrl(d->ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
-                           const_cast<char*>(server.constData()))
-                      != 1) {
+    } else if (SSL_set1_host(d->ssl, server.constData()) != 1 ||
+               SSL_ctrl(d->ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                        const_cast<char*>(server.constData())) != 1) {
         d->failTls();
     }
 
     while (true) {
+        ERR_clear_error(); // SSL_get_error reads this thread's queue
         const int r = SSL_connect(d->ssl);
         if (r == 1) {
             break;
@@ -299,6 +298,7 @@ void SmtpConnection::writeAll(QByteArrayView bytes, std::chrono::milliseconds ti
     while (done < bytes.size()) {
         const qsizetype piece = std::min<qsizetype>(bytes.size() - done, INT_MAX);
         if (d->ssl != nullptr) {
+            ERR_clear_error();
             const int r = SSL_write(d->ssl, bytes.data() + done, static_cast<int>(piece));
             if (r > 0) {
                 done += r;
@@ -308,8 +308,8 @@ void SmtpConnection::writeAll(QByteArrayView bytes, std::chrono::milliseconds ti
             continue;
         }
         waitFor(d->fd, POLLOUT, deadline);
-        const ssize_t n = ::send(d->fd, bytes.data() + done, static_cast<size_t>(piece),
-                                 MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(d->fd, bytes.data() + done, static_cast<size_t>(piece), MSG_NOSIGNAL);
         if (n > 0) {
             done += n;
         } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
@@ -324,6 +324,7 @@ QByteArray SmtpConnection::readSome(std::chrono::milliseconds timeout)
     QByteArray buffer(kReadPiece, Qt::Uninitialized);
     if (d->ssl != nullptr) {
         while (true) {
+            ERR_clear_error();
             const int r = SSL_read(d->ssl, buffer.data(), kReadPiece);
             if (r > 0) {
                 buffer.truncate(r);
@@ -357,8 +358,8 @@ QByteArray SmtpConnection::peerAddress() const
 {
     sockaddr_in address{};
     socklen_t length = sizeof address;
-    if (d->fd < 0 || ::getpeername(d->fd, reinterpret_cast<sockaddr*>(&address), &length) != 0
-        || address.sin_family != AF_INET) {
+    if (d->fd < 0 || ::getpeername(d->fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        address.sin_family != AF_INET) {
         return {};
     }
     char text[INET_ADDRSTRLEN] = {};
@@ -379,8 +380,8 @@ quint16 SmtpConnection::defaultPort()
     servent entry{};
     servent* found = nullptr;
     char scratch[1024];
-    if (::getservbyname_r("mail", "tcp", &entry, scratch, sizeof scratch, &found) == 0
-        && found != nullptr) {
+    if (::getservbyname_r("mail", "tcp", &entry, scratch, sizeof scratch, &found) == 0 &&
+        found != nullptr) {
         return ntohs(static_cast<uint16_t>(found->s_port));
     }
     return 25;

@@ -80,15 +80,15 @@ QByteArray SmtpMime::encodedWords(QStringView text)
     while (start < utf8.size()) {
         qsizetype end = std::min(start + kMaxWordBytes, utf8.size());
         // Back off continuation bytes (10xxxxxx) so a character stays whole.
-        while (end < utf8.size() && end > start
-               && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
+        while (end < utf8.size() && end > start &&
+               (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
             --end;
         }
         if (!out.isEmpty()) {
             out += "\r\n ";
         }
-        out += "=?UTF-8?B?" + SmtpBase64::encode(QByteArrayView(utf8).sliced(start, end - start))
-               + "?=";
+        out += "=?UTF-8?B?" + SmtpBase64::encode(QByteArrayView(utf8).sliced(start, end - start)) +
+               "?=";
         start = end;
     }
     return out;

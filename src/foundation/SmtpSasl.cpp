@@ -72,8 +72,8 @@ QByteArray SmtpSasl::digestMd5Answer(QByteArrayView loginView, QByteArrayView pa
     const QByteArray userHash = Md5Digest::raw(login + ':' + realm + ':' + password.toByteArray());
     const QByteArray ha1 = Md5Digest::hex(userHash + ':' + *nonce + ':' + cnonce);
     const QByteArray ha2 = Md5Digest::hex("AUTHENTICATE:" + digestUri);
-    const QByteArray response = Md5Digest::hex(ha1 + ':' + *nonce + ':' + nc + ':' + cnonce + ':'
-                                               + qop + ':' + ha2);
+    const QByteArray response =
+        Md5Digest::hex(ha1 + ':' + *nonce + ':' + nc + ':' + cnonce + ':' + qop + ':' + ha2);
 
     QByteArray answer = "charset=utf-8,username=\"" + login + '"';
     if (!realm.isEmpty()) {

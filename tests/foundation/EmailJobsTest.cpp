@@ -16,8 +16,8 @@ namespace {
 
 /// Queues an alert mail to 127.0.0.1 with the given differences.
 void addAlert(CEmailArray& list, int port, const QString& body,
-              const QString& subject = QStringLiteral("Alert"),
-              const QString& header = QString(), const QString& footer = QString(),
+              const QString& subject = QStringLiteral("Alert"), const QString& header = QString(),
+              const QString& footer = QString(),
               const QString& fromName = QStringLiteral("Kestrava"))
 {
     EXPECT_TRUE(list.AddEmail(subject, fromName, QStringLiteral("alerts@example.test"),
@@ -84,10 +84,11 @@ TEST_F(EmailJobsTest, EqualWaitingJobsGoOutAsOneMail)
         const qsizetype start = m->data.indexOf("\r\n\r\n");
         const QByteArray header = m->data.left(start);
         bodies[header.contains("Subject: Alert\r\n") ? QStringLiteral("Alert")
-                                                      : QStringLiteral("Other")] =
+                                                     : QStringLiteral("Other")] =
             m->data.mid(start + 4);
     }
-    EXPECT_EQ(bodies[QStringLiteral("Alert")], QByteArray("Head\r\nfirst\r\nsecond\r\n\r\nFoot\r\n\r\n"));
+    EXPECT_EQ(bodies[QStringLiteral("Alert")],
+              QByteArray("Head\r\nfirst\r\nsecond\r\n\r\nFoot\r\n\r\n"));
     EXPECT_EQ(bodies[QStringLiteral("Other")], QByteArray("solo\r\n\r\n"));
 }
 
@@ -98,9 +99,8 @@ TEST_F(EmailJobsTest, AFailedJobIsReportedEveryTimeAndNeverMergedInto)
     const QString failure = QStringLiteral("Server returned error after sending RCPT TO\r\n");
     CEmailArray list;
     addAlert(list, server.port(), QStringLiteral("one"));
-    ASSERT_TRUE(pollJobs(list, [&](int count, const QString& out) {
-        return count == 1 && out == failure;
-    }));
+    ASSERT_TRUE(pollJobs(
+        list, [&](int count, const QString& out) { return count == 1 && out == failure; }));
     QString again;
     EXPECT_EQ(list.StartPending(again), 1);
     EXPECT_EQ(again, failure);

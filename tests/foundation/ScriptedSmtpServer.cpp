@@ -19,10 +19,10 @@ ScriptedSmtpServer::ScriptedSmtpServer(QByteArray greeting, std::vector<Rule> ru
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (m_listenFd < 0 || ::pipe(m_wakeFds) != 0
-        || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(m_listenFd, 4) != 0
-        || ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (m_listenFd < 0 || ::pipe(m_wakeFds) != 0 ||
+        ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listenFd, 4) != 0 ||
+        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         return; // port() stays 0 and the test fails on it
     }
     m_port = ntohs(address.sin_port);
@@ -110,8 +110,8 @@ QByteArray ScriptedSmtpServer::replyTo(const QByteArray& line) const
 void ScriptedSmtpServer::serve(int fd)
 {
     auto send = [fd](const QByteArray& bytes) {
-        return ::send(fd, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL)
-               == bytes.size();
+        return ::send(fd, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL) ==
+               bytes.size();
     };
     if (!m_greeting.isEmpty() && !send(m_greeting)) {
         return;

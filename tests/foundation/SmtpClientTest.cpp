@@ -3,6 +3,7 @@
 #include "foundation/CSmtp.h"
 #include "foundation/SendSmtpMail.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -32,20 +33,28 @@ protected:
     {
         const QString error = m_peer.start();
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        m_certFileBefore = qgetenv("SSL_CERT_FILE");
         qputenv("SSL_CERT_FILE", QFile::encodeName(m_peer.caFile()));
         // Bounds a hang to seconds; the peers answer at once.
         CSmtp::SetTimeoutScale(0.05);
     }
-    void TearDown() override { CSmtp::SetTimeoutScale(1.0); }
+    void TearDown() override
+    {
+        CSmtp::SetTimeoutScale(1.0);
+        if (m_certFileBefore.isNull()) {
+            qunsetenv("SSL_CERT_FILE");
+        } else {
+            qputenv("SSL_CERT_FILE", m_certFileBefore);
+        }
+    }
 
     /// Sends the mail; the status text, empty on success.
     std::string send(const Mail& m)
     {
         QString status;
-        const bool sent = SendSmtpMail(m.message, status, m.subject, m.senderName,
-                                       m.senderAddress, m.recipientName, m.recipientAddress,
-                                       m.server, m.login, m.password, m.security,
-                                       m_peer.port(m.listener));
+        const bool sent = SendSmtpMail(m.message, status, m.subject, m.senderName, m.senderAddress,
+                                       m.recipientName, m.recipientAddress, m.server, m.login,
+                                       m.password, m.security, m_peer.port(m.listener));
         EXPECT_EQ(sent, status.isEmpty()) << status.toStdString();
         return status.toStdString();
     }
@@ -58,6 +67,7 @@ protected:
     }
 
     SmtpPeer m_peer;
+    QByteArray m_certFileBefore;
 };
 
 /// The header without its Date line, which carries the time of sending.
@@ -196,11 +206,9 @@ TEST_F(SmtpClientTest, SecuresTheConnectionBeforeTheLogin)
 TEST_F(SmtpClientTest, RefusesServersWhoseCertificateDoesNotHold)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"tls-selfsigned", "localhost"},
-        {"tls-wrongname", "localhost"},
+        {"tls-selfsigned", "localhost"}, {"tls-wrongname", "localhost"},
         {"tls-wrongname", "127.0.0.1"}, // the address is checked as an address
-        {"tls-expired", "localhost"},
-        {"tls-expired", "127.0.0.1"},
+        {"tls-expired", "localhost"},    {"tls-expired", "127.0.0.1"},
     };
     for (const auto& [listener, server] : cases) {
         SCOPED_TRACE(std::string(listener) + " " + server);

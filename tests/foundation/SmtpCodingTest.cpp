@@ -28,8 +28,13 @@ TEST(SmtpBase64, MatchesTheRfc4648Examples)
 {
     // RFC 4648 section 10.
     const std::pair<QByteArray, QByteArray> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},     {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases) {
         SCOPED_TRACE(plain.toStdString());
@@ -90,8 +95,8 @@ TEST(SmtpSasl, DigestMd5ChallengeRules)
     EXPECT_TRUE(spaced.contains(",nonce=\"yes\","));
 
     const QByteArray malformed[] = {
-        "realm=\"r\",qop=\"auth\"", "nonce=abc", "nonce=\"abc", "nonce=\"abc\",realm=\"r",
-        "cnonce=\"abc\"",
+        "realm=\"r\",qop=\"auth\"", "nonce=abc",      "nonce=\"abc",
+        "nonce=\"abc\",realm=\"r",  "cnonce=\"abc\"",
     };
     for (const QByteArray& challenge : malformed) {
         SCOPED_TRACE(challenge.toStdString());
@@ -107,7 +112,8 @@ TEST(SmtpSasl, ClientNoncesAreRandomHex)
     EXPECT_EQ(a.size(), 16);
     EXPECT_NE(a, b);
     EXPECT_EQ(QByteArray::fromHex(a).toHex(), a);
-    EXPECT_EQ(SmtpSasl::plainResponse("user", "secret"), SmtpBase64::encode(QByteArray("user\0user\0secret", 16)));
+    EXPECT_EQ(SmtpSasl::plainResponse("user", "secret"),
+              SmtpBase64::encode(QByteArray("user\0user\0secret", 16)));
 }
 
 TEST(Md5Digest, MisuseIsReportedAndChangesNothing)
@@ -149,7 +155,7 @@ TEST(ReplyHasKeyword, FindsEhloKeywordsOnly)
         {"250-peer\r\n250-AUTH LOGINX\r\n250 OK\r\n", "LOGIN", false},
         {"250-peer\r\n250-AUTHX LOGIN\r\n250 OK\r\n", "AUTH", false},
         {"250-peer\r\n250 AUTH LOGIN", "LOGIN", false}, // ends the text
-        {"AUTH LOGIN\r\n", "AUTH", false},             // first character
+        {"AUTH LOGIN\r\n", "AUTH", false},              // first character
         {"250-peer\r\n250-XAUTH PLAIN\r\n250 OK\r\n", "AUTH", false},
     };
     for (const Case& c : cases) {
@@ -161,10 +167,10 @@ TEST(ReplyHasKeyword, FindsEhloKeywordsOnly)
 TEST(SmtpSecurity, SettingTextsAndTheirModes)
 {
     const std::pair<const char*, SmtpSecurity> cases[] = {
-        {"None", SmtpSecurity::None},       {"none", SmtpSecurity::None},
-        {"TLS", SmtpSecurity::Tls},         {"tls", SmtpSecurity::Tls},
-        {"STARTTLS", SmtpSecurity::Tls},    {"SSL", SmtpSecurity::Ssl},
-        {"Not Set", SmtpSecurity::NotSet},  {"", SmtpSecurity::NotSet},
+        {"None", SmtpSecurity::None},      {"none", SmtpSecurity::None},
+        {"TLS", SmtpSecurity::Tls},        {"tls", SmtpSecurity::Tls},
+        {"STARTTLS", SmtpSecurity::Tls},   {"SSL", SmtpSecurity::Ssl},
+        {"Not Set", SmtpSecurity::NotSet}, {"", SmtpSecurity::NotSet},
         {"plain", SmtpSecurity::NotSet},
     };
     for (const auto& [text, mode] : cases) {
@@ -190,7 +196,9 @@ TEST(SmtpMime, QuotedPrintableKeepsLinesShortAndEscapesWhatItMust)
         QByteArray out;
     };
     const Case cases[] = {
-        {"Gr\xc3\xbc\xc3\x9f" "e", "Gr=C3=BC=C3=9Fe"},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "Gr=C3=BC=C3=9Fe"},
         {"a=b", "a=3Db"},
         {"trailing \r\nnext\t", "trailing=20\r\nnext=09"},
         {"inner space", "inner space"},
@@ -206,7 +214,8 @@ TEST(SmtpMime, QuotedPrintableKeepsLinesShortAndEscapesWhatItMust)
 
 TEST(SmtpMime, EncodedWordsNeverSplitACharacter)
 {
-    EXPECT_EQ(SmtpMime::encodedWords(QStringLiteral("\u00fcber")), QByteArray("=?UTF-8?B?w7xiZXI=?="));
+    EXPECT_EQ(SmtpMime::encodedWords(QStringLiteral("\u00fcber")),
+              QByteArray("=?UTF-8?B?w7xiZXI=?="));
     const QString longText(40, QChar(0x00e9)); // 80 bytes of UTF-8
     const QByteArray words = SmtpMime::encodedWords(longText);
     const QList<QByteArray> parts = words.split('\n');
