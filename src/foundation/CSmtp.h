@@ -4,7 +4,6 @@
 #include <QByteArrayView>
 #include <QStringView>
 
-#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
