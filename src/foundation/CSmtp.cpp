@@ -357,7 +357,13 @@ void CSmtp::StartTlsExchange()
 
 void CSmtp::TlsHandshake()
 {
-    m_connection->startTls(m_server, scaled(kConnectSeconds));
+    try {
+        m_connection->startTls(m_server, scaled(kConnectSeconds));
+    } catch (const ECSmtp&) {
+        // A half-made TLS session cannot carry a QUIT.
+        m_connected = false;
+        throw;
+    }
 }
 
 void CSmtp::WriteCommand(SmtpStep step, QByteArrayView bytes)
