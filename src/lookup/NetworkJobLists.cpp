@@ -84,7 +84,7 @@ bool NetworkJobLists::contains(const void* job) const
     return false;
 }
 
-void NetworkJobLists::shutDown(std::chrono::milliseconds wait)
+bool NetworkJobLists::shutDown(std::chrono::milliseconds wait)
 {
     std::array<std::vector<std::unique_ptr<Entry>>, kListCount> taken;
     {
@@ -96,14 +96,17 @@ void NetworkJobLists::shutDown(std::chrono::milliseconds wait)
             if (entry->thread)
                 entry->thread->requestCancel();
     const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool allEnded = true;
     for (auto& list : taken)
         for (auto& entry : list)
             if (entry->thread) {
                 const auto left = std::max(std::chrono::steady_clock::duration::zero(),
                                            deadline - std::chrono::steady_clock::now());
-                entry->thread->waitFinished(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(left));
+                allEnded = entry->thread->waitFinished(
+                               std::chrono::duration_cast<std::chrono::milliseconds>(left)) &&
+                           allEnded;
             }
+    return allEnded;
 }
 
 bool FreeNetworkJob(const void* job)

@@ -57,8 +57,9 @@ public:
     bool contains(const void* job) const;
 
     /// Cancels every job, waits for their threads up to `wait` in all, then
-    /// frees every job. Threads still running after that end by themselves.
-    void shutDown(std::chrono::milliseconds wait);
+    /// frees every job. Threads still running after that end by themselves;
+    /// false when there were such threads.
+    bool shutDown(std::chrono::milliseconds wait);
 
 private:
     struct Entry;
