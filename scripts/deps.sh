@@ -13,6 +13,7 @@ KESTRAVA_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   python3 python3-aiosmtpd dnsmasq-base
   xvfb xauth
+  idn2
 )
 
 missing_packages() {

@@ -1,0 +1,122 @@
+#include "foundation/DateHelpers.h"
+
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+
+#include <QByteArray>
+#include <QLocale>
+
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int kFirstUsableYear = 1971;
+constexpr int kLastUsableYear = 2299;
+
+const char16_t* const kShortMonths[] = {u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
+                                        u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
+const char16_t* const kLongMonths[] = {u"january",   u"february", u"march",    u"april",
+                                       u"may",       u"june",     u"july",     u"august",
+                                       u"september", u"october",  u"november", u"december"};
+
+// The locale's long time format without its time-zone field: stored dates
+// are wall-clock times and carry no zone.
+QString timeFormatWithoutZone(const QLocale& locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.simplified();
+}
+
+} // namespace
+
+OleDateTime MinutesAgo(unsigned minutes)
+{
+    return UiServices::clock().now().addMinutes(-static_cast<double>(minutes));
+}
+
+bool IsUsableDate(const OleDateTime& date)
+{
+    if (!date.isValid())
+        return false;
+    const QDate d = date.date();
+    return d.isValid() && d.year() >= kFirstUsableYear && d.year() <= kLastUsableYear;
+}
+
+QString FormatDate(const OleDateTime& date)
+{
+    if (!IsUsableDate(date))
+        return QStringLiteral("-");
+    return QLocale().toString(date.date(), QLocale::ShortFormat);
+}
+
+QString FormatDateTime(const OleDateTime& date)
+{
+    if (!IsUsableDate(date))
+        return QStringLiteral("-");
+    const QLocale locale;
+    return locale.toString(date.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(date.time(), timeFormatWithoutZone(locale));
+}
+
+QString FormatDatePattern(const OleDateTime& date, const QString& pattern)
+{
+    if (!IsUsableDate(date))
+        return QStringLiteral("-");
+    const QDate d = date.date();
+    const QTime t = date.time();
+    std::tm tm{};
+    tm.tm_year = d.year() - 1900;
+    tm.tm_mon = d.month() - 1;
+    tm.tm_mday = d.day();
+    tm.tm_hour = t.hour();
+    tm.tm_min = t.minute();
+    tm.tm_sec = t.second();
+    tm.tm_wday = d.dayOfWeek() % 7; // Sunday 0
+    tm.tm_yday = d.dayOfYear() - 1;
+    tm.tm_isdst = -1;
+    const QByteArray format =
+        (pattern.isEmpty() ? QStringLiteral("%Y-%m-%d") : pattern).toLocal8Bit();
+    // strftime reports 0 both for a small buffer and for an empty result, so
+    // the buffer grows a few times and an empty text is accepted after that.
+    for (size_t size = 64 + static_cast<size_t>(format.size()) * 4; size <= 65536; size *= 4) {
+        std::vector<char> buffer(size);
+        const size_t n = std::strftime(buffer.data(), buffer.size(), format.constData(), &tm);
+        if (n > 0)
+            return QString::fromLocal8Bit(buffer.data(), static_cast<qsizetype>(n));
+    }
+    return {};
+}
+
+int CompareDates(const OleDateTime& a, const OleDateTime& b)
+{
+    const bool aUsable = IsUsableDate(a);
+    const bool bUsable = IsUsableDate(b);
+    if (aUsable && bUsable)
+        return a < b ? -1 : (b < a ? 1 : 0);
+    if (bUsable)
+        return -2;
+    if (aUsable)
+        return 2;
+    return 0;
+}
+
+int MonthFromName(const QString& text)
+{
+    for (int i = 0; i < 12; ++i)
+        if (text.compare(QStringView(kShortMonths[i]), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    for (int i = 0; i < 12; ++i)
+        if (text.compare(QStringView(kLongMonths[i]), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return -1;
+}
