@@ -1,5 +1,6 @@
 #include "lookup/DnsResolver.h"
 
+#include "foundation/IdnEncoding.h"
 #include "lookup/DnsMessage.h"
 #include "platform/Windows1252Codec.h"
 
@@ -103,6 +104,9 @@ int awaitReply(int fd, const QByteArray& query, const DnsQueryOptions& options,
 
 QString DnsQueryName(const QString& name)
 {
+    QString encoded;
+    if (EncodeIdnDomain(name, encoded))
+        return encoded;
     QString out = name;
     for (QChar& c : out)
         if (c >= u'A' && c <= u'Z')

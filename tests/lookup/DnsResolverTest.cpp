@@ -21,6 +21,7 @@ protected:
             QStringLiteral("--host-record=multi.zone.test,192.0.2.31"),
             QStringLiteral("--host-record=multi.zone.test,192.0.2.32"),
             QStringLiteral("--cname=alias.zone.test,h.zone.test"),
+            QStringLiteral("--host-record=xn--bcher-kva.zone.test,192.0.2.44"),
         });
     }
     static void TearDownTestSuite()
@@ -56,6 +57,7 @@ TEST_F(DnsResolverOnDnsmasq, AnswersAddressCnameAndMissingNames)
         {QStringLiteral("H.Zone.TEST"), {QStringLiteral("192.0.2.20")}},
         {QStringLiteral("alias.zone.test"), {QStringLiteral("192.0.2.20")}},
         {QStringLiteral("missing.zone.test"), {}},
+        {QStringLiteral("b\u00fccher.zone.test"), {QStringLiteral("192.0.2.44")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
