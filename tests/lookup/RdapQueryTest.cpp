@@ -126,6 +126,22 @@ TEST_F(RdapQuery, AsksAWebScriptWhenTheServerHasOne)
                                   kWhoisReceiveTimeoutMs));
 }
 
+TEST_F(RdapQuery, SendsAPort443TemplateThroughTls)
+{
+    // The server text names the loopback peer's port; 443 picks the transport.
+    const QString server = s_server->base().mid(8).section(u'/', 0, 0);
+    QString reply;
+    EXPECT_TRUE(QueryWhoisServer(QStringLiteral("Example.CZ"), server,
+                                 QStringLiteral("GET /rdap/domain/{D}"), reply, 443,
+                                 kWhoisReceiveTimeoutMs));
+    EXPECT_TRUE(reply.contains(QStringLiteral("application/rdap+json")));
+    EXPECT_TRUE(reply.contains(QStringLiteral("\"ldhName\": \"ns2.pipni.cz\"")));
+
+    EXPECT_FALSE(QueryWhoisServer(QStringLiteral("missing.test"), server,
+                                  QStringLiteral("GET /rdap/domain/{D}"), reply, 443,
+                                  kWhoisReceiveTimeoutMs));
+}
+
 TEST(RdapFlattener, WritesEachLeafUnderItsPath)
 {
     const struct

@@ -155,6 +155,20 @@ TEST(WhoisQuery, FailsWithoutAServer)
                      .ok);
 }
 
+TEST(WhoisQuery, StopsWaitingWhenCancelled)
+{
+    TempProfile profile;
+    WhoisTestServer server(QStringLiteral("127.0.0.2"), 0, WhoisTestServer::replyThenHold({}));
+    ASSERT_TRUE(server.isListening());
+    std::atomic<bool> cancel{true};
+    WhoisQueryStatus status;
+    status.cancel = &cancel;
+    QString reply;
+    // Without the cancel this would wait the full 18 seconds and more.
+    EXPECT_FALSE(QueryWhoisServer(QStringLiteral("example.com"), QStringLiteral("127.0.0.2"),
+                                  QString(), reply, server.port(), kWhoisReceiveTimeoutMs, &status));
+}
+
 TEST(WhoisQuery, RefusesTextThatWouldChangeTheQuery)
 {
     TempProfile profile;
