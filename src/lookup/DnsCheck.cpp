@@ -4,6 +4,7 @@
 #include "lookup/DnsResolver.h"
 #include "lookup/JobThread.h"
 #include "lookup/NetworkJobLists.h"
+#include "lookup/TrimCharacters.h"
 #include "platform/RegistryProfile.h"
 #include "platform/WorkerMailbox.h"
 #include "platform/WorkerMessage.h"
@@ -33,18 +34,6 @@ HostResult resolveHost(const QString& name, const DnsCheckJob& job, const DnsQue
     return out;
 }
 
-QString trimPrefix(const QString& prefix)
-{
-    static const QString kTrimmed = QStringLiteral("\r\n .\t");
-    qsizetype start = 0;
-    qsizetype end = prefix.size();
-    while (start < end && kTrimmed.contains(prefix[start]))
-        ++start;
-    while (end > start && kTrimmed.contains(prefix[end - 1]))
-        --end;
-    return prefix.mid(start, end - start);
-}
-
 } // namespace
 
 void DnsCheckThread(DnsCheckJob& job, const std::atomic<bool>* cancel)
@@ -61,7 +50,7 @@ void DnsCheckThread(DnsCheckJob& job, const std::atomic<bool>* cancel)
     job.addresses.append(own.address);
     job.reverseNames.append(own.reverseName);
     for (qsizetype i = 1; i < job.hostPrefixes.size(); ++i) {
-        const QString host = trimPrefix(job.hostPrefixes[i]) + u'.' + job.domain;
+        const QString host = TrimCharacters(job.hostPrefixes[i], u"\r\n .\t") + u'.' + job.domain;
         const HostResult result = resolveHost(host, job, options);
         job.addresses.append(result.address);
         job.reverseNames.append(result.reverseName);

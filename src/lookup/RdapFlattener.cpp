@@ -1,5 +1,7 @@
 #include "lookup/RdapFlattener.h"
 
+#include "lookup/TrimCharacters.h"
+
 #include <json-c/json.h>
 
 #include <memory>
@@ -25,14 +27,7 @@ QString memberName(const char* key)
 void AddJsonLine(const QString& prefix, const QString& name, json_object* value, QStringList& lines)
 {
     QString text = QString::fromUtf8(json_object_to_json_string_ext(value, JSON_C_TO_STRING_SPACED));
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto trimmed = [](QChar c) { return c == u'"' || c == u' '; };
-    while (start < end && trimmed(text[start]))
-        ++start;
-    while (end > start && trimmed(text[end - 1]))
-        --end;
-    text = text.mid(start, end - start);
+    text = TrimCharacters(text, u"\" ");
     text.replace(QStringLiteral("\\/"), QStringLiteral("/"));
     lines.append(prefix + u':' + name + QStringLiteral(": ") + text);
 }
@@ -70,17 +65,6 @@ void FlattenJsonArray(const QString& prefix, const QString& name, json_object* a
         addMember(prefix, name, json_object_array_get_idx(array, i), lines);
 }
 
-QString trimColons(const QString& line)
-{
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    while (start < end && line[start] == u':')
-        ++start;
-    while (end > start && line[end - 1] == u':')
-        --end;
-    return line.mid(start, end - start);
-}
-
 } // namespace
 
 bool RdapFlattener::flatten(QByteArrayView utf8Body, QStringList& lines)
@@ -99,6 +83,6 @@ bool RdapFlattener::flatten(QByteArrayView utf8Body, QStringList& lines)
         return false;
     FlattenJsonObject(root.get(), QString(), lines);
     for (QString& line : lines)
-        line = trimColons(line);
+        line = TrimCharacters(line, u":");
     return !lines.isEmpty();
 }

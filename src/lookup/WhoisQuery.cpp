@@ -4,10 +4,11 @@
 #include "foundation/HtmlHelpers.h"
 #include "foundation/HttpGetSync.h"
 #include "foundation/HttpSettings.h"
-#include "foundation/IdnEncoding.h"
 #include "foundation/UrlHelpers.h"
 #include "lookup/CompanyProfileStore.h"
+#include "lookup/DnsResolver.h"
 #include "lookup/RdapFlattener.h"
+#include "lookup/TrimCharacters.h"
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisSocket.h"
 #include "platform/ProfileStore.h"
@@ -15,6 +16,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -45,35 +47,13 @@ bool isSafeServerText(const QString& server)
     });
 }
 
-QString queryDomain(const QString& domain)
-{
-    QString encoded;
-    if (EncodeIdnDomain(domain, encoded))
-        return encoded;
-    QString lower = domain;
-    for (QChar& c : lower)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return lower;
-}
-
-QString trimSlashes(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == u'/')
-        ++start;
-    while (end > start && text[end - 1] == u'/')
-        --end;
-    return text.mid(start, end - start);
-}
 
 QString rdapAddress(const QString& server, const QString& domain)
 {
     const QString path = QStringLiteral("/domain/") + domain;
     if (server.contains(path))
         return server;
-    return trimSlashes(server) + path;
+    return TrimCharacters(server, u"/") + path;
 }
 
 QString rdapReply(const QString& address, const QString& text)
@@ -268,7 +248,7 @@ bool QueryWhoisServer(const QString& domain, const QString& serverText,
                       int receiveTimeoutMs, WhoisQueryStatus* status)
 {
     reply.clear();
-    const QString name = queryDomain(domain);
+    const QString name = DnsQueryName(domain);
     const QString server = serverText.trimmed();
     if (!isSafeQueryName(name) || !isSafeServerText(server))
         return false;
