@@ -28,8 +28,7 @@ struct DnsCheckJob
 class DnsCheckResult final : public WorkerResult
 {
 public:
-    DnsCheckResult(const DnsCheckJob* job, DnsCheckJob values)
-        : job(job), values(std::move(values))
+    DnsCheckResult(const DnsCheckJob* job, DnsCheckJob values) : job(job), values(std::move(values))
     {
     }
 

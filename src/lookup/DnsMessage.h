@@ -13,8 +13,8 @@
 namespace DnsMessage {
 
 inline constexpr int kHeaderSize = 12;
-inline constexpr int kMaxNameBytes = 255;  ///< RFC 1035 2.3.4, in label form
-inline constexpr int kMaxLabelBytes = 63;  ///< RFC 1035 2.3.4
+inline constexpr int kMaxNameBytes = 255; ///< RFC 1035 2.3.4, in label form
+inline constexpr int kMaxLabelBytes = 63; ///< RFC 1035 2.3.4
 inline constexpr int kMaxPointerJumps = 32;
 inline constexpr quint16 kTypeA = 1;
 inline constexpr quint16 kTypeNs = 2;

@@ -180,8 +180,8 @@ bool ReverseLookupIpv4(const QString& address, QString& hostName)
     if (!parseIpv4(address, in.sin_addr))
         return false;
     std::array<char, NI_MAXHOST> host{};
-    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&in), sizeof(in), host.data(),
-                      host.size(), nullptr, 0, NI_NAMEREQD) != 0)
+    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&in), sizeof(in), host.data(), host.size(),
+                      nullptr, 0, NI_NAMEREQD) != 0)
         return false;
     hostName = Windows1252Codec::decode(QByteArrayView(host.data()));
     return true;
@@ -204,7 +204,8 @@ QString ResolveIpv4(const QString& name, const QString& server, const DnsQueryOp
 int QueryDnsServer(const QString& name, const QString& server, QStringList& addresses,
                    QStringList& nameServers, const DnsQueryOptions& options)
 {
-    QString serverAddress = server.isEmpty() ? QString::fromUtf16(kDnsCheckDefaultResolver) : server;
+    QString serverAddress =
+        server.isEmpty() ? QString::fromUtf16(kDnsCheckDefaultResolver) : server;
     if (!IsIpv4Text(serverAddress)) {
         QString resolved;
         if (ResolveWithSystem(serverAddress, resolved))
@@ -262,8 +263,8 @@ int ListNameServers(const QString& domain, QStringList& list, const QString& ser
     }
     const QByteArray name = Windows1252Codec::encode(DnsQueryName(domain));
     std::vector<unsigned char> answer(kReceiveBufferSize);
-    const int length = ::res_nquery(&state, name.constData(), ns_c_in, ns_t_ns, answer.data(),
-                                    int(answer.size()));
+    const int length =
+        ::res_nquery(&state, name.constData(), ns_c_in, ns_t_ns, answer.data(), int(answer.size()));
     ns_msg message;
     if (length > 0 && ::ns_initparse(answer.data(), length, &message) == 0) {
         const int count = ns_msg_count(message, ns_s_an);

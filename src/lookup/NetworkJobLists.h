@@ -10,7 +10,8 @@ class JobThread;
 
 /// The lists of running network jobs, numbered 1 to 9 as the program has
 /// always kept them.
-enum class NetworkJobList : int {
+enum class NetworkJobList : int
+{
     PingTests = 1,
     Unused2 = 2,
     Unused3 = 3,
@@ -45,7 +46,8 @@ public:
     Job* add(NetworkJobList list, std::unique_ptr<Job> job, std::unique_ptr<JobThread> thread)
     {
         Job* raw = job.release();
-        insert(list, raw, [](void* p) { delete static_cast<Job*>(p); }, std::move(thread));
+        insert(
+            list, raw, [](void* p) { delete static_cast<Job*>(p); }, std::move(thread));
         return raw;
     }
 

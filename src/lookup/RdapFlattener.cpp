@@ -26,7 +26,8 @@ QString memberName(const char* key)
 /// turned back into "/", other escapes kept as written.
 void AddJsonLine(const QString& prefix, const QString& name, json_object* value, QStringList& lines)
 {
-    QString text = QString::fromUtf8(json_object_to_json_string_ext(value, JSON_C_TO_STRING_SPACED));
+    QString text =
+        QString::fromUtf8(json_object_to_json_string_ext(value, JSON_C_TO_STRING_SPACED));
     text = TrimCharacters(text, u"\" ");
     text.replace(QStringLiteral("\\/"), QStringLiteral("/"));
     lines.append(prefix + u':' + name + QStringLiteral(": ") + text);
@@ -50,8 +51,7 @@ void addMember(const QString& prefix, const QString& name, json_object* value, Q
 void FlattenJsonObject(json_object* object, const QString& prefix, QStringList& lines)
 {
     // json-c keeps the members in the order of the JSON text.
-    json_object_object_foreach(object, key, value)
-        addMember(prefix, memberName(key), value, lines);
+    json_object_object_foreach(object, key, value) addMember(prefix, memberName(key), value, lines);
 }
 
 void FlattenJsonArray(const QString& prefix, const QString& name, json_object* array,
@@ -73,7 +73,7 @@ bool RdapFlattener::flatten(QByteArrayView utf8Body, QStringList& lines)
     if (utf8Body.isEmpty())
         return false;
     std::unique_ptr<json_tokener, decltype(&json_tokener_free)> tokener(json_tokener_new(),
-                                                                       &json_tokener_free);
+                                                                        &json_tokener_free);
     if (!tokener)
         return false;
     std::unique_ptr<json_object, JsonRelease> root(

@@ -47,7 +47,6 @@ bool isSafeServerText(const QString& server)
     });
 }
 
-
 QString rdapAddress(const QString& server, const QString& domain)
 {
     const QString path = QStringLiteral("/domain/") + domain;
@@ -73,7 +72,12 @@ std::unique_ptr<CHttpGet> runGet(const QString& url, quint32 timeoutMs, bool noR
     return RunHttpGetSync(std::move(request), timeoutMs);
 }
 
-enum class Outcome { Done, Failed, NoAnswer };
+enum class Outcome
+{
+    Done,
+    Failed,
+    NoAnswer
+};
 
 /// RDAP over HTTPS (RFC 9082/9083). Redirects are followed only to https
 /// addresses.
@@ -243,9 +247,8 @@ QString NextRotatedServer(const QString& serverText)
     return items.at(next - 1);
 }
 
-bool QueryWhoisServer(const QString& domain, const QString& serverText,
-                      const QString& commandLine, QString& reply, int port,
-                      int receiveTimeoutMs, WhoisQueryStatus* status)
+bool QueryWhoisServer(const QString& domain, const QString& serverText, const QString& commandLine,
+                      QString& reply, int port, int receiveTimeoutMs, WhoisQueryStatus* status)
 {
     reply.clear();
     const QString name = DnsQueryName(domain);

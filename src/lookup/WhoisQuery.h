@@ -30,9 +30,9 @@ inline constexpr int kWhoisReceiveTimeoutMs = 18000;
 /// query could not be sent, no data came in time, the connection failed,
 /// an RDAP or web-script request failed, or the domain or server holds
 /// characters that do not belong in a query.
-bool QueryWhoisServer(const QString& domain, const QString& serverText,
-                      const QString& commandLine, QString& reply, int port,
-                      int receiveTimeoutMs, WhoisQueryStatus* status = nullptr);
+bool QueryWhoisServer(const QString& domain, const QString& serverText, const QString& commandLine,
+                      QString& reply, int port, int receiveTimeoutMs,
+                      WhoisQueryStatus* status = nullptr);
 
 /// The query line for `domain` from a "Command Line" template: "{D}" takes
 /// the domain, "{d}" its first label, no marker appends the domain after a

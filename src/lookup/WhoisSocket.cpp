@@ -89,7 +89,8 @@ bool WhoisSocket::ConnectTcpWithTimeout(const QString& host, int port, int timeo
         const int ready = waitFor(m_fd, POLLOUT, deadlineIn(timeoutMs), m_cancel);
         int soError = 0;
         socklen_t len = sizeof(soError);
-        if (ready == 1 && ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &soError, &len) == 0 && soError == 0) {
+        if (ready == 1 && ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &soError, &len) == 0 &&
+            soError == 0) {
             return true;
         }
         error = ready == 0 ? ETIMEDOUT : ready == -2 ? ECANCELED : ready == -1 ? errno : soError;
@@ -104,7 +105,8 @@ bool WhoisSocket::SendNarrowText(const QString& text, int& error)
     const QByteArray bytes = Windows1252Codec::encode(text);
     qsizetype sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n = ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
         if (n > 0) {
             sent += n;
             continue;

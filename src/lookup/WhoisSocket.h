@@ -16,11 +16,12 @@ public:
     /// Bytes asked for per receive.
     static constexpr int kBlockSize = 2095;
 
-    enum class ReceiveEnd {
-        Closed,     ///< the server closed the connection
-        TimedOut,   ///< a wait for data, or the overall deadline, ran out
-        Error,      ///< the connection failed (reset and the like)
-        Truncated,  ///< the cap was reached
+    enum class ReceiveEnd
+    {
+        Closed,    ///< the server closed the connection
+        TimedOut,  ///< a wait for data, or the overall deadline, ran out
+        Error,     ///< the connection failed (reset and the like)
+        Truncated, ///< the cap was reached
         Cancelled,
     };
 

@@ -33,16 +33,20 @@ class DnsCheckOnDnsmasq : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_server = new DnsmasqServer({QStringLiteral("--host-record=www.bare.zone.test,127.0.0.1"),
-                                      QStringLiteral("--host-record=both.zone.test,127.0.0.1"),
-                                      QStringLiteral("--host-record=www.both.zone.test,192.0.2.7")});
+        s_server =
+            new DnsmasqServer({QStringLiteral("--host-record=www.bare.zone.test,127.0.0.1"),
+                               QStringLiteral("--host-record=both.zone.test,127.0.0.1"),
+                               QStringLiteral("--host-record=www.both.zone.test,192.0.2.7")});
     }
     static void TearDownTestSuite()
     {
         delete s_server;
         s_server = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(s_server->isReady()) << s_server->errorText().toStdString(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_server->isReady()) << s_server->errorText().toStdString();
+    }
 
     DnsCheckJob job(const QString& domain, const QStringList& prefixes) const
     {
@@ -71,14 +75,26 @@ TEST_F(DnsCheckOnDnsmasq, ResolvesTheDomainAndEachHostWithReverseNames)
         QStringList addresses;
         QStringList reverseNames;
     } cases[] = {
-        {"only www resolves", QStringLiteral("bare.zone.test"), {QStringLiteral("www")},
-         {kDash, QStringLiteral("127.0.0.1")}, {kDash, localName}},
-        {"prefix with dot and spaces", QStringLiteral("bare.zone.test"), {QStringLiteral(" www.\t")},
-         {kDash, QStringLiteral("127.0.0.1")}, {kDash, localName}},
-        {"address without reverse name", QStringLiteral("both.zone.test"), {QStringLiteral("www")},
-         {QStringLiteral("127.0.0.1"), QStringLiteral("192.0.2.7")}, {localName, kDash}},
-        {"nothing resolves", QStringLiteral("gone.zone.test"), {QStringLiteral("www"), QStringLiteral("mail")},
-         {kDash, kDash, kDash}, {kDash, kDash, kDash}},
+        {"only www resolves",
+         QStringLiteral("bare.zone.test"),
+         {QStringLiteral("www")},
+         {kDash, QStringLiteral("127.0.0.1")},
+         {kDash, localName}},
+        {"prefix with dot and spaces",
+         QStringLiteral("bare.zone.test"),
+         {QStringLiteral(" www.\t")},
+         {kDash, QStringLiteral("127.0.0.1")},
+         {kDash, localName}},
+        {"address without reverse name",
+         QStringLiteral("both.zone.test"),
+         {QStringLiteral("www")},
+         {QStringLiteral("127.0.0.1"), QStringLiteral("192.0.2.7")},
+         {localName, kDash}},
+        {"nothing resolves",
+         QStringLiteral("gone.zone.test"),
+         {QStringLiteral("www"), QStringLiteral("mail")},
+         {kDash, kDash, kDash},
+         {kDash, kDash, kDash}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,10 +112,11 @@ TEST_F(DnsCheckOnDnsmasq, PostsItsResultAndIsFreedByTheHandler)
     WorkerHub hub;
     std::unique_ptr<DnsCheckResult> received;
     long long receivedCode = 0;
-    hub.setHandler(int(WorkerMessage::DnsResult), [&](long long code, std::unique_ptr<WorkerResult> r) {
-        receivedCode = code;
-        received.reset(dynamic_cast<DnsCheckResult*>(r.release()));
-    });
+    hub.setHandler(int(WorkerMessage::DnsResult),
+                   [&](long long code, std::unique_ptr<WorkerResult> r) {
+                       receivedCode = code;
+                       received.reset(dynamic_cast<DnsCheckResult*>(r.release()));
+                   });
 
     ASSERT_TRUE(StartDnsCheck(QStringLiteral("bare.zone.test"), {QStringLiteral("www")},
                               QStringLiteral("127.0.0.1"), false, hub.mailbox(), lists,
@@ -142,7 +159,8 @@ TEST(DnsCheck, ShutDownCancelsAWaitingCheckAndDeliversNothing)
     hub.setHandler(int(WorkerMessage::DnsResult),
                    [&](long long, std::unique_ptr<WorkerResult>) { ++delivered; });
     ASSERT_TRUE(StartDnsCheck(QStringLiteral("slow.test"), {QStringLiteral("www")},
-                              QStringLiteral("127.0.0.1"), false, hub.mailbox(), lists, silent.port()));
+                              QStringLiteral("127.0.0.1"), false, hub.mailbox(), lists,
+                              silent.port()));
 
     // The 8-second wait for the reply ends at the cancel, before the join gives up.
     EXPECT_TRUE(lists.shutDown(std::chrono::seconds(5)));

@@ -67,8 +67,9 @@ TEST_F(DnsResolverOnDnsmasq, AnswersAddressCnameAndMissingNames)
         EXPECT_EQ(addresses, c.addresses);
         // An authoritative answer names the zone's server in its authority
         // section; a missing name has the zone's SOA there instead.
-        EXPECT_EQ(nameServers, c.addresses.isEmpty() ? QStringList()
-                                                     : QStringList{QStringLiteral("ns1.example.test")});
+        EXPECT_EQ(nameServers, c.addresses.isEmpty()
+                                   ? QStringList()
+                                   : QStringList{QStringLiteral("ns1.example.test")});
         EXPECT_EQ(ResolveIpv4(c.name, QStringLiteral("127.0.0.1"), m_options),
                   c.addresses.isEmpty() ? QStringLiteral("-") : c.addresses.first());
     }
@@ -86,9 +87,13 @@ TEST_F(DnsResolverOnDnsmasq, ReturnsEveryAddressOfAName)
 TEST_F(DnsResolverOnDnsmasq, ListsTheNameServersOfAZone)
 {
     QStringList list{QStringLiteral("kept")};
-    EXPECT_EQ(ListNameServers(QStringLiteral("Zone.Test"), list, QStringLiteral("127.0.0.1"), m_options), 2);
+    EXPECT_EQ(
+        ListNameServers(QStringLiteral("Zone.Test"), list, QStringLiteral("127.0.0.1"), m_options),
+        2);
     EXPECT_EQ(list, (QStringList{QStringLiteral("kept"), QStringLiteral("ns1.example.test")}));
-    EXPECT_EQ(ListNameServers(QStringLiteral("outside.example"), list, QStringLiteral("127.0.0.1"), m_options), 2);
+    EXPECT_EQ(ListNameServers(QStringLiteral("outside.example"), list, QStringLiteral("127.0.0.1"),
+                              m_options),
+              2);
 }
 
 TEST(DnsResolver, GivesUpOnASilentServerAtItsDeadline)
@@ -128,9 +133,15 @@ TEST(DnsResolver, TellsDottedAddressTexts)
         const char* text;
         bool expected;
     } cases[] = {
-        {"10.0.0.1", true},   {"1.2.3", false},         {"999.1.1.1", true},
-        {"1.2.3.4.", false},  {"1234567890.1.1.1", false}, {"1.2.3.a", false},
-        {"1..2.3", true},    {"...1", false},          {"", false},
+        {"10.0.0.1", true},
+        {"1.2.3", false},
+        {"999.1.1.1", true},
+        {"1.2.3.4.", false},
+        {"1234567890.1.1.1", false},
+        {"1.2.3.a", false},
+        {"1..2.3", true},
+        {"...1", false},
+        {"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

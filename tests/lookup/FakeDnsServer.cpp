@@ -42,13 +42,13 @@ FakeDnsServer::FakeDnsServer(Responder responder)
         char buffer[2048];
         sockaddr_in from{};
         socklen_t len = sizeof(from);
-        const ssize_t got = ::recvfrom(m_fd, buffer, sizeof(buffer), 0,
-                                       reinterpret_cast<sockaddr*>(&from), &len);
+        const ssize_t got =
+            ::recvfrom(m_fd, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &len);
         if (got <= 0)
             return;
         for (const Datagram& d : responder(QByteArray(buffer, got)))
-            ::sendto(d.fromOtherPort ? m_otherFd : m_fd, d.bytes.constData(), size_t(d.bytes.size()),
-                     0, reinterpret_cast<sockaddr*>(&from), len);
+            ::sendto(d.fromOtherPort ? m_otherFd : m_fd, d.bytes.constData(),
+                     size_t(d.bytes.size()), 0, reinterpret_cast<sockaddr*>(&from), len);
     });
 }
 

@@ -56,7 +56,8 @@ TEST_F(RdapQuery, FlattensRealRepliesLineByLine)
     for (const char* domain : {"example.cz", "microsoft.click", "home.moscow"}) {
         SCOPED_TRACE(domain);
         const QString name = QString::fromLatin1(domain);
-        const QString expected = readText(QStringLiteral("domain-") + name + QStringLiteral(".flat.txt"));
+        const QString expected =
+            readText(QStringLiteral("domain-") + name + QStringLiteral(".flat.txt"));
         ASSERT_FALSE(expected.isEmpty());
         QString reply;
         EXPECT_TRUE(QueryWhoisServer(name, s_server->base() + u'/', QString(), reply, 43,
@@ -78,15 +79,21 @@ TEST_F(RdapQuery, ReportsWhatTheServiceAnswered)
         bool ok;
         QString reply;
     } cases[] = {
-        {"missing.test", base, true, heading(address("missing.test")) + QStringLiteral("RDAP: 404:Domain not found\n")},
-        {"busy.test", base, false, heading(address("busy.test")) + QStringLiteral("RDAP: Error: 429\n")},
+        {"missing.test", base, true,
+         heading(address("missing.test")) + QStringLiteral("RDAP: 404:Domain not found\n")},
+        {"busy.test", base, false,
+         heading(address("busy.test")) + QStringLiteral("RDAP: Error: 429\n")},
         {"notjson.test", base, false, QString()},
         {"empty.test", base, false, QString()},
         {"list.test", base, false, QString()},
-        {"tohttp.test", base, false, heading(address("tohttp.test")) + QStringLiteral("RDAP: Redirect refused\n")},
-        {"tohttps.test", base, true, heading(address("tohttps.test")) + readText(QStringLiteral("domain-example.cz.flat.txt"))},
-        {"example.cz", address("example.cz"), true, heading(address("example.cz")) + readText(QStringLiteral("domain-example.cz.flat.txt"))},
-        {"EXAMPLE.CZ", base, true, heading(address("example.cz")) + readText(QStringLiteral("domain-example.cz.flat.txt"))},
+        {"tohttp.test", base, false,
+         heading(address("tohttp.test")) + QStringLiteral("RDAP: Redirect refused\n")},
+        {"tohttps.test", base, true,
+         heading(address("tohttps.test")) + readText(QStringLiteral("domain-example.cz.flat.txt"))},
+        {"example.cz", address("example.cz"), true,
+         heading(address("example.cz")) + readText(QStringLiteral("domain-example.cz.flat.txt"))},
+        {"EXAMPLE.CZ", base, true,
+         heading(address("example.cz")) + readText(QStringLiteral("domain-example.cz.flat.txt"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.domain);
@@ -103,8 +110,9 @@ TEST_F(RdapQuery, RefusesAServerWithAnUntrustedCertificate)
     QString reply;
     EXPECT_FALSE(QueryWhoisServer(QStringLiteral("example.cz"), s_server->base(false), QString(),
                                   reply, 43, kWhoisReceiveTimeoutMs));
-    EXPECT_TRUE(reply.startsWith(heading(s_server->base(false) + QStringLiteral("/domain/example.cz")) +
-                                 QStringLiteral("RDAP: ")));
+    EXPECT_TRUE(
+        reply.startsWith(heading(s_server->base(false) + QStringLiteral("/domain/example.cz")) +
+                         QStringLiteral("RDAP: ")));
     EXPECT_FALSE(reply.contains(QStringLiteral("nameserver")));
 }
 
@@ -121,7 +129,8 @@ TEST_F(RdapQuery, AsksAWebScriptWhenTheServerHasOne)
     EXPECT_EQ(reply, readText(QStringLiteral("domain-example.cz.json")).trimmed());
 
     // Seven characters are no template: the query goes to the port and fails.
-    store->writeString(server, QString::fromUtf16(WhoisServerKeys::kHttpProxy), QStringLiteral("http://"));
+    store->writeString(server, QString::fromUtf16(WhoisServerKeys::kHttpProxy),
+                       QStringLiteral("http://"));
     EXPECT_FALSE(QueryWhoisServer(QStringLiteral("example.cz"), server, QString(), reply, 1,
                                   kWhoisReceiveTimeoutMs));
 }
@@ -150,15 +159,18 @@ TEST(RdapFlattener, WritesEachLeafUnderItsPath)
         QByteArray json;
         QStringList lines;
     } cases[] = {
-        {"array first gets no empty line", R"({"a":[{"b":1},{"b":"x"}],"c":true})",
+        {"array first gets no empty line",
+         R"({"a":[{"b":1},{"b":"x"}],"c":true})",
          {QStringLiteral("a:b: 1"), QStringLiteral("a:b: x"), QStringLiteral("c: true")}},
         {"one empty line before each array, never two",
          R"({"h":"v","n":[["p","q"],[]],"m":[null]})",
          {QStringLiteral("h: v"), QString(), QStringLiteral("n: p"), QStringLiteral("n: q"),
           QString(), QStringLiteral("m: null")}},
-        {"colons trimmed at the line ends", R"({"v6":"2001:db8::"})",
+        {"colons trimmed at the line ends",
+         R"({"v6":"2001:db8::"})",
          {QStringLiteral("v6: 2001:db8")}},
-        {"escapes kept but the slash", R"({"t":"a\nb \"q\" http:\/\/x/y"})",
+        {"escapes kept but the slash",
+         R"({"t":"a\nb \"q\" http:\/\/x/y"})",
          {QStringLiteral("t: a\\nb \\\"q\\\" http://x/y")}},
         {"nested objects", R"({"o":{"p":{"q":-1.50}}})", {QStringLiteral("o:p:q: -1.50")}},
         {"quotes and blanks trimmed", R"({"s":"  padded  "})", {QStringLiteral("s: padded")}},

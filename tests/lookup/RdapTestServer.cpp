@@ -26,7 +26,8 @@ bool RdapTestServer::openssl(const QStringList& arguments, QString* error)
     p.setWorkingDirectory(m_dir.path());
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("openssl"), arguments);
-    if (!p.waitForFinished(kWaitMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(kWaitMs) || p.exitStatus() != QProcess::NormalExit ||
+        p.exitCode() != 0) {
         *error = QStringLiteral("openssl %1 failed: %2")
                      .arg(arguments.first(), QString::fromLocal8Bit(p.readAll()));
         return false;
@@ -40,8 +41,9 @@ bool RdapTestServer::start(QString* error)
         *error = QStringLiteral("no temporary folder");
         return false;
     }
-    const QStringList ecKey{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                            QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    const QStringList ecKey{
+        QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
     const QString san = QStringLiteral("subjectAltName=IP:127.0.0.1");
     QFile ext(m_dir.filePath(QStringLiteral("server.ext")));
     if (!ext.open(QIODevice::WriteOnly) ||
@@ -54,8 +56,9 @@ bool RdapTestServer::start(QString* error)
         openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey +
                     QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"),
                                 QStringLiteral("-out"), QStringLiteral("ca.pem"),
-                                QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                                QStringLiteral("/CN=Lookup Test CA"), QStringLiteral("-addext"),
+                                QStringLiteral("-days"), QStringLiteral("2"),
+                                QStringLiteral("-subj"), QStringLiteral("/CN=Lookup Test CA"),
+                                QStringLiteral("-addext"),
                                 QStringLiteral("basicConstraints=critical,CA:TRUE"),
                                 QStringLiteral("-addext"),
                                 QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
@@ -67,16 +70,18 @@ bool RdapTestServer::start(QString* error)
                 error) &&
         openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
                  QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
-                 QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
-                 QStringLiteral("-out"), QStringLiteral("server.pem"), QStringLiteral("-days"),
-                 QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("server.ext")},
+                 QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
+                 QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
+                 QStringLiteral("server.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                 QStringLiteral("-extfile"), QStringLiteral("server.ext")},
                 error) &&
         // Right name, but signed by nobody the client trusts.
         openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey +
                     QStringList{QStringLiteral("-keyout"), QStringLiteral("untrusted.key"),
                                 QStringLiteral("-out"), QStringLiteral("untrusted.pem"),
-                                QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                                QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), san},
+                                QStringLiteral("-days"), QStringLiteral("2"),
+                                QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                                QStringLiteral("-addext"), san},
                 error);
     if (!made)
         return false;

@@ -73,8 +73,10 @@ TEST(WhoisQuery, TakesTurnsOverAListOfServers)
     TempProfile profile;
     WhoisTestServer first(QStringLiteral("127.0.0.2"), 0, WhoisTestServer::reply("first\n"));
     ASSERT_TRUE(first.isListening());
-    WhoisTestServer second(QStringLiteral("127.0.0.3"), first.port(), WhoisTestServer::reply("second\n"));
-    WhoisTestServer third(QStringLiteral("127.0.0.4"), first.port(), WhoisTestServer::reply("third\n"));
+    WhoisTestServer second(QStringLiteral("127.0.0.3"), first.port(),
+                           WhoisTestServer::reply("second\n"));
+    WhoisTestServer third(QStringLiteral("127.0.0.4"), first.port(),
+                          WhoisTestServer::reply("third\n"));
     ASSERT_TRUE(second.isListening() && third.isListening());
     const QString list = QStringLiteral("127.0.0.2;127.0.0.3;;127.0.0.4");
 
@@ -121,8 +123,8 @@ TEST(WhoisQuery, ReportsEachWayAnExchangeEnds)
          QStringLiteral("Domain: example.com\n"), false},
         {"quiet from the start", WhoisTestServer::replyThenHold({}), 300, false, QString(), false},
         {"reset after data", WhoisTestServer::replyThenReset(denic), 5000, false, {}, false},
-        {"ten megabytes", WhoisTestServer::reply(huge), 5000, true,
-         QString(1024 * 1024, u'x'), true},
+        {"ten megabytes", WhoisTestServer::reply(huge), 5000, true, QString(1024 * 1024, u'x'),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,8 +148,8 @@ TEST(WhoisQuery, FailsWithoutAServer)
         WhoisTestServer gone(QStringLiteral("127.0.0.2"), 0, WhoisTestServer::reply({}));
         closedPort = gone.port();
     }
-    const Exchange refused = ask(QStringLiteral("example.com"), QStringLiteral("127.0.0.2"),
-                                 QString(), closedPort);
+    const Exchange refused =
+        ask(QStringLiteral("example.com"), QStringLiteral("127.0.0.2"), QString(), closedPort);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.reply, QString());
     EXPECT_FALSE(ask(QStringLiteral("example.com"), QStringLiteral("no-such-host.invalid"),
@@ -166,7 +168,8 @@ TEST(WhoisQuery, StopsWaitingWhenCancelled)
     QString reply;
     // Without the cancel this would wait the full 18 seconds and more.
     EXPECT_FALSE(QueryWhoisServer(QStringLiteral("example.com"), QStringLiteral("127.0.0.2"),
-                                  QString(), reply, server.port(), kWhoisReceiveTimeoutMs, &status));
+                                  QString(), reply, server.port(), kWhoisReceiveTimeoutMs,
+                                  &status));
 }
 
 TEST(WhoisQuery, RefusesTextThatWouldChangeTheQuery)
@@ -196,8 +199,9 @@ TEST(WhoisQuery, RefusesTextThatWouldChangeTheQuery)
 TEST(WhoisQuery, AsksAWebServerOnPort80WithAnHttpRequest)
 {
     TempProfile profile;
-    WhoisTestServer server(QStringLiteral("127.0.0.5"), 80,
-                           WhoisTestServer::reply("HTTP/1.0 200 OK\r\n\r\n<p>Domain: <b>x</b></p>"));
+    WhoisTestServer server(
+        QStringLiteral("127.0.0.5"), 80,
+        WhoisTestServer::reply("HTTP/1.0 200 OK\r\n\r\n<p>Domain: <b>x</b></p>"));
     if (!server.isListening())
         GTEST_SKIP() << "port 80 needs privileges here";
     const Exchange e = ask(QStringLiteral("Example.com"), QStringLiteral("http://127.0.0.5/whois"),
