@@ -54,6 +54,9 @@ public:
     void SetRequestHeaders(const QString& headers) { m_requestHeaders = headers; }
     QString GetRequestHeaders() const { return m_requestHeaders; }
     void SetUrl(const QString& url) { m_url = url; }
+    /// The PEM file offered when a send fails; empty offers none.
+    void SetClientCertificate(const QString& path) { m_clientCertificate = path; }
+    QString GetClientCertificate() const { return m_clientCertificate; }
     QString GetUrl() const { return m_url; }
     void SetProxyLogin(const QString& login) { m_proxyLogin = login; }
     QString GetProxyLogin() const { return m_proxyLogin; }

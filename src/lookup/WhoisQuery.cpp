@@ -61,10 +61,13 @@ QString rdapReply(const QString& address, const QString& text)
 }
 
 std::unique_ptr<CHttpGet> runGet(const QString& url, quint32 timeoutMs, bool noRedirect,
-                                 const QString& tag = QString(), quint32 byteCap = 0)
+                                 const QString& tag = QString(), quint32 byteCap = 0,
+                                 bool offerClientCertificate = true)
 {
     auto request = std::make_unique<CHttpGet>();
     request->SetUrl(url);
+    if (!offerClientCertificate)
+        request->SetClientCertificate(QString());
     request->SetExpectedContentType(QStringLiteral("*"));
     request->SetRequestTag(tag);
     request->setByteCap(byteCap);
@@ -87,7 +90,8 @@ Outcome queryRdap(const QString& server, const QString& domain, QString& reply)
     const quint32 timeoutMs = HttpSettings::timeoutMs();
     QString url = address;
     for (int hop = 0; hop <= kMaxRdapRedirects; ++hop) {
-        const auto request = runGet(url, timeoutMs, true);
+        // A public registry service never needs the user's certificate.
+        const auto request = runGet(url, timeoutMs, true, QString(), 0, false);
         if (!request)
             return Outcome::NoAnswer;
         const QString error = request->GetErrorText();

@@ -396,6 +396,16 @@ TEST_F(CHttpGetLoopback, OffersTheConfiguredClientCertificateOnTheResend)
     EXPECT_EQ(r->replyText(), QStringLiteral("plain /plain"));
 }
 
+TEST_F(CHttpGetLoopback, ARequestCanRefuseToOfferTheClientCertificate)
+{
+    WriteProfileString(QStringLiteral("Settings"), QStringLiteral("HTTP Client Certificate"),
+                       peer().clientPemFile());
+    const auto r = fetch(url(Kind::ClientAuth, QStringLiteral("/plain")),
+                         [](CHttpGet& g) { g.SetClientCertificate(QString()); });
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->GetErrorText().isEmpty());
+}
+
 // Asynchronous use: notices through the mailbox.
 
 class CHttpGetNotices : public HttpLoopbackTest
