@@ -1,0 +1,145 @@
+#include "uikit/ColumnSpec.h"
+
+#include <limits>
+
+namespace {
+
+bool isSpecSeparator(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t') ||
+           c == QLatin1Char(';') || c == QLatin1Char(',');
+}
+
+bool isCSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
+}
+
+void trimTrailingCommas(QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(','))
+        --end;
+    text.truncate(end);
+}
+
+} // namespace
+
+int ReadLeadingInt(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isCSpace(text.at(i)))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    qint64 value = 0;
+    constexpr qint64 limit = qint64(std::numeric_limits<int>::max()) + 1;
+    for (; i < text.size() && text.at(i).unicode() >= u'0' && text.at(i).unicode() <= u'9'; ++i) {
+        value = value * 10 + (text.at(i).unicode() - u'0');
+        if (value > limit)
+            value = limit;
+    }
+    if (negative)
+        return int(-value);
+    return value >= limit ? std::numeric_limits<int>::max() : int(value);
+}
+
+QStringList SplitColumnSpec(const QString& spec)
+{
+    QStringList items;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= spec.size(); ++i) {
+        const bool separator = i == spec.size() || isSpecSeparator(spec.at(i));
+        if (!separator) {
+            if (start < 0)
+                start = i;
+        } else if (start >= 0) {
+            items << spec.mid(start, i - start);
+            start = -1;
+        }
+    }
+    return items;
+}
+
+ColumnItem ParseColumnSpecItem(const QString& item)
+{
+    ColumnItem column;
+    const qsizetype marker = item.indexOf(QLatin1String(":w"));
+    if (marker < 0) {
+        column.caption = item;
+        return column;
+    }
+    column.caption = item.left(marker);
+    QStringView widthPart = QStringView(item).mid(marker + 2);
+    const qsizetype f = widthPart.indexOf(QLatin1Char('f'));
+    if (f >= 0) {
+        widthPart = widthPart.left(f);
+        column.frozen = true;
+    }
+    column.width = ReadLeadingInt(widthPart);
+    return column;
+}
+
+QList<ColumnItem> ParseColumnSpec(const QString& spec)
+{
+    QList<ColumnItem> columns;
+    const QStringList items = SplitColumnSpec(spec);
+    columns.reserve(items.size());
+    for (const QString& item : items)
+        columns << ParseColumnSpecItem(item);
+    return columns;
+}
+
+QString FormatColumnSpec(const QList<ColumnItem>& columns, bool withWidths)
+{
+    QString spec;
+    for (const ColumnItem& column : columns) {
+        spec += column.caption;
+        if (withWidths && column.width > 0) {
+            spec += QStringLiteral(":w%1").arg(column.width);
+            if (column.frozen)
+                spec += QLatin1Char('f');
+        }
+        spec += QLatin1Char(',');
+    }
+    trimTrailingCommas(spec);
+    return spec;
+}
+
+void StripColumnWidths(QString& spec)
+{
+    QStringList captions;
+    const QStringList items = spec.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& item : items) {
+        const qsizetype colon = item.indexOf(QLatin1Char(':'));
+        captions << (colon < 0 ? item : item.left(colon));
+    }
+    spec = captions.join(QLatin1Char(','));
+    trimTrailingCommas(spec);
+}
+
+ColumnItem ParseColumnItem(const QString& item)
+{
+    ColumnItem column{item, 0, false};
+    const qsizetype colon = item.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return column;
+    column.caption = item.left(colon);
+    const QString rest = item.mid(colon + 1).trimmed();
+    const qsizetype w = rest.indexOf(QLatin1Char('w'));
+    if (w < 0)
+        return column;
+    QStringView widthPart = QStringView(rest).mid(w + 1);
+    const qsizetype f = widthPart.indexOf(QLatin1Char('f'));
+    if (f >= 0) {
+        widthPart = widthPart.left(f);
+        column.frozen = true;
+    }
+    column.width = ReadLeadingInt(widthPart);
+    if (column.width < 1 || column.width > 16000)
+        column.width = 50;
+    return column;
+}
