@@ -36,7 +36,11 @@ CXTHeaderCtrlEx::CXTHeaderCtrlEx(QWidget* parent) : QHeaderView(Qt::Horizontal, 
     setStretchLastSection(false);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTextElideMode(Qt::ElideRight);
+    // The header's own minimum would also raise widths the program sets;
+    // the minimum is kept for the user's drags alone.
+    setMinimumSectionSize(0);
     connect(this, &QHeaderView::sectionClicked, this, &CXTHeaderCtrlEx::onSectionClicked);
+    connect(this, &QHeaderView::sectionResized, this, &CXTHeaderCtrlEx::onSectionResized);
 }
 
 CXTHeaderCtrlEx::~CXTHeaderCtrlEx() = default;
@@ -114,7 +118,7 @@ void CXTHeaderCtrlEx::autoSizeColumns(int listWidth)
     if (shared == 0)
         return;
     const int share = (listWidth - frozenWidth) / shared;
-    if (share <= minimumSectionSize())
+    if (share <= m_minimumColumnWidth)
         return;
     for (int i = 0; i < count(); ++i) {
         if (!isFrozen(i))
@@ -124,7 +128,25 @@ void CXTHeaderCtrlEx::autoSizeColumns(int listWidth)
 
 void CXTHeaderCtrlEx::setMinimumColumnWidth(int width)
 {
-    setMinimumSectionSize(width);
+    m_minimumColumnWidth = width;
+}
+
+void CXTHeaderCtrlEx::mousePressEvent(QMouseEvent* event)
+{
+    m_mouseDown = true;
+    QHeaderView::mousePressEvent(event);
+}
+
+void CXTHeaderCtrlEx::mouseReleaseEvent(QMouseEvent* event)
+{
+    QHeaderView::mouseReleaseEvent(event);
+    m_mouseDown = false;
+}
+
+void CXTHeaderCtrlEx::onSectionResized(int column, int oldSize, int newSize)
+{
+    if (m_mouseDown && newSize < oldSize && newSize < m_minimumColumnWidth)
+        resizeSection(column, m_minimumColumnWidth);
 }
 
 void CXTHeaderCtrlEx::setSortState(int column, bool ascending)

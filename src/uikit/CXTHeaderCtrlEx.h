@@ -51,8 +51,10 @@ public:
     /// share is larger than the minimum column width.
     void autoSizeColumns(int listWidth);
 
-    /// The smallest width a user's drag leaves a column.
+    /// The smallest width a user's drag leaves a column. Widths set by the
+    /// program (a spec's 40, a hidden column's 0) are not raised to it.
     void setMinimumColumnWidth(int width);
+    int minimumColumnWidth() const { return m_minimumColumnWidth; }
 
     /// The sorted column (-1 for none) and direction, shown by the sort arrow.
     void setSortState(int column, bool ascending);
@@ -89,10 +91,13 @@ Q_SIGNALS:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
     void onSectionClicked(int column);
+    void onSectionResized(int column, int oldSize, int newSize);
     void showSortState();
 
     std::shared_ptr<ProfileStore> m_store;
@@ -100,6 +105,8 @@ private:
     QString m_defaultColumns;
     QSet<int> m_frozen;
     bool m_autoSize = false;
+    int m_minimumColumnWidth = 0;
+    bool m_mouseDown = false;
     bool m_columnMenuEnabled = true;
     bool m_columnsItem = false;
     bool m_aliasSwitch = false;

@@ -98,7 +98,9 @@ QString FormatColumnSpec(const QList<ColumnItem>& columns, bool withWidths)
     QString spec;
     for (const ColumnItem& column : columns) {
         spec += column.caption;
-        if (withWidths && column.width > 0) {
+        // A hidden column keeps its width of 0, so it stays hidden when the
+        // spec is applied again.
+        if (withWidths && column.width >= 0) {
             spec += QStringLiteral(":w%1").arg(column.width);
             if (column.frozen)
                 spec += QLatin1Char('f');
@@ -139,7 +141,9 @@ ColumnItem ParseColumnItem(const QString& item)
         column.frozen = true;
     }
     column.width = ReadLeadingInt(widthPart);
-    if (column.width < 1 || column.width > 16000)
+    // 0 is a hidden column and stays hidden; other widths outside the range
+    // a header can show become 50.
+    if (column.width < 0 || column.width > 16000)
         column.width = 50;
     return column;
 }

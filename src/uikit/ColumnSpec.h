@@ -42,14 +42,15 @@ ColumnItem ParseColumnSpecItem(const QString& item);
 QList<ColumnItem> ParseColumnSpec(const QString& spec);
 
 /// Writes columns back as a spec: captions in order, ":w<width>" (and "f"
-/// when frozen) for columns wider than 0 when widths are asked for, joined by
-/// "," without a trailing one.
+/// when frozen) when widths are asked for, joined by "," without a trailing
+/// one. A hidden column is written with ":w0".
 QString FormatColumnSpec(const QList<ColumnItem>& columns, bool withWidths);
 
 /// Rewrites a spec to its captions alone ("#:w70f,Domain:w250" -> "#,Domain").
 void StripColumnWidths(QString& spec);
 
 /// The item reader of the column set-up dialog: the caption is the text
-/// before the first ":"; a width after "w" outside 1..16000 becomes 50; an
-/// item without ":" or without "w" has the width 0.
+/// before the first ":"; a width after "w" outside 0..16000 becomes 50 (0
+/// stays: the column is hidden); an item without ":" or without "w" has the
+/// width 0.
 ColumnItem ParseColumnItem(const QString& item);

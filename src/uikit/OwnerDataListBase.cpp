@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -225,6 +224,18 @@ void OwnerDataListBase::selectRows(const std::vector<RowRange>& rows)
 void OwnerDataListBase::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    autoSizeColumns();
+}
+
+void OwnerDataListBase::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    // The frame is final only once the style has polished the window.
+    autoSizeColumns();
+}
+
+void OwnerDataListBase::autoSizeColumns()
+{
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    m_header->autoSizeColumns(event->size().width() - 2 * frameWidth() - scrollBar);
+    m_header->autoSizeColumns(width() - 2 * frameWidth() - scrollBar);
 }

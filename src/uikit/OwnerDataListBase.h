@@ -97,8 +97,13 @@ protected:
                                         const QItemSelection& deselected) = 0;
 
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    /// Shares the list's width among the columns when the header auto-sizes:
+    /// the window width less its frame and a vertical scroll bar.
+    void autoSizeColumns();
+
     QString cellText(int row, int column) override { return GetCellText(row, column); }
     int cellImage(int row, int column) override { return GetCellImage(row, column); }
     const ListColourRecord* rowColours(int row) override { return GetRowColors(row); }

@@ -18,6 +18,9 @@ std::optional<QUrl> WebAddressFromCell(const QString& text)
     QString address = text.trimmed();
     const bool hasScheme = address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
                            address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    // A text naming another scheme ("file://", "ftp://") is not a web address.
+    if (!hasScheme && address.contains(QLatin1String("://")))
+        return std::nullopt;
     if (!hasScheme && address.size() > 3)
         address.prepend(QLatin1String("http://"));
     const QUrl url(address, QUrl::TolerantMode);
