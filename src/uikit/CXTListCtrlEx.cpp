@@ -72,7 +72,7 @@ int CXTListCtrlEx::SelectAll()
     const WaitCursor wait;
     const int count = GetItemCount();
     if (count > 0)
-        selectRows({{0, count - 1}});
+        selectRows({{0, count - 1}}, RowSelection::Add);
     return count;
 }
 

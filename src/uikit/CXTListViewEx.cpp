@@ -195,7 +195,8 @@ int CXTListViewEx::SelectAll()
     const WaitCursor wait;
     m_notificationsSuppressed = true;
     const int count = GetItemCount();
-    selectRows(count > 0 ? std::vector<RowRange>{{0, count - 1}} : std::vector<RowRange>{});
+    selectRows(count > 0 ? std::vector<RowRange>{{0, count - 1}} : std::vector<RowRange>{},
+               RowSelection::Replace);
     m_notificationsSuppressed = false;
     OnSelectionChanged();
     return count;
@@ -217,7 +218,7 @@ int CXTListViewEx::InvertSelection()
     const WaitCursor wait;
     const std::vector<RowRange> gaps = ComplementRowRanges(selectedRanges(), GetItemCount());
     m_notificationsSuppressed = true;
-    selectRows(gaps);
+    selectRows(gaps, RowSelection::Replace);
     m_notificationsSuppressed = false;
     OnSelectionChanged();
     int count = 0;
@@ -284,7 +285,7 @@ void CXTListViewEx::selectRowsWhere(const std::function<bool(const QString&)>& m
         else
             rows.push_back({row, row});
     }
-    selectRows(rows);
+    selectRows(rows, RowSelection::Replace);
 }
 
 int CXTListViewEx::SelectRowsByWordCount(int number, int mode)

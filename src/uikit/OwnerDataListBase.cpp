@@ -210,7 +210,7 @@ void OwnerDataListBase::setListFont(const QFont& font)
     viewport()->update();
 }
 
-void OwnerDataListBase::selectRows(const std::vector<RowRange>& rows)
+void OwnerDataListBase::selectRows(const std::vector<RowRange>& rows, RowSelection how)
 {
     const int lastColumn = GetColumnCount() - 1;
     if (lastColumn < 0)
@@ -218,7 +218,13 @@ void OwnerDataListBase::selectRows(const std::vector<RowRange>& rows)
     QItemSelection selection;
     for (const RowRange& range : rows)
         selection.select(m_model->index(range.first, 0), m_model->index(range.last, lastColumn));
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // The selection model compares the old and the new selection range by
+    // range; replacing thousands of ranges by thousands of others in one step
+    // costs seconds, while clearing and then selecting compares against an
+    // empty selection each time.
+    if (how == RowSelection::Replace)
+        selectionModel()->clearSelection();
+    selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void OwnerDataListBase::resizeEvent(QResizeEvent* event)

@@ -88,8 +88,9 @@ protected:
     void applyColumnItems(const QList<ColumnItem>& items);
     void loadColoursAndFont(const QString& section);
     void setListFont(const QFont& font);
-    /// Replaces the selection with the given rows in one step.
-    void selectRows(const std::vector<RowRange>& rows);
+    enum class RowSelection { Replace, Add };
+    /// Replaces the selection with the given rows, or adds them to it.
+    void selectRows(const std::vector<RowRange>& rows, RowSelection how);
 
     /// A heading was clicked, or the column menu asked for a sort.
     virtual void onHeaderSort(int column, bool ascending, bool fromMenu) = 0;
