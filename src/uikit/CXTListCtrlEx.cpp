@@ -3,9 +3,7 @@
 #include "uikit/CXTHeaderCtrlEx.h"
 #include "uikit/ListFrameServices.h"
 
-#include <QContextMenuEvent>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace {
 // A user's drag leaves a column of a list control at least this wide.
@@ -14,10 +12,7 @@ constexpr int kMinimumColumnWidth = 50;
 
 CXTListCtrlEx::CXTListCtrlEx(QWidget* parent) : OwnerDataListBase(parent)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(15);
-    font.setWeight(QFont::Weight(551));
-    setListFont(font);
+    setInitialListFont(15, 551);
     SetProfileSection(QStringLiteral("List Ctrls"));
     // Until the section's colours are loaded, special rows show red text.
     colours().special.set(colours().special.back(), 0x0000FF);
@@ -37,9 +32,7 @@ bool CXTListCtrlEx::InitList()
     header.setColumnMenuEnabled(true);
     header.setColumnsItemShown(false);
     header.setMinimumColumnWidth(kMinimumColumnWidth);
-    QFont bold = header.font();
-    bold.setBold(true);
-    header.setFont(bold);
+    setBoldHeaderFont();
     return true;
 }
 
@@ -155,16 +148,3 @@ void CXTListCtrlEx::onRowsSelectionChanged(const QItemSelection& selected, const
     }
 }
 
-void CXTListCtrlEx::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (GetItemCount() > 0)
-        ShowContextMenu(viewport()->mapFromGlobal(event->globalPos()));
-}
-
-void CXTListCtrlEx::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QTableView::mouseDoubleClickEvent(event);
-    ListFrameServices* frame = ListFrameServices::current();
-    if (m_doubleClickCommand != 0 && frame)
-        frame->postCommand(m_doubleClickCommand);
-}

@@ -39,14 +39,13 @@ public:
 
     void setMenuResource(int resourceId) { m_menuResource = resourceId; }
     int menuResource() const { return m_menuResource; }
-    void setDoubleClickCommand(int commandId) { m_doubleClickCommand = commandId; }
     /// A command sent for every row that becomes selected; 0 calls
     /// OnSelectionChanged instead.
     void setSelectionCommand(int commandId) { m_selectionCommand = commandId; }
     int sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }
 
-    virtual void ShowContextMenu(const QPoint& clientPos);
+    void ShowContextMenu(const QPoint& clientPos) override;
     /// Orders the rows by a column; the base orders and records nothing.
     virtual bool SortByColumn(int column, bool ascending);
     virtual void RedrawAll();
@@ -59,13 +58,10 @@ protected:
     void onHeaderSort(int column, bool ascending, bool fromMenu) override;
     void onRowsSelectionChanged(const QItemSelection& selected,
                                 const QItemSelection& deselected) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     int m_sortColumn = 1;
     bool m_sortAscending = true;
     int m_menuResource = 0;
-    int m_doubleClickCommand = 0;
     int m_selectionCommand = 0;
 };

@@ -7,9 +7,7 @@
 
 #include "platform/ProfileStore.h"
 
-#include <QContextMenuEvent>
 #include <QMenu>
-#include <QMouseEvent>
 
 #include <array>
 
@@ -83,10 +81,7 @@ bool wordMatches(const QString& text, const QString& word, int mode)
 
 CXTListViewEx::CXTListViewEx(QWidget* parent) : OwnerDataListBase(parent)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14);
-    font.setWeight(QFont::Weight(600));
-    setListFont(font);
+    setInitialListFont(14, 600);
     headerCtrl().setMinimumColumnWidth(0);
     CXTListViewEx::SetProfileSection(QStringLiteral("List View"));
 }
@@ -102,9 +97,7 @@ bool CXTListViewEx::OnCreate()
 {
     CXTHeaderCtrlEx& header = headerCtrl();
     header.setColumnsItemShown(!m_availableColumns.isEmpty());
-    QFont bold = header.font();
-    bold.setBold(true);
-    header.setFont(bold);
+    setBoldHeaderFont();
     connect(&header, &CXTHeaderCtrlEx::columnsCommand, this, [this] {
         OnCommand(int(ListViewCommand::SetupColumns));
     });
@@ -484,19 +477,6 @@ void CXTListViewEx::ShowContextMenu(const QPoint& clientPos)
     frame->showContextMenu(*menu, viewport()->mapToGlobal(clientPos));
 }
 
-void CXTListViewEx::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (GetItemCount() > 0)
-        ShowContextMenu(viewport()->mapFromGlobal(event->globalPos()));
-}
-
-void CXTListViewEx::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QTableView::mouseDoubleClickEvent(event);
-    ListFrameServices* frame = ListFrameServices::current();
-    if (m_doubleClickCommand != 0 && frame)
-        frame->postCommand(m_doubleClickCommand);
-}
 
 bool CXTListViewEx::hasAddressText()
 {

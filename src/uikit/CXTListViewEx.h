@@ -39,7 +39,6 @@ public:
 
     void setMenuResource(int resourceId) { m_menuResource = resourceId; }
     int menuResource() const { return m_menuResource; }
-    void setDoubleClickCommand(int commandId) { m_doubleClickCommand = commandId; }
     void setColorsFixed(bool fixed) { m_colorsFixed = fixed; }
     bool colorsFixed() const { return m_colorsFixed; }
 
@@ -88,7 +87,7 @@ public:
     virtual void OnUpdate();
     virtual void OnRowSelected(int row);
     virtual void OnSelectionChanged();
-    virtual void ShowContextMenu(const QPoint& clientPos);
+    void ShowContextMenu(const QPoint& clientPos) override;
     virtual bool HasSpecialRows();
     virtual void SaveColumnLayout();
     virtual void FormatCellText(const QString& caption, QString& text);
@@ -110,8 +109,6 @@ protected:
     void onRowsSelectionChanged(const QItemSelection& selected,
                                 const QItemSelection& deselected) override;
     void keyboardSearch(const QString& search) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void OnSetupColumns();
@@ -127,5 +124,4 @@ private:
     bool m_colorsFixed = false;
     int m_menuResource = 0;
     QString m_colorSection;
-    int m_doubleClickCommand = 0;
 };

@@ -23,6 +23,18 @@ void trimTrailingCommas(QString& text)
     text.truncate(end);
 }
 
+// Reads the text after the width marker: up to the first "f", which freezes
+// the column, as a number.
+void readWidthPart(QStringView part, ColumnItem& column)
+{
+    const qsizetype f = part.indexOf(QLatin1Char('f'));
+    if (f >= 0) {
+        part = part.left(f);
+        column.frozen = true;
+    }
+    column.width = ReadLeadingInt(part);
+}
+
 } // namespace
 
 int ReadLeadingInt(QStringView text)
@@ -73,13 +85,7 @@ ColumnItem ParseColumnSpecItem(const QString& item)
         return column;
     }
     column.caption = item.left(marker);
-    QStringView widthPart = QStringView(item).mid(marker + 2);
-    const qsizetype f = widthPart.indexOf(QLatin1Char('f'));
-    if (f >= 0) {
-        widthPart = widthPart.left(f);
-        column.frozen = true;
-    }
-    column.width = ReadLeadingInt(widthPart);
+    readWidthPart(QStringView(item).mid(marker + 2), column);
     return column;
 }
 
@@ -134,13 +140,7 @@ ColumnItem ParseColumnItem(const QString& item)
     const qsizetype w = rest.indexOf(QLatin1Char('w'));
     if (w < 0)
         return column;
-    QStringView widthPart = QStringView(rest).mid(w + 1);
-    const qsizetype f = widthPart.indexOf(QLatin1Char('f'));
-    if (f >= 0) {
-        widthPart = widthPart.left(f);
-        column.frozen = true;
-    }
-    column.width = ReadLeadingInt(widthPart);
+    readWidthPart(QStringView(rest).mid(w + 1), column);
     // 0 is a hidden column and stays hidden; other widths outside the range
     // a header can show become 50.
     if (column.width < 0 || column.width > 16000)

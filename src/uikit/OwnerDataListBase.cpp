@@ -8,8 +8,9 @@
 #include "platform/ProfileStore.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QScrollBar>
+#include <QMouseEvent>
 #include <QStyle>
 
 #include <algorithm>
@@ -185,6 +186,22 @@ int OwnerDataListBase::ApplyTheme()
     return theme;
 }
 
+void OwnerDataListBase::ShowContextMenu(const QPoint&) {}
+
+void OwnerDataListBase::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (GetItemCount() > 0)
+        ShowContextMenu(viewport()->mapFromGlobal(event->globalPos()));
+}
+
+void OwnerDataListBase::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    ListFrameServices* frame = ListFrameServices::current();
+    if (m_doubleClickCommand != 0 && frame)
+        frame->postCommand(m_doubleClickCommand);
+}
+
 void OwnerDataListBase::applyColumnItems(const QList<ColumnItem>& items)
 {
     DeleteAllColumns();
@@ -208,6 +225,21 @@ void OwnerDataListBase::setListFont(const QFont& font)
     setFont(font);
     verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
     viewport()->update();
+}
+
+void OwnerDataListBase::setInitialListFont(int pixelSize, int weight)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    setListFont(font);
+}
+
+void OwnerDataListBase::setBoldHeaderFont()
+{
+    QFont bold = m_header->font();
+    bold.setBold(true);
+    m_header->setFont(bold);
 }
 
 void OwnerDataListBase::selectRows(const std::vector<RowRange>& rows, RowSelection how)

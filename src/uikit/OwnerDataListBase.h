@@ -79,6 +79,12 @@ public:
     /// Gives the header the frame's control theme (7 without a frame);
     /// returns the theme number.
     virtual int ApplyTheme();
+    /// Shows the list's context menu at a point of the list's viewport; the
+    /// list asks for it only while it has rows.
+    virtual void ShowContextMenu(const QPoint& clientPos);
+
+    /// The command a double click sends to the frame; 0 for none.
+    void setDoubleClickCommand(int commandId) { m_doubleClickCommand = commandId; }
 
 protected:
     explicit OwnerDataListBase(QWidget* parent);
@@ -88,6 +94,9 @@ protected:
     void applyColumnItems(const QList<ColumnItem>& items);
     void loadColoursAndFont(const QString& section);
     void setListFont(const QFont& font);
+    /// The Arial font a new list shows until its section's font is loaded.
+    void setInitialListFont(int pixelSize, int weight);
+    void setBoldHeaderFont();
     enum class RowSelection { Replace, Add };
     /// Replaces the selection with the given rows, or adds them to it.
     void selectRows(const std::vector<RowRange>& rows, RowSelection how);
@@ -99,6 +108,8 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     /// Shares the list's width among the columns when the header auto-sizes:
@@ -113,6 +124,7 @@ private:
     OwnerDataModel* m_model;
     CXTHeaderCtrlEx* m_header;
     ListColours m_colours;
+    int m_doubleClickCommand = 0;
 };
 
 /// Shows the wait cursor for the life of the object.

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 QStringList checkedItems(const QMenu& menu)
 {
     QStringList checked;

@@ -16,16 +16,6 @@
 
 namespace {
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-ProfileStore& appProfile()
-{
-    return *ProfileRegistry::application();
-}
-
 std::vector<QStringList> rowsOf(int count)
 {
     std::vector<QStringList> rows;
@@ -33,6 +23,19 @@ std::vector<QStringList> rowsOf(int count)
         rows.push_back({QString(), QStringLiteral("pad%1.example").arg(i)});
     return rows;
 }
+
+/// A control set up as its owners do, with a spec and `count` rows.
+struct CtrlFixture
+{
+    CtrlFixture(const char* spec, int count)
+    {
+        list.InitList();
+        list.ApplyColumnSpec(s(spec));
+        list.setRows(rowsOf(count));
+    }
+    TempProfile profile;
+    TableListCtrl list;
+};
 
 } // namespace
 
@@ -76,14 +79,9 @@ TEST(CXTListCtrlEx, AutoSizeKeepsAnAutoSizedModeOnceSet)
 
 TEST(CXTListCtrlEx, SingleColumnFillsTheListWidth)
 {
-    TempProfile profile;
-    TableListCtrl list;
-    list.InitList();
-    list.ApplyColumnSpec(s("#:w40f,Domain:w80"));
-    list.setRows(rowsOf(3));
-    list.resize(500, 200);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    CtrlFixture f("#:w40f,Domain:w80", 3);
+    TableListCtrl& list = f.list;
+    showList(list, 500, 200);
     const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
     EXPECT_EQ(list.headerCtrl().sectionSize(0), 40);
     EXPECT_EQ(list.headerCtrl().sectionSize(1), 500 - 2 * list.frameWidth() - scrollBar - 40);
@@ -111,12 +109,9 @@ TEST(CXTListCtrlEx, HiddenColumnStaysHiddenDespiteTheMinimumWidth)
 
 TEST(CXTListCtrlEx, SelectionCommandIsSentOncePerNewlySelectedRow)
 {
-    TempProfile profile;
+    CtrlFixture f("#,Domain", 5);
+    TableListCtrl& list = f.list;
     FakeListFrame frame;
-    TableListCtrl list;
-    list.InitList();
-    list.ApplyColumnSpec(s("#,Domain"));
-    list.setRows(rowsOf(5));
     QAbstractItemModelTester tester(&list.listModel());
     list.setSelectionCommand(33001);
     list.selectionModel()->select(list.listModel().index(2, 0),
@@ -137,11 +132,8 @@ TEST(CXTListCtrlEx, SelectionCommandIsSentOncePerNewlySelectedRow)
 
 TEST(CXTListCtrlEx, ReadsSelectedValuesInRowOrder)
 {
-    TempProfile profile;
-    TableListCtrl list;
-    list.InitList();
-    list.ApplyColumnSpec(s("#,Domain"));
-    list.setRows(rowsOf(6));
+    CtrlFixture f("#,Domain", 6);
+    TableListCtrl& list = f.list;
     EXPECT_EQ(list.listModel().index(4, 0).data().toString(), s("5"));
     list.selectionModel()->select(list.listModel().index(4, 0),
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -186,22 +178,13 @@ TEST(CXTListCtrlEx, ControlsShareOneSectionAndTheLastDestroyedWins)
 
 TEST(CXTListCtrlEx, HeaderClicksAskTheControlToSortWithoutRecording)
 {
-    TempProfile profile;
-    TableListCtrl list;
-    list.InitList();
-    list.ApplyColumnSpec(s("#:w60,Domain:w200"));
-    list.setRows(rowsOf(3));
-    list.resize(400, 200);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    CtrlFixture f("#:w60,Domain:w200", 3);
+    TableListCtrl& list = f.list;
+    showList(list, 400, 200);
     CXTHeaderCtrlEx& header = list.headerCtrl();
-    const auto click = [&header](int column) {
-        QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
-                          QPoint(header.sectionViewportPosition(column) + 10, header.height() / 2));
-    };
-    click(1);
-    click(1);
-    click(0);
+    clickHeading(header, 1);
+    clickHeading(header, 1);
+    clickHeading(header, 0);
     header.runMenuCommand(int(HeaderMenuCommand::SortDescending), 0);
     header.runMenuCommand(int(HeaderMenuCommand::SortAscending), 1);
     const std::vector<std::pair<int, bool>> expected{
@@ -214,15 +197,11 @@ TEST(CXTListCtrlEx, HeaderClicksAskTheControlToSortWithoutRecording)
 
 TEST(CXTListCtrlEx, MenusAndDoubleClicksGoToTheFrame)
 {
-    TempProfile profile;
+    CtrlFixture f("Domain", 0);
+    TableListCtrl& list = f.list;
     FakeListFrame frame;
     frame.menus.push_back({156, {s("Look Up"), s("Remove")}});
-    TableListCtrl list;
-    list.InitList();
-    list.ApplyColumnSpec(s("Domain"));
-    list.resize(300, 200);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    showList(list, 300, 200);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
 
     list.setMenuResource(156);

@@ -16,16 +16,6 @@
 
 namespace {
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-ProfileStore& appProfile()
-{
-    return *ProfileRegistry::application();
-}
-
 std::vector<QStringList> numberedRows(int count)
 {
     std::vector<QStringList> rows;
@@ -34,31 +24,10 @@ std::vector<QStringList> numberedRows(int count)
     return rows;
 }
 
-QList<int> selected(const OwnerDataListBase& list)
-{
-    QList<int> rows;
-    list.GetSelectedItems(rows);
-    return rows;
-}
-
 void selectRow(QAbstractItemView& view, int row, QItemSelectionModel::SelectionFlags flags =
                                                      QItemSelectionModel::ClearAndSelect)
 {
     view.selectionModel()->select(view.model()->index(row, 0), flags | QItemSelectionModel::Rows);
-}
-
-void showList(QWidget& list)
-{
-    list.resize(640, 400);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-}
-
-void clickHeading(CXTHeaderCtrlEx& header, int column)
-{
-    const QPoint at(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
-                    header.height() / 2);
-    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, at);
 }
 
 /// A view with the two columns Domain and Registrar and `count` rows.

@@ -1,5 +1,52 @@
 #include "ListTestSupport.h"
 
+#include "uikit/CXTHeaderCtrlEx.h"
+
+#include "platform/ProfileRegistry.h"
+#include "platform/ProfileStore.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+ProfileStore& appProfile()
+{
+    return *ProfileRegistry::application();
+}
+
+QList<int> selected(const OwnerDataListBase& list)
+{
+    QList<int> rows;
+    list.GetSelectedItems(rows);
+    return rows;
+}
+
+void showList(QWidget& list, int width, int height)
+{
+    list.resize(width, height);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+}
+
+void clickHeading(CXTHeaderCtrlEx& header, int column)
+{
+    const QPoint at(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
+                    header.height() / 2);
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, at);
+}
+
+QString TableCellText(const std::vector<QStringList>& rows, const QString&, int row, int column)
+{
+    if (row < 0 || size_t(row) >= rows.size() || column >= rows[size_t(row)].size())
+        return {};
+    return rows[size_t(row)].at(column);
+}
+
 FakeListFrame::FakeListFrame() : m_before(ListFrameServices::install(this)) {}
 
 FakeListFrame::~FakeListFrame()
@@ -90,11 +137,8 @@ QString TableListView::GetCellText(int row, int column)
     ++cellRequests;
     QString caption;
     GetColumnTitle(column, caption);
-    if (caption == QLatin1String("#"))
-        return CXTListViewEx::GetCellText(row, column);
-    if (row < 0 || size_t(row) >= rows.size() || column >= rows[size_t(row)].size())
-        return {};
-    return rows[size_t(row)].at(column);
+    return caption == QLatin1String("#") ? CXTListViewEx::GetCellText(row, column)
+                                         : TableCellText(rows, caption, row, column);
 }
 
 void TableListCtrl::setRows(const std::vector<QStringList>& newRows)
@@ -107,11 +151,8 @@ QString TableListCtrl::GetCellText(int row, int column)
 {
     QString caption;
     GetColumnTitle(column, caption);
-    if (caption == QLatin1String("#"))
-        return CXTListCtrlEx::GetCellText(row, column);
-    if (row < 0 || size_t(row) >= rows.size() || column >= rows[size_t(row)].size())
-        return {};
-    return rows[size_t(row)].at(column);
+    return caption == QLatin1String("#") ? CXTListCtrlEx::GetCellText(row, column)
+                                         : TableCellText(rows, caption, row, column);
 }
 
 bool TableListCtrl::SortByColumn(int column, bool ascending)

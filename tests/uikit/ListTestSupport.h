@@ -4,6 +4,7 @@
 #include "uikit/CXTListViewEx.h"
 #include "uikit/ListFrameServices.h"
 
+#include <QList>
 #include <QMenu>
 #include <QStringList>
 
@@ -54,6 +55,24 @@ public:
 private:
     ListFrameServices* m_before;
 };
+
+class CXTHeaderCtrlEx;
+class ProfileStore;
+
+/// A text from UTF-8.
+QString s(const char* text);
+/// The application profile (a TempProfile's while one lives).
+ProfileStore& appProfile();
+/// The rows a list reports as selected, in row order.
+QList<int> selected(const OwnerDataListBase& list);
+/// Shows a list and waits until it is on screen.
+void showList(QWidget& list, int width = 640, int height = 400);
+/// A left click in the middle of a heading.
+void clickHeading(CXTHeaderCtrlEx& header, int column);
+/// The text of a table cell: the base list's answer in a "#" column, empty
+/// outside the table.
+QString TableCellText(const std::vector<QStringList>& rows, const QString& caption, int row,
+                      int column);
 
 /// The texts of a menu's items; separators are "-".
 QStringList MenuTexts(const QMenu& menu);
