@@ -59,8 +59,8 @@ bool CXTHeaderCtrlEx::GetColumnTitle(int column, QString& title) const
 {
     if (!model() || column < 0 || column >= count())
         return false;
-    title = model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().left(
-        kCaptionLimit);
+    title =
+        model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().left(kCaptionLimit);
     return true;
 }
 
@@ -183,9 +183,9 @@ std::unique_ptr<QMenu> CXTHeaderCtrlEx::CreateColumnMenu(int column)
                sorted && !m_sortAscending);
     menu->addSeparator();
     QMenu* alignment = menu->addMenu(QStringLiteral("Alignment"));
-    const auto current = Qt::Alignment(
-        model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
-        Qt::AlignHorizontal_Mask);
+    const auto current =
+        Qt::Alignment(model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+                      Qt::AlignHorizontal_Mask);
     addCommand(*alignment, QStringLiteral("Align Left"), HeaderMenuCommand::AlignLeft,
                current.testFlag(Qt::AlignLeft));
     addCommand(*alignment, QStringLiteral("Align Center"), HeaderMenuCommand::AlignCenter,
@@ -197,7 +197,9 @@ std::unique_ptr<QMenu> CXTHeaderCtrlEx::CreateColumnMenu(int column)
         addCommand(*menu, QStringLiteral("Columns..."), HeaderMenuCommand::Columns, false)
             ->setCheckable(false);
     }
-    const auto run = [this, column](QAction* action) { runMenuCommand(action->data().toInt(), column); };
+    const auto run = [this, column](QAction* action) {
+        runMenuCommand(action->data().toInt(), column);
+    };
     connect(menu.get(), &QMenu::triggered, this, run);
     return menu;
 }

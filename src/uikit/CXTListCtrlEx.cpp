@@ -147,4 +147,3 @@ void CXTListCtrlEx::onRowsSelectionChanged(const QItemSelection& selected, const
         }
     }
 }
-

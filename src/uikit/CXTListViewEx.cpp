@@ -98,9 +98,8 @@ bool CXTListViewEx::OnCreate()
     CXTHeaderCtrlEx& header = headerCtrl();
     header.setColumnsItemShown(!m_availableColumns.isEmpty());
     setBoldHeaderFont();
-    connect(&header, &CXTHeaderCtrlEx::columnsCommand, this, [this] {
-        OnCommand(int(ListViewCommand::SetupColumns));
-    });
+    connect(&header, &CXTHeaderCtrlEx::columnsCommand, this,
+            [this] { OnCommand(int(ListViewCommand::SetupColumns)); });
     ApplyTheme();
     SetupColumns();
     LoadColorsAndFont(true);
@@ -304,9 +303,8 @@ int CXTListViewEx::SelectRowsByWords(const QStringList& words, int mode)
         lowered << word.toLower();
     selectRowsWhere([&lowered, mode](const QString& text) {
         const QString lowerText = text.toLower();
-        return std::any_of(lowered.begin(), lowered.end(), [&](const QString& word) {
-            return wordMatches(lowerText, word, mode);
-        });
+        return std::any_of(lowered.begin(), lowered.end(),
+                           [&](const QString& word) { return wordMatches(lowerText, word, mode); });
     });
     return GetSelectedCount();
 }
@@ -476,7 +474,6 @@ void CXTListViewEx::ShowContextMenu(const QPoint& clientPos)
     std::unique_ptr<QMenu> menu = BuildContextMenu();
     frame->showContextMenu(*menu, viewport()->mapToGlobal(clientPos));
 }
-
 
 bool CXTListViewEx::hasAddressText()
 {

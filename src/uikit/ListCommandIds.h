@@ -1,7 +1,8 @@
 #pragma once
 
 /// Commands of the list views; the numbers are the command ids the menus use.
-enum class ListViewCommand : int {
+enum class ListViewCommand : int
+{
     ColorsAndFonts = 1421,
     SetupColumns = 1452,
     OpenInBrowser = 1453,
@@ -24,7 +25,8 @@ enum class ListViewCommand : int {
 };
 
 /// Commands of the header's column menu.
-enum class HeaderMenuCommand : int {
+enum class HeaderMenuCommand : int
+{
     SortAscending = 9325,
     SortDescending = 9326,
     AlignLeft = 9327,

@@ -2,7 +2,6 @@
 
 #include "platform/ProfileStore.h"
 
-
 #include <algorithm>
 #include <array>
 

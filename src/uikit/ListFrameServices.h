@@ -31,8 +31,8 @@ public:
     /// Refreshes the frame's panes and views with a refresh hint.
     virtual void refreshViews(int hint) = 0;
     /// The address of a web search for a keyword; the command names the engine.
-    virtual QString webSearchUrl(int engineCommand, const QString& keyword,
-                                 const QString& country, int resultCount) = 0;
+    virtual QString webSearchUrl(int engineCommand, const QString& keyword, const QString& country,
+                                 int resultCount) = 0;
     /// The colours and font dialog on a section; true when it ended with OK.
     virtual bool runColorsDialog(const QString& section, bool specialRows) = 0;
     /// The column set-up dialog; the chosen spec when it ended with OK.

@@ -97,7 +97,11 @@ protected:
     /// The Arial font a new list shows until its section's font is loaded.
     void setInitialListFont(int pixelSize, int weight);
     void setBoldHeaderFont();
-    enum class RowSelection { Replace, Add };
+    enum class RowSelection
+    {
+        Replace,
+        Add
+    };
     /// Replaces the selection with the given rows, or adds them to it.
     void selectRows(const std::vector<RowRange>& rows, RowSelection how);
 

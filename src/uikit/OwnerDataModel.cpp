@@ -57,8 +57,8 @@ QVariant OwnerDataModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
-bool OwnerDataModel::setHeaderData(int section, Qt::Orientation orientation,
-                                   const QVariant& value, int role)
+bool OwnerDataModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                   int role)
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size() ||
         role != Qt::TextAlignmentRole)
@@ -136,7 +136,7 @@ QString OwnerDataModel::columnCaption(int column) const
 Qt::Alignment OwnerDataModel::columnAlignment(int column) const
 {
     return column >= 0 && column < m_columns.size() ? m_columns.at(column).alignment
-                                                   : Qt::Alignment(Qt::AlignLeft);
+                                                    : Qt::Alignment(Qt::AlignLeft);
 }
 
 void OwnerDataModel::setImageList(const QList<QIcon>& images)

@@ -28,10 +28,7 @@ QStringList checkedItems(const QMenu& menu)
 
 struct HeaderFixture
 {
-    HeaderFixture()
-    {
-        view.ApplyColumnLayout(s("#:w70f,Domain:w200,Registrar:w100"));
-    }
+    HeaderFixture() { view.ApplyColumnLayout(s("#:w70f,Domain:w200,Registrar:w100")); }
     TempProfile profile;
     TableListView view;
     CXTHeaderCtrlEx& header = view.headerCtrl();
@@ -104,15 +101,18 @@ TEST(CXTHeaderCtrlEx, UserDragsStopAtTheMinimumWidthAndSkipFrozenColumns)
         f.view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view));
         QWidget* target = f.header.viewport();
-        const int edge = f.header.sectionViewportPosition(c.column) + f.header.sectionSize(c.column) - 1;
+        const int edge =
+            f.header.sectionViewportPosition(c.column) + f.header.sectionSize(c.column) - 1;
         const int y = f.header.height() / 2;
         const int to = f.header.sectionViewportPosition(c.column) + 20;
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(edge, y), target->mapToGlobal(QPointF(edge, y)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(edge, y),
+                          target->mapToGlobal(QPointF(edge, y)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QMouseEvent move(QEvent::MouseMove, QPointF(to, y), target->mapToGlobal(QPointF(to, y)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to, y), target->mapToGlobal(QPointF(to, y)),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to, y),
+                            target->mapToGlobal(QPointF(to, y)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QCoreApplication::sendEvent(target, &press);
         QCoreApplication::sendEvent(target, &move);
         QCoreApplication::sendEvent(target, &release);

@@ -62,7 +62,8 @@ TEST(CXTListCtrlEx, AppliesExactlyTheGivenSpec)
         TableListCtrl list;
         list.InitList();
         EXPECT_EQ(list.ApplyColumnSpec(s(c.spec)), c.hasColumns);
-        EXPECT_EQ(list.headerCtrl().GetColumnLayout(), FormatColumnSpec(ParseColumnSpec(s(c.spec)), true));
+        EXPECT_EQ(list.headerCtrl().GetColumnLayout(),
+                  FormatColumnSpec(ParseColumnSpec(s(c.spec)), true));
         EXPECT_EQ(list.headerCtrl().isAutoSize(), c.autoSize);
     }
 }
@@ -112,7 +113,8 @@ TEST(CXTListCtrlEx, SelectionCommandIsSentOncePerNewlySelectedRow)
     CtrlFixture f("#,Domain", 5);
     TableListCtrl& list = f.list;
     FakeListFrame frame;
-    QAbstractItemModelTester tester(&list.listModel());
+    QAbstractItemModelTester tester(&list.listModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     list.setSelectionCommand(33001);
     list.selectionModel()->select(list.listModel().index(2, 0),
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);

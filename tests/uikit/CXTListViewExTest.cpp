@@ -24,8 +24,8 @@ std::vector<QStringList> numberedRows(int count)
     return rows;
 }
 
-void selectRow(QAbstractItemView& view, int row, QItemSelectionModel::SelectionFlags flags =
-                                                     QItemSelectionModel::ClearAndSelect)
+void selectRow(QAbstractItemView& view, int row,
+               QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect)
 {
     view.selectionModel()->select(view.model()->index(row, 0), flags | QItemSelectionModel::Rows);
 }
@@ -121,7 +121,8 @@ TEST(CXTListViewEx, ReadsColumnsAndCellsByCaption)
 TEST(CXTListViewEx, BulkSelectionsNotifyOnceAndCountRows)
 {
     ViewFixture f(6);
-    QAbstractItemModelTester tester(&f.view.listModel());
+    QAbstractItemModelTester tester(&f.view.listModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     selectRow(f.view, 1);
     selectRow(f.view, 3, QItemSelectionModel::Select);
     f.view.selectedRows.clear();
@@ -141,7 +142,8 @@ TEST(CXTListViewEx, BulkSelectionsNotifyOnceAndCountRows)
 TEST(CXTListViewEx, SelectedRowsComeInRowOrderAndSurviveRowCountChanges)
 {
     ViewFixture f(8);
-    QAbstractItemModelTester tester(&f.view.listModel());
+    QAbstractItemModelTester tester(&f.view.listModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     selectRow(f.view, 5);
     selectRow(f.view, 2, QItemSelectionModel::Select);
     EXPECT_EQ(selected(f.view), (QList<int>{2, 5}));
@@ -175,8 +177,8 @@ TEST(CXTListViewEx, SelectOnlyMakesOneRowTheSelection)
     EXPECT_FALSE(f.view.SelectOnly(25));
     EXPECT_FALSE(f.view.SelectOnly(30));
     EXPECT_EQ(selected(f.view), (QList<int>{25}));
-    EXPECT_TRUE(f.view.viewport()->rect().contains(f.view.visualRect(
-        f.view.listModel().index(25, 0))));
+    EXPECT_TRUE(
+        f.view.viewport()->rect().contains(f.view.visualRect(f.view.listModel().index(25, 0))));
 }
 
 TEST(CXTListViewEx, RemembersTheLastSingleSelection)
@@ -256,7 +258,9 @@ TEST(CXTListViewEx, ContextMenuAddsTheListItems)
     };
     const Case cases[] = {
         {0, false, "", {s("Colors && Fonts...")}},
-        {145, false, "Domain,Registrar",
+        {145,
+         false,
+         "Domain,Registrar",
          {s("Copy"), s("Paste"), s("-"), s("Colors && Fonts..."), s("Setup Columns...")}},
         {145, true, "", {s("Copy"), s("Paste"), s("-")}},
         {0, true, "Domain", {s("Setup Columns...")}},
@@ -518,7 +522,10 @@ TEST(CXTListViewEx, SelectsRowsByWordCount)
         QList<int> rows;
     };
     const Case cases[] = {
-        {2, 1, {0, 4}}, {2, 0, {1, 2}}, {2, 2, {3}}, {1, 7, {}},
+        {2, 1, {0, 4}},
+        {2, 0, {1, 2}},
+        {2, 2, {3}},
+        {1, 7, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -542,10 +549,8 @@ TEST(CXTListViewEx, SelectsRowsByWords)
         QList<int> rows;
     };
     const Case cases[] = {
-        {{s("RED")}, 0, {0}},
-        {{s("red")}, 1, {1}},
-        {{s("car")}, 2, {2}},
-        {{s("car"), s("blue")}, 3, {0, 1, 2, 3}},
+        {{s("RED")}, 0, {0}}, {{s("red")}, 1, {1}},
+        {{s("car")}, 2, {2}}, {{s("car"), s("blue")}, 3, {0, 1, 2, 3}},
         {{s("red")}, 9, {}},
     };
     for (const Case& c : cases) {

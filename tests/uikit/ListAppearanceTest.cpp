@@ -87,8 +87,7 @@ TEST(ListFontSettings, RoundTripsEveryField)
     EXPECT_EQ(store.readString(QStringLiteral("Domain View 1"), QStringLiteral("Font lfFaceName")),
               QStringLiteral("DejaVu Sans"));
 
-    const ListFontSettings loaded =
-        ListFontSettings::load(store, QStringLiteral("Domain View 1"));
+    const ListFontSettings loaded = ListFontSettings::load(store, QStringLiteral("Domain View 1"));
     EXPECT_EQ(loaded.height, -17);
     EXPECT_EQ(loaded.weight, 400);
     EXPECT_EQ(loaded.italic, 1);

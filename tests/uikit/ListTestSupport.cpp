@@ -78,8 +78,8 @@ bool FakeListFrame::showContextMenu(QMenu& menu, const QPoint&)
 QString FakeListFrame::webSearchUrl(int engineCommand, const QString& keyword,
                                     const QString& country, int resultCount)
 {
-    searches << QStringLiteral("%1|%2|%3|%4").arg(engineCommand).arg(keyword, country).arg(
-        resultCount);
+    searches
+        << QStringLiteral("%1|%2|%3|%4").arg(engineCommand).arg(keyword, country).arg(resultCount);
     return QStringLiteral("https://search.example/?q=") + keyword;
 }
 
