@@ -86,7 +86,13 @@ OwnerDataListBase::OwnerDataListBase(QWidget* parent)
             });
 }
 
-OwnerDataListBase::~OwnerDataListBase() = default;
+OwnerDataListBase::~OwnerDataListBase()
+{
+    // The widget's children (header, selection model) outlive this part of
+    // the object; their last signals must not reach the list's hooks.
+    disconnect(selectionModel(), nullptr, this, nullptr);
+    disconnect(m_header, nullptr, this, nullptr);
+}
 
 void OwnerDataListBase::setProfileStore(std::shared_ptr<ProfileStore> store)
 {
