@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -190,6 +193,31 @@ int OwnerDataListBase::ApplyTheme()
     m_header->setTheme(theme);
     viewport()->update();
     return theme;
+}
+
+QString OwnerDataListBase::labelTipText(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return {};
+    const QString text = GetCellText(index.row(), index.column());
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int available = visualRect(index).width() - 2 * margin;
+    return fontMetrics().horizontalAdvance(text) > available ? text : QString();
+}
+
+bool OwnerDataListBase::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = labelTipText(indexAt(help->pos()));
+    // Cell texts come from outside; the tip shows them as plain text.
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNoWrap),
+                           viewport());
+    return true;
 }
 
 void OwnerDataListBase::ShowContextMenu(const QPoint&) {}

@@ -65,6 +65,10 @@ public:
     /// The selected rows as sorted, merged ranges.
     std::vector<RowRange> selectedRanges() const;
 
+    /// The label tip of a cell: its whole text when the column cuts it
+    /// short, else empty.
+    QString labelTipText(const QModelIndex& index);
+
     ListColours& colours() { return m_colours; }
     const ListColours& colours() const { return m_colours; }
 
@@ -113,6 +117,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

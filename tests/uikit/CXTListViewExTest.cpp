@@ -10,6 +10,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -560,4 +562,24 @@ TEST(CXTListViewEx, SelectsRowsByWords)
     }
     f.view.ApplyColumnLayout(s("Keyword"));
     EXPECT_EQ(f.view.SelectRowsByWords({s("red")}, 3), 0);
+}
+
+TEST(CXTListViewEx, LabelTipsShowCutTextsAsPlainText)
+{
+    ViewFixture f(0);
+    f.view.ApplyColumnLayout(s("Domain:w60,Registrar:w300"));
+    const QString longText = s("<b>a-rather-long-name</b>.example");
+    f.view.setRows({{longText, s("short")}});
+    showList(f.view);
+    const QModelIndex cut = f.view.listModel().index(0, 0);
+    EXPECT_EQ(f.view.labelTipText(cut), longText);
+    EXPECT_TRUE(f.view.labelTipText(f.view.listModel().index(0, 1)).isEmpty());
+    EXPECT_TRUE(f.view.labelTipText(QModelIndex()).isEmpty());
+
+    const QPoint at = f.view.visualRect(cut).center();
+    QHelpEvent help(QEvent::ToolTip, at, f.view.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(f.view.viewport(), &help);
+    EXPECT_TRUE(QToolTip::text().contains(s("&lt;b&gt;a-rather-long-name&lt;/b&gt;")))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
