@@ -168,7 +168,12 @@ void CGenericTableData::OnTableChanged(int) {}
 
 void CGenericTableData::SortByColumn(QStringView heading, bool flag)
 {
-    Sort(flag ? CompareCells : CompareCellsReversed, m_headings.Find(heading));
+    const int column = m_headings.Find(heading);
+    // An absent column compares every row equal: nothing moves.
+    if (column < 0)
+        return;
+    if (!SortRowsByColumnKeys(m_items, column, flag))
+        Sort(flag ? CompareCells : CompareCellsReversed, column);
 }
 
 int CGenericTableData::CopyAllToClipboard(const QString& columnTemplate) const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 class CGenericDataRow;
 
 /// Row callbacks of the table's shell sort, the user value being a column
@@ -8,3 +11,12 @@ class CGenericDataRow;
 int CompareCells(const CGenericDataRow& a, const CGenericDataRow& b, long long column);
 /// The negation of CompareCells.
 int CompareCellsReversed(const CGenericDataRow& a, const CGenericDataRow& b, long long column);
+
+/// Sorts rows by one column exactly as the shell sort with CompareCells (flag
+/// set) or CompareCellsReversed (flag clear) would, equal rows included, but
+/// on a compact array of keys so that a large table does not chase every
+/// row through memory at each comparison. False, with nothing moved, when
+/// the column mixes kinds of values (numbers, dates, texts, others); the
+/// caller then sorts the rows themselves.
+bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, int column,
+                          bool flag);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 namespace {
 
 QString column(const CGenericTableData& t, const QString& heading)
@@ -148,6 +151,69 @@ TEST(CGenericData, CompareAcrossTypesAndTheOrdinalFlag)
     EXPECT_EQ(early.Compare(OleVariant::fromDate(OleDateTime(-1.5)), false), 1);
     const CGenericData flag(OleVariant::fromRaw(VT_ERROR, 1));
     EXPECT_EQ(flag.Compare(OleVariant::fromRaw(VT_ERROR, 2), false), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The row order as the Ids of the rows.
+QString ids(const CGenericTableData& t)
+{
+    return column(t, QStringLiteral("Id"));
+}
+
+TEST(SortByColumn, KeyedSortMatchesTheRowByRowSortExactly)
+{
+    // Random columns of one kind each, with repeats, empty cells and rows too
+    // short to reach the column; plus a column mixing kinds.
+    std::mt19937 rng(1234);
+    const QString columns[] = {QStringLiteral("Num"), QStringLiteral("Real"), QStringLiteral("Date"),
+                               QStringLiteral("Text"), QStringLiteral("Mixed")};
+    auto build = [&](CGenericTableData& t, unsigned seed) {
+        std::mt19937 r(seed);
+        for (int i = 0; i < 300; ++i) {
+            t.SetString(i, QStringLiteral("Id"), QString::number(i));
+            const int shape = static_cast<int>(r() % 10);
+            if (shape == 0)
+                continue; // a short row
+            if (shape == 1) {
+                for (const QString& c : columns)
+                    t.SetValue(i, c, OleVariant());
+                continue;
+            }
+            const int v = static_cast<int>(r() % 20) - 5;
+            t.SetInt(i, QStringLiteral("Num"), v);
+            t.SetValue(i, QStringLiteral("Real"),
+                       v % 3 ? OleVariant::fromByte(static_cast<quint8>(v + 5))
+                             : OleVariant::fromRaw(VT_R8, [v] {
+                                   const double d = v / 4.0;
+                                   quint64 bits;
+                                   std::memcpy(&bits, &d, 8);
+                                   return bits;
+                               }()));
+            t.SetDate(i, QStringLiteral("Date"), OleDateTime(v / 3.0));
+            t.SetString(i, QStringLiteral("Text"),
+                        QString(QLatin1Char(static_cast<char>((v % 2 ? 'a' : 'A') + v + 5))));
+            if (v % 4 == 0)
+                t.SetInt(i, QStringLiteral("Mixed"), v);
+            else
+                t.SetString(i, QStringLiteral("Mixed"), QString::number(v));
+        }
+    };
+    for (const QString& c : columns) {
+        for (bool flag : {false, true}) {
+            SCOPED_TRACE(c.toStdString() + (flag ? " set" : " clear"));
+            const unsigned seed = rng();
+            CGenericTableData keyed;
+            CGenericTableData rowByRow;
+            build(keyed, seed);
+            build(rowByRow, seed);
+            keyed.SortByColumn(c, flag);
+            rowByRow.Sort(flag ? CompareCells : CompareCellsReversed, rowByRow.FindHeading(c));
+            EXPECT_EQ(ids(keyed), ids(rowByRow));
+        }
+    }
 }
 
 } // namespace
