@@ -66,21 +66,39 @@ void buildTable(CBINDomainManagerData& t, int n)
 {
     std::mt19937 rng(42);
     std::uniform_int_distribution<int> days(40000, 50000);
-    const QString dateColumns[] = {Col::Lookedup,     Col::RegistryExpiry, Col::RegistrarExpiry,
-                                   Col::CreatedOn,    Col::RegistryCreated, Col::DeletionDate,
-                                   Col::LastUpdate,   Col::IpCheckedAt,    Col::ZoneCheckedAt};
-    const QString flagColumns[] = {Col::Edited, Col::WriteProtect, Col::DisableAlerts,
+    const QString dateColumns[] = {Col::Lookedup,   Col::RegistryExpiry,  Col::RegistrarExpiry,
+                                   Col::CreatedOn,  Col::RegistryCreated, Col::DeletionDate,
+                                   Col::LastUpdate, Col::IpCheckedAt,     Col::ZoneCheckedAt};
+    const QString flagColumns[] = {Col::Edited,
+                                   Col::WriteProtect,
+                                   Col::DisableAlerts,
                                    QStringLiteral("[Parked Domains]"),
                                    QStringLiteral("[Business Domains]"),
                                    QStringLiteral("[Keyword Domains]")};
-    const QString textColumns[] = {
-        Col::Status,       Col::Availability, Col::Registrar,   Col::WhoisServer,
-        Col::Owner,        Col::AdminEmail,   Col::TechEmail,   Col::BillingEmail,
-        Col::Id,           Col::OwnerCountry, Col::Organization, Col::Address,
-        Col::AdminPhone,   Col::RegistrantEmail, Col::Ip,       Col::Ptr,
-        Col::ApiProfile,   Col::NotesA,       Col::NotesB,      Col::Tld,
-        QStringLiteral("www IP"), QStringLiteral("www PTR"), QStringLiteral("mail IP"),
-        QStringLiteral("mail PTR")};
+    const QString textColumns[] = {Col::Status,
+                                   Col::Availability,
+                                   Col::Registrar,
+                                   Col::WhoisServer,
+                                   Col::Owner,
+                                   Col::AdminEmail,
+                                   Col::TechEmail,
+                                   Col::BillingEmail,
+                                   Col::Id,
+                                   Col::OwnerCountry,
+                                   Col::Organization,
+                                   Col::Address,
+                                   Col::AdminPhone,
+                                   Col::RegistrantEmail,
+                                   Col::Ip,
+                                   Col::Ptr,
+                                   Col::ApiProfile,
+                                   Col::NotesA,
+                                   Col::NotesB,
+                                   Col::Tld,
+                                   QStringLiteral("www IP"),
+                                   QStringLiteral("www PTR"),
+                                   QStringLiteral("mail IP"),
+                                   QStringLiteral("mail PTR")};
     for (int i = 0; i < n; ++i) {
         const QString domain = QStringLiteral("domain-%1.com").arg(i);
         t.SetInt(i, Col::SID, i + 1);
@@ -245,13 +263,43 @@ void BM_FindRowBySid(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PlainWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PlainRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Save)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_PlainWrite)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_Load)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_PlainRead)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK(BM_MemoryPerRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SortByDateThenSid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_SortByDateOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SortByDateThenSid)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_SortByDateOnly)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK(BM_FindRowBySid)->Arg(10000)->Arg(100000);
 
 int main(int argc, char** argv)

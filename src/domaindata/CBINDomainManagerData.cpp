@@ -15,12 +15,12 @@ namespace Col = DomainTableColumns;
 const QStringList& CBINDomainManagerData::DefaultCategories()
 {
     static const QStringList categories = {
-        QStringLiteral("All Domains"),          QStringLiteral("Parked Domains"),
-        QStringLiteral("Personal Domains"),     QStringLiteral("Business Domains"),
-        QStringLiteral("Competitor Domains"),   QStringLiteral("Bookmarked Domains"),
-        QStringLiteral("Keyword Domains"),      QStringLiteral("High Traffic Domains"),
-        QStringLiteral("Low Traffic Domains"),  QStringLiteral("Most Important Domains"),
-        QStringLiteral("Unimportant Domains"),  QStringLiteral("Desired Domains"),
+        QStringLiteral("All Domains"),         QStringLiteral("Parked Domains"),
+        QStringLiteral("Personal Domains"),    QStringLiteral("Business Domains"),
+        QStringLiteral("Competitor Domains"),  QStringLiteral("Bookmarked Domains"),
+        QStringLiteral("Keyword Domains"),     QStringLiteral("High Traffic Domains"),
+        QStringLiteral("Low Traffic Domains"), QStringLiteral("Most Important Domains"),
+        QStringLiteral("Unimportant Domains"), QStringLiteral("Desired Domains"),
     };
     return categories;
 }

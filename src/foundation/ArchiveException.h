@@ -5,7 +5,8 @@
 #include <exception>
 
 /// The causes of an archive error, each with the class library's message.
-enum class ArchiveErrorCause {
+enum class ArchiveErrorCause
+{
     EndOfFile, ///< the data ended early
     BadIndex,  ///< an object reference that names nothing read before
     BadClass,  ///< an unknown or unexpected class

@@ -49,8 +49,7 @@ int sign(int v)
     return (v > 0) - (v < 0);
 }
 
-template <typename T>
-int threeWay(T a, T b)
+template <typename T> int threeWay(T a, T b)
 {
     return a > b ? 1 : (a == b ? 0 : -1);
 }

@@ -17,9 +17,8 @@
 namespace {
 
 // Columns that may hold a row's web address, in the order they are tried.
-const char* const kRowUrlColumns[] = {"Full URL",    "URL",    "Display URL", "Host Name",
-                                      "Domain Name", "Domain", "Site",        "Host",
-                                      "IP",          "IP Address"};
+const char* const kRowUrlColumns[] = {"Full URL", "URL",  "Display URL", "Host Name", "Domain Name",
+                                      "Domain",   "Site", "Host",        "IP",        "IP Address"};
 
 // A row takes at least its object tag and its cell count.
 constexpr qint64 kMinRowBytes = 6;
@@ -276,7 +275,8 @@ void CGenericTableData::Serialize(ArchiveReader& ar)
     RemoveAll(false);
     try {
         const quint32 count = ar.readDword();
-        m_items.reserve(static_cast<size_t>(std::min<qint64>(count, ar.bytesLeft() / kMinRowBytes)));
+        m_items.reserve(
+            static_cast<size_t>(std::min<qint64>(count, ar.bytesLeft() / kMinRowBytes)));
         for (quint32 i = 0; i < count; ++i) {
             if (!ar.readObjectHeader(CGenericDataRow::kClass)) {
                 RemoveAll(false);

@@ -18,7 +18,12 @@ class ArchiveWriter;
 /// message for the caller to show, and the table keeps what was read.
 struct TableLoadResult
 {
-    enum class Status { Loaded, NotOpened, Failed };
+    enum class Status
+    {
+        Loaded,
+        NotOpened,
+        Failed
+    };
     Status status = Status::Loaded;
     QString error;
     explicit operator bool() const { return status == Status::Loaded; }

@@ -8,8 +8,7 @@
 /// earlier)` returns a negative number when the later element must move in
 /// front of the earlier one. Not stable: the order of equal elements is the
 /// one this exact sequence of swaps leaves, which callers rely on.
-template <typename T, typename Compare>
-void ShellSort(std::vector<T>& items, Compare later_first)
+template <typename T, typename Compare> void ShellSort(std::vector<T>& items, Compare later_first)
 {
     const auto n = static_cast<long long>(items.size());
     if (n <= 0)
@@ -31,8 +30,7 @@ void ShellSort(std::vector<T>& items, Compare later_first)
 
 /// An owning array of objects that can be shell-sorted by a row callback.
 /// Sorting moves pointers only.
-template <typename T>
-class CSortableObArray
+template <typename T> class CSortableObArray
 {
 public:
     /// A row callback: (later element, earlier element, user value) -> int.
@@ -53,8 +51,7 @@ protected:
 
 /// Empties an owning object array, deleting from the last element to the
 /// first.
-template <typename T>
-void DeleteArrayObjects(std::vector<std::unique_ptr<T>>& items)
+template <typename T> void DeleteArrayObjects(std::vector<std::unique_ptr<T>>& items)
 {
     while (!items.empty())
         items.pop_back();

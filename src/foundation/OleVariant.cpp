@@ -257,8 +257,7 @@ QString OleVariant::toText() const
     case VT_DATE:
         return VariantDateText(dateValue());
     case VT_BOOL:
-        return static_cast<qint16>(m_bits) != 0 ? QStringLiteral("True")
-                                                 : QStringLiteral("False");
+        return static_cast<qint16>(m_bits) != 0 ? QStringLiteral("True") : QStringLiteral("False");
     default:
         return QString();
     }

@@ -11,8 +11,7 @@ int sign(int v)
     return (v > 0) - (v < 0);
 }
 
-template <typename Compare>
-void sortBy(QStringList& list, Compare compare)
+template <typename Compare> void sortBy(QStringList& list, Compare compare)
 {
     std::sort(list.begin(), list.end(),
               [&](const QString& a, const QString& b) { return compare(a, b) < 0; });
@@ -57,7 +56,8 @@ int CompareUIntReversed(unsigned int a, unsigned int b)
 
 int CompareLength(const QString& a, const QString& b)
 {
-    return static_cast<int>(std::min(a.size(), kCountedLength) - std::min(b.size(), kCountedLength));
+    return static_cast<int>(std::min(a.size(), kCountedLength) -
+                            std::min(b.size(), kCountedLength));
 }
 
 int CompareLengthReversed(const QString& a, const QString& b)

@@ -37,7 +37,13 @@ int CompareCellsReversed(const CGenericDataRow& a, const CGenericDataRow& b, lon
 
 namespace {
 
-enum class KeyKind { None, Number, Date, Text };
+enum class KeyKind
+{
+    None,
+    Number,
+    Date,
+    Text
+};
 
 // What CompareCells needs of one cell, gathered once per sort.
 struct SortKey
@@ -67,8 +73,7 @@ std::optional<KeyKind> kindOf(VARTYPE vt)
     }
 }
 
-template <typename T>
-int threeWay(T a, T b)
+template <typename T> int threeWay(T a, T b)
 {
     return a > b ? 1 : (a == b ? 0 : -1);
 }

@@ -59,8 +59,9 @@ TEST(DomainDataFile, LoadsAndSavesBackByteForByte)
     EXPECT_TRUE(outcome.escaped.isEmpty());
     expectInvariants(t);
 
-    EXPECT_EQ(t.categories(), (QStringList{QStringLiteral("All Domains"),
-                                           QStringLiteral("Parked Domains"), QStringLiteral("Mine")}));
+    EXPECT_EQ(t.categories(),
+              (QStringList{QStringLiteral("All Domains"), QStringLiteral("Parked Domains"),
+                           QStringLiteral("Mine")}));
     EXPECT_EQ(t.GetPivot(), QStringLiteral("beta.net"));
     EXPECT_EQ(domains(t), (QStringList{QStringLiteral("alpha.com"), QStringLiteral("beta.net"),
                                        QStringLiteral("Gamma.org")}));
@@ -91,7 +92,8 @@ TEST(DomainDataFile, StoringAnEmptyCategoryListKeepsItEmptyInTheFile)
     CDomainManagerData t;
     addDomain(t, QStringLiteral("a.com"));
     const QByteArray bytes = saveBytes(t);
-    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("00000000" "fffeff00")));
+    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("00000000"
+                                                     "fffeff00")));
     EXPECT_TRUE(bytes.endsWith(QByteArray::fromHex("02000000")));
     EXPECT_EQ(t.categories(), CBINDomainManagerData::DefaultCategories());
 }
@@ -109,15 +111,37 @@ TEST(DomainDataFile, RepairsMissingAndRepeatedSidsAndRaisesTheNextSid)
         int repairs;
     };
     const Case cases[] = {
-        {"valid file untouched", {1, 2, 3}, 9, {1, 2, 3}, {QStringLiteral("d0"), QStringLiteral("d1"), QStringLiteral("d2")}, 9, 0},
-        {"missing and repeated SIDs", {5, 0, 5, 3}, 2, {3, 5, 6, 7},
-         {QStringLiteral("d3"), QStringLiteral("d0"), QStringLiteral("d1"), QStringLiteral("d2")}, 8, 2},
-        {"next SID below the largest", {4, 9}, 5, {4, 9}, {QStringLiteral("d0"), QStringLiteral("d1")}, 10, 0},
+        {"valid file untouched",
+         {1, 2, 3},
+         9,
+         {1, 2, 3},
+         {QStringLiteral("d0"), QStringLiteral("d1"), QStringLiteral("d2")},
+         9,
+         0},
+        {"missing and repeated SIDs",
+         {5, 0, 5, 3},
+         2,
+         {3, 5, 6, 7},
+         {QStringLiteral("d3"), QStringLiteral("d0"), QStringLiteral("d1"), QStringLiteral("d2")},
+         8,
+         2},
+        {"next SID below the largest",
+         {4, 9},
+         5,
+         {4, 9},
+         {QStringLiteral("d0"), QStringLiteral("d1")},
+         10,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes b;
-        b.dw(0).str(QString()).w(2).str(Col::Domain).str(Col::SID).dw(static_cast<quint32>(c.sids.size()));
+        b.dw(0)
+            .str(QString())
+            .w(2)
+            .str(Col::Domain)
+            .str(Col::SID)
+            .dw(static_cast<quint32>(c.sids.size()));
         for (size_t i = 0; i < c.sids.size(); ++i) {
             if (i == 0)
                 b.newClass("CGenericDataRow");
@@ -150,7 +174,8 @@ TEST(DomainDataFile, AMissingNextSidIsReportedOnceAndChosenAboveEveryRow)
     const QByteArray file = readFixture("domaindata-ordered.bin");
     CDomainManagerData t;
     const LoadOutcome outcome = loadBytes(t, file.left(file.size() - 4));
-    EXPECT_EQ(outcome.messages, QStringList{QStringLiteral("Attempted to access t.bin past its end.")});
+    EXPECT_EQ(outcome.messages,
+              QStringList{QStringLiteral("Attempted to access t.bin past its end.")});
     EXPECT_EQ(t.GetRowCount(), 3);
     EXPECT_EQ(t.nextSid(), 8u);
     expectInvariants(t);
@@ -225,9 +250,12 @@ TEST(CBINDomainManagerData, ModifyDomainNameChangesLetterCaseOnly)
         QString stored;
     };
     const Case cases[] = {
-        {"letter case", QStringLiteral("Example.com"), QStringLiteral("example.COM"), true, QStringLiteral("example.COM")},
-        {"another name", QStringLiteral("Example.com"), QStringLiteral("example.net"), false, QStringLiteral("Example.com")},
-        {"old name not stored exactly", QStringLiteral("example.com"), QStringLiteral("EXAMPLE.com"), false, QStringLiteral("Example.com")},
+        {"letter case", QStringLiteral("Example.com"), QStringLiteral("example.COM"), true,
+         QStringLiteral("example.COM")},
+        {"another name", QStringLiteral("Example.com"), QStringLiteral("example.net"), false,
+         QStringLiteral("Example.com")},
+        {"old name not stored exactly", QStringLiteral("example.com"),
+         QStringLiteral("EXAMPLE.com"), false, QStringLiteral("Example.com")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,78 +34,123 @@ struct GoldenCase
 std::vector<GoldenCase> goldenCases()
 {
     std::vector<GoldenCase> cases;
-    cases.push_back({"empty table", [](CGenericTableData&) {}, QByteArray::fromHex("000000000000")});
+    cases.push_back(
+        {"empty table", [](CGenericTableData&) {}, QByteArray::fromHex("000000000000")});
     cases.push_back({"one heading, one row, one text cell",
                      [](CGenericTableData& t) {
                          t.SetString(0, QStringLiteral("Domain"), QStringLiteral("a.com"));
                      },
                      QByteArray::fromHex("0100"
-                                         "fffeff06" "44006f006d00610069006e00"
+                                         "fffeff06"
+                                         "44006f006d00610069006e00"
                                          "01000000"
-                                         "ffff" "0100" "0f00" ROW_NAME_HEX
+                                         "ffff"
+                                         "0100"
+                                         "0f00" ROW_NAME_HEX "01000000"
+                                         "ffff"
+                                         "0100"
+                                         "0c00" CELL_NAME_HEX "0800"
+                                         "0a000000"
+                                         "61002e0063006f006d00")});
+    cases.push_back({"all five cell types, then a second row with short class tags",
+                     [](CGenericTableData& t) {
+                         for (const char* h : {"A", "B", "C", "D", "E"})
+                             t.AddHeading(QString::fromLatin1(h), VT_EMPTY);
+                         t.AddRow();
+                         t.SetByte(0, QStringLiteral("B"), 1);
+                         t.SetInt(0, QStringLiteral("C"), -2);
+                         t.SetString(0, QStringLiteral("D"), QStringLiteral("x"));
+                         t.SetDate(0, QStringLiteral("E"), OleDateTime(1.5));
+                         t.AddRow().RemoveAll();
+                         t.row(1).SetCell(0, OleVariant::fromInt(7));
+                     },
+                     QByteArray::fromHex("0500"
+                                         "fffeff014100"
+                                         "fffeff014200"
+                                         "fffeff014300"
+                                         "fffeff014400"
+                                         "fffeff014500"
+                                         "02000000"
+                                         "ffff"
+                                         "0100"
+                                         "0f00" ROW_NAME_HEX "05000000"
+                                         "ffff"
+                                         "0100"
+                                         "0c00" CELL_NAME_HEX "0000"
+                                         "0380"
+                                         "1100"
+                                         "01"
+                                         "0380"
+                                         "0300"
+                                         "feffffff"
+                                         "0380"
+                                         "0800"
+                                         "02000000"
+                                         "7800"
+                                         "0380"
+                                         "0700"
+                                         "000000000000f83f"
+                                         "0180"
                                          "01000000"
-                                         "ffff" "0100" "0c00" CELL_NAME_HEX
-                                         "0800" "0a000000" "61002e0063006f006d00")});
-    cases.push_back(
-        {"all five cell types, then a second row with short class tags",
-         [](CGenericTableData& t) {
-             for (const char* h : {"A", "B", "C", "D", "E"})
-                 t.AddHeading(QString::fromLatin1(h), VT_EMPTY);
-             t.AddRow();
-             t.SetByte(0, QStringLiteral("B"), 1);
-             t.SetInt(0, QStringLiteral("C"), -2);
-             t.SetString(0, QStringLiteral("D"), QStringLiteral("x"));
-             t.SetDate(0, QStringLiteral("E"), OleDateTime(1.5));
-             t.AddRow().RemoveAll();
-             t.row(1).SetCell(0, OleVariant::fromInt(7));
-         },
-         QByteArray::fromHex("0500"
-                             "fffeff014100" "fffeff014200" "fffeff014300" "fffeff014400"
-                             "fffeff014500"
-                             "02000000"
-                             "ffff" "0100" "0f00" ROW_NAME_HEX "05000000"
-                             "ffff" "0100" "0c00" CELL_NAME_HEX "0000"
-                             "0380" "1100" "01"
-                             "0380" "0300" "feffffff"
-                             "0380" "0800" "02000000" "7800"
-                             "0380" "0700" "000000000000f83f"
-                             "0180" "01000000"
-                             "0380" "0300" "07000000")});
+                                         "0380"
+                                         "0300"
+                                         "07000000")});
     cases.push_back({"a row shorter than the headings keeps only its cells",
                      [](CGenericTableData& t) {
                          t.SetString(0, QStringLiteral("A"), QString());
                          t.AddHeading(QStringLiteral("B"), VT_I4);
                      },
-                     QByteArray::fromHex("0200" "fffeff014100" "fffeff014200"
+                     QByteArray::fromHex("0200"
+                                         "fffeff014100"
+                                         "fffeff014200"
                                          "01000000"
-                                         "ffff" "0100" "0f00" ROW_NAME_HEX "01000000"
-                                         "ffff" "0100" "0c00" CELL_NAME_HEX
-                                         "0800" "00000000")});
-    cases.push_back({"a name of 254 units has a one-byte length",
-                     [](CGenericTableData& t) {
-                         t.AddHeading(QString(254, QLatin1Char('a')), VT_EMPTY);
-                     },
-                     Bytes().hex("0100" "fffeff" "fe").utf16(QString(254, QLatin1Char('a')))
-                         .hex("00000000")});
-    cases.push_back({"a name of 255 units takes the 0xFF, WORD form",
-                     [](CGenericTableData& t) {
-                         t.AddHeading(QString(255, QLatin1Char('a')), VT_EMPTY);
-                     },
-                     Bytes().hex("0100" "fffeff" "ff" "ff00").utf16(QString(255, QLatin1Char('a')))
-                         .hex("00000000")});
-    cases.push_back({"a name of 0xFFFD units still has a WORD length",
-                     [](CGenericTableData& t) {
-                         t.AddHeading(QString(0xFFFD, QLatin1Char('b')), VT_EMPTY);
-                     },
-                     Bytes().hex("0100" "fffeff" "ff" "fdff").utf16(QString(0xFFFD, QLatin1Char('b')))
-                         .hex("00000000")});
-    cases.push_back({"a name of 0xFFFE units takes the DWORD form",
-                     [](CGenericTableData& t) {
-                         t.AddHeading(QString(0xFFFE, QLatin1Char('b')), VT_EMPTY);
-                     },
-                     Bytes().hex("0100" "fffeff" "ff" "ffff" "feff0000")
-                         .utf16(QString(0xFFFE, QLatin1Char('b')))
-                         .hex("00000000")});
+                                         "ffff"
+                                         "0100"
+                                         "0f00" ROW_NAME_HEX "01000000"
+                                         "ffff"
+                                         "0100"
+                                         "0c00" CELL_NAME_HEX "0800"
+                                         "00000000")});
+    cases.push_back(
+        {"a name of 254 units has a one-byte length",
+         [](CGenericTableData& t) { t.AddHeading(QString(254, QLatin1Char('a')), VT_EMPTY); },
+         Bytes()
+             .hex("0100"
+                  "fffeff"
+                  "fe")
+             .utf16(QString(254, QLatin1Char('a')))
+             .hex("00000000")});
+    cases.push_back(
+        {"a name of 255 units takes the 0xFF, WORD form",
+         [](CGenericTableData& t) { t.AddHeading(QString(255, QLatin1Char('a')), VT_EMPTY); },
+         Bytes()
+             .hex("0100"
+                  "fffeff"
+                  "ff"
+                  "ff00")
+             .utf16(QString(255, QLatin1Char('a')))
+             .hex("00000000")});
+    cases.push_back(
+        {"a name of 0xFFFD units still has a WORD length",
+         [](CGenericTableData& t) { t.AddHeading(QString(0xFFFD, QLatin1Char('b')), VT_EMPTY); },
+         Bytes()
+             .hex("0100"
+                  "fffeff"
+                  "ff"
+                  "fdff")
+             .utf16(QString(0xFFFD, QLatin1Char('b')))
+             .hex("00000000")});
+    cases.push_back(
+        {"a name of 0xFFFE units takes the DWORD form",
+         [](CGenericTableData& t) { t.AddHeading(QString(0xFFFE, QLatin1Char('b')), VT_EMPTY); },
+         Bytes()
+             .hex("0100"
+                  "fffeff"
+                  "ff"
+                  "ffff"
+                  "feff0000")
+             .utf16(QString(0xFFFE, QLatin1Char('b')))
+             .hex("00000000")});
     for (quint32 count : {0xFFFEu, 0xFFFFu}) {
         Bytes bytes;
         if (count < 0xFFFF)
@@ -116,7 +161,7 @@ std::vector<GoldenCase> goldenCases()
             bytes.str(QString::number(i));
         bytes.dw(0);
         cases.push_back({count < 0xFFFF ? "0xFFFE headings take a WORD count"
-                                         : "0xFFFF headings take the WORD 0xFFFF and a DWORD",
+                                        : "0xFFFF headings take the WORD 0xFFFF and a DWORD",
                          [count](CGenericTableData& t) {
                              for (quint32 i = 0; i < count; ++i)
                                  t.AddHeading(QString::number(i), VT_EMPTY);
@@ -136,7 +181,8 @@ TEST(TableArchive, WritesAndReadsTheHandWrittenBytes)
 
         CGenericTableData loaded;
         const LoadOutcome outcome = loadBytes(loaded, c.bytes);
-        EXPECT_TRUE(outcome.messages.isEmpty()) << outcome.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(outcome.messages.isEmpty())
+            << outcome.messages.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(outcome.escaped.isEmpty());
         expectSameTable(loaded, table);
         EXPECT_TRUE(loaded.headings().types().empty()) << "types are not stored";
@@ -232,10 +278,18 @@ TEST(TableArchive, ReadsTextsWithoutTheUnicodeTagAsAnsi)
 {
     // One heading of three single-byte characters, 0x80 being the euro sign.
     CGenericTableData table;
-    loadBytes(table, QByteArray::fromHex("0100" "03" "618062" "00000000"));
+    loadBytes(table, QByteArray::fromHex("0100"
+                                         "03"
+                                         "618062"
+                                         "00000000"));
     EXPECT_EQ(table.GetHeading(0), QString::fromUtf8("a\u20acb"));
     // The long single-byte form: 0xFF and a WORD length.
-    loadBytes(table, Bytes().hex("0100" "ff" "0001").raw(QByteArray(256, 'z')).hex("00000000"));
+    loadBytes(table, Bytes()
+                         .hex("0100"
+                              "ff"
+                              "0001")
+                         .raw(QByteArray(256, 'z'))
+                         .hex("00000000"));
     EXPECT_EQ(table.GetHeading(0), QString(256, QLatin1Char('z')));
 }
 
@@ -243,16 +297,29 @@ TEST(TableArchive, PassesOtherVariantTypesThroughUnchanged)
 {
     // VT_I2, VT_R8, VT_CY, VT_BOOL, VT_I8 and a VT_BYREF type without value.
     const QByteArray bytes = Bytes()
-                                 .hex("0000" "01000000")
+                                 .hex("0000"
+                                      "01000000")
                                  .newClass(kRowClass)
                                  .dw(6)
                                  .newClass(kCellClass)
-                                 .w(VT_I2).w(0xFFFE)
-                                 .w(0x8003).w(VT_R8).f64(2.5)
-                                 .w(0x8003).w(VT_CY).dw(15000).dw(0)
-                                 .w(0x8003).w(VT_BOOL).w(0xFFFF)
-                                 .w(0x8003).w(VT_I8).dw(1).dw(2)
-                                 .w(0x8003).w(VT_BYREF | VT_I4);
+                                 .w(VT_I2)
+                                 .w(0xFFFE)
+                                 .w(0x8003)
+                                 .w(VT_R8)
+                                 .f64(2.5)
+                                 .w(0x8003)
+                                 .w(VT_CY)
+                                 .dw(15000)
+                                 .dw(0)
+                                 .w(0x8003)
+                                 .w(VT_BOOL)
+                                 .w(0xFFFF)
+                                 .w(0x8003)
+                                 .w(VT_I8)
+                                 .dw(1)
+                                 .dw(2)
+                                 .w(0x8003)
+                                 .w(VT_BYREF | VT_I4);
     CGenericTableData table;
     const LoadOutcome outcome = loadBytes(table, bytes);
     EXPECT_TRUE(outcome.messages.isEmpty());
@@ -291,52 +358,135 @@ std::vector<DamageCase> damageCases()
     const QString unexpected = QStringLiteral("t.bin contained an unexpected object.");
     const QString schema = QStringLiteral("t.bin contains an incorrect schema.");
     std::vector<DamageCase> cases;
-    cases.push_back({"row class of schema 2", head(1).newClass(kRowClass, 2), f, {schema}, {}, 0, 0});
-    cases.push_back({"unnamed file", head(1).newClass(kRowClass, 2), QString(),
-                     {QStringLiteral("an unnamed file contains an incorrect schema.")}, {}, 0, 0});
+    cases.push_back(
+        {"row class of schema 2", head(1).newClass(kRowClass, 2), f, {schema}, {}, 0, 0});
+    cases.push_back({"unnamed file",
+                     head(1).newClass(kRowClass, 2),
+                     QString(),
+                     {QStringLiteral("an unnamed file contains an incorrect schema.")},
+                     {},
+                     0,
+                     0});
     cases.push_back({"unknown cell class",
-                     head(1).newClass(kRowClass).dw(1).newClass("CGenericDatX").w(VT_EMPTY), f,
-                     {unexpected}, {}, 1, 0});
-    cases.push_back({"a heading class where a row belongs", head(1).newClass("CGenericHeadings"), f,
-                     {unexpected}, {}, 0, 0});
-    cases.push_back({"class name cut short", head(1).w(0xFFFF).w(1).w(15).raw("CGener"), f,
-                     {unexpected}, {}, 0, 0});
+                     head(1).newClass(kRowClass).dw(1).newClass("CGenericDatX").w(VT_EMPTY),
+                     f,
+                     {unexpected},
+                     {},
+                     1,
+                     0});
+    cases.push_back({"a heading class where a row belongs",
+                     head(1).newClass("CGenericHeadings"),
+                     f,
+                     {unexpected},
+                     {},
+                     0,
+                     0});
+    cases.push_back({"class name cut short",
+                     head(1).w(0xFFFF).w(1).w(15).raw("CGener"),
+                     f,
+                     {unexpected},
+                     {},
+                     0,
+                     0});
     cases.push_back({"reference to a class never read",
-                     head(2).newClass(kRowClass).dw(0).w(0x8005), f, {badFormat}, {}, 1, 0});
+                     head(2).newClass(kRowClass).dw(0).w(0x8005),
+                     f,
+                     {badFormat},
+                     {},
+                     1,
+                     0});
     cases.push_back({"a cell referring back to an earlier object",
                      head(1).newClass(kRowClass).dw(2).newClass(kCellClass).w(VT_EMPTY).w(0x0004),
-                     f, {badFormat}, {}, 1, 1});
+                     f,
+                     {badFormat},
+                     {},
+                     1,
+                     1});
     cases.push_back({"a row referring back to an earlier row",
-                     head(2).newClass(kRowClass).dw(0).w(0x0002), f, {badFormat}, {}, 1, 0});
-    cases.push_back({"odd text byte count",
-                     head(1).newClass(kRowClass).dw(1).newClass(kCellClass).w(VT_BSTR).dw(3).hex("610062"),
-                     f, {badFormat}, {}, 1, 1});
-    cases.push_back({"text byte count past the end",
-                     head(1).newClass(kRowClass).dw(1).newClass(kCellClass).w(VT_BSTR).dw(0x7FFFFFF0),
-                     f, {pastEnd}, {}, 1, 1});
+                     head(2).newClass(kRowClass).dw(0).w(0x0002),
+                     f,
+                     {badFormat},
+                     {},
+                     1,
+                     0});
+    cases.push_back(
+        {"odd text byte count",
+         head(1).newClass(kRowClass).dw(1).newClass(kCellClass).w(VT_BSTR).dw(3).hex("610062"),
+         f,
+         {badFormat},
+         {},
+         1,
+         1});
+    cases.push_back(
+        {"text byte count past the end",
+         head(1).newClass(kRowClass).dw(1).newClass(kCellClass).w(VT_BSTR).dw(0x7FFFFFF0),
+         f,
+         {pastEnd},
+         {},
+         1,
+         1});
     cases.push_back({"NaN date",
-                     head(1).newClass(kRowClass).dw(1).newClass(kCellClass).w(VT_DATE)
+                     head(1)
+                         .newClass(kRowClass)
+                         .dw(1)
+                         .newClass(kCellClass)
+                         .w(VT_DATE)
                          .f64(std::numeric_limits<double>::quiet_NaN()),
-                     f, {badFormat}, {}, 1, 1});
+                     f,
+                     {badFormat},
+                     {},
+                     1,
+                     1});
     cases.push_back({"date beyond the year 9999",
                      head(1).newClass(kRowClass).dw(1).newClass(kCellClass).w(VT_DATE).f64(3.0e6),
-                     f, {badFormat}, {}, 1, 1});
+                     f,
+                     {badFormat},
+                     {},
+                     1,
+                     1});
     cases.push_back({"a variant type whose value form is unknown",
-                     head(1).newClass(kRowClass).dw(1).newClass(kCellClass).w(9).dw(0), f,
-                     {badFormat}, {}, 1, 1});
+                     head(1).newClass(kRowClass).dw(1).newClass(kCellClass).w(9).dw(0),
+                     f,
+                     {badFormat},
+                     {},
+                     1,
+                     1});
     cases.push_back({"a null row drops every row",
-                     head(3).newClass(kRowClass).dw(0).w(0x0000), f, {}, {}, 0, 0});
+                     head(3).newClass(kRowClass).dw(0).w(0x0000),
+                     f,
+                     {},
+                     {},
+                     0,
+                     0});
     cases.push_back({"a null cell empties its row",
                      head(1).newClass(kRowClass).dw(2).newClass(kCellClass).w(VT_EMPTY).w(0x0000),
-                     f, {}, {}, 1, 0});
-    cases.push_back({"the long class form for a small index",
-                     head(2).newClass(kRowClass).dw(0).w(0x7FFF).dw(0x80000001).dw(0), f, {}, {}, 2,
+                     f,
+                     {},
+                     {},
+                     1,
                      0});
-    cases.push_back({"a heading length past the end", Bytes().w(1).hex("fffeff").b(0xFF).w(500), f,
-                     {}, pastEnd, 0, 0});
+    cases.push_back({"the long class form for a small index",
+                     head(2).newClass(kRowClass).dw(0).w(0x7FFF).dw(0x80000001).dw(0),
+                     f,
+                     {},
+                     {},
+                     2,
+                     0});
+    cases.push_back({"a heading length past the end",
+                     Bytes().w(1).hex("fffeff").b(0xFF).w(500),
+                     f,
+                     {},
+                     pastEnd,
+                     0,
+                     0});
     cases.push_back({"a row count far beyond the data", head(0xFFFFFFFF), f, {pastEnd}, {}, 0, 0});
-    cases.push_back({"a cell count far beyond the data", head(1).newClass(kRowClass).dw(0xFFFFFFFF),
-                     f, {pastEnd}, {}, 1, 0});
+    cases.push_back({"a cell count far beyond the data",
+                     head(1).newClass(kRowClass).dw(0xFFFFFFFF),
+                     f,
+                     {pastEnd},
+                     {},
+                     1,
+                     0});
     return cases;
 }
 
@@ -416,15 +566,17 @@ TEST(TableArchive, PivotedTableStoresItsPivotAheadOfTheTable)
 {
     CPivotedTableData table;
     table.SetPivot(QStringLiteral("x.com"));
-    EXPECT_EQ(saveBytes(table),
-              QByteArray::fromHex("fffeff05" "78002e0063006f006d00" "000000000000"));
+    EXPECT_EQ(saveBytes(table), QByteArray::fromHex("fffeff05"
+                                                    "78002e0063006f006d00"
+                                                    "000000000000"));
 
     CPivotedTableData loaded;
     loadBytes(loaded, saveBytes(table));
     EXPECT_EQ(loaded.GetPivot(), QStringLiteral("x.com"));
 
     // An error in the pivot is not contained by the table.
-    const LoadOutcome cut = loadBytes(loaded, QByteArray::fromHex("fffeff05" "7800"));
+    const LoadOutcome cut = loadBytes(loaded, QByteArray::fromHex("fffeff05"
+                                                                  "7800"));
     EXPECT_EQ(cut.escaped, QStringLiteral("Attempted to access t.bin past its end."));
     EXPECT_TRUE(cut.messages.isEmpty());
 }
@@ -455,10 +607,15 @@ TEST(StringArrayArchive, StoresACountAndTextsAndFailsQuietlyWhenCut)
     const Case cases[] = {
         {"whole", out.data(), true, five},
         {"cut after two of five", afterTwo, false, {QStringLiteral("a"), QStringLiteral("bb")}},
-        {"cut inside the third", afterTwo + QByteArray::fromHex("fffeff03"), false,
+        {"cut inside the third",
+         afterTwo + QByteArray::fromHex("fffeff03"),
+         false,
          {QStringLiteral("a"), QStringLiteral("bb")}},
         {"cut inside the count", QByteArray::fromHex("0500"), false, {}},
-        {"huge count", Bytes().dw(0xFFFFFFFF).str(QStringLiteral("a")), false, {QStringLiteral("a")}},
+        {"huge count",
+         Bytes().dw(0xFFFFFFFF).str(QStringLiteral("a")),
+         false,
+         {QStringLiteral("a")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -493,7 +650,8 @@ TEST(TableFiles, SaveAndLoadThroughFiles)
 
     CGenericTableData untouched;
     untouched.SetString(0, QStringLiteral("X"), QStringLiteral("kept"));
-    const TableLoadResult missing = untouched.LoadFromFile(dir.filePath(QStringLiteral("none.bin")));
+    const TableLoadResult missing =
+        untouched.LoadFromFile(dir.filePath(QStringLiteral("none.bin")));
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.status, TableLoadResult::Status::NotOpened);
     EXPECT_EQ(untouched.GetString(0, QStringLiteral("X")), QStringLiteral("kept"));
@@ -508,7 +666,9 @@ TEST(TableFiles, AnErrorOutsideTheGuardedReadsReachesTheCallerWithThePath)
     const QString path = dir.filePath(QStringLiteral("cut.bin"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromHex("0200" "fffeff01" "4100"));
+    file.write(QByteArray::fromHex("0200"
+                                   "fffeff01"
+                                   "4100"));
     file.close();
 
     CGenericTableData table;

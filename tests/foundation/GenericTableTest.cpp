@@ -93,13 +93,16 @@ TEST(CGenericTableData, FindRowComparesTypeAndValueExactly)
     };
     const Case cases[] = {
         {"exact text", kDomain, OleVariant::fromString(QStringLiteral("example.com")), 1},
-        {"text differing in case only", kDomain, OleVariant::fromString(QStringLiteral("EXAMPLE.COM")), -1},
-        {"text with a trailing space", kDomain, OleVariant::fromString(QStringLiteral("example.com ")), -1},
+        {"text differing in case only", kDomain,
+         OleVariant::fromString(QStringLiteral("EXAMPLE.COM")), -1},
+        {"text with a trailing space", kDomain,
+         OleVariant::fromString(QStringLiteral("example.com ")), -1},
         {"number of the cell's type", QStringLiteral("N"), OleVariant::fromInt(5), 0},
         {"same number, other type", QStringLiteral("N"), OleVariant::fromByte(5), 1},
         {"empty value never matches", QStringLiteral("N"), OleVariant(), -1},
         {"absent column", QStringLiteral("None"), OleVariant::fromInt(5), -1},
-        {"column name in other case", QStringLiteral("domain"), OleVariant::fromString(QStringLiteral("Example.com")), 0},
+        {"column name in other case", QStringLiteral("domain"),
+         OleVariant::fromString(QStringLiteral("Example.com")), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,8 +161,7 @@ TEST(CGenericTableData, CopiesRowsAsTabSeparatedLines)
     // Listed rows in the listed order; delimiters of every kind; an absent
     // column gives an empty cell.
     EXPECT_EQ(t.CopyRowsToClipboard(QStringLiteral(";domain\r\nN\t#,,Missing"), {1, 0}), 8);
-    EXPECT_EQ(fakes.clipboard.content,
-              QStringLiteral("b.com\t7\t2\t\r\na.com\t\t1\t\r\n"));
+    EXPECT_EQ(fakes.clipboard.content, QStringLiteral("b.com\t7\t2\t\r\na.com\t\t1\t\r\n"));
 }
 
 TEST(CGenericTableData, RowUrlFromTheFirstFilledAddressColumn)
@@ -173,12 +175,17 @@ TEST(CGenericTableData, RowUrlFromTheFirstFilledAddressColumn)
         QString url;
     };
     const Case cases[] = {
-        {"plain host", QStringLiteral("Domain"), QStringLiteral("a.com"), true, QStringLiteral("http://a.com")},
+        {"plain host", QStringLiteral("Domain"), QStringLiteral("a.com"), true,
+         QStringLiteral("http://a.com")},
         {"three characters", QStringLiteral("Domain"), QStringLiteral("a.b"), false, QString()},
-        {"already http in other case", QStringLiteral("URL"), QStringLiteral("HTTP://x.org/p"), true, QStringLiteral("HTTP://x.org/p")},
-        {"already https", QStringLiteral("URL"), QStringLiteral("https://x.org"), true, QStringLiteral("https://x.org")},
-        {"https in other case", QStringLiteral("URL"), QStringLiteral("HTTPS://x.org"), true, QStringLiteral("HTTPS://x.org")},
-        {"http inside the address", QStringLiteral("Site"), QStringLiteral("go.to/?u=http://x"), true, QStringLiteral("go.to/?u=http://x")},
+        {"already http in other case", QStringLiteral("URL"), QStringLiteral("HTTP://x.org/p"),
+         true, QStringLiteral("HTTP://x.org/p")},
+        {"already https", QStringLiteral("URL"), QStringLiteral("https://x.org"), true,
+         QStringLiteral("https://x.org")},
+        {"https in other case", QStringLiteral("URL"), QStringLiteral("HTTPS://x.org"), true,
+         QStringLiteral("HTTPS://x.org")},
+        {"http inside the address", QStringLiteral("Site"), QStringLiteral("go.to/?u=http://x"),
+         true, QStringLiteral("go.to/?u=http://x")},
         {"nothing filled", QStringLiteral("Other"), QStringLiteral("a.com"), false, QString()},
     };
     for (const Case& c : cases) {

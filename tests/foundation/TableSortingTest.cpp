@@ -50,10 +50,14 @@ TEST(SortByColumn, DirectionsOfTheComparisonTable)
         QString order;
     };
     const Case cases[] = {
-        {"numbers, flag clear: ascending, empty first", QStringLiteral("N"), false, QStringLiteral(",,1,2,10")},
-        {"numbers, flag set: descending, empty last", QStringLiteral("N"), true, QStringLiteral("10,2,1,,")},
-        {"texts, flag clear: descending, empty first", QStringLiteral("Text"), false, QStringLiteral(",,Z,b,a")},
-        {"texts, flag set: ascending without case, empty last", QStringLiteral("Text"), true, QStringLiteral("a,b,Z,,")},
+        {"numbers, flag clear: ascending, empty first", QStringLiteral("N"), false,
+         QStringLiteral(",,1,2,10")},
+        {"numbers, flag set: descending, empty last", QStringLiteral("N"), true,
+         QStringLiteral("10,2,1,,")},
+        {"texts, flag clear: descending, empty first", QStringLiteral("Text"), false,
+         QStringLiteral(",,Z,b,a")},
+        {"texts, flag set: ascending without case, empty last", QStringLiteral("Text"), true,
+         QStringLiteral("a,b,Z,,")},
         {"dates, flag clear: descending", QStringLiteral("Date"), false,
          QStringLiteral(",,1/3/2026,1/2/2026,1/1/2026")},
         {"dates, flag set: ascending", QStringLiteral("Date"), true,
@@ -90,7 +94,8 @@ TEST(SortByColumn, EqualRowsEndInTheOrderOfTheShellSortGaps)
         t.SetString(i, QStringLiteral("Id"), QString(QLatin1Char(static_cast<char>('a' + i))));
     }
     t.SortByColumn(QStringLiteral("Key"), false);
-    EXPECT_EQ(column(t, QStringLiteral("Id")).remove(QLatin1Char(',')), QStringLiteral("ibgdmflcajkhen"));
+    EXPECT_EQ(column(t, QStringLiteral("Id")).remove(QLatin1Char(',')),
+              QStringLiteral("ibgdmflcajkhen"));
 }
 
 TEST(CSortableObArray, SortingOneElementCallsNoCallback)
@@ -168,8 +173,9 @@ TEST(SortByColumn, KeyedSortMatchesTheRowByRowSortExactly)
     // Random columns of one kind each, with repeats, empty cells and rows too
     // short to reach the column; plus a column mixing kinds.
     std::mt19937 rng(1234);
-    const QString columns[] = {QStringLiteral("Num"), QStringLiteral("Real"), QStringLiteral("Date"),
-                               QStringLiteral("Text"), QStringLiteral("Mixed")};
+    const QString columns[] = {QStringLiteral("Num"), QStringLiteral("Real"),
+                               QStringLiteral("Date"), QStringLiteral("Text"),
+                               QStringLiteral("Mixed")};
     auto build = [&](CGenericTableData& t, unsigned seed) {
         std::mt19937 r(seed);
         for (int i = 0; i < 300; ++i) {

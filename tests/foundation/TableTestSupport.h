@@ -95,7 +95,10 @@ public:
         w(0xFFFF).w(schema).w(static_cast<quint16>(std::strlen(name)));
         return raw(QByteArray(name));
     }
-    Bytes& bstrCell(const QString& s) { return w(8).dw(static_cast<quint32>(s.size() * 2)).utf16(s); }
+    Bytes& bstrCell(const QString& s)
+    {
+        return w(8).dw(static_cast<quint32>(s.size() * 2)).utf16(s);
+    }
 
     const QByteArray& data() const { return m_data; }
     operator QByteArray() const { return m_data; }
@@ -131,8 +134,7 @@ LoadOutcome loadBytes(Table& table, const QByteArray& bytes,
     return outcome;
 }
 
-template <typename Table>
-QByteArray saveBytes(Table& table)
+template <typename Table> QByteArray saveBytes(Table& table)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

@@ -65,7 +65,8 @@ TEST(OleVariant, TextOfEachType)
         {"negative number", OleVariant::fromInt(-42), QStringLiteral("-42")},
         {"text", OleVariant::fromString(QStringLiteral("a b")), QStringLiteral("a b")},
         {"date", OleVariant::fromDate(OleDateTime(2026, 2, 3)), QStringLiteral("2/3/2026")},
-        {"currency", OleVariant::fromRaw(VT_CY, static_cast<quint64>(-15000)), QStringLiteral("-1.5")},
+        {"currency", OleVariant::fromRaw(VT_CY, static_cast<quint64>(-15000)),
+         QStringLiteral("-1.5")},
         {"error code has no text", OleVariant::fromRaw(VT_ERROR, 5), QString()},
     };
     for (const Case& c : cases) {
