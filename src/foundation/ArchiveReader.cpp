@@ -11,10 +11,6 @@
 namespace {
 
 constexpr qint64 kBufferSize = 64 * 1024;
-constexpr quint16 kNullTag = 0;
-constexpr quint16 kNewClassTag = 0xFFFF;
-constexpr quint16 kBigObjectTag = 0x7FFF;
-constexpr quint32 kBigClassTag = 0x80000000;
 // Longer class names than the class library keeps are refused as unknown.
 constexpr quint16 kMaxClassNameLength = 63;
 
@@ -192,7 +188,7 @@ bool ArchiveReader::readObjectHeader(const ArchiveClass& expected)
 {
     const quint16 tag = readWord();
     const QByteArrayView wanted(expected.name);
-    if (tag == kNewClassTag) {
+    if (tag == ArchiveTag::NewClass) {
         const quint16 schema = readWord();
         const quint16 nameLength = readWord();
         if (nameLength > kMaxClassNameLength || nameLength > bytesLeft()) {
@@ -213,16 +209,17 @@ bool ArchiveReader::readObjectHeader(const ArchiveClass& expected)
         nextIndex();
         return true;
     }
-    const quint32 objectTag =
-        tag == kBigObjectTag ? readDword() : (quint32(tag & 0x8000) << 16) | (tag & 0x7FFF);
-    if (objectTag == kNullTag)
+    const quint32 objectTag = tag == ArchiveTag::BigObject
+                                  ? readDword()
+                                  : (quint32(tag & ArchiveTag::Class) << 16) | (tag & 0x7FFF);
+    if (objectTag == ArchiveTag::Null)
         return false;
-    if (!(objectTag & kBigClassTag)) {
+    if (!(objectTag & ArchiveTag::BigClass)) {
         // A repeat of an earlier object: table rows and cells each have one
         // owner, so a second reference would make two owners of one object.
         fail(ArchiveErrorCause::BadIndex);
     }
-    const quint32 classIndex = objectTag & ~kBigClassTag;
+    const quint32 classIndex = objectTag & ~ArchiveTag::BigClass;
     const auto it = std::find_if(m_classes.begin(), m_classes.end(),
                                  [&](const LoadedClass& c) { return c.index == classIndex; });
     if (it == m_classes.end())

@@ -11,10 +11,6 @@
 namespace {
 
 constexpr qint64 kBufferSize = 64 * 1024;
-constexpr quint16 kNewClassTag = 0xFFFF;
-constexpr quint16 kClassTag = 0x8000;
-constexpr quint16 kBigObjectTag = 0x7FFF;
-constexpr quint32 kBigClassTag = 0x80000000;
 
 } // namespace
 
@@ -129,16 +125,16 @@ void ArchiveWriter::writeObjectHeader(const ArchiveClass& cls)
     });
     if (it == m_classes.end()) {
         const auto nameLength = static_cast<quint16>(std::strlen(cls.name));
-        writeWord(kNewClassTag);
+        writeWord(ArchiveTag::NewClass);
         writeWord(cls.schema);
         writeWord(nameLength);
         writeRaw(cls.name, nameLength);
         m_classes.push_back({cls.name, ++m_mapCount});
-    } else if (it->index < kBigObjectTag) {
-        writeWord(static_cast<quint16>(kClassTag | it->index));
+    } else if (it->index < ArchiveTag::BigObject) {
+        writeWord(static_cast<quint16>(ArchiveTag::Class | it->index));
     } else {
-        writeWord(kBigObjectTag);
-        writeDword(kBigClassTag | it->index);
+        writeWord(ArchiveTag::BigObject);
+        writeDword(ArchiveTag::BigClass | it->index);
     }
     ++m_mapCount;
 }

@@ -111,46 +111,30 @@ std::vector<GoldenCase> goldenCases()
                                          "0100"
                                          "0c00" CELL_NAME_HEX "0800"
                                          "00000000")});
-    cases.push_back(
-        {"a name of 254 units has a one-byte length",
-         [](CGenericTableData& t) { t.AddHeading(QString(254, QLatin1Char('a')), VT_EMPTY); },
-         Bytes()
-             .hex("0100"
-                  "fffeff"
-                  "fe")
-             .utf16(QString(254, QLatin1Char('a')))
-             .hex("00000000")});
-    cases.push_back(
-        {"a name of 255 units takes the 0xFF, WORD form",
-         [](CGenericTableData& t) { t.AddHeading(QString(255, QLatin1Char('a')), VT_EMPTY); },
-         Bytes()
-             .hex("0100"
-                  "fffeff"
-                  "ff"
-                  "ff00")
-             .utf16(QString(255, QLatin1Char('a')))
-             .hex("00000000")});
-    cases.push_back(
-        {"a name of 0xFFFD units still has a WORD length",
-         [](CGenericTableData& t) { t.AddHeading(QString(0xFFFD, QLatin1Char('b')), VT_EMPTY); },
-         Bytes()
-             .hex("0100"
-                  "fffeff"
-                  "ff"
-                  "fdff")
-             .utf16(QString(0xFFFD, QLatin1Char('b')))
-             .hex("00000000")});
-    cases.push_back(
-        {"a name of 0xFFFE units takes the DWORD form",
-         [](CGenericTableData& t) { t.AddHeading(QString(0xFFFE, QLatin1Char('b')), VT_EMPTY); },
-         Bytes()
-             .hex("0100"
-                  "fffeff"
-                  "ff"
-                  "ffff"
-                  "feff0000")
-             .utf16(QString(0xFFFE, QLatin1Char('b')))
-             .hex("00000000")});
+    // Text lengths at the edges of each length form.
+    const struct
+    {
+        const char* name;
+        int length;
+        const char* lengthHex;
+    } lengths[] = {
+        {"a name of 254 units has a one-byte length", 254, "fe"},
+        {"a name of 255 units takes the 0xFF, WORD form", 255, "ffff00"},
+        {"a name of 0xFFFD units still has a WORD length", 0xFFFD, "fffdff"},
+        {"a name of 0xFFFE units takes the DWORD form", 0xFFFE,
+         "ffffff"
+         "feff0000"},
+    };
+    for (const auto& l : lengths) {
+        const QString name(l.length, QLatin1Char('a'));
+        cases.push_back({l.name, [name](CGenericTableData& t) { t.AddHeading(name, VT_EMPTY); },
+                         Bytes()
+                             .hex("0100"
+                                  "fffeff")
+                             .hex(l.lengthHex)
+                             .utf16(name)
+                             .hex("00000000")});
+    }
     for (quint32 count : {0xFFFEu, 0xFFFFu}) {
         Bytes bytes;
         if (count < 0xFFFF)
