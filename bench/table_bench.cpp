@@ -211,22 +211,36 @@ double heapInUse()
     return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
+// Resident memory of the process, from /proc.
+double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 : 0;
+}
+
 void BM_MemoryPerRow(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     Fixture& f = fixture(n);
     double perRow = 0;
+    double residentPerRow = 0;
     for (auto _ : state) {
         malloc_trim(0);
         const double before = heapInUse();
+        const double residentBefore = residentBytes();
         auto t = std::make_unique<CDomainManagerData>();
         t->LoadFromFile(f.path);
         perRow = (heapInUse() - before) / n;
+        residentPerRow = (residentBytes() - residentBefore) / n;
         state.PauseTiming();
         t.reset();
         state.ResumeTiming();
     }
     state.counters["heap_bytes_per_row"] = perRow;
+    state.counters["rss_bytes_per_row"] = residentPerRow;
     state.counters["file_bytes_per_row"] = static_cast<double>(f.bytes) / n;
     state.counters["heap_to_file"] = perRow * n / static_cast<double>(f.bytes);
 }
