@@ -21,6 +21,22 @@ size_t CGenericHeadings::FoldedHash::operator()(QStringView s) const noexcept
     return h;
 }
 
+CGenericHeadings::CGenericHeadings(const CGenericHeadings& other)
+    : m_names(other.m_names), m_arrTypes(other.m_arrTypes)
+{
+    rebuildIndex();
+}
+
+CGenericHeadings& CGenericHeadings::operator=(const CGenericHeadings& other)
+{
+    if (this != &other) {
+        m_names = other.m_names;
+        m_arrTypes = other.m_arrTypes;
+        rebuildIndex();
+    }
+    return *this;
+}
+
 int CGenericHeadings::Find(QStringView name) const
 {
     if (name.isEmpty())

@@ -18,6 +18,12 @@ class ArchiveWriter;
 class CGenericHeadings final
 {
 public:
+    CGenericHeadings() = default;
+    CGenericHeadings(const CGenericHeadings& other);
+    CGenericHeadings& operator=(const CGenericHeadings& other);
+    CGenericHeadings(CGenericHeadings&&) noexcept = default;
+    CGenericHeadings& operator=(CGenericHeadings&&) noexcept = default;
+
     int GetSize() const { return static_cast<int>(m_names.size()); }
     const QString& GetAt(int index) const { return m_names.at(index); }
     const QStringList& names() const { return m_names; }

@@ -1,4 +1,5 @@
 #include "foundation/CGenericTableData.h"
+#include "foundation/CGenericHeadings.h"
 #include "foundation/CSimplePivotedTableData.h"
 #include "support/TestFakes.h"
 #include "TableTestSupport.h"
@@ -217,6 +218,23 @@ TEST(CSimplePivotedTableData, PivotIsAPlainTextBesideTheTable)
     // The simple form does not store its pivot.
     EXPECT_EQ(saveBytes(t), QByteArray::fromHex("000000000000"));
     EXPECT_EQ(t.GetPivot(), QStringLiteral("a.com"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CGenericHeadings, ACopyFindsItsOwnNamesAfterTheOriginalChanges)
+{
+    auto original = std::make_unique<CGenericHeadings>();
+    original->Add(QStringLiteral("Domain"), VT_BSTR);
+    original->Add(QStringLiteral("SID"), VT_I4);
+    const CGenericHeadings copy = *original;
+    original->SetAt(0, QStringLiteral("Renamed"));
+    original.reset();
+    EXPECT_EQ(copy.Find(QStringLiteral("domain")), 0);
+    EXPECT_EQ(copy.Find(QStringLiteral("sid")), 1);
+    EXPECT_EQ(copy.Find(QStringLiteral("Renamed")), -1);
 }
 
 } // namespace
