@@ -48,8 +48,7 @@ OleDateTime OleDateTime::fromDateTime(const QDate& date, const QTime& time)
         d.m_status = Status::Invalid;
         return d;
     }
-    d.SetDateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(),
-                  time.second());
+    d.SetDateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
     return d;
 }
 
@@ -120,12 +119,30 @@ QDateTime OleDateTime::toQDateTime() const
     return QDateTime(date(), time());
 }
 
-int OleDateTime::GetYear() const { return isValid() ? date().year() : -1; }
-int OleDateTime::GetMonth() const { return isValid() ? date().month() : -1; }
-int OleDateTime::GetDay() const { return isValid() ? date().day() : -1; }
-int OleDateTime::GetHour() const { return isValid() ? time().hour() : -1; }
-int OleDateTime::GetMinute() const { return isValid() ? time().minute() : -1; }
-int OleDateTime::GetSecond() const { return isValid() ? time().second() : -1; }
+int OleDateTime::GetYear() const
+{
+    return isValid() ? date().year() : -1;
+}
+int OleDateTime::GetMonth() const
+{
+    return isValid() ? date().month() : -1;
+}
+int OleDateTime::GetDay() const
+{
+    return isValid() ? date().day() : -1;
+}
+int OleDateTime::GetHour() const
+{
+    return isValid() ? time().hour() : -1;
+}
+int OleDateTime::GetMinute() const
+{
+    return isValid() ? time().minute() : -1;
+}
+int OleDateTime::GetSecond() const
+{
+    return isValid() ? time().second() : -1;
+}
 
 int OleDateTime::GetDayOfWeek() const
 {

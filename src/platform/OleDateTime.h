@@ -13,7 +13,12 @@
 class OleDateTime final
 {
 public:
-    enum class Status { Valid, Invalid, Null };
+    enum class Status
+    {
+        Valid,
+        Invalid,
+        Null
+    };
 
     /// The valid range of the day number: 100-01-01 to 9999-12-31.
     static constexpr double kMinDate = -657434.0;

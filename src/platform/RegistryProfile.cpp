@@ -65,8 +65,8 @@ QString ReadCompanyRegistryString(const QString& companyText, const QString& pro
 QString ReadCompanyProfileString(const QString& section, const QString& valueName,
                                  const QString& defaultText)
 {
-    return ReadCompanyRegistryString(QString::fromUtf16(kCompanyText), WhoisProfileName(),
-                                     section, valueName, defaultText);
+    return ReadCompanyRegistryString(QString::fromUtf16(kCompanyText), WhoisProfileName(), section,
+                                     valueName, defaultText);
 }
 
 void WriteCompanyProfileString(const QString& companyText, const QString& profileName,

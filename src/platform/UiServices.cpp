@@ -83,8 +83,7 @@ Installed& installed()
     return i;
 }
 
-template <typename T>
-T& pick(T* UiServices::Set::*member, T& fallback)
+template <typename T> T& pick(T* UiServices::Set::*member, T& fallback)
 {
     Installed& i = installed();
     QMutexLocker lock(&i.mutex);

@@ -147,7 +147,7 @@ TEST(ProfileStoreNames, EscapingRoundTripsAndIsReversible)
 {
     const QString cases[] = {
         QStringLiteral("plain"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
-        QStringLiteral("100%"),  QStringLiteral("%2F"),  QStringLiteral("General"),
+        QStringLiteral("100%"),  QStringLiteral("%2F"), QStringLiteral("General"),
         QStringLiteral(""),
     };
     for (const QString& c : cases) {

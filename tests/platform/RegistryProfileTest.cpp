@@ -14,9 +14,9 @@ const QString kCompany = QString::fromUtf16(kCompanyText);
 
 TEST(RegistryProfile, ComposesTheCompanyKeyPath)
 {
-    EXPECT_EQ(CompanyRegistryKey(kCompany, QStringLiteral("Whois Setup v2"),
-                                 QStringLiteral("TLD List")),
-              QStringLiteral("Software\\Brevalo Technologies\\Whois Setup v2\\TLD List"));
+    EXPECT_EQ(
+        CompanyRegistryKey(kCompany, QStringLiteral("Whois Setup v2"), QStringLiteral("TLD List")),
+        QStringLiteral("Software\\Brevalo Technologies\\Whois Setup v2\\TLD List"));
 }
 
 TEST(RegistryProfile, WritesUnderTheDefaultWhoisProfile)
@@ -25,7 +25,8 @@ TEST(RegistryProfile, WritesUnderTheDefaultWhoisProfile)
     EXPECT_EQ(WhoisProfileName(), QStringLiteral("Whois Setup v2"));
     WriteCompanyProfileString(kCompany, WhoisProfileName(), QStringLiteral("TLD List"),
                               QStringLiteral("com"), QStringLiteral("whois.example.test"));
-    const QString file = profile.path() + QStringLiteral("/Brevalo Technologies/Whois Setup v2.ini");
+    const QString file =
+        profile.path() + QStringLiteral("/Brevalo Technologies/Whois Setup v2.ini");
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(ProfileStore(file).readString(QStringLiteral("TLD List"), QStringLiteral("com")),
               QStringLiteral("whois.example.test"));
@@ -42,8 +43,8 @@ TEST(RegistryProfile, KeepsEachWhoisProfileApart)
     EXPECT_EQ(ReadCompanyProfileInt(WhoisProfileName(), QStringLiteral("whois.a.test"),
                                     QStringLiteral("Port"), -1),
               -1);
-    EXPECT_EQ(ReadCompanyProfileInt(QStringLiteral("whois setup V2"), QStringLiteral("whois.a.test"),
-                                    QStringLiteral("Port"), -1),
+    EXPECT_EQ(ReadCompanyProfileInt(QStringLiteral("whois setup V2"),
+                                    QStringLiteral("whois.a.test"), QStringLiteral("Port"), -1),
               43);
 }
 
@@ -54,9 +55,9 @@ TEST(RegistryProfile, MissingValuesGiveTheDefault)
                                        QStringLiteral("dflt")),
               QStringLiteral("dflt"));
     EXPECT_EQ(ReadCompanyProfileString(QStringLiteral("Nope"), QStringLiteral("x")), QString());
-    EXPECT_EQ(ReadCompanyProfileInt(WhoisProfileName(), QStringLiteral("Nope"),
-                                    QStringLiteral("x"), 12),
-              12);
+    EXPECT_EQ(
+        ReadCompanyProfileInt(WhoisProfileName(), QStringLiteral("Nope"), QStringLiteral("x"), 12),
+        12);
     EXPECT_EQ(GetStylesPath(QStringLiteral("/styles")), QStringLiteral("/styles"));
     WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Styles Path"),
                        QStringLiteral("/mine"));
@@ -70,8 +71,8 @@ TEST(RegistryProfile, LongTextsAreReadUpToTheRegistryLimit)
         int length;
         bool readWhole;
     };
-    const Case cases[] = {{0, true}, {2047, true}, {3000, true}, {8191, true}, {8192, false},
-                          {9000, false}};
+    const Case cases[] = {{0, true},    {2047, true},  {3000, true},
+                          {8191, true}, {8192, false}, {9000, false}};
     TempProfile profile;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -88,7 +89,8 @@ TEST(RegistryProfile, TextEndsAtItsFirstNullCharacter)
 {
     TempProfile profile;
     WriteCompanyProfileString(kCompany, WhoisProfileName(), QStringLiteral("S"),
-                              QStringLiteral("v"), QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"));
+                              QStringLiteral("v"),
+                              QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"));
     EXPECT_EQ(ReadCompanyProfileString(QStringLiteral("S"), QStringLiteral("v")),
               QStringLiteral("ab"));
 }

@@ -27,8 +27,8 @@ public:
         MessageIcon icon;
     };
 
-    MessageAnswer showMessage(const QString& text, const QString& caption,
-                              MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer showMessage(const QString& text, const QString& caption, MessageButtons buttons,
+                              MessageIcon icon) override;
     std::optional<QString> askText(const QString& caption, const QString& prompt,
                                    const QString& initial) override;
 
