@@ -168,11 +168,12 @@ bool ApiCredentialStore::setValue(const QString& section, const QString& key, co
 
 void ApiCredentialStore::writeToKeychain(const CredentialSlot& slot, const QString& text)
 {
+    // Without a parent: a write goes on when the store goes away first.
     QKeychain::Job* job = nullptr;
     if (text.isEmpty()) {
-        job = new QKeychain::DeletePasswordJob(m_service, this);
+        job = new QKeychain::DeletePasswordJob(m_service);
     } else {
-        auto* write = new QKeychain::WritePasswordJob(m_service, this);
+        auto* write = new QKeychain::WritePasswordJob(m_service);
         write->setTextData(text);
         job = write;
     }
