@@ -5,6 +5,7 @@
 #include "platform/ProfileRegistry.h"
 #include "platform/ProfileStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <qt6keychain/keychain.h>
@@ -38,7 +39,14 @@ ApiCredentialStore::~ApiCredentialStore() = default;
 
 ApiCredentialStore& ApiCredentialStore::instance()
 {
-    static auto* store = new ApiCredentialStore(QStringLiteral("Kestrava")); // lives to the end
+    static ApiCredentialStore* const store = [] {
+        auto* created = new ApiCredentialStore(QStringLiteral("Kestrava")); // lives to the end
+        // A worker may be the first to read: the store still belongs to the
+        // user-interface thread, where its secret-service jobs run.
+        if (const QCoreApplication* app = QCoreApplication::instance())
+            created->moveToThread(app->thread());
+        return created;
+    }();
     return *store;
 }
 

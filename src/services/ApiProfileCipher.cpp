@@ -23,8 +23,8 @@ std::unique_ptr<CBlowfish> makeCipher()
 QString ApiProfileCipher::keyText()
 {
     const QString builtIn = GetApiProfileKeyText();
-    const QString stored = GetProfileString(QString::fromUtf16(kKeySection),
-                                            QString::fromUtf16(kKeyName), builtIn);
+    const QString stored =
+        GetProfileString(QString::fromUtf16(kKeySection), QString::fromUtf16(kKeyName), builtIn);
     return stored.isEmpty() ? builtIn : stored;
 }
 

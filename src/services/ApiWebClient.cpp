@@ -76,8 +76,7 @@ int WebClientDomainList(QStringList& list, const QString& webClientName, const Q
     if (server.isEmpty())
         server = webClientName;
     const WebClientAddress parts = SplitWebClientAddress(address);
-    const QString url =
-        withKey(parts.base + QLatin1String("?dl&s=") + encoded(server), parts.key);
+    const QString url = withKey(parts.base + QLatin1String("?dl&s=") + encoded(server), parts.key);
     const QString tag =
         QStringLiteral("%1::::APIWHOIS_LIST_%2_%3").arg(0).arg(webClientName, marker).toUpper();
     const std::optional<QString> reply = RunApiRequest(url, tag);

@@ -24,19 +24,18 @@ QList<QPair<QString, QString>> buildFieldTable()
                                                {u"contactBilling", u"Billing"},
                                                {u"contactAdmin", u"Admin"},
                                                {u"contactTech", u"Tech"}};
-    static const char16_t* const fields[][2] = {
-        {u"nameFirst", u"First Name"},
-        {u"nameLast", u"Last Name"},
-        {u"organization", u"Organization"},
-        {u"email", u"Email"},
-        {u"phone", u"Phone"},
-        {u"fax", u"Fax"},
-        {u"addressMailingaddress1", u"Address"},
-        {u"addressMailingaddress2", u"Street"},
-        {u"addressMailingcity", u"City"},
-        {u"addressMailingstate", u"State"},
-        {u"addressMailingpostalCode", u"ZIP"},
-        {u"addressMailingcountry", u"Country"}};
+    static const char16_t* const fields[][2] = {{u"nameFirst", u"First Name"},
+                                                {u"nameLast", u"Last Name"},
+                                                {u"organization", u"Organization"},
+                                                {u"email", u"Email"},
+                                                {u"phone", u"Phone"},
+                                                {u"fax", u"Fax"},
+                                                {u"addressMailingaddress1", u"Address"},
+                                                {u"addressMailingaddress2", u"Street"},
+                                                {u"addressMailingcity", u"City"},
+                                                {u"addressMailingstate", u"State"},
+                                                {u"addressMailingpostalCode", u"ZIP"},
+                                                {u"addressMailingcountry", u"Country"}};
     static const char16_t* const others[][2] = {
         {u"expires", u"Registrar Registration Expiration Date"},
         {u"domainId", u"Domain ID"},
@@ -152,8 +151,8 @@ int GoDaddyParseDomains(const QString& json, QStringList& list)
         QString t = JsonToText(object, placeholders);
         const QString first = valueAfter(t, firstKey + QLatin1String(": "));
         const QString last = valueAfter(t, QString::fromUtf16(kLastNameKey) + QLatin1String(": "));
-        t.replace(u'\n' + firstKey, QLatin1String("\nRegistrant Name: ") + first + u' ' + last +
-                                        u'\n' + firstKey);
+        t.replace(u'\n' + firstKey,
+                  QLatin1String("\nRegistrant Name: ") + first + u' ' + last + u'\n' + firstKey);
         list.append(ApplyGoDaddyFieldTable(t));
     }
     return static_cast<int>(list.size());

@@ -81,9 +81,8 @@ std::vector<BlockSpan> findBlocks(const QString& text, JsonBlockKind kind, QStri
 bool intersects(const std::vector<BlockSpan>& sorted, const BlockSpan& span)
 {
     // The first replaced span that ends after this one begins.
-    const auto it = std::upper_bound(
-        sorted.begin(), sorted.end(), span.begin,
-        [](qsizetype at, const BlockSpan& s) { return at < s.end; });
+    const auto it = std::upper_bound(sorted.begin(), sorted.end(), span.begin,
+                                     [](qsizetype at, const BlockSpan& s) { return at < s.end; });
     return it != sorted.end() && it->begin < span.end;
 }
 

@@ -14,37 +14,70 @@ QString footerFor(const QString& api)
 QList<RegistrarInfo> buildTable()
 {
     QList<RegistrarInfo> rows;
-    rows.append({QStringLiteral("GoDaddy"), QStringLiteral("Godaddy"), QStringLiteral("GODADDY"),
+    rows.append({QStringLiteral("GoDaddy"),
+                 QStringLiteral("Godaddy"),
+                 QStringLiteral("GODADDY"),
                  {QStringLiteral("GoDaddy API Key"), QStringLiteral("GoDaddy API Secret")},
-                 QStringLiteral("whois.godaddy.com"), QStringLiteral("GoDaddy"),
-                 footerFor(QStringLiteral("GoDaddy")), QStringLiteral("https://api.godaddy.com/"),
-                 &GoDaddyListDomains, &GoDaddyDomainText});
+                 QStringLiteral("whois.godaddy.com"),
+                 QStringLiteral("GoDaddy"),
+                 footerFor(QStringLiteral("GoDaddy")),
+                 QStringLiteral("https://api.godaddy.com/"),
+                 &GoDaddyListDomains,
+                 &GoDaddyDomainText});
     // The registrars below are answered through the web client only until
     // their own clients are added to this table.
-    rows.append({QStringLiteral("Dynadot"), QStringLiteral("Dynadot"), QStringLiteral("DYNADOT"),
-                 {QStringLiteral("Dynadot API Key")}, QStringLiteral("whois.dynadot.com"),
-                 QStringLiteral("Dynadot"), footerFor(QStringLiteral("Dynadot")), QString(),
-                 nullptr, nullptr});
-    rows.append({QStringLiteral("ResellerClub"), QStringLiteral("ResellerClub"),
-                 QStringLiteral("RESELLERCLUB"),
-                 {QStringLiteral("ResellerClub Customer ID"), QStringLiteral("ResellerClub API Key")},
-                 QStringLiteral("whois.publicdomainregistry.com"), QStringLiteral("ResellerClub"),
-                 footerFor(QStringLiteral("ResellerClub")), QString(), nullptr, nullptr});
-    rows.append({QStringLiteral("Namecheap"), QStringLiteral("Namecheap"),
+    rows.append({QStringLiteral("Dynadot"),
+                 QStringLiteral("Dynadot"),
+                 QStringLiteral("DYNADOT"),
+                 {QStringLiteral("Dynadot API Key")},
+                 QStringLiteral("whois.dynadot.com"),
+                 QStringLiteral("Dynadot"),
+                 footerFor(QStringLiteral("Dynadot")),
+                 QString(),
+                 nullptr,
+                 nullptr});
+    rows.append(
+        {QStringLiteral("ResellerClub"),
+         QStringLiteral("ResellerClub"),
+         QStringLiteral("RESELLERCLUB"),
+         {QStringLiteral("ResellerClub Customer ID"), QStringLiteral("ResellerClub API Key")},
+         QStringLiteral("whois.publicdomainregistry.com"),
+         QStringLiteral("ResellerClub"),
+         footerFor(QStringLiteral("ResellerClub")),
+         QString(),
+         nullptr,
+         nullptr});
+    rows.append({QStringLiteral("Namecheap"),
+                 QStringLiteral("Namecheap"),
                  QStringLiteral("NAMECHEAP"),
                  {QStringLiteral("Namecheap API Key"), QStringLiteral("Namecheap API User"),
                   QStringLiteral("Namecheap User Name"), QStringLiteral("Namecheap IP Address")},
-                 QStringLiteral("whois.namecheap.com"), QStringLiteral("Namecheap"),
-                 footerFor(QStringLiteral("Namecheap")), QString(), nullptr, nullptr});
-    rows.append({QStringLiteral("InternetBS"), QStringLiteral("InternetBS"),
+                 QStringLiteral("whois.namecheap.com"),
+                 QStringLiteral("Namecheap"),
+                 footerFor(QStringLiteral("Namecheap")),
+                 QString(),
+                 nullptr,
+                 nullptr});
+    rows.append({QStringLiteral("InternetBS"),
+                 QStringLiteral("InternetBS"),
                  QStringLiteral("INTERNETBS"),
                  {QStringLiteral("InternetBS Access Key"), QStringLiteral("InternetBS Password")},
-                 QStringLiteral("api.internet.bs"), QStringLiteral("InternetBs"),
-                 footerFor(QStringLiteral("Internet.bs")), QString(), nullptr, nullptr});
-    rows.append({QStringLiteral("NameSilo"), QStringLiteral("NameSilo"), QStringLiteral("NAMESILO"),
-                 {QStringLiteral("NameSilo API Key")}, QStringLiteral("whois.namesilo.com"),
-                 QStringLiteral("NameSilo"), footerFor(QStringLiteral("NameSilo")), QString(),
-                 nullptr, nullptr});
+                 QStringLiteral("api.internet.bs"),
+                 QStringLiteral("InternetBs"),
+                 footerFor(QStringLiteral("Internet.bs")),
+                 QString(),
+                 nullptr,
+                 nullptr});
+    rows.append({QStringLiteral("NameSilo"),
+                 QStringLiteral("NameSilo"),
+                 QStringLiteral("NAMESILO"),
+                 {QStringLiteral("NameSilo API Key")},
+                 QStringLiteral("whois.namesilo.com"),
+                 QStringLiteral("NameSilo"),
+                 footerFor(QStringLiteral("NameSilo")),
+                 QString(),
+                 nullptr,
+                 nullptr});
     return rows;
 }
 
@@ -80,8 +113,8 @@ QString GetRegistrarDefaultWhoisServer(const QString& registrar)
 
 QString GetRegistrarApiEndpoint(const RegistrarInfo& row)
 {
-    const QString configured = GetProfileString(QString::fromUtf16(kApiEndpointSection), row.name)
-                                   .trimmed();
+    const QString configured =
+        GetProfileString(QString::fromUtf16(kApiEndpointSection), row.name).trimmed();
     // Credentials travel in the request: never to a plain http address.
     if (configured.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return configured.endsWith(u'/') ? configured : configured + u'/';

@@ -23,9 +23,9 @@ struct RegistrarInfo
     /// The whois-like text of one domain; empty when nothing was obtained.
     using WhoisOperation = QString (*)(const QString& domain);
 
-    QString name;       ///< compared ignoring case
-    QString listedAs;   ///< the form in the list of configured registrars
-    QString tagWord;    ///< upper case, in the request tags
+    QString name;     ///< compared ignoring case
+    QString listedAs; ///< the form in the list of configured registrars
+    QString tagWord;  ///< upper case, in the request tags
     QStringList credentialKeys;
     QString defaultWhoisServer;
     QString webClientName;

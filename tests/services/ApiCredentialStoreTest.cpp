@@ -1,3 +1,4 @@
+#include "WaitUntil.h"
 #include "services/ApiCredentialStore.h"
 #include "services/ApiProfileCipher.h"
 #include "foundation/CBlowfish.h"
@@ -8,10 +9,7 @@
 #include "platform/Windows1252Codec.h"
 #include "support/TempProfile.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +64,8 @@ TEST_F(ApiCredentialStoreTest, EmptyAndOversizedValues)
 {
     ASSERT_TRUE(SetApiProfileValue(QStringLiteral("Dynadot API Key"), QStringLiteral("key")));
     EXPECT_FALSE(SetApiProfileValue(QStringLiteral("Dynadot API Key"), QString()));
-    EXPECT_TRUE(ProfileRegistry::application()->contains(kSection, QStringLiteral("Dynadot API Key")));
+    EXPECT_TRUE(
+        ProfileRegistry::application()->contains(kSection, QStringLiteral("Dynadot API Key")));
     EXPECT_EQ(storedText(kSection, QStringLiteral("Dynadot API Key")), QString());
     EXPECT_EQ(GetApiProfileValue(QStringLiteral("Dynadot API Key")), QString());
 
@@ -97,13 +96,12 @@ TEST_F(ApiCredentialStoreTest, CipherKeyIsASettingWhoseDefaultIsTheBuiltInKey)
 TEST_F(ApiCredentialStoreTest, ProfileHoldingSecretsIsReadableByItsOwnerOnly)
 {
     ASSERT_TRUE(SetApiProfileValue(QStringLiteral("GoDaddy API Secret"), QStringLiteral("s")));
-    const QFile::Permissions mode =
-        QFile::permissions(ProfileRegistry::application()->filePath());
+    const QFile::Permissions mode = QFile::permissions(ProfileRegistry::application()->filePath());
     EXPECT_EQ(mode & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                       QFileDevice::WriteOther),
               QFile::Permissions());
-    EXPECT_FALSE(storedText(kSection, QStringLiteral("GoDaddy API Secret"))
-                     .contains(QStringLiteral("s\n")));
+    EXPECT_FALSE(
+        storedText(kSection, QStringLiteral("GoDaddy API Secret")).contains(QStringLiteral("s\n")));
 }
 
 TEST_F(ApiCredentialStoreTest, WithoutSecretServiceReadsTheProfileForms)
@@ -123,18 +121,13 @@ TEST_F(ApiCredentialStoreTest, WithoutSecretServiceReadsTheProfileForms)
     bool loaded = false;
     QObject::connect(&credentials, &ApiCredentialStore::loaded, [&loaded] { loaded = true; });
     credentials.load(ApiCredentialStore::knownSlots());
-    const QDeadlineTimer deadline(30000);
-    while (!loaded && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    const bool answered = waitUntil([&loaded] { return loaded; });
     if (before.isEmpty())
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     else
         qputenv("DBUS_SESSION_BUS_ADDRESS", before);
 
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(answered);
     EXPECT_EQ(credentials.backend(), ApiCredentialStore::Backend::Profile);
     EXPECT_EQ(credentials.value(kSection, QStringLiteral("godaddy api key")), QStringLiteral("gk"));
     EXPECT_EQ(credentials.value(kSection, QStringLiteral("GoDaddy API Secret")), QString());
@@ -144,7 +137,8 @@ TEST_F(ApiCredentialStoreTest, WithoutSecretServiceReadsTheProfileForms)
     // A new password goes to the profile in enciphered form.
     EXPECT_TRUE(credentials.setValue(QStringLiteral("Alert Settings"),
                                      QStringLiteral("SMTP Password"), QStringLiteral("new pw")));
-    const QString stored = storedText(QStringLiteral("Alert Settings"), QStringLiteral("SMTP Password"));
+    const QString stored =
+        storedText(QStringLiteral("Alert Settings"), QStringLiteral("SMTP Password"));
     EXPECT_TRUE(stored.startsWith(QStringLiteral("hex:")));
     EXPECT_EQ(DecryptApiProfileValue(ApiProfileTextToBytes(stored)), QStringLiteral("new pw"));
 }

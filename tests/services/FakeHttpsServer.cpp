@@ -62,13 +62,13 @@ Cert makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PK
     X509* signer = issuer ? issuer : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
     const bool ok =
-        issuer ? addExtension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1") &&
-                     addExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth") &&
-                     addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE")
-               : addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE") &&
-                     addExtension(cert.get(), signer, NID_key_usage,
-                                  "critical,keyCertSign,cRLSign") &&
-                     addExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
+        issuer
+            ? addExtension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1") &&
+                  addExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth") &&
+                  addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE")
+            : addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE") &&
+                  addExtension(cert.get(), signer, NID_key_usage, "critical,keyCertSign,cRLSign") &&
+                  addExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
     if (!ok || X509_sign(cert.get(), issuerKey, EVP_sha256()) == 0)
         return nullptr;
     return cert;
@@ -90,10 +90,14 @@ bool writeAll(SSL* ssl, const QByteArray& data)
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    default:
+        return "Status";
     }
 }
 
@@ -154,10 +158,10 @@ bool FakeHttpsServer::start(QString* error)
         *error = QStringLiteral("no test keys");
         return false;
     }
-    const Cert ca = makeCertificate(caKey.get(), "Kestrava Registrar Test CA", nullptr,
-                                    caKey.get(), 1);
-    const Cert leaf = ca ? makeCertificate(serverKey.get(), "127.0.0.1", ca.get(), caKey.get(), 2)
-                         : nullptr;
+    const Cert ca =
+        makeCertificate(caKey.get(), "Kestrava Registrar Test CA", nullptr, caKey.get(), 1);
+    const Cert leaf =
+        ca ? makeCertificate(serverKey.get(), "127.0.0.1", ca.get(), caKey.get(), 2) : nullptr;
     if (!leaf) {
         *error = QStringLiteral("no test certificates");
         return false;

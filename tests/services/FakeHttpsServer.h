@@ -21,7 +21,7 @@ class FakeHttpsServer final
 public:
     struct Request
     {
-        QByteArray requestLine; ///< "GET /path?query HTTP/1.1"
+        QByteArray requestLine;    ///< "GET /path?query HTTP/1.1"
         QList<QByteArray> headers; ///< header lines as received
         QByteArray target() const; ///< the path and query of the request line
         /// The values of the headers with that name (ignoring case).

@@ -17,10 +17,11 @@ QString print(const QString& json, QStringList* placeholders = nullptr)
 TEST(JsonToText, PrintsNestedMembersUnderTheirParentKey)
 {
     QStringList placeholders;
-    const QString out = print(
-        QStringLiteral(R"({"domain":"example.com","nameServers":["ns1.example.net","ns2.example.net"],)"
-                       R"("contactAdmin":{"nameFirst":"Ann","addressMailing":{"city":"Oslo"}}})"),
-        &placeholders);
+    const QString out =
+        print(QStringLiteral(
+                  R"({"domain":"example.com","nameServers":["ns1.example.net","ns2.example.net"],)"
+                  R"("contactAdmin":{"nameFirst":"Ann","addressMailing":{"city":"Oslo"}}})"),
+              &placeholders);
     EXPECT_EQ(out, QStringLiteral("domain: example.com\nName Servers:\nns1.example.net\n"
                                   "ns2.example.net\ncontactAdminnameFirst: Ann\n"
                                   "contactAdminaddressMailingcity: Oslo\n"));
@@ -44,8 +45,8 @@ TEST(JsonToText, KeepsTheQuirksOfTextPrinting)
          QStringLiteral("AUTHCODE: *******\nxauthcode: *******\n")},
         {"a blank after the colon keeps the quotes", QStringLiteral(R"({"a": "b"})"),
          QStringLiteral("a:  \"b\"\n")},
-        {"comma and colon inside quotes stay one item",
-         QStringLiteral(R"({"note":"a,b:c","n":1})"), QStringLiteral("note: a,b:c\nn: 1\n")},
+        {"comma and colon inside quotes stay one item", QStringLiteral(R"({"note":"a,b:c","n":1})"),
+         QStringLiteral("note: a,b:c\nn: 1\n")},
         {"an array of objects is not expanded",
          QStringLiteral(R"({"contacts":[{"a":"1"},{"b":"2"}]})"),
          QStringLiteral("contacts: [##0##\n##1##]\n")},
@@ -64,9 +65,9 @@ TEST(JsonToText, KeepsTheQuirksOfTextPrinting)
 TEST(JsonToText, PrintsIdenticalBlocksOnceUnderOnePlaceholder)
 {
     QStringList placeholders;
-    const QString out =
-        print(QStringLiteral(R"({"contactAdmin":{"email":"a@b.c"},"contactTech":{"email":"a@b.c"}})"),
-              &placeholders);
+    const QString out = print(
+        QStringLiteral(R"({"contactAdmin":{"email":"a@b.c"},"contactTech":{"email":"a@b.c"}})"),
+        &placeholders);
     EXPECT_EQ(placeholders.size(), 1);
     EXPECT_EQ(out, QStringLiteral("contactAdminemail: a@b.c\ncontactTechemail: a@b.c\n"));
 }

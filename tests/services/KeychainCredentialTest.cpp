@@ -1,3 +1,4 @@
+#include "WaitUntil.h"
 #include "services/ApiCredentialStore.h"
 #include "services/ApiProfileCipher.h"
 #include "platform/ProfileRegistry.h"
@@ -7,13 +8,10 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,19 +28,6 @@ constexpr int kWaitMs = 30000;
 const QString kService = QStringLiteral("kestrava-keychain-test");
 const QString kProfiles = QStringLiteral("API Profiles");
 const QString kAlerts = QStringLiteral("Alert Settings");
-
-bool waitUntil(const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(kWaitMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 /// A store loaded from the secret service.
 std::unique_ptr<ApiCredentialStore> loadedStore()
@@ -69,8 +54,8 @@ TEST(KeychainCredentials, KeepsSecretsInTheSecretService)
     ASSERT_TRUE(home.isValid());
     const QString runtime = home.filePath(QStringLiteral("run"));
     ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kSessionMark), QStringLiteral("1"));
     env.insert(QStringLiteral("HOME"), home.path());
@@ -130,27 +115,32 @@ TEST(KeychainCredentials, InsideSessionBus)
         const auto store = loadedStore();
         EXPECT_EQ(store->backend(), ApiCredentialStore::Backend::Keychain);
         EXPECT_EQ(store->value(kProfiles, QStringLiteral("GoDaddy API Key")), QStringLiteral("gk"));
-        EXPECT_EQ(store->value(kAlerts, QStringLiteral("SMTP Password")), QStringLiteral("plain pw"));
+        EXPECT_EQ(store->value(kAlerts, QStringLiteral("SMTP Password")),
+                  QStringLiteral("plain pw"));
         EXPECT_TRUE(waitUntil([&ini] {
             return !ini->contains(kProfiles, QStringLiteral("GoDaddy API Key")) &&
                    !ini->contains(kAlerts, QStringLiteral("SMTP Password"));
         }));
         EXPECT_TRUE(store->setValue(kProfiles, QStringLiteral("godaddy api secret"),
                                     QStringLiteral(" gs ")));
-        EXPECT_EQ(store->value(kProfiles, QStringLiteral("GoDaddy API Secret")), QStringLiteral("gs"));
+        EXPECT_EQ(store->value(kProfiles, QStringLiteral("GoDaddy API Secret")),
+                  QStringLiteral("gs"));
     }
     // A later start finds them there, and nothing in the profile.
     {
         const auto store = loadedStore();
         EXPECT_EQ(store->value(kProfiles, QStringLiteral("GoDaddy API Key")), QStringLiteral("gk"));
-        EXPECT_EQ(store->value(kProfiles, QStringLiteral("GoDaddy API Secret")), QStringLiteral("gs"));
-        EXPECT_EQ(store->value(kAlerts, QStringLiteral("SMTP Password")), QStringLiteral("plain pw"));
+        EXPECT_EQ(store->value(kProfiles, QStringLiteral("GoDaddy API Secret")),
+                  QStringLiteral("gs"));
+        EXPECT_EQ(store->value(kAlerts, QStringLiteral("SMTP Password")),
+                  QStringLiteral("plain pw"));
         EXPECT_FALSE(ini->contains(kProfiles, QStringLiteral("GoDaddy API Secret")));
         EXPECT_FALSE(store->setValue(kProfiles, QStringLiteral("GoDaddy API Key"), QString()));
     }
     {
         const auto store = loadedStore();
         EXPECT_EQ(store->value(kProfiles, QStringLiteral("GoDaddy API Key")), QString());
-        EXPECT_EQ(store->value(kProfiles, QStringLiteral("GoDaddy API Secret")), QStringLiteral("gs"));
+        EXPECT_EQ(store->value(kProfiles, QStringLiteral("GoDaddy API Secret")),
+                  QStringLiteral("gs"));
     }
 }

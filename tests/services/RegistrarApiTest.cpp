@@ -1,4 +1,5 @@
 #include "FakeHttpsServer.h"
+#include "WaitUntil.h"
 #include "services/ApiConnectionLimit.h"
 #include "services/ApiCredentialStore.h"
 #include "services/ApiWebClient.h"
@@ -13,10 +14,7 @@
 #include "platform/WorkerMessage.h"
 #include "support/TempProfile.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -44,7 +42,8 @@ QByteArray domainObject(const QString& name, int id)
 /// An account of `count` domains d0000.com, d0001.com, ... paged by marker.
 FakeHttpsServer::Reply accountPage(const FakeHttpsServer::Request& request, int count)
 {
-    const QUrlQuery query(QString::fromLatin1(request.target().mid(request.target().indexOf('?') + 1)));
+    const QUrlQuery query(
+        QString::fromLatin1(request.target().mid(request.target().indexOf('?') + 1)));
     const QString marker = query.queryItemValue(QStringLiteral("marker"), QUrl::FullyDecoded);
     const int limit = query.queryItemValue(QStringLiteral("limit")).toInt();
     QByteArray body = "[";
@@ -58,19 +57,6 @@ FakeHttpsServer::Reply accountPage(const FakeHttpsServer::Request& request, int 
         body += domainObject(name, i);
     }
     return {200, body + ']'};
-}
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
 }
 
 class RegistrarApiTest : public ::testing::Test
@@ -105,7 +91,8 @@ protected:
         ASSERT_TRUE(SetApiProfileValue(QStringLiteral("GoDaddy API Key"), kKey));
         ASSERT_TRUE(SetApiProfileValue(QStringLiteral("GoDaddy API Secret"), kSecret));
         s_server->clearRequests();
-        s_server->setHandler([](const FakeHttpsServer::Request& r) { return accountPage(r, 2500); });
+        s_server->setHandler(
+            [](const FakeHttpsServer::Request& r) { return accountPage(r, 2500); });
         m_hub.setHandler(static_cast<int>(WorkerMessage::HttpGetNotify),
                          [this](long long code, std::unique_ptr<WorkerResult> payload) {
                              const auto* notice = dynamic_cast<const HttpGetNotice*>(payload.get());
@@ -174,8 +161,10 @@ TEST_F(RegistrarApiTest, ListsEveryPageOfTheAccountByMarker)
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0].requestLine,
               QByteArray("GET /v1/domains/?statusGroups=VISIBLE&limit=1000 HTTP/1.1"));
-    EXPECT_EQ(requests[1].target(), QByteArray("/v1/domains/?statusGroups=VISIBLE&limit=1000&marker=d0999.com"));
-    EXPECT_EQ(requests[3].target(), QByteArray("/v1/domains/?statusGroups=VISIBLE&limit=1000&marker=d2499.com"));
+    EXPECT_EQ(requests[1].target(),
+              QByteArray("/v1/domains/?statusGroups=VISIBLE&limit=1000&marker=d0999.com"));
+    EXPECT_EQ(requests[3].target(),
+              QByteArray("/v1/domains/?statusGroups=VISIBLE&limit=1000&marker=d2499.com"));
     for (const auto& r : requests) {
         EXPECT_EQ(r.header("Authorization"), QList<QByteArray>{"sso-key KEY-1:SECRET-2"});
     }
@@ -185,10 +174,10 @@ TEST_F(RegistrarApiTest, StopsPagingAndSkipsNamesThatAreNoDomains)
 {
     // The same page again and again: its marker never moves.
     s_server->setHandler([](const FakeHttpsServer::Request&) {
-        return FakeHttpsServer::Reply{
-            200, "[" + domainObject(QStringLiteral("bad name"), 1) + "," +
-                     domainObject(QStringLiteral("a.com"), 2) + "," +
-                     domainObject(QStringLiteral("mydomain.com"), 3) + "]"};
+        return FakeHttpsServer::Reply{200, "[" + domainObject(QStringLiteral("bad name"), 1) + "," +
+                                               domainObject(QStringLiteral("a.com"), 2) + "," +
+                                               domainObject(QStringLiteral("mydomain.com"), 3) +
+                                               "]"};
     });
     QStringList names;
     GoDaddyListDomains(names, 0);
@@ -205,22 +194,23 @@ TEST_F(RegistrarApiTest, TurnsOneDomainIntoWhoisText)
     const QString text = GoDaddyDomainText(QStringLiteral("expires.com"));
     EXPECT_EQ(s_server->requests().at(0).requestLine,
               QByteArray("GET /v1/domains/expires.com HTTP/1.1"));
-    EXPECT_EQ(text, QStringLiteral("Domain ID: 1234\n"
-                                   "Domain: expires.com\n"
-                                   "Status: ACTIVE\n"
-                                   "Registrar Registration Expiration Date: 2027-03-04T00:00:00.000Z\n"
-                                   "Creation Date: 2015-01-02T10:00:00.000Z\n"
-                                   "Auto Renew: true\n"
-                                   "authCode: *******\n"
-                                   "Registrant Name: Ann Lee\n"
-                                   "Registrant First Name: Ann\n"
-                                   "Registrant Last Name: Lee\n"
-                                   "Registrant City: Oslo\n"
-                                   "Registrant Country: NO\n"
-                                   "Name Servers:\n"
-                                   "ns1.host.net\n"
-                                   "ns2.host.net\n"
-                                   "\n---\nObtained using GoDaddy API\n"));
+    EXPECT_EQ(text,
+              QStringLiteral("Domain ID: 1234\n"
+                             "Domain: expires.com\n"
+                             "Status: ACTIVE\n"
+                             "Registrar Registration Expiration Date: 2027-03-04T00:00:00.000Z\n"
+                             "Creation Date: 2015-01-02T10:00:00.000Z\n"
+                             "Auto Renew: true\n"
+                             "authCode: *******\n"
+                             "Registrant Name: Ann Lee\n"
+                             "Registrant First Name: Ann\n"
+                             "Registrant Last Name: Lee\n"
+                             "Registrant City: Oslo\n"
+                             "Registrant Country: NO\n"
+                             "Name Servers:\n"
+                             "ns1.host.net\n"
+                             "ns2.host.net\n"
+                             "\n---\nObtained using GoDaddy API\n"));
 }
 
 TEST_F(RegistrarApiTest, FailedRepliesGiveNothing)
@@ -257,7 +247,8 @@ TEST_F(RegistrarApiTest, PercentEncodesWhatEntersTheAddress)
     EXPECT_EQ(s_server->requests().at(0).target(), QByteArray("/v1/domains/a%20b%2F..%2Fc%3F.com"));
 
     // A credential that would break the header line sends nothing.
-    ASSERT_TRUE(SetApiProfileValue(QStringLiteral("GoDaddy API Secret"), QStringLiteral("a\r\nX: y")));
+    ASSERT_TRUE(
+        SetApiProfileValue(QStringLiteral("GoDaddy API Secret"), QStringLiteral("a\r\nX: y")));
     QStringList names;
     EXPECT_EQ(GoDaddyListDomains(names, 0), 0);
     EXPECT_EQ(s_server->requests().size(), 1u);
@@ -288,7 +279,8 @@ TEST_F(RegistrarApiTest, AsksTheWebClientFirst)
         QByteArray reply;
         QStringList names;
     } lists[] = {
-        {"example.com\r\nexample.net\n", {QStringLiteral("example.com"), QStringLiteral("example.net")}},
+        {"example.com\r\nexample.net\n",
+         {QStringLiteral("example.com"), QStringLiteral("example.net")}},
         {"localhost", {QStringLiteral("localhost")}},
         {"Error: no account", {}},
         {"no-domains", {}},
@@ -301,7 +293,8 @@ TEST_F(RegistrarApiTest, AsksTheWebClientFirst)
                   l.names.size());
         EXPECT_EQ(names, l.names);
     }
-    EXPECT_EQ(s_server->requests().back().target(), QByteArray("/script?dl&s=whois.godaddy.com&k=my%20key"));
+    EXPECT_EQ(s_server->requests().back().target(),
+              QByteArray("/script?dl&s=whois.godaddy.com&k=my%20key"));
 
     // A refused web-client list falls back to the registrar's own API.
     const auto notices = m_notices.size();
@@ -316,7 +309,8 @@ TEST_F(RegistrarApiTest, PostsResultsWithTheRequestTags)
     StartGoDaddyListRequest(QStringLiteral("all domains"), 0);
     ASSERT_TRUE(waitUntil([this] { return m_notices.size() == 1; }));
     EXPECT_EQ(m_notices[0].first, 0);
-    EXPECT_EQ(m_notices[0].second.requestTag, QStringLiteral("0::::APIWHOIS_LIST_GODADDY_all domains"));
+    EXPECT_EQ(m_notices[0].second.requestTag,
+              QStringLiteral("0::::APIWHOIS_LIST_GODADDY_all domains"));
     EXPECT_EQ(m_notices[0].second.replyText.count(u'\n'), 2500);
     EXPECT_TRUE(m_notices[0].second.replyText.startsWith(QStringLiteral("d0000.com\nd0001.com\n")));
 
@@ -326,7 +320,8 @@ TEST_F(RegistrarApiTest, PostsResultsWithTheRequestTags)
     StartGoDaddyWhoisRequest(QStringLiteral("d0001.com"));
     ASSERT_TRUE(waitUntil([this] { return m_notices.size() == 2; }));
     EXPECT_EQ(m_notices[1].second.requestTag, QStringLiteral("d0001.com::::APIWHOIS_GODADDY"));
-    EXPECT_TRUE(m_notices[1].second.replyText.startsWith(QStringLiteral("Domain ID: 1\nDomain: d0001.com\n")));
+    EXPECT_TRUE(m_notices[1].second.replyText.startsWith(
+        QStringLiteral("Domain ID: 1\nDomain: d0001.com\n")));
     EXPECT_EQ(theHttpGetArray.runningCount(), 0);
 }
 
@@ -360,7 +355,10 @@ TEST_F(RegistrarApiTest, CorrectsConnectionCountsOutOfRange)
         const char* registrar;
         int stored;
         int after;
-    } cases[] = {{"GoDaddy", 0, 1}, {"GoDaddy", 21, 1}, {"GoDaddy", 20, 20}, {"Dynadot", 3, 1},
+    } cases[] = {{"GoDaddy", 0, 1},
+                 {"GoDaddy", 21, 1},
+                 {"GoDaddy", 20, 20},
+                 {"Dynadot", 3, 1},
                  {"Dynadot", 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.registrar) + " " + std::to_string(c.stored));
