@@ -6,6 +6,7 @@ KESTRAVA_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcurl4-openssl-dev libssl-dev openssl libjson-c-dev
+  qtkeychain-qt6-dev libsecret-1-0
   libbenchmark-dev
 )
 # Packages the tests need besides: GoogleTest and the loopback peers.
@@ -14,6 +15,7 @@ KESTRAVA_TEST_PACKAGES=(
   python3 python3-aiosmtpd dnsmasq-base
   xvfb xauth
   idn2
+  dbus gnome-keyring
 )
 
 missing_packages() {

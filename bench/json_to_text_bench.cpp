@@ -1,0 +1,60 @@
+// Cost of printing a registrar's JSON reply: wide objects (many members, as
+// in an account's list of domains) and deep nesting should both grow
+// linearly with the size of the reply.
+#include "services/JsonToText.h"
+
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString wideJson(int members)
+{
+    QString json = QStringLiteral("[");
+    for (int i = 0; i < members; ++i) {
+        if (i)
+            json += u',';
+        json +=
+            QStringLiteral(R"({"domain":"d%1.com","status":"ACTIVE","contact":{"city":"Oslo"}})")
+                .arg(i);
+    }
+    return json + u']';
+}
+
+QString deepJson(int depth)
+{
+    QString json;
+    for (int i = 0; i < depth; ++i)
+        json += QStringLiteral("{\"k\":");
+    json += QStringLiteral("\"v\"");
+    for (int i = 0; i < depth; ++i)
+        json += u'}';
+    return json;
+}
+
+void BM_JsonToTextWide(benchmark::State& state)
+{
+    const QString json = wideJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QStringList placeholders;
+        benchmark::DoNotOptimize(JsonToText(json, placeholders));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_JsonToTextWide)->RangeMultiplier(4)->Range(256, 16384)->Complexity();
+
+void BM_JsonToTextDeep(benchmark::State& state)
+{
+    const QString json = deepJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QStringList placeholders;
+        benchmark::DoNotOptimize(JsonToText(json, placeholders));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_JsonToTextDeep)->RangeMultiplier(4)->Range(256, 65536)->Complexity();
+
+} // namespace
+
+BENCHMARK_MAIN();

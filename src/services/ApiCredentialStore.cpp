@@ -1,0 +1,248 @@
+#include "services/ApiCredentialStore.h"
+
+#include "services/ApiProfileCipher.h"
+#include "services/RegistrarName.h"
+#include "platform/ProfileRegistry.h"
+#include "platform/ProfileStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <qt6keychain/keychain.h>
+
+namespace {
+
+constexpr char16_t kAlertSection[] = u"Alert Settings";
+constexpr char16_t kSmtpPassword[] = u"SMTP Password";
+
+/// A failure that means the secret service did not answer (as opposed to
+/// "no such entry").
+bool serviceFailed(QKeychain::Error error)
+{
+    return error != QKeychain::NoError && error != QKeychain::EntryNotFound;
+}
+
+/// The profile holds enciphered secrets: only its owner may read it.
+void restrictProfileFile(const ProfileStore& store)
+{
+    QFile::setPermissions(store.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+ApiCredentialStore::ApiCredentialStore(QString service, QObject* parent)
+    : QObject(parent), m_service(std::move(service))
+{
+}
+
+ApiCredentialStore::~ApiCredentialStore() = default;
+
+ApiCredentialStore& ApiCredentialStore::instance()
+{
+    static ApiCredentialStore* const store = [] {
+        auto* created = new ApiCredentialStore(QStringLiteral("Kestrava")); // lives to the end
+        // A worker may be the first to read: the store still belongs to the
+        // user-interface thread, where its secret-service jobs run.
+        if (const QCoreApplication* app = QCoreApplication::instance())
+            created->moveToThread(app->thread());
+        return created;
+    }();
+    return *store;
+}
+
+QList<CredentialSlot> ApiCredentialStore::knownSlots()
+{
+    QList<CredentialSlot> slots;
+    for (const RegistrarInfo& row : RegistrarTable())
+        for (const QString& key : row.credentialKeys)
+            slots.append({QString::fromUtf16(kApiProfilesSection), key, false});
+    slots.append({QString::fromUtf16(kAlertSection), QString::fromUtf16(kSmtpPassword), true});
+    return slots;
+}
+
+QString ApiCredentialStore::cacheKey(const QString& section, const QString& key)
+{
+    return section.toLower() + u'\n' + key.toLower();
+}
+
+QString ApiCredentialStore::entryName(const CredentialSlot& slot) const
+{
+    return slot.section.toLower() + u'/' + slot.key.toLower();
+}
+
+void ApiCredentialStore::load(const QList<CredentialSlot>& slots)
+{
+    m_loaded = false;
+    m_pendingReads = static_cast<int>(slots.size());
+    if (slots.isEmpty()) {
+        m_loaded = true;
+        Q_EMIT loaded();
+        return;
+    }
+    for (const CredentialSlot& slot : slots) {
+        // The profile form is cached first, so a value is there even before
+        // the secret service answers.
+        cache(slot, readProfileForm(slot));
+        auto* job = new QKeychain::ReadPasswordJob(m_service, this);
+        job->setAutoDelete(true);
+        job->setKey(entryName(slot));
+        connect(job, &QKeychain::Job::finished, this,
+                [this, slot](QKeychain::Job* done) { onRead(slot, done); });
+        job->start();
+    }
+}
+
+void ApiCredentialStore::onRead(const CredentialSlot& slot, QKeychain::Job* job)
+{
+    const QKeychain::Error error = job->error();
+    if (serviceFailed(error)) {
+        m_keychainFailed = true;
+        m_backend = Backend::Profile;
+    } else if (!m_keychainFailed) {
+        m_backend = Backend::Keychain;
+    }
+    if (error == QKeychain::NoError) {
+        cache(slot, static_cast<QKeychain::ReadPasswordJob*>(job)->textData());
+        if (!m_keychainFailed)
+            removeProfileForm(slot); // already moved
+    } else if (error == QKeychain::EntryNotFound && !m_keychainFailed) {
+        const QString old = readProfileForm(slot);
+        if (!old.isEmpty())
+            writeToKeychain(slot, old);
+    }
+    readDone();
+}
+
+void ApiCredentialStore::readDone()
+{
+    if (--m_pendingReads > 0)
+        return;
+    m_loaded = true;
+    Q_EMIT loaded();
+}
+
+bool ApiCredentialStore::isLoaded() const
+{
+    return m_loaded;
+}
+
+ApiCredentialStore::Backend ApiCredentialStore::backend() const
+{
+    return m_backend;
+}
+
+void ApiCredentialStore::cache(const CredentialSlot& slot, const QString& text)
+{
+    QMutexLocker lock(&m_mutex);
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        m_values.remove(cacheKey(slot.section, slot.key));
+    else
+        m_values.insert(cacheKey(slot.section, slot.key), trimmed);
+}
+
+void ApiCredentialStore::reset()
+{
+    QMutexLocker lock(&m_mutex);
+    m_values.clear();
+    m_backend = Backend::Profile;
+    m_keychainFailed = false;
+    m_loaded = false;
+}
+
+QString ApiCredentialStore::value(const QString& section, const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.value(cacheKey(section, key));
+}
+
+bool ApiCredentialStore::setValue(const QString& section, const QString& key, const QString& text)
+{
+    const CredentialSlot slot{section, key, false};
+    const QString trimmed = text.trimmed();
+    if (m_backend == Backend::Keychain) {
+        if (trimmed.isEmpty() || !EncryptApiProfileValue(trimmed).isEmpty()) {
+            cache(slot, trimmed);
+            writeToKeychain(slot, trimmed);
+            return !trimmed.isEmpty();
+        }
+        return false;
+    }
+    const bool stored = writeProfileForm(slot, trimmed);
+    if (stored || trimmed.isEmpty())
+        cache(slot, trimmed);
+    return stored;
+}
+
+void ApiCredentialStore::writeToKeychain(const CredentialSlot& slot, const QString& text)
+{
+    // Without a parent: a write goes on when the store goes away first.
+    QKeychain::Job* job = nullptr;
+    if (text.isEmpty()) {
+        job = new QKeychain::DeletePasswordJob(m_service);
+    } else {
+        auto* write = new QKeychain::WritePasswordJob(m_service);
+        write->setTextData(text);
+        job = write;
+    }
+    job->setAutoDelete(true);
+    job->setKey(entryName(slot));
+    connect(job, &QKeychain::Job::finished, this,
+            [this, slot, text](QKeychain::Job* done) { onWritten(slot, text, done); });
+    job->start();
+}
+
+void ApiCredentialStore::onWritten(const CredentialSlot& slot, const QString& text,
+                                   QKeychain::Job* job)
+{
+    if (!serviceFailed(job->error())) {
+        removeProfileForm(slot);
+        return;
+    }
+    // The secret service stopped answering: keep the value in the profile.
+    m_keychainFailed = true;
+    m_backend = Backend::Profile;
+    const bool ok = writeProfileForm(slot, text) || text.isEmpty();
+    Q_EMIT writeFellBack(slot.key, ok);
+}
+
+QString ApiCredentialStore::readProfileForm(const CredentialSlot& slot)
+{
+    const std::shared_ptr<ProfileStore> store = ProfileRegistry::application();
+    const QString stored = store->readString(slot.section, slot.key);
+    if (stored.isEmpty())
+        return {};
+    const QByteArray bytes = ApiProfileTextToBytes(stored);
+    if (!bytes.isEmpty())
+        return DecryptApiProfileValue(bytes);
+    return slot.legacyPlain ? stored.trimmed() : QString();
+}
+
+bool ApiCredentialStore::writeProfileForm(const CredentialSlot& slot, const QString& text)
+{
+    const std::shared_ptr<ProfileStore> store = ProfileRegistry::application();
+    const QByteArray bytes = EncryptApiProfileValue(text);
+    if (bytes.isEmpty() && !text.isEmpty())
+        return false; // too long to keep in this form
+    const bool written = store->writeString(slot.section, slot.key, ApiProfileBytesToText(bytes));
+    restrictProfileFile(*store);
+    return written && !bytes.isEmpty();
+}
+
+void ApiCredentialStore::removeProfileForm(const CredentialSlot& slot)
+{
+    const std::shared_ptr<ProfileStore> store = ProfileRegistry::application();
+    if (store->contains(slot.section, slot.key))
+        store->removeKey(slot.section, slot.key);
+}
+
+QString GetApiProfileValue(const QString& key)
+{
+    return ApiCredentialStore::instance().value(QString::fromUtf16(kApiProfilesSection), key);
+}
+
+bool SetApiProfileValue(const QString& key, const QString& text)
+{
+    return ApiCredentialStore::instance().setValue(QString::fromUtf16(kApiProfilesSection), key,
+                                                   text);
+}

@@ -1,0 +1,60 @@
+#include "services/ApiRequest.h"
+
+#include "foundation/CHttpGet.h"
+#include "foundation/CHttpGetArray.h"
+#include "foundation/HttpGetSync.h"
+#include "foundation/HttpSettings.h"
+
+#include <memory>
+
+namespace {
+
+thread_local const std::atomic<bool>* t_cancel = nullptr;
+
+bool cancelled()
+{
+    return t_cancel && t_cancel->load();
+}
+
+} // namespace
+
+ScopedApiCancelFlag::ScopedApiCancelFlag(const std::atomic<bool>* flag) : m_previous(t_cancel)
+{
+    t_cancel = flag;
+}
+
+ScopedApiCancelFlag::~ScopedApiCancelFlag()
+{
+    t_cancel = m_previous;
+}
+
+std::optional<QString> RunApiRequest(const QString& address, const QString& tag,
+                                     const std::optional<QString>& headers)
+{
+    if (cancelled())
+        return std::nullopt;
+    const quint32 timeoutMs = HttpSettings::timeoutMs();
+    auto request = std::make_unique<CHttpGet>();
+    request->SetRequestTag(tag);
+    request->setRequestId(0);
+    request->setProgressEnabled(false);
+    request->setByteCap(kApiReplyByteCap);
+    if (headers)
+        request->SetRequestHeaders(*headers);
+    request->StartRequest(address, timeoutMs);
+
+    const auto timeout = std::chrono::milliseconds(timeoutMs);
+    while (!request->waitFinished(kHttpSyncPoll)) {
+        const CHttpGet::Clock::time_point started = request->startTime();
+        const bool late = timeoutMs != 0 && started != CHttpGet::Clock::time_point{} &&
+                          CHttpGet::Clock::now() - started > timeout;
+        if (!late && !cancelled())
+            continue;
+        // Given up: the registry stops it at its next chunk and frees it.
+        if (request->Abandon(theHttpGetArray)) {
+            request.release();
+            return std::nullopt;
+        }
+    }
+    return request->replyText();
+}

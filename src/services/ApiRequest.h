@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <optional>
+
+/// The largest registrar reply read; the rest is dropped.
+inline constexpr quint32 kApiReplyByteCap = 64u * 1024u * 1024u;
+
+/// Makes the API requests of the calling thread give up once `flag` is set
+/// (shut-down), for the life of this object.
+class ScopedApiCancelFlag final
+{
+public:
+    explicit ScopedApiCancelFlag(const std::atomic<bool>* flag);
+    ~ScopedApiCancelFlag();
+    ScopedApiCancelFlag(const ScopedApiCancelFlag&) = delete;
+    ScopedApiCancelFlag& operator=(const ScopedApiCancelFlag&) = delete;
+
+private:
+    const std::atomic<bool>* m_previous;
+};
+
+/// One synchronous GET inside a registrar worker, bounded by "Settings"/
+/// "HTTP Timeout". `headers` (CR LF separated) replace the default request
+/// headers when given. The reply body, also after a failed request (then
+/// normally empty); nothing when the request timed out or the worker was
+/// cancelled. The address is never logged or shown: it may carry keys.
+std::optional<QString> RunApiRequest(const QString& address, const QString& tag,
+                                     const std::optional<QString>& headers = std::nullopt);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+/// True when a name taken from a registrar's reply looks like a domain name
+/// (at least two labels of letters, digits and inner hyphens, 63 characters
+/// each at most, 253 in all), so nothing else is imported as one.
+bool IsImportableDomainName(const QString& name);
