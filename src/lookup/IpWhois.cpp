@@ -113,7 +113,9 @@ bool IsFollowableIpReferral(const QString& reply, const QString& server, int ser
 {
     if (next.compare(server, Qt::CaseInsensitive) == 0)
         return port == serverPort; // the same server asked about a network handle
-    if (port != kWhoisPort || !(isHostName(next) || isIpv4Address(next)))
+    // A dotted number that is no valid address is no host either.
+    const bool validHost = IsIpv4Text(next) ? isIpv4Address(next) : isHostName(next);
+    if (port != kWhoisPort || !validHost)
         return false;
     const QString line = referralLine(reply);
     if (line.isNull())
@@ -172,7 +174,10 @@ void IpWhoisThreadProc(IpWhoisLookup& lookup, const IpWhoisEnvironment& environm
         const QString server = lookup.server;
         int port = lookup.port;
         QString query = address;
-        const QString next = environment.referral(reply, server, port, query);
+        QString next = environment.referral(reply, server, port, query).trimmed();
+        // Another server named without a port is asked on the whois port.
+        if (next.compare(server, Qt::CaseInsensitive) != 0 && port == lookup.port)
+            port = kWhoisPort;
         if (next.isEmpty() || !IsFollowableIpReferral(reply, server, lookup.port, next, port))
             return;
         reply = followReferral(lookup, header, next, port, query, environment, cancel);
