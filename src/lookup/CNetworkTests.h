@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WorkerResult.h"
+#include "lookup/JobValuesResult.h"
 
 #include <QList>
 #include <QString>
@@ -29,16 +29,6 @@ public:
 };
 
 /// The state of a ping test as it reaches the user-interface thread, after
-/// one echo (code `kPingEchoCode`) or at the end (`kPingDoneCode`): the job
-/// it belongs to (freed after the final one) and a copy of its values.
-class PingTestResult final : public WorkerResult
-{
-public:
-    PingTestResult(const CNetworkTests* job, CNetworkTests values)
-        : job(job), values(std::move(values))
-    {
-    }
-
-    const CNetworkTests* job;
-    CNetworkTests values;
-};
+/// one echo (code `kPingEchoCode`) or at the end (`kPingDoneCode`); the job
+/// is freed after the final one.
+using PingTestResult = JobValuesResult<CNetworkTests>;

@@ -177,8 +177,8 @@ int QueryDnsRecords(const QString& name, quint16 type, std::vector<DnsRecord>& r
     if (wireName.isEmpty())
         return -1;
     std::vector<unsigned char> answer(kAnswerBufferSize);
-    const int length = ::res_nquery(state.get(), wireName.constData(), ns_c_in, type,
-                                    answer.data(), int(answer.size()));
+    const int length = ::res_nquery(state.get(), wireName.constData(), ns_c_in, type, answer.data(),
+                                    int(answer.size()));
     if (length < 0)
         return state.get()->res_h_errno != 0 ? state.get()->res_h_errno : NO_RECOVERY;
     // A truncated answer may report more bytes than the buffer holds.

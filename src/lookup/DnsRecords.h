@@ -13,16 +13,16 @@ struct DnsRecord
     QString owner;
     quint16 type = 0;
     quint32 ttl = 0;
-    QString address;      ///< A: the dotted address
-    QString target;       ///< MX exchanger, NS server, CNAME target, SOA primary server
+    QString address;        ///< A: the dotted address
+    QString target;         ///< MX exchanger, NS server, CNAME target, SOA primary server
     quint16 preference = 0; ///< MX
-    QStringList texts;    ///< TXT: the character strings in order
-    QString admin;        ///< SOA: the mailbox of the zone's administrator
-    quint32 serial = 0;   ///< SOA
-    quint32 refresh = 0;  ///< SOA
-    quint32 retry = 0;    ///< SOA
-    quint32 expire = 0;   ///< SOA
-    quint32 minimum = 0;  ///< SOA: the zone's default TTL
+    QStringList texts;      ///< TXT: the character strings in order
+    QString admin;          ///< SOA: the mailbox of the zone's administrator
+    quint32 serial = 0;     ///< SOA
+    quint32 refresh = 0;    ///< SOA
+    quint32 retry = 0;      ///< SOA
+    quint32 expire = 0;     ///< SOA
+    quint32 minimum = 0;    ///< SOA: the zone's default TTL
 };
 
 /// The record types the network tests ask for or show.

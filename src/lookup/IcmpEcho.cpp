@@ -122,10 +122,10 @@ Match readPacket(const unsigned char* data, std::size_t length, bool raw, quint1
     const quint16 gotSequence = static_cast<quint16>(data[6] << 8 | data[7]);
     if ((raw && gotId != id) || gotSequence != sequence)
         return Match::Other;
-    const bool unchanged =
-        length == std::size_t(kHeaderBytes + kDataBytes) &&
-        std::all_of(data + kHeaderBytes, data + length,
-                    [](unsigned char c) { return c == static_cast<unsigned char>(kDataByte); });
+    const bool unchanged = length == std::size_t(kHeaderBytes + kDataBytes) &&
+                           std::all_of(data + kHeaderBytes, data + length, [](unsigned char c) {
+                               return c == static_cast<unsigned char>(kDataByte);
+                           });
     return unchanged ? Match::Reply : Match::Altered;
 }
 

@@ -24,8 +24,8 @@ struct IcmpFunctions
 /// What came back for one echo request.
 struct IcmpEchoReply
 {
-    QString address;   ///< the replying address, dotted
-    int status = 0;    ///< 0 for an echo reply, else an errno value
+    QString address; ///< the replying address, dotted
+    int status = 0;  ///< 0 for an echo reply, else an errno value
     int roundTripMs = 0;
 };
 

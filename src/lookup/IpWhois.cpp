@@ -70,8 +70,8 @@ QString originLines(const QString& address, const IpWhoisEnvironment& environmen
     const QStringList octets = address.split(u'.');
     if (octets.size() != 4)
         return QString();
-    const QString name = octets[3] + u'.' + octets[2] + u'.' + octets[1] + u'.' + octets[0] +
-                         u'.' + environment.originZone;
+    const QString name = octets[3] + u'.' + octets[2] + u'.' + octets[1] + u'.' + octets[0] + u'.' +
+                         environment.originZone;
     std::vector<DnsRecord> records;
     if (QueryDnsRecords(name, DnsRecordType::kTxt, records, environment.dns) != 0)
         return QString();
@@ -90,8 +90,8 @@ QString originLines(const QString& address, const IpWhoisEnvironment& environmen
 
 /// Asks the referred server; on success the reply after the header and the
 /// lookup's server become its own. Returns its raw reply, null on failure.
-QString followReferral(IpWhoisLookup& lookup, const QString& header, const QString& next,
-                       int port, const QString& query, const IpWhoisEnvironment& environment,
+QString followReferral(IpWhoisLookup& lookup, const QString& header, const QString& next, int port,
+                       const QString& query, const IpWhoisEnvironment& environment,
                        const std::atomic<bool>* cancel)
 {
     WhoisQueryStatus status;
@@ -193,8 +193,8 @@ bool StartIpWhoisLookup(IpWhoisRunningList& running, const QString& address,
 {
     if (running.FindLookupByDomain(address) >= 0)
         return false;
-    const bool automatic =
-        serverText.isEmpty() || serverText.compare(QStringLiteral("auto"), Qt::CaseInsensitive) == 0;
+    const bool automatic = serverText.isEmpty() ||
+                           serverText.compare(QStringLiteral("auto"), Qt::CaseInsensitive) == 0;
     const QString server = automatic ? environment.defaultServer : serverText;
     if (!running.CanStartWhoisLookup(address, server))
         return false;
@@ -207,9 +207,9 @@ bool StartIpWhoisLookup(IpWhoisRunningList& running, const QString& address,
     lookup->commandLine = settings.GetServerCommandLine(server);
     lookup->automaticServer = automatic;
     const IpWhoisLookup* key = lookup.get();
-    auto thread = std::make_unique<JobThread>(
-        [key, input = *lookup, environment, owner = std::move(owner)](
-            const std::atomic<bool>& cancel) mutable {
+    auto thread =
+        std::make_unique<JobThread>([key, input = *lookup, environment, owner = std::move(owner)](
+                                        const std::atomic<bool>& cancel) mutable {
             IpWhoisThreadProc(input, environment, &cancel);
             if (owner && !cancel.load())
                 owner->post(static_cast<int>(WorkerMessage::WhoisResult), input.resultCode,

@@ -2,7 +2,7 @@
 
 #include "lookup/DnsRecords.h"
 #include "lookup/WhoisDefaults.h"
-#include "platform/WorkerResult.h"
+#include "lookup/JobValuesResult.h"
 
 #include <QString>
 
@@ -30,18 +30,8 @@ struct IpWhoisLookup
 };
 
 /// A finished IP whois lookup as it reaches the user-interface thread with
-/// the whois result message: the job it belongs to and the filled copy.
-class IpWhoisResult final : public WorkerResult
-{
-public:
-    IpWhoisResult(const IpWhoisLookup* job, IpWhoisLookup values)
-        : job(job), values(std::move(values))
-    {
-    }
-
-    const IpWhoisLookup* job;
-    IpWhoisLookup values;
-};
+/// the whois result message.
+using IpWhoisResult = JobValuesResult<IpWhoisLookup>;
 
 /// What the starter needs of the list of running whois lookups, which owns
 /// every started lookup and its thread until its result was handled.
@@ -53,14 +43,15 @@ public:
     virtual int FindLookupByDomain(const QString& domain) const = 0;
     /// The server's connection limit and interval allow one more lookup.
     virtual bool CanStartWhoisLookup(const QString& domain, const QString& server) const = 0;
-    virtual void append(std::unique_ptr<IpWhoisLookup> lookup, std::unique_ptr<JobThread> thread) = 0;
+    virtual void append(std::unique_ptr<IpWhoisLookup> lookup,
+                        std::unique_ptr<JobThread> thread) = 0;
 };
 
 /// Reads the next server to ask from an IP registry's reply: `port` and
 /// `query` come in as used and may be changed; the empty text when there
 /// is none.
-using IpWhoisReferralReader = std::function<QString(const QString& reply, const QString& server,
-                                                    int& port, QString& query)>;
+using IpWhoisReferralReader =
+    std::function<QString(const QString& reply, const QString& server, int& port, QString& query)>;
 
 /// Where an IP whois lookup asks. The DNS zones are those of a public
 /// IP-to-AS mapping service (origin records per address, names per AS).

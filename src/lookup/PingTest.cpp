@@ -86,9 +86,9 @@ bool StartPingTest(const QString& host, std::shared_ptr<WorkerMailbox> mailbox,
     auto job = std::make_unique<CNetworkTests>();
     job->host = host;
     const CNetworkTests* key = job.get();
-    auto thread = std::make_unique<JobThread>(
-        [key, input = *job, opener, mailbox = std::move(mailbox)](
-            const std::atomic<bool>& cancel) mutable {
+    auto thread =
+        std::make_unique<JobThread>([key, input = *job, opener, mailbox = std::move(mailbox)](
+                                        const std::atomic<bool>& cancel) mutable {
             const PingReport report = [&](long long code, const CNetworkTests& state) {
                 if (mailbox && !cancel.load())
                     mailbox->post(static_cast<int>(WorkerMessage::PingResult), code,

@@ -37,9 +37,9 @@ bool StartTtlCheck(const QString& domain, int options, std::shared_ptr<WorkerMai
     job->domain = domain;
     job->options = options;
     const DnsCheckJob* key = job.get();
-    auto thread = std::make_unique<JobThread>(
-        [key, input = *job, target, mailbox = std::move(mailbox)](
-            const std::atomic<bool>& cancel) mutable {
+    auto thread =
+        std::make_unique<JobThread>([key, input = *job, target, mailbox = std::move(mailbox)](
+                                        const std::atomic<bool>& cancel) mutable {
             input.ttl = QueryAddressTtl(input.domain, target);
             if (mailbox && !cancel.load())
                 mailbox->post(static_cast<int>(WorkerMessage::TtlResult), kTtlCheckResultCode,

@@ -55,8 +55,7 @@ bool DumpZoneRecords(const QString& domain, const QString& server, QString& out,
         for (const DnsRecord& record : records)
             out += recordEntry(record);
     } else {
-        out = QStringLiteral("\tServer: ") + server + QStringLiteral("\n\tERROR: ") + error +
-              u'\n';
+        out = QStringLiteral("\tServer: ") + server + QStringLiteral("\n\tERROR: ") + error + u'\n';
     }
     out += QStringLiteral("\n\t[") + FormatDateTime(CurrentDateTime()) + QStringLiteral("]\n");
     return ok;

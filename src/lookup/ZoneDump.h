@@ -26,8 +26,7 @@ struct ZoneDumpOptions
 /// a `DnsCheckResult`.
 bool StartZoneDump(const QString& domain, const QString& server,
                    std::shared_ptr<WorkerMailbox> mailbox,
-                   NetworkJobLists& lists = NetworkJobLists::instance(),
-                   quint16 port = 53);
+                   NetworkJobLists& lists = NetworkJobLists::instance(), quint16 port = 53);
 
 /// Transfers the zone from the server (a name or an address) and appends
 /// one entry per MX, A, NS, SOA and CNAME record to `out`; on failure `out`

@@ -67,8 +67,8 @@ public:
     {
         qsizetype sent = 0;
         while (sent < bytes.size()) {
-            const ssize_t n = ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent),
-                                     MSG_NOSIGNAL);
+            const ssize_t n =
+                ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
             if (n > 0) {
                 sent += n;
                 continue;
@@ -199,8 +199,8 @@ bool ZoneTransfer::run(const QString& zone, std::vector<DnsRecord>& records, QSt
         const quint16 length = read16(prefix, 0);
         received += 2 + length;
         if (received > kMaxReplyBytes) {
-            errorText = QStringLiteral("The zone transfer is larger than %1 bytes.")
-                            .arg(kMaxReplyBytes);
+            errorText =
+                QStringLiteral("The zone transfer is larger than %1 bytes.").arg(kMaxReplyBytes);
             return false;
         }
         error = connection.readExactly(length, message);
@@ -222,8 +222,8 @@ bool ZoneTransfer::run(const QString& zone, std::vector<DnsRecord>& records, QSt
             return false;
         }
         if (records.size() > std::size_t(kMaxRecords)) {
-            errorText = QStringLiteral("The zone transfer has more than %1 records.")
-                            .arg(kMaxRecords);
+            errorText =
+                QStringLiteral("The zone transfer has more than %1 records.").arg(kMaxRecords);
             return false;
         }
         for (std::size_t i = before; i < records.size(); ++i) {

@@ -15,7 +15,8 @@ void sendAll(int fd, const QByteArray& bytes)
 {
     qsizetype at = 0;
     while (at < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fd, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
         if (n <= 0)
             return;
         at += n;
@@ -29,8 +30,8 @@ QByteArray readQuery(int fd)
     char buffer[512];
     while (!deadline.hasExpired()) {
         if (bytes.size() >= 2) {
-            const int length = (static_cast<unsigned char>(bytes[0]) << 8) |
-                               static_cast<unsigned char>(bytes[1]);
+            const int length =
+                (static_cast<unsigned char>(bytes[0]) << 8) | static_cast<unsigned char>(bytes[1]);
             if (bytes.size() >= 2 + length)
                 return bytes.mid(2, length);
         }
@@ -59,32 +60,15 @@ void append32(QByteArray& out, quint32 value)
 
 } // namespace
 
-AxfrTestServer::AxfrTestServer(Answer answer) : m_answer(std::move(answer))
+AxfrTestServer::AxfrTestServer(Answer answer)
+    : m_answer(std::move(answer)),
+      m_server(std::make_unique<LoopbackTcpServer>(
+          QStringLiteral("127.0.0.1"), 0,
+          [this](int client, const std::atomic<bool>& stop) { this->answer(client, stop); }))
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::listen(fd, 8) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    m_fd = fd;
-    m_port = ntohs(addr.sin_port);
-    m_thread = std::thread([this] { serve(); });
 }
 
-AxfrTestServer::~AxfrTestServer()
-{
-    m_stop.store(true);
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+AxfrTestServer::~AxfrTestServer() = default;
 
 std::vector<QByteArray> AxfrTestServer::queries() const
 {
@@ -92,28 +76,19 @@ std::vector<QByteArray> AxfrTestServer::queries() const
     return m_queries;
 }
 
-void AxfrTestServer::serve()
+void AxfrTestServer::answer(int client, const std::atomic<bool>& stop)
 {
-    while (!m_stop.load()) {
-        pollfd pfd{m_fd, POLLIN, 0};
-        if (::poll(&pfd, 1, 50) <= 0)
-            continue;
-        const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
-        const QByteArray query = readQuery(client);
-        {
-            std::lock_guard lock(m_mutex);
-            m_queries.push_back(query);
-        }
-        const Send send = [client](const QByteArray& message) {
-            QByteArray framed;
-            append16(framed, quint32(message.size()));
-            sendAll(client, framed + message);
-        };
-        m_answer(query, send, m_stop);
-        ::close(client);
+    const QByteArray query = readQuery(client);
+    {
+        std::lock_guard lock(m_mutex);
+        m_queries.push_back(query);
     }
+    const Send send = [client](const QByteArray& message) {
+        QByteArray framed;
+        append16(framed, quint32(message.size()));
+        sendAll(client, framed + message);
+    };
+    m_answer(query, send, stop);
 }
 
 namespace TestDnsWire {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "LoopbackTcpServer.h"
+
 #include <QByteArray>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 /// An in-process DNS server over TCP on 127.0.0.1 for zone transfers: it
@@ -25,20 +27,17 @@ public:
     AxfrTestServer(const AxfrTestServer&) = delete;
     AxfrTestServer& operator=(const AxfrTestServer&) = delete;
 
-    bool isListening() const { return m_fd >= 0; }
-    quint16 port() const { return m_port; }
+    bool isListening() const { return m_server->isListening(); }
+    quint16 port() const { return m_server->port(); }
     std::vector<QByteArray> queries() const;
 
 private:
-    void serve();
+    void answer(int client, const std::atomic<bool>& stop);
 
-    int m_fd = -1;
-    quint16 m_port = 0;
     Answer m_answer;
-    std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     std::vector<QByteArray> m_queries;
-    std::thread m_thread;
+    std::unique_ptr<LoopbackTcpServer> m_server; // last: it stops before the rest goes
 };
 
 /// Pieces of DNS messages for the tests (RFC 1035 4.1), names uncompressed.
@@ -52,6 +51,7 @@ QByteArray soa(const char* primary, const char* admin, quint32 serial, quint32 r
 QByteArray mx(quint16 preference, const char* exchanger);
 QByteArray txt(const QByteArray& text);
 /// A response to `query` (its ID and question) with the answer records.
-QByteArray response(const QByteArray& query, int responseCode, const std::vector<QByteArray>& answers);
+QByteArray response(const QByteArray& query, int responseCode,
+                    const std::vector<QByteArray>& answers);
 
 } // namespace TestDnsWire

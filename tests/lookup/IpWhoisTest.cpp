@@ -112,12 +112,14 @@ TEST_F(IpWhoisOnLoopback, HeaderOfOriginAndAsNameThenTheRegistryReply)
     } cases[] = {
         {"the default server gets the \"n\" template", QStringLiteral("192.0.2.1"), kRegistry,
          "n 192.0.2.1\r\n", kHeader + kSeparator + QStringLiteral("record\n")},
-        {"another server the lookup's own", QStringLiteral("192.0.2.1"), QStringLiteral("127.0.0.61 "),
-         "192.0.2.1\r\n", kHeader + kSeparator + QStringLiteral("record\n")},
+        {"another server the lookup's own", QStringLiteral("192.0.2.1"),
+         QStringLiteral("127.0.0.61 "), "192.0.2.1\r\n",
+         kHeader + kSeparator + QStringLiteral("record\n")},
         {"no origin record", QStringLiteral("198.51.100.7"), kRegistry, "n 198.51.100.7\r\n",
          QStringLiteral("198.51.100.7\n") + kSeparator + QStringLiteral("record\n")},
         {"a host name is looked up by its address", QStringLiteral("localhost"), kRegistry,
-         "n 127.0.0.1\r\n", QStringLiteral("127.0.0.1\n") + kSeparator + QStringLiteral("record\n")},
+         "n 127.0.0.1\r\n",
+         QStringLiteral("127.0.0.1\n") + kSeparator + QStringLiteral("record\n")},
     };
     std::size_t queries = 0;
     for (const auto& c : cases) {
@@ -159,8 +161,10 @@ TEST_F(IpWhoisOnLoopback, TextsThatAreNoAddressAndFailedQueries)
 
 TEST_F(IpWhoisOnLoopback, AutomaticServerFollowsAWhoisReferralOnPort43)
 {
-    WhoisTestServer registry(kRegistry, 0, WhoisTestServer::reply(fixture("ip-registry-referral.txt")));
-    WhoisTestServer regional(kRegional, 43, WhoisTestServer::reply(fixture("regional-registry.txt")));
+    WhoisTestServer registry(kRegistry, 0,
+                             WhoisTestServer::reply(fixture("ip-registry-referral.txt")));
+    WhoisTestServer regional(kRegional, 43,
+                             WhoisTestServer::reply(fixture("regional-registry.txt")));
     ASSERT_TRUE(registry.isListening());
     if (!regional.isListening())
         GTEST_SKIP() << "port 43 on the loopback needs root";
@@ -192,7 +196,8 @@ TEST_F(IpWhoisOnLoopback, ReferralsNotFollowed)
         const QByteArray first = fixture(c.reply);
         WhoisTestServer registry(kRegistry, 0, WhoisTestServer::reply(first));
         ASSERT_TRUE(registry.isListening());
-        IpWhoisLookup l = lookup(QStringLiteral("192.0.2.1"), kRegistry, registry.port(), c.automatic);
+        IpWhoisLookup l =
+            lookup(QStringLiteral("192.0.2.1"), kRegistry, registry.port(), c.automatic);
         IpWhoisThreadProc(l, environment());
         EXPECT_EQ(l.resultCode, 10);
         EXPECT_EQ(l.server, kRegistry);
@@ -216,7 +221,8 @@ TEST(IpWhoisReferral, FollowsOnlyPlainWhoisReferralsToHostsOnPort43)
         {"same server, another port", QString(), arin, 4321, false},
         {"whois referral", QStringLiteral("ReferralServer: whois://whois.rir.test\n"),
          QStringLiteral("whois.rir.test"), 43, true},
-        {"whois referral naming port 43", QStringLiteral("ReferralServer: whois://whois.rir.test:43\n"),
+        {"whois referral naming port 43",
+         QStringLiteral("ReferralServer: whois://whois.rir.test:43\n"),
          QStringLiteral("whois.rir.test"), 43, true},
         {"rwhois referral", QStringLiteral("ReferralServer: rwhois://rwhois.isp.test:4321\n"),
          QStringLiteral("rwhois.isp.test"), 4321, false},
@@ -225,8 +231,9 @@ TEST(IpWhoisReferral, FollowsOnlyPlainWhoisReferralsToHostsOnPort43)
          QStringLiteral("rwhois.isp.test"), 43, false},
         {"line names another host", QStringLiteral("ReferralServer: whois://a.test\n"),
          QStringLiteral("b.test"), 43, false},
-        {"regional registry from the allocation", QStringLiteral("NetType: Allocated to RIPE NCC\n"),
-         QStringLiteral("whois.ripe.test"), 43, true},
+        {"regional registry from the allocation",
+         QStringLiteral("NetType: Allocated to RIPE NCC\n"), QStringLiteral("whois.ripe.test"), 43,
+         true},
         {"not a host name", QString(), QStringLiteral("a.test;b"), 43, false},
         {"address out of range", QString(), QStringLiteral("999.1.1.1"), 43, false},
         {"dotted address", QString(), QStringLiteral("192.0.2.43"), 43, true},

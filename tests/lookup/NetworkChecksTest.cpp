@@ -61,9 +61,9 @@ DnsmasqServer* NetworkChecksOnDnsmasq::s_server = nullptr;
 TEST_F(NetworkChecksOnDnsmasq, ReadsTxtStringsInOrder)
 {
     std::vector<DnsRecord> records;
-    ASSERT_EQ(QueryDnsRecords(QStringLiteral("txt.zone.test"), DnsRecordType::kTxt, records,
-                              target()),
-              0);
+    ASSERT_EQ(
+        QueryDnsRecords(QStringLiteral("txt.zone.test"), DnsRecordType::kTxt, records, target()),
+        0);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].texts,
               QStringList({QStringLiteral("64500 | 192.0.2.0/24"), QStringLiteral("second")}));

@@ -183,8 +183,8 @@ TEST(PingTest, OnlyOneTestRunsAtATimeAndItReportsEachEcho)
     while (!finished && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_NE(finished, nullptr);
-    EXPECT_EQ(codes, (std::vector<long long>{kPingEchoCode, kPingEchoCode, kPingEchoCode,
-                                             kPingDoneCode}));
+    EXPECT_EQ(codes,
+              (std::vector<long long>{kPingEchoCode, kPingEchoCode, kPingEchoCode, kPingDoneCode}));
     EXPECT_EQ(lists.count(NetworkJobList::PingTests), 0);
     EXPECT_TRUE(StartPingTest(QStringLiteral("127.0.0.1"), nullptr, lists, refuseAll));
     EXPECT_TRUE(lists.shutDown(std::chrono::milliseconds(20000)));

@@ -26,9 +26,9 @@ const QString kServer = QStringLiteral("127.0.0.1");
 
 QByteArray zoneSoa()
 {
-    return record("zone.example", 6,
-                  soa("ns1.zone.example", "hostmaster.zone.example", 2026061501, 7200, 900,
-                      1209600, 300));
+    return record(
+        "zone.example", 6,
+        soa("ns1.zone.example", "hostmaster.zone.example", 2026061501, 7200, 900, 1209600, 300));
 }
 
 /// The zone in two messages, as a server may split a transfer.
@@ -74,10 +74,8 @@ TEST(ZoneDump, ListsTheTransferredRecordsAndStampsTheListing)
 TEST(ZoneDump, RefusedTransferGivesTheErrorLineAndTheStampOnly)
 {
     ScopedUiFakes fakes;
-    AxfrTestServer server(
-        [](const QByteArray& query, const AxfrTestServer::Send& send, const std::atomic<bool>&) {
-            send(response(query, 5, {}));
-        });
+    AxfrTestServer server([](const QByteArray& query, const AxfrTestServer::Send& send,
+                             const std::atomic<bool>&) { send(response(query, 5, {})); });
     ASSERT_TRUE(server.isListening());
     QString out = QStringLiteral("earlier text");
     ZoneDumpOptions options;
