@@ -7,6 +7,7 @@
 #include "platform/WorkerMessage.h"
 
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -70,10 +71,18 @@ void PingTestThread(CNetworkTests& test, const PingReport& report,
         }
         EchoShared shared{{}, test, report, opener, cancel};
         std::vector<std::thread> echoes;
-        for (qsizetype i = 0; i < test.echoCount; ++i)
-            echoes.emplace_back([&shared, i] { PingEchoThread(shared, i); });
+        try {
+            for (qsizetype i = 0; i < test.echoCount; ++i)
+                echoes.emplace_back([&shared, i] { PingEchoThread(shared, i); });
+        } catch (const std::system_error&) {
+            // No thread for the rest: their slots fail below.
+        }
         for (std::thread& echo : echoes)
             echo.join();
+        for (qsizetype i = qsizetype(echoes.size()); i < test.echoCount; ++i) {
+            test.addresses[i] = test.names[i] = QStringLiteral("-");
+            test.responseTimes[i] = -1;
+        }
     }
     report(kPingDoneCode, test);
 }
