@@ -102,34 +102,40 @@ TEST_F(IpWhoisOnLoopback, HeaderOfOriginAndAsNameThenTheRegistryReply)
     WhoisTestServer registry(kRegistry, 0, WhoisTestServer::reply("record\n"));
     ASSERT_TRUE(registry.isListening());
     const int port = registry.port();
+    // Another registry on the same port, asked with its own (empty) template.
+    WhoisTestServer other(QStringLiteral("127.0.0.63"), registry.port(),
+                          WhoisTestServer::reply("record\n"));
+    ASSERT_TRUE(other.isListening());
     const struct
     {
         const char* what;
         QString address;
-        QString server;
+        WhoisTestServer* server;
+        QString serverText;
         QByteArray query;
         QString reply;
     } cases[] = {
-        {"the default server gets the \"n\" template", QStringLiteral("192.0.2.1"), kRegistry,
-         "n 192.0.2.1\r\n", kHeader + kSeparator + QStringLiteral("record\n")},
-        {"another server the lookup's own", QStringLiteral("192.0.2.1"),
-         QStringLiteral("127.0.0.61 "), "192.0.2.1\r\n",
+        {"the default server gets the \"n\" template", QStringLiteral("192.0.2.1"), &registry,
+         kRegistry, "n 192.0.2.1\r\n", kHeader + kSeparator + QStringLiteral("record\n")},
+        {"another server the lookup's own", QStringLiteral("192.0.2.1"), &other,
+         QStringLiteral("127.0.0.63"), "192.0.2.1\r\n",
          kHeader + kSeparator + QStringLiteral("record\n")},
-        {"no origin record", QStringLiteral("198.51.100.7"), kRegistry, "n 198.51.100.7\r\n",
+        {"no origin record", QStringLiteral("198.51.100.7"), &registry, kRegistry,
+         "n 198.51.100.7\r\n",
          QStringLiteral("198.51.100.7\n") + kSeparator + QStringLiteral("record\n")},
-        {"a host name is looked up by its address", QStringLiteral("localhost"), kRegistry,
-         "n 127.0.0.1\r\n",
+        {"a host name is looked up by its address", QStringLiteral("localhost"), &registry,
+         kRegistry, "n 127.0.0.1\r\n",
          QStringLiteral("127.0.0.1\n") + kSeparator + QStringLiteral("record\n")},
     };
-    std::size_t queries = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        IpWhoisLookup l = lookup(c.address, c.server, port, false);
+        const std::size_t before = c.server->queries().size();
+        IpWhoisLookup l = lookup(c.address, c.serverText, port, false);
         IpWhoisThreadProc(l, environment());
         EXPECT_EQ(l.resultCode, 10);
         EXPECT_EQ(l.reply, c.reply);
-        ASSERT_EQ(registry.queries().size(), ++queries);
-        EXPECT_EQ(registry.queries().back(), c.query);
+        ASSERT_EQ(c.server->queries().size(), before + 1);
+        EXPECT_EQ(c.server->queries().back(), c.query);
     }
 }
 
