@@ -37,35 +37,13 @@ void waitForClose(int fd)
 } // namespace
 
 WhoisTestServer::WhoisTestServer(const QString& address, quint16 port, Answer answer)
-    : m_answer(std::move(answer))
+    : m_answer(std::move(answer)),
+      m_server(std::make_unique<LoopbackTcpServer>(
+          address, port, [this](int client, const std::atomic<bool>&) { this->answer(client); }))
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    ::inet_pton(AF_INET, address.toLatin1().constData(), &addr.sin_addr);
-    socklen_t len = sizeof(addr);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::listen(fd, 8) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    m_fd = fd;
-    m_port = ntohs(addr.sin_port);
-    m_thread = std::thread([this] { serve(); });
 }
 
-WhoisTestServer::~WhoisTestServer()
-{
-    m_stop.store(true);
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+WhoisTestServer::~WhoisTestServer() = default;
 
 std::vector<QByteArray> WhoisTestServer::queries() const
 {
@@ -73,35 +51,26 @@ std::vector<QByteArray> WhoisTestServer::queries() const
     return m_queries;
 }
 
-void WhoisTestServer::serve()
+void WhoisTestServer::answer(int client)
 {
-    while (!m_stop.load()) {
-        pollfd pfd{m_fd, POLLIN, 0};
-        if (::poll(&pfd, 1, 50) <= 0)
+    // The query ends with CR LF (RFC 3912); an HTTP request with an empty line.
+    QByteArray query;
+    QDeadlineTimer deadline(5000);
+    char buffer[512];
+    while (!deadline.hasExpired() && !query.endsWith("\r\n")) {
+        pollfd cfd{client, POLLIN, 0};
+        if (::poll(&cfd, 1, 50) <= 0)
             continue;
-        const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
-        // The query ends with CR LF (RFC 3912); an HTTP request with an empty line.
-        QByteArray query;
-        QDeadlineTimer deadline(5000);
-        char buffer[512];
-        while (!deadline.hasExpired() && !query.endsWith("\r\n")) {
-            pollfd cfd{client, POLLIN, 0};
-            if (::poll(&cfd, 1, 50) <= 0)
-                continue;
-            const ssize_t n = ::recv(client, buffer, sizeof(buffer), 0);
-            if (n <= 0)
-                break;
-            query.append(buffer, n);
-        }
-        {
-            std::lock_guard lock(m_mutex);
-            m_queries.push_back(query);
-        }
-        m_answer(client, query);
-        ::close(client);
+        const ssize_t n = ::recv(client, buffer, sizeof(buffer), 0);
+        if (n <= 0)
+            break;
+        query.append(buffer, n);
     }
+    {
+        std::lock_guard lock(m_mutex);
+        m_queries.push_back(query);
+    }
+    m_answer(client, query);
 }
 
 WhoisTestServer::Answer WhoisTestServer::reply(const QByteArray& bytes, int piece)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "LoopbackTcpServer.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 /// An in-process whois server on one loopback address: it reads each
@@ -24,8 +25,8 @@ public:
     WhoisTestServer(const WhoisTestServer&) = delete;
     WhoisTestServer& operator=(const WhoisTestServer&) = delete;
 
-    bool isListening() const { return m_fd >= 0; }
-    quint16 port() const { return m_port; }
+    bool isListening() const { return m_server->isListening(); }
+    quint16 port() const { return m_server->port(); }
     std::vector<QByteArray> queries() const;
 
     // Answers.
@@ -37,13 +38,10 @@ public:
     static Answer replyThenHold(const QByteArray& bytes);
 
 private:
-    void serve();
+    void answer(int client);
 
-    int m_fd = -1;
-    quint16 m_port = 0;
     Answer m_answer;
-    std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     std::vector<QByteArray> m_queries;
-    std::thread m_thread;
+    std::unique_ptr<LoopbackTcpServer> m_server; // last: it stops before the rest goes
 };
