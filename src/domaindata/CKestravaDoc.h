@@ -130,6 +130,9 @@ private:
     void keepDamagedDataFile(const QString& path, const QString& reason);
     bool keepOriginalBeforeSave(const QString& dataPath, QString& failure);
     bool savePadAfterChange();
+    /// Applies an edit to the pad for each name; saves and refreshes the
+    /// pad when any changed it. The number of names that changed it.
+    int editDomainPad(const QStringList& names, bool (*edit)(const QString&, QStringList&));
     bool refreshRow(int row);
 
     CDomainManagerData m_domainData;

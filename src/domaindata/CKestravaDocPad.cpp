@@ -15,30 +15,27 @@ bool CKestravaDoc::savePadAfterChange()
     return false;
 }
 
-int CKestravaDoc::AddToDomainPad(const QStringList& names)
+int CKestravaDoc::editDomainPad(const QStringList& names,
+                                bool (*edit)(const QString&, QStringList&))
 {
-    int added = 0;
+    int changed = 0;
     for (const QString& name : names) {
-        if (AddStringIfAbsent(name, m_domainPad))
-            ++added;
+        if (edit(name, m_domainPad))
+            ++changed;
     }
-    if (added > 0) {
+    if (changed > 0) {
         savePadAfterChange();
         refreshFrame(DocumentFrame::RefreshDomainPad);
     }
-    return added;
+    return changed;
+}
+
+int CKestravaDoc::AddToDomainPad(const QStringList& names)
+{
+    return editDomainPad(names, &AddStringIfAbsent);
 }
 
 int CKestravaDoc::RemoveFromDomainPad(const QStringList& names)
 {
-    int removed = 0;
-    for (const QString& name : names) {
-        if (RemoveStringNoCase(name, m_domainPad))
-            ++removed;
-    }
-    if (removed > 0) {
-        savePadAfterChange();
-        refreshFrame(DocumentFrame::RefreshDomainPad);
-    }
-    return removed;
+    return editDomainPad(names, &RemoveStringNoCase);
 }

@@ -234,7 +234,7 @@ TEST_F(CommandsTest, CellsAndKeywordLists)
 TEST_F(CommandsTest, FinderQuestions)
 {
     ASSERT_TRUE(doc.finderData().LoadFromFile(
-        QStringLiteral(KESTRAVA_TEST_DATA "/documents/domainfinder-two.bin")));
+        DocumentFixture("domainfinder-two.bin")));
     EXPECT_EQ(doc.GetFinderRawWhois(QStringLiteral("b.net"), QStringLiteral("Raw Whois")),
               QStringLiteral("No match for b.net"));
     EXPECT_EQ(doc.GetFinderFieldText(0, QStringLiteral("Domain")), QStringLiteral("a.com"));

@@ -18,6 +18,12 @@
 #include <utility>
 #include <vector>
 
+/// A file of tests/data/documents.
+inline QString DocumentFixture(const char* name)
+{
+    return QStringLiteral(KESTRAVA_TEST_DATA "/documents/") + QLatin1String(name);
+}
+
 /// Records what the document asks of the main window.
 class FakeFrame final : public DocumentFrame
 {

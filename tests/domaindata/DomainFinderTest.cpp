@@ -1,3 +1,5 @@
+#include "DocumentTestSupport.h"
+
 #include "domaindata/CDomainFinderData.h"
 #include "domaindata/FinderReplyReader.h"
 #include "foundation/DateHelpers.h"
@@ -42,11 +44,6 @@ QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString Fixture(const char* name)
-{
-    return QStringLiteral(KESTRAVA_TEST_DATA "/documents/") + QLatin1String(name);
 }
 
 CDomainFinderData WithNames(const QStringList& names)
@@ -275,13 +272,13 @@ TEST(CDomainFinderData, FileGoldenBytesAndRoundTrip)
     EXPECT_EQ(none.GetSize(), 0);
 
     CDomainFinderData two;
-    ASSERT_TRUE(two.LoadFromFile(Fixture("domainfinder-two.bin")));
+    ASSERT_TRUE(two.LoadFromFile(DocumentFixture("domainfinder-two.bin")));
     ASSERT_EQ(two.GetSize(), 2);
     EXPECT_EQ(two.GetFieldTextAt(1, QStringLiteral("Status")), QStringLiteral("Available"));
     two.SetCurrentDomain(QStringLiteral("a.com"));
     const QString copy = dir.filePath(QStringLiteral("copy.bin"));
     ASSERT_TRUE(two.SaveToFile(copy));
-    EXPECT_EQ(ReadAll(copy), ReadAll(Fixture("domainfinder-two.bin")));
+    EXPECT_EQ(ReadAll(copy), ReadAll(DocumentFixture("domainfinder-two.bin")));
 }
 
 TEST(CDomainFinderData, FileFailures)
@@ -292,7 +289,7 @@ TEST(CDomainFinderData, FileFailures)
     EXPECT_EQ(finder.GetSize(), 1);
 
     // A file cut inside the second entry keeps the first.
-    const QByteArray full = ReadAll(Fixture("domainfinder-two.bin"));
+    const QByteArray full = ReadAll(DocumentFixture("domainfinder-two.bin"));
     const QString cut = dir.filePath(QStringLiteral("cut.bin"));
     QFile file(cut);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

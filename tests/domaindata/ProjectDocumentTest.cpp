@@ -8,11 +8,6 @@
 
 namespace {
 
-QString Fixture(const char* name)
-{
-    return QStringLiteral(KESTRAVA_TEST_DATA "/documents/") + QLatin1String(name);
-}
-
 void AddNames(CKestravaDoc& doc, const QStringList& names)
 {
     doc.AddDomain(QString(), 0, QString(), 1);
@@ -51,7 +46,7 @@ TEST_F(DocumentTest, OpensAProjectFileWrittenElsewhereAndKeepsItsExtraText)
 {
     ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("shop")));
     const QString path = store + QStringLiteral("shop/shop.Kvsa");
-    ASSERT_TRUE(QFile::copy(Fixture("shop.Kvsa"), path));
+    ASSERT_TRUE(QFile::copy(DocumentFixture("shop.Kvsa"), path));
     CKestravaDoc doc(&frame);
     ASSERT_TRUE(doc.OpenProjectByName(QStringLiteral("shop"), store));
     EXPECT_EQ(doc.GetProjectName(), QStringLiteral("shop"));
@@ -78,7 +73,7 @@ TEST_F(DocumentTest, StoredProjectNameIsUsedOnlyWhenItIsOnePathComponent)
     EXPECT_TRUE(CTarnwickDoc::IsSafeProjectName(QStringLiteral("my shop")));
 
     ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("escape")));
-    ASSERT_TRUE(QFile::copy(Fixture("escape.Kvsa"), store + QStringLiteral("escape/escape.Kvsa")));
+    ASSERT_TRUE(QFile::copy(DocumentFixture("escape.Kvsa"), store + QStringLiteral("escape/escape.Kvsa")));
     CKestravaDoc doc(&frame);
     ASSERT_TRUE(doc.OpenProjectByName(QStringLiteral("escape"), store));
     EXPECT_EQ(doc.GetProjectName(), QStringLiteral("escape"));
@@ -91,7 +86,7 @@ TEST_F(DocumentTest, ProjectFileCutShortLeavesAnEmptyUnnamedDocument)
     CKestravaDoc doc(&frame);
     ASSERT_TRUE(doc.NewProject(QStringLiteral("shop"), store));
     AddNames(doc, {QStringLiteral("a.com")});
-    EXPECT_FALSE(doc.OpenDocumentFile(Fixture("cut.Kvsa")));
+    EXPECT_FALSE(doc.OpenDocumentFile(DocumentFixture("cut.Kvsa")));
     EXPECT_FALSE(ui.prompter.messages.empty());
     EXPECT_EQ(doc.GetProjectName(), QStringLiteral("Untitled"));
     EXPECT_TRUE(doc.GetPathName().isEmpty());
@@ -135,7 +130,7 @@ TEST_F(DocumentTest, MissingDomainDataGivesAnEmptyTableAndStopsLookups)
     }
     ASSERT_TRUE(QFile::remove(store + QStringLiteral("p/domaindata.bin")));
     ASSERT_TRUE(QFile::remove(store + QStringLiteral("p/domainfinder.bin")));
-    ASSERT_TRUE(QFile::copy(Fixture("domainfinder-two.bin"),
+    ASSERT_TRUE(QFile::copy(DocumentFixture("domainfinder-two.bin"),
                             store + QStringLiteral("p/domainfinder.bin")));
 
     CKestravaDoc doc(&frame);
