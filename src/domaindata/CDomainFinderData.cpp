@@ -41,10 +41,12 @@ enum Field
 const std::array<QString, CDomainFinderData::kFieldCount>& FieldNames()
 {
     static const std::array<QString, CDomainFinderData::kFieldCount> names = {
-        QStringLiteral("Domain"),      QStringLiteral("Status"),      QStringLiteral("Lookedup"),
-        QStringLiteral("Whois Server"), QStringLiteral("Raw Whois"),  QStringLiteral("Expiry Date"),
-        QStringLiteral("Created On"),  QStringLiteral("Last Update"), QStringLiteral("NS1"),
-        QStringLiteral("NS2"),         QStringLiteral("IP"),          QStringLiteral("Registrar"),
+        QStringLiteral("Domain"),     QStringLiteral("Status"),
+        QStringLiteral("Lookedup"),   QStringLiteral("Whois Server"),
+        QStringLiteral("Raw Whois"),  QStringLiteral("Expiry Date"),
+        QStringLiteral("Created On"), QStringLiteral("Last Update"),
+        QStringLiteral("NS1"),        QStringLiteral("NS2"),
+        QStringLiteral("IP"),         QStringLiteral("Registrar"),
     };
     return names;
 }
@@ -173,8 +175,9 @@ bool CDomainFinderData::AddDomainBatched(const QString& name, int phase)
     switch (phase) {
     case BeginBatch:
         m_batchIndex = m_entries;
-        std::sort(m_batchIndex.begin(), m_batchIndex.end(),
-                  [](const QString& a, const QString& b) { return CompareStringsNoCase(a, b) < 0; });
+        std::sort(m_batchIndex.begin(), m_batchIndex.end(), [](const QString& a, const QString& b) {
+            return CompareStringsNoCase(a, b) < 0;
+        });
         return false;
     case AddOne:
         if (InsertSorted(name, m_batchIndex) >= 0)
@@ -300,8 +303,9 @@ int CDomainFinderData::ApplyLookupResult(const QString& domain, const QString& r
         ns2 = servers.at(1);
 
     const QString registrar = reader.extractField(reply, server, QStringLiteral("Registrar Token"));
-    const QString whoisServer =
-        server.compare(QLatin1String("dns"), Qt::CaseInsensitive) == 0 ? QStringLiteral("-") : server;
+    const QString whoisServer = server.compare(QLatin1String("dns"), Qt::CaseInsensitive) == 0
+                                    ? QStringLiteral("-")
+                                    : server;
     const QString order = reader.dateOrder(server);
     const auto dateSeconds = [&](const QString& tokenKey) {
         return DateFieldSeconds(reader.extractField(reply, server, tokenKey), order);

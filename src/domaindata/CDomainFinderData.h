@@ -71,12 +71,12 @@ public:
     OleDateTime GetFieldDateAt(int index, const QString& fieldName) const;
     /// With `enable` set appends the field texts of the first `count` names;
     /// returns `count`.
-    int GetFieldTexts(const QString& domain, const QStringList& fieldNames, int count,
-                      bool enable, QStringList& out) const;
+    int GetFieldTexts(const QString& domain, const QStringList& fieldNames, int count, bool enable,
+                      QStringList& out) const;
     /// With `enable` set writes the dates of the first `count` names into
     /// their slots; returns `count`.
-    int GetFieldDates(const QString& domain, const QStringList& fieldNames, int count,
-                      bool enable, std::span<OleDateTime> out) const;
+    int GetFieldDates(const QString& domain, const QStringList& fieldNames, int count, bool enable,
+                      std::span<OleDateTime> out) const;
 
     /// False when the domain has no entry or was looked up less than
     /// `minutes` ago.

@@ -31,10 +31,7 @@ public:
     static QString TaggedFileName() { return QStringLiteral("tagged.bin"); }
     static QString SiteIpsFileName() { return QStringLiteral("siteips.bin"); }
     /// The selected-domain text after a group change.
-    static QString NoDomainSelectedText()
-    {
-        return QStringLiteral("There is no domain selected.");
-    }
+    static QString NoDomainSelectedText() { return QStringLiteral("There is no domain selected."); }
 
     explicit CKestravaDoc(DocumentFrame* frame = nullptr, QObject* parent = nullptr);
     ~CKestravaDoc() override;

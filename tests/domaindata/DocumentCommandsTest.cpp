@@ -233,8 +233,7 @@ TEST_F(CommandsTest, CellsAndKeywordLists)
 
 TEST_F(CommandsTest, FinderQuestions)
 {
-    ASSERT_TRUE(doc.finderData().LoadFromFile(
-        DocumentFixture("domainfinder-two.bin")));
+    ASSERT_TRUE(doc.finderData().LoadFromFile(DocumentFixture("domainfinder-two.bin")));
     EXPECT_EQ(doc.GetFinderRawWhois(QStringLiteral("b.net"), QStringLiteral("Raw Whois")),
               QStringLiteral("No match for b.net"));
     EXPECT_EQ(doc.GetFinderFieldText(0, QStringLiteral("Domain")), QStringLiteral("a.com"));
@@ -247,8 +246,8 @@ TEST_F(CommandsTest, FinderQuestions)
 
 TEST_F(CommandsTest, DomainPadEdits)
 {
-    EXPECT_EQ(doc.AddToDomainPad({QStringLiteral("x.com"), QStringLiteral("X.COM"),
-                                  QStringLiteral("y.com")}),
+    EXPECT_EQ(doc.AddToDomainPad(
+                  {QStringLiteral("x.com"), QStringLiteral("X.COM"), QStringLiteral("y.com")}),
               2);
     EXPECT_EQ(frame.hints, std::vector<int>{DocumentFrame::RefreshDomainPad});
     EXPECT_FALSE(doc.IsModified());

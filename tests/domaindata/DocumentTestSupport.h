@@ -57,10 +57,9 @@ struct ViewUpdates
 {
     explicit ViewUpdates(CTarnwickDoc& doc)
     {
-        QObject::connect(&doc, &CTarnwickDoc::viewsUpdated,
-                         [this](ViewUpdateHint hint, qint64 number) {
-                             seen.emplace_back(hint, number);
-                         });
+        QObject::connect(
+            &doc, &CTarnwickDoc::viewsUpdated,
+            [this](ViewUpdateHint hint, qint64 number) { seen.emplace_back(hint, number); });
     }
     std::vector<std::pair<ViewUpdateHint, qint64>> seen;
 };

@@ -59,9 +59,18 @@ CDomainFinderData WithNames(const QStringList& names)
 /// A looked-up entry with the given status and Lookedup seconds.
 QString Entry(const QString& name, const QString& status, const QString& lookedup)
 {
-    return QStringList{name, status, lookedup, QStringLiteral("whois.example"), QString(),
-                       QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                       QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QString()}
+    return QStringList{name,
+                       status,
+                       lookedup,
+                       QStringLiteral("whois.example"),
+                       QString(),
+                       QStringLiteral("0"),
+                       QStringLiteral("0"),
+                       QStringLiteral("0"),
+                       QStringLiteral("-"),
+                       QStringLiteral("-"),
+                       QStringLiteral("-"),
+                       QString()}
         .join(CDomainFinderData::Separator());
 }
 
@@ -95,16 +104,16 @@ TEST(CDomainFinderData, BatchAppendsNewNamesOnceWithoutRegardToCase)
     EXPECT_TRUE(finder.AddDomainBatched(QStringLiteral("c.com"), CDomainFinderData::AddOne));
     EXPECT_FALSE(finder.AddDomainBatched(QStringLiteral("c.com"), CDomainFinderData::AddOne));
     EXPECT_FALSE(finder.AddDomainBatched(QString(), CDomainFinderData::EndBatch));
-    EXPECT_EQ(finder.entries(),
-              (QStringList{QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com")}));
+    EXPECT_EQ(finder.entries(), (QStringList{QStringLiteral("a.com"), QStringLiteral("b.com"),
+                                             QStringLiteral("c.com")}));
 }
 
 TEST(CDomainFinderData, FieldTextsOfBareAndLookedUpEntries)
 {
     ScopedUiFakes ui;
-    CDomainFinderData finder = WithEntries(
-        {QStringLiteral("a.com"),
-         Entry(QStringLiteral("b.net"), QStringLiteral("NA"), QStringLiteral("0"))});
+    CDomainFinderData finder =
+        WithEntries({QStringLiteral("a.com"),
+                     Entry(QStringLiteral("b.net"), QStringLiteral("NA"), QStringLiteral("0"))});
     struct Case
     {
         int index;
@@ -201,8 +210,7 @@ TEST(CDomainFinderData, LookupResultFieldsAndSeparatorSafety)
     EXPECT_EQ(fields.at(6), QStringLiteral("0"));
     EXPECT_EQ(finder.GetFieldDateAt(0, QStringLiteral("Lookedup")).toQDateTime(),
               ui.clock.local.toQDateTime());
-    EXPECT_EQ(finder.GetFieldTextAt(0, QStringLiteral("Lookedup")),
-              FormatDateTime(ui.clock.local));
+    EXPECT_EQ(finder.GetFieldTextAt(0, QStringLiteral("Lookedup")), FormatDateTime(ui.clock.local));
 
     EXPECT_EQ(finder.ApplyLookupResult(QStringLiteral("y.com"), reply, QString(), reader), -1);
     EXPECT_EQ(finder.GetSize(), 1);
@@ -211,8 +219,10 @@ TEST(CDomainFinderData, LookupResultFieldsAndSeparatorSafety)
 TEST(CDomainFinderData, SortsByField)
 {
     const QString bare = QStringLiteral("m.com");
-    const QString a1000 = Entry(QStringLiteral("a.com"), QStringLiteral("NA"), QStringLiteral("1000"));
-    const QString z999 = Entry(QStringLiteral("Z.com"), QStringLiteral("Available"), QStringLiteral("999"));
+    const QString a1000 =
+        Entry(QStringLiteral("a.com"), QStringLiteral("NA"), QStringLiteral("1000"));
+    const QString z999 =
+        Entry(QStringLiteral("Z.com"), QStringLiteral("Available"), QStringLiteral("999"));
     struct Case
     {
         const char* field;
@@ -220,12 +230,9 @@ TEST(CDomainFinderData, SortsByField)
         QStringList expected;
     };
     const Case cases[] = {
-        {"Status", true, {z999, a1000, bare}},
-        {"Status", false, {bare, a1000, z999}},
-        {"lookedup", true, {bare, z999, a1000}},
-        {"Lookedup", false, {a1000, z999, bare}},
-        {"Domain", true, {a1000, bare, z999}},
-        {"Raw Whois", true, {bare, a1000, z999}},
+        {"Status", true, {z999, a1000, bare}},   {"Status", false, {bare, a1000, z999}},
+        {"lookedup", true, {bare, z999, a1000}}, {"Lookedup", false, {a1000, z999, bare}},
+        {"Domain", true, {a1000, bare, z999}},   {"Raw Whois", true, {bare, a1000, z999}},
         {"Nonsense", true, {bare, a1000, z999}},
     };
     for (const Case& c : cases) {
@@ -252,8 +259,8 @@ TEST(CDomainFinderData, NeedsLookupByAge)
         bool due;
     };
     const Case cases[] = {
-        {"absent.com", 10, false}, {"bare.com", 10, true},  {"fresh.com", 10, false},
-        {"fresh.com", 0, true},    {"old.com", 10, true},   {"never.com", 10, true},
+        {"absent.com", 10, false}, {"bare.com", 10, true}, {"fresh.com", 10, false},
+        {"fresh.com", 0, true},    {"old.com", 10, true},  {"never.com", 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.domain);

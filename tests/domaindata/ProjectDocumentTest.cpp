@@ -65,15 +65,19 @@ TEST_F(DocumentTest, OpensAProjectFileWrittenElsewhereAndKeepsItsExtraText)
 
 TEST_F(DocumentTest, StoredProjectNameIsUsedOnlyWhenItIsOnePathComponent)
 {
-    const QString bad[] = {QString(), QStringLiteral("."), QStringLiteral(".."),
-                           QStringLiteral("../evil"), QStringLiteral("a\\b"),
+    const QString bad[] = {QString(),
+                           QStringLiteral("."),
+                           QStringLiteral(".."),
+                           QStringLiteral("../evil"),
+                           QStringLiteral("a\\b"),
                            QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")};
     for (const QString& name : bad)
         EXPECT_FALSE(CTarnwickDoc::IsSafeProjectName(name)) << name.toStdString();
     EXPECT_TRUE(CTarnwickDoc::IsSafeProjectName(QStringLiteral("my shop")));
 
     ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("escape")));
-    ASSERT_TRUE(QFile::copy(DocumentFixture("escape.Kvsa"), store + QStringLiteral("escape/escape.Kvsa")));
+    ASSERT_TRUE(
+        QFile::copy(DocumentFixture("escape.Kvsa"), store + QStringLiteral("escape/escape.Kvsa")));
     CKestravaDoc doc(&frame);
     ASSERT_TRUE(doc.OpenProjectByName(QStringLiteral("escape"), store));
     EXPECT_EQ(doc.GetProjectName(), QStringLiteral("escape"));
@@ -332,9 +336,9 @@ TEST_F(DocumentTest, ProjectInfoEscapesTheName)
 
 TEST_F(DocumentTest, DataStoreListsRoundTripThroughTheStoreTheyCameFrom)
 {
-    ASSERT_TRUE(SaveStringListFile(store + QStringLiteral("domainpad.bin"),
-                                   {QStringLiteral("b.com"), QStringLiteral("A.com"),
-                                    QStringLiteral("a.com")}));
+    ASSERT_TRUE(SaveStringListFile(
+        store + QStringLiteral("domainpad.bin"),
+        {QStringLiteral("b.com"), QStringLiteral("A.com"), QStringLiteral("a.com")}));
     QTemporaryDir otherStore;
     {
         CKestravaDoc doc(&frame);
