@@ -176,12 +176,34 @@ void BM_DueTestEveryRow(benchmark::State& state)
     }
 }
 
+// Not a target: deleting half the rows one by one, each step leaving the
+// table consistent for the progress window's repaints.
+void BM_DeleteHalf(benchmark::State& state)
+{
+    const QStringList names = domainNames(kRows, 4);
+    QStringList half;
+    for (qsizetype i = 0; i < names.size(); i += 2)
+        half << names.at(i);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<CDomainManagerData>();
+        for (const QString& name : names)
+            t->AddDomainWithCategory(name, QString());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(t->DeleteDomains(half));
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_BatchAdd)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BatchAddKnownWithCategory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RemoveDuplicates)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FilterRebuild)->DenseRange(0, std::size(kFilters) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewSort)->DenseRange(0, std::size(kSortColumns) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DueTestEveryRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteHalf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
