@@ -26,8 +26,8 @@ namespace Col = DomainTableColumns;
 
 constexpr int kRows = 100000;
 
-const char* const kWords[] = {"shop", "web", "green", "cloud", "alpha", "net", "market",
-                              "data", "blue",  "smart", "home",  "tech"};
+const char* const kWords[] = {"shop",   "web",  "green", "cloud", "alpha", "net",
+                              "market", "data", "blue",  "smart", "home",  "tech"};
 const char* const kTlds[] = {"com", "net", "org", "de", "io", "co.uk", "info", "shop"};
 
 QStringList domainNames(int count, unsigned seed)
@@ -63,7 +63,8 @@ std::unique_ptr<CDomainManagerData> filledTable(const QStringList& names)
         if (random() % 10 != 0)
             t->SetDate(row, Col::Lookedup, now.addMinutes(-static_cast<int>(random() % 400000)));
         t->SetString(row, Col::Status, QStringLiteral("clientTransferProhibited"));
-        t->SetString(row, Col::Ip, random() % 3 ? QStringLiteral("192.0.2.1") : QStringLiteral("-"));
+        t->SetString(row, Col::Ip,
+                     random() % 3 ? QStringLiteral("192.0.2.1") : QStringLiteral("-"));
         if (random() % 4 == 0)
             t->SetByte(row, QStringLiteral("[Parked Domains]"), 1);
         if (random() % 7 == 0)
@@ -77,6 +78,24 @@ CDomainManagerData& sharedTable()
 {
     static const auto table = filledTable(domainNames(kRows, 1));
     return *table;
+}
+
+// Times one operation on a fresh table of the names (each name added as it
+// is, repeats included) per iteration; building and freeing it are not timed.
+template <typename Operation>
+void timeOnFreshTable(benchmark::State& state, const QStringList& names, Operation operation)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<CDomainManagerData>();
+        for (const QString& name : names)
+            t->AddDomainWithCategory(name, QString());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(operation(*t));
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
 }
 
 void BM_BatchAdd(benchmark::State& state)
@@ -119,17 +138,7 @@ void BM_RemoveDuplicates(benchmark::State& state)
     QStringList names = domainNames(kRows * 9 / 10, 3);
     for (int i = 0; names.size() < kRows; i += 9)
         names << names.at(i).toUpper();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto t = std::make_unique<CDomainManagerData>();
-        for (const QString& name : names)
-            t->AddDomainWithCategory(name, QString());
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(t->RemoveDuplicates());
-        state.PauseTiming();
-        t.reset();
-        state.ResumeTiming();
-    }
+    timeOnFreshTable(state, names, [](CDomainManagerData& t) { return t.RemoveDuplicates(); });
 }
 
 const char* const kFilters[] = {"about to expire", "uncategorized domains", "containing word",
@@ -184,17 +193,8 @@ void BM_DeleteHalf(benchmark::State& state)
     QStringList half;
     for (qsizetype i = 0; i < names.size(); i += 2)
         half << names.at(i);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto t = std::make_unique<CDomainManagerData>();
-        for (const QString& name : names)
-            t->AddDomainWithCategory(name, QString());
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(t->DeleteDomains(half));
-        state.PauseTiming();
-        t.reset();
-        state.ResumeTiming();
-    }
+    timeOnFreshTable(state, names,
+                     [&half](CDomainManagerData& t) { return t.DeleteDomains(half); });
 }
 
 BENCHMARK(BM_BatchAdd)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -212,7 +212,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir settings;
     ProfileRegistry::setConfigRoot(settings.path());
-    WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find"), QStringLiteral("web*"));
+    WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find"),
+                       QStringLiteral("web*"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

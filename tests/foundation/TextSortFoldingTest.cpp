@@ -20,15 +20,20 @@ QStringList columnOf(const CGenericTableData& t)
 // a text with a surrogate pair sends the whole sort back to that comparison.
 TEST(SortByColumn, FoldedTextKeysGiveTheOrderOfTheCaseBlindComparison)
 {
-    const QStringList plain = {QStringLiteral("Stra\u00dfe"), QStringLiteral("STRASSE"),
-                               QStringLiteral("\u01c5a"),     QStringLiteral("\u01c4A"),
+    const QStringList plain = {QStringLiteral("Stra\u00dfe"),
+                               QStringLiteral("STRASSE"),
+                               QStringLiteral("\u01c5a"),
+                               QStringLiteral("\u01c4A"),
                                QStringLiteral("\u03a3\u0391\u03a3"),
                                QStringLiteral("\u03c3\u03b1\u03c2"),
-                               QStringLiteral("\u00c9t\u00e9"), QStringLiteral("\u00e9T\u00c9"),
-                               QStringLiteral("ab"),         QStringLiteral("AB"),
-                               QStringLiteral("a"),          QStringLiteral("")};
-    const QStringList withPair = plain + QStringList{QStringLiteral("\U00010400x"),
-                                                     QStringLiteral("\U00010428X")};
+                               QStringLiteral("\u00c9t\u00e9"),
+                               QStringLiteral("\u00e9T\u00c9"),
+                               QStringLiteral("ab"),
+                               QStringLiteral("AB"),
+                               QStringLiteral("a"),
+                               QStringLiteral("")};
+    const QStringList withPair =
+        plain + QStringList{QStringLiteral("\U00010400x"), QStringLiteral("\U00010428X")};
     std::mt19937 rng(99);
     for (const QStringList* pool : {&plain, &withPair}) {
         for (bool flag : {false, true}) {
