@@ -34,13 +34,13 @@ public:
     /// the list. Nothing escapes.
     void Serialize(ArchiveReader& ar);
 
-    std::array<QString, 10> texts;      ///< T1 (domain) .. T10
-    std::array<OleDateTime, 6> dates;   ///< D1 .. D6
+    std::array<QString, 10> texts;              ///< T1 (domain) .. T10
+    std::array<OleDateTime, 6> dates;           ///< D1 .. D6
     std::array<QString, 8> nameServersAndNotes; ///< N1..N4 name servers, N5..N8 notes
-    QString registrarWhois;             ///< W
+    QString registrarWhois;                     ///< W
     std::array<quint32, 4> values{};
     std::array<CContactData, 4> contacts;
-    QStringList categories;             ///< L
+    QStringList categories; ///< L
 
 private:
     void readMainBlock(ArchiveReader& ar);

@@ -31,8 +31,7 @@ OleDateTime fromText(const QString& text)
     timeFormat.remove(QLatin1Char('t'));
     timeFormat = timeFormat.trimmed();
 
-    const QDateTime both =
-        locale.toDateTime(trimmed, dateFormat + QLatin1Char(' ') + timeFormat);
+    const QDateTime both = locale.toDateTime(trimmed, dateFormat + QLatin1Char(' ') + timeFormat);
     if (both.isValid())
         return OleDateTime::fromDateTime(both.date(), both.time());
     const QDate day = locale.toDate(trimmed, dateFormat);

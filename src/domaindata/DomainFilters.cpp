@@ -163,7 +163,8 @@ bool CBINDomainManagerData::SetFilter(const QString& filter)
         m_arrViewSids.clear();
         for (int row = 0; row < GetRowCount(); ++row)
             if (all || GetValueAt(row, flagColumn).byteValue() != 0)
-                m_arrViewSids.push_back(static_cast<quint32>(GetValueAt(row, sidColumn).intValue()));
+                m_arrViewSids.push_back(
+                    static_cast<quint32>(GetValueAt(row, sidColumn).intValue()));
         return true;
     }
     if (!filter.isEmpty() && differs) {
@@ -234,8 +235,8 @@ bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word)
     case Group::PastExpiry: {
         const int registry = FindHeading(Col::RegistryExpiry);
         const int registrar = FindHeading(Col::RegistrarExpiry);
-        const int highlight =
-            GetProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("Expiry Highlight (Days)"), 30);
+        const int highlight = GetProfileInt(QStringLiteral("Alert Settings"),
+                                            QStringLiteral("Expiry Highlight (Days)"), 30);
         const bool ahead = group == Group::AboutToExpire;
         shown = [=](int row) {
             const auto expiry = expiryOf(dateAt(row, registry), dateAt(row, registrar));
@@ -321,8 +322,7 @@ bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word)
         break;
     }
     case Group::Alpha: {
-        const QString letters =
-            m_strFilter.toUpper().remove(QStringLiteral("ALPHA "));
+        const QString letters = m_strFilter.toUpper().remove(QStringLiteral("ALPHA "));
         const bool digits = letters == QLatin1String("#");
         shown = [=](int row) {
             const QString domain = textAt(row, domainColumn);

@@ -65,9 +65,10 @@ void CBINDomainManagerData::Sort(const QString& column, bool flag)
 {
     QString by = column;
     if (by == QLatin1String("#"))
-        by = GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Sort TLD-Wise on # click"), 1)
-                 ? QStringLiteral("TLD")
-                 : Col::SID;
+        by =
+            GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Sort TLD-Wise on # click"), 1)
+                ? QStringLiteral("TLD")
+                : Col::SID;
     // The word of a word group is asked before the rows leave SID order, so
     // that nothing drawn during the question sees them out of it. Without a
     // word the view stays as it was.

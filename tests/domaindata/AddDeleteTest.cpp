@@ -87,7 +87,8 @@ TEST(AddDomainBatched, AddsEachNameOnceWhateverItsSpacingOrLetterCase)
     EXPECT_FALSE(t.AddDomainBatched(Table::EndBatch, QString(), QString()));
     EXPECT_FALSE(t.AddDomainBatched(7, QStringLiteral("seven.org"), QString()));
 
-    EXPECT_EQ(domainsOf(t), (QStringList{QStringLiteral("example.com"), QStringLiteral("other.net")}));
+    EXPECT_EQ(domainsOf(t),
+              (QStringList{QStringLiteral("example.com"), QStringLiteral("other.net")}));
     EXPECT_EQ(t.GetValue(0, Col::SID).intValue(), 1);
     EXPECT_EQ(t.GetValue(1, Col::SID).intValue(), 2);
     EXPECT_EQ(t.viewSids(), (std::vector<quint32>{1, 2}));
@@ -278,11 +279,11 @@ int removeDuplicatesByScanning(Table& t)
 TEST(RemoveDuplicates, RemovesTheHighestSidOfEachRepeatedNamePerCall)
 {
     Table t;
-    t.AddDomainWithCategory(QStringLiteral("dup.com"), QString());   // SID 1
+    t.AddDomainWithCategory(QStringLiteral("dup.com"), QString());    // SID 1
     t.AddDomainWithCategory(QStringLiteral("single.org"), QString()); // SID 2
-    t.AddDomainWithCategory(QStringLiteral("DUP.com"), QString());   // SID 3
-    t.AddDomainWithCategory(QStringLiteral("dup.com "), QString());  // SID 4, not equal
-    t.AddDomainWithCategory(QStringLiteral("Dup.Com"), QString());   // SID 5
+    t.AddDomainWithCategory(QStringLiteral("DUP.com"), QString());    // SID 3
+    t.AddDomainWithCategory(QStringLiteral("dup.com "), QString());   // SID 4, not equal
+    t.AddDomainWithCategory(QStringLiteral("Dup.Com"), QString());    // SID 5
     t.SetPivot(QStringLiteral("dup.com"));
 
     EXPECT_EQ(t.RemoveDuplicates(), 1);
@@ -330,7 +331,8 @@ TEST(FindDomainRow, AgreesWithTheScanThroughAddsRemovalsRenamesAndSorts)
     Table t;
     auto expectAgreement = [&t](const QStringList& names) {
         for (const QString& name : names)
-            ASSERT_EQ(t.FindDomainRow(name), t.FindRowByString(Col::Domain, name)) << qPrintable(name);
+            ASSERT_EQ(t.FindDomainRow(name), t.FindRowByString(Col::Domain, name))
+                << qPrintable(name);
     };
     QStringList names;
     for (int i = 0; i < 60; ++i)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 
 /// What every operation must leave behind: each row has a SID, the SIDs
@@ -28,6 +29,15 @@ inline void expectInvariants(const CBINDomainManagerData& t)
     }
     for (quint32 s : t.viewSids())
         EXPECT_GE(t.FindRowBySid(s), 0) << "view SID " << s;
+}
+
+/// A list of Latin-1 texts.
+inline QStringList latinList(std::initializer_list<const char*> texts)
+{
+    QStringList out;
+    for (const char* text : texts)
+        out << QString::fromLatin1(text);
+    return out;
 }
 
 /// The "Domain" texts of the rows in row order.

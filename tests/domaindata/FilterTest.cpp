@@ -88,14 +88,6 @@ protected:
     Table t;
 };
 
-QStringList names(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* name : list)
-        out << QString::fromLatin1(name);
-    return out;
-}
-
 TEST_F(FilterFixture, EachGroupShowsTheRowsOfItsCondition)
 {
     struct Case
@@ -104,23 +96,23 @@ TEST_F(FilterFixture, EachGroupShowsTheRowsOfItsCondition)
         QStringList shown;
     };
     const Case cases[] = {
-        {"about to expire", names({"soon.com", "today.com"})},
-        {"PAST EXPIRY DATE", names({"past.com"})},
-        {"newly registered", names({"new29.com"})},
-        {"Checked 180+ Days Ago", names({"old180.com"})},
-        {"unknown domains", names({"never.com", "ancient.com"})},
-        {"unregistered domains", names({"webshop.io"})},
-        {"hyphenated domains", names({"web-shop.com"})},
-        {"edited domains", names({"abcde.com"})},
-        {"write protected", names({"Averyverylongname.com"})},
-        {"www domains", names({"web-shop.com"})},
-        {"pending delete", names({"abcde.com"})},
-        {"Alpha #", names({"9lives.net"})},
-        {"Alpha a", names({"ancient.com", "abcde.com", "Averyverylongname.com"})},
-        {"alpha W", names({"web-shop.com", "webshop.io"})},
+        {"about to expire", latinList({"soon.com", "today.com"})},
+        {"PAST EXPIRY DATE", latinList({"past.com"})},
+        {"newly registered", latinList({"new29.com"})},
+        {"Checked 180+ Days Ago", latinList({"old180.com"})},
+        {"unknown domains", latinList({"never.com", "ancient.com"})},
+        {"unregistered domains", latinList({"webshop.io"})},
+        {"hyphenated domains", latinList({"web-shop.com"})},
+        {"edited domains", latinList({"abcde.com"})},
+        {"write protected", latinList({"Averyverylongname.com"})},
+        {"www domains", latinList({"web-shop.com"})},
+        {"pending delete", latinList({"abcde.com"})},
+        {"Alpha #", latinList({"9lives.net"})},
+        {"Alpha a", latinList({"ancient.com", "abcde.com", "Averyverylongname.com"})},
+        {"alpha W", latinList({"web-shop.com", "webshop.io"})},
         {"uncategorized domains",
          domainsOf(t).filter(QRegularExpression(QStringLiteral("^(?!soon|past)")))},
-        {"mine", names({"soon.com"})},
+        {"mine", latinList({"soon.com"})},
         {"Other Stuff", {}}, // not in the list: "Other  Stuff" is
         {"all domains", domainsOf(t)},
     };
@@ -140,7 +132,7 @@ TEST_F(FilterFixture, EachGroupShowsTheRowsOfItsCondition)
 TEST_F(FilterFixture, TheExpiryWindowComesFromTheSettings)
 {
     WriteProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("Expiry Highlight (Days)"), 5);
-    EXPECT_EQ(shownFor(QStringLiteral("about to expire")), names({"today.com"}));
+    EXPECT_EQ(shownFor(QStringLiteral("about to expire")), latinList({"today.com"}));
 }
 
 TEST_F(FilterFixture, TheWordFormsOfTheFindText)
@@ -151,15 +143,15 @@ TEST_F(FilterFixture, TheWordFormsOfTheFindText)
         QStringList shown;
     };
     const Case cases[] = {
-        {"*shop", names({"web-shop.com", "webshop.io"})},
-        {"web*", names({"web-shop.com", "webshop.io"})},
-        {"#5", names({"today.com", "new29.com", "new30.com", "never.com", "abcde.com"})},
-        {"#<5", names({"soon.com", "past.com"})},
-        {"#>10", names({"Averyverylongname.com"})},
-        {"new", names({"new29.com", "new30.com"})},
+        {"*shop", latinList({"web-shop.com", "webshop.io"})},
+        {"web*", latinList({"web-shop.com", "webshop.io"})},
+        {"#5", latinList({"today.com", "new29.com", "new30.com", "never.com", "abcde.com"})},
+        {"#<5", latinList({"soon.com", "past.com"})},
+        {"#>10", latinList({"Averyverylongname.com"})},
+        {"new", latinList({"new29.com", "new30.com"})},
         {"#ab", {}}, // a plain search for "#ab"
         {"*", {}},   // one character is never a form
-        {"LIVES.N", names({"9lives.net"})},
+        {"LIVES.N", latinList({"9lives.net"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -174,19 +166,22 @@ TEST_F(FilterFixture, TheWordFormsOfTheFindText)
 TEST_F(FilterFixture, WithoutALastWordTheUserIsAsked)
 {
     fakes.prompter.textAnswers.push_back(QStringLiteral("  shop "));
-    EXPECT_EQ(shownFor(QStringLiteral("Containing Word")), names({"web-shop.com", "webshop.io"}));
+    EXPECT_EQ(shownFor(QStringLiteral("Containing Word")),
+              latinList({"web-shop.com", "webshop.io"}));
     EXPECT_EQ(fakes.prompter.textPrompts, QStringList{QStringLiteral("Find Text|")});
     EXPECT_EQ(GetProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find")),
               QStringLiteral("shop"));
 
     // Cancelled or blank: the view stays as it was.
     WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find"), QString());
-    for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
+    for (const std::optional<QString>& answer :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
         fakes.prompter.textAnswers.push_back(answer);
         EXPECT_TRUE(t.SetFilter(QStringLiteral("containing word")));
-        EXPECT_EQ(viewDomainsOf(t), names({"web-shop.com", "webshop.io"}));
+        EXPECT_EQ(viewDomainsOf(t), latinList({"web-shop.com", "webshop.io"}));
     }
-    EXPECT_TRUE(GetProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find")).isEmpty());
+    EXPECT_TRUE(
+        GetProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find")).isEmpty());
 }
 
 TEST_F(FilterFixture, SelectingFilters)
@@ -199,7 +194,7 @@ TEST_F(FilterFixture, SelectingFilters)
     // An unknown filter is taken but leaves the view.
     EXPECT_FALSE(t.SetFilter(QStringLiteral("bogus")));
     EXPECT_EQ(t.filter(), QStringLiteral("bogus"));
-    EXPECT_EQ(viewDomainsOf(t), names({"soon.com"}));
+    EXPECT_EQ(viewDomainsOf(t), latinList({"soon.com"}));
 
     // "All Domains" as a category shows every row.
     EXPECT_EQ(shownFor(QStringLiteral("All Domains")), domainsOf(t));
@@ -208,9 +203,9 @@ TEST_F(FilterFixture, SelectingFilters)
     // it is the group.
     t.categories() << QStringLiteral("Pending Delete");
     t.SetByte(1, QStringLiteral("[Pending Delete]"), 1);
-    EXPECT_EQ(shownFor(QStringLiteral("Pending Delete")), names({"regonly.com"}));
+    EXPECT_EQ(shownFor(QStringLiteral("Pending Delete")), latinList({"regonly.com"}));
     EXPECT_TRUE(t.RebuildView());
-    EXPECT_EQ(viewDomainsOf(t), names({"abcde.com"}));
+    EXPECT_EQ(viewDomainsOf(t), latinList({"abcde.com"}));
 }
 
 TEST_F(FilterFixture, RenamingACategory)
@@ -263,14 +258,14 @@ TEST_F(FilterFixture, SplittingByACategoryWithCancel)
     QStringList out;
     EXPECT_FALSE(t.SplitDomainsByCategory(QString(), in, out));
     EXPECT_TRUE(t.SplitDomainsByCategory(QStringLiteral("Mine"), in, out));
-    EXPECT_EQ(in, names({"soon.com"}));
+    EXPECT_EQ(in, latinList({"soon.com"}));
     EXPECT_EQ(out.size(), 15);
     EXPECT_EQ(fakes.progress.starts, 1);
     EXPECT_EQ(fakes.progress.finishes, 1);
 
     fakes.progress.cancelAtPercent = 50;
     EXPECT_TRUE(t.SplitDomainsByCategory(QStringLiteral("Other  Stuff"), in, out));
-    EXPECT_EQ(in, names({"past.com"}));
+    EXPECT_EQ(in, latinList({"past.com"}));
     EXPECT_EQ(in.size() + out.size(), 9); // rows 0..8: row 8 gives 50 per cent
 }
 

@@ -39,8 +39,7 @@ class KqzWriter
 public:
     explicit KqzWriter(quint32 count) { m_bytes.dw(count); }
 
-    KqzWriter& record(const KqzRecord& r, const char* className = "CDomainData",
-                      quint16 schema = 1)
+    KqzWriter& record(const KqzRecord& r, const char* className = "CDomainData", quint16 schema = 1)
     {
         if (m_classWritten)
             m_bytes.w(0x8001);

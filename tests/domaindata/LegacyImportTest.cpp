@@ -105,7 +105,7 @@ TEST_F(LegacyImport, EveryFieldReachesItsColumn)
     for (const auto& [column, text] : texts)
         EXPECT_EQ(t.GetString(row, column), text) << column.toStdString();
     const std::pair<QString, int> dates[] = {
-        {Col::CreatedOn, 0},  {Col::RegistrarExpiry, 1}, {Col::LastUpdate, 2},
+        {Col::CreatedOn, 0},      {Col::RegistrarExpiry, 1}, {Col::LastUpdate, 2},
         {Col::RegistryExpiry, 3}, {Col::Lookedup, 4},
     };
     for (const auto& [column, d] : dates) {
@@ -198,10 +198,8 @@ TEST_F(LegacyImport, DamagedFilesKeepTheRecordsReadBefore)
     };
     KqzRecord cut = recordOf(QStringLiteral("b.com"));
     cut.texts[6] = QStringLiteral("status before the end");
-    const QByteArray cutSecond = KqzWriter(3)
-                                     .record(recordOf(QStringLiteral("a.com")))
-                                     .record(cut)
-                                     .bytes();
+    const QByteArray cutSecond =
+        KqzWriter(3).record(recordOf(QStringLiteral("a.com"))).record(cut).bytes();
     // Cut inside the second record's first name server: what follows it is
     // eight empty texts of four bytes, four values, 44 empty contact texts
     // and the category count.
@@ -222,23 +220,35 @@ TEST_F(LegacyImport, DamagedFilesKeepTheRecordsReadBefore)
         QStringList messages;
     };
     const Case cases[] = {
-        {"ends after two of three records", withCount(3, two),
-         {QStringLiteral("a.com"), QStringLiteral("b.com")}, {end}},
-        {"ends inside the second of three", cutSecond.left(cutAt),
-         {QStringLiteral("a.com"), QStringLiteral("b.com")}, {end, end}},
+        {"ends after two of three records",
+         withCount(3, two),
+         {QStringLiteral("a.com"), QStringLiteral("b.com")},
+         {end}},
+        {"ends inside the second of three",
+         cutSecond.left(cutAt),
+         {QStringLiteral("a.com"), QStringLiteral("b.com")},
+         {end, end}},
         {"an empty record drops the list", Bytes().raw(withCount(3, two)).w(0).data(), {}, {}},
         {"a count of 70000 names reads as none",
          KqzWriter(2).record(longList).record(after).bytes(),
-         {QStringLiteral("b.com"), QStringLiteral("c.com")}, {}},
-        {"another class", KqzWriter(1).record(recordOf(QStringLiteral("x.com")), "CDomainDatX").bytes(),
-         {}, {unexpected}},
-        {"a reference to no class", Bytes().raw(withCount(2, one.mid(4))).w(0x8002).data(),
-         {QStringLiteral("a.com")}, {badFormat}},
-        {"a repeat of an earlier record", Bytes().raw(withCount(2, one.mid(4))).w(0x0001).data(),
-         {QStringLiteral("a.com")}, {badFormat}},
+         {QStringLiteral("b.com"), QStringLiteral("c.com")},
+         {}},
+        {"another class",
+         KqzWriter(1).record(recordOf(QStringLiteral("x.com")), "CDomainDatX").bytes(),
+         {},
+         {unexpected}},
+        {"a reference to no class",
+         Bytes().raw(withCount(2, one.mid(4))).w(0x8002).data(),
+         {QStringLiteral("a.com")},
+         {badFormat}},
+        {"a repeat of an earlier record",
+         Bytes().raw(withCount(2, one.mid(4))).w(0x0001).data(),
+         {QStringLiteral("a.com")},
+         {badFormat}},
         {"another schema reads alike",
          KqzWriter(1).record(recordOf(QStringLiteral("s.com")), "CDomainData", 7).bytes(),
-         {QStringLiteral("s.com")}, {}},
+         {QStringLiteral("s.com")},
+         {}},
         {"no count", QByteArray("\x01\x00", 2), {}, {end}},
         {"a huge count", withCount(0xFFFFFFFF, one.mid(4)), {QStringLiteral("a.com")}, {end}},
     };
@@ -262,7 +272,8 @@ TEST_F(LegacyImport, TheCutRecordKeepsTheFieldsReadBeforeTheEnd)
     KqzRecord cut = recordOf(QStringLiteral("b.com"));
     cut.texts[6] = QStringLiteral("status before the end");
     cut.nameServersAndNotes[0] = QStringLiteral("ns1.example");
-    const QByteArray bytes = KqzWriter(3).record(recordOf(QStringLiteral("a.com"))).record(cut).bytes();
+    const QByteArray bytes =
+        KqzWriter(3).record(recordOf(QStringLiteral("a.com"))).record(cut).bytes();
     // Cut one byte into the second name server, which is followed by six
     // more empty texts of four bytes, the whois text, four values, 44 empty
     // contact texts and the category count.

@@ -18,19 +18,11 @@ namespace {
 namespace Col = DomainTableColumns;
 using Table = CDomainManagerData;
 
-QStringList latin(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* s : list)
-        out << QString::fromLatin1(s);
-    return out;
-}
-
 TEST(SortView, DirectionsFollowTheColumnSortAndRowsReturnToSidOrder)
 {
     TempProfile profile;
     ScopedUiFakes fakes;
-    const QStringList rows = latin({"b-x.org", "a.com", "c-y.net", "z.de", "y.info"});
+    const QStringList rows = latinList({"b-x.org", "a.com", "c-y.net", "z.de", "y.info"});
     struct Case
     {
         const char* column;
@@ -39,15 +31,17 @@ TEST(SortView, DirectionsFollowTheColumnSortAndRowsReturnToSidOrder)
         QStringList view;
     };
     const Case cases[] = {
-        {"Domain", false, "all domains", latin({"z.de", "y.info", "c-y.net", "b-x.org", "a.com"})},
-        {"domain", true, "all domains", latin({"a.com", "b-x.org", "c-y.net", "y.info", "z.de"})},
+        {"Domain", false, "all domains",
+         latinList({"z.de", "y.info", "c-y.net", "b-x.org", "a.com"})},
+        {"domain", true, "all domains",
+         latinList({"a.com", "b-x.org", "c-y.net", "y.info", "z.de"})},
         {"SID", false, "all domains", rows},
-        {"SID", true, "all domains", latin({"y.info", "z.de", "c-y.net", "a.com", "b-x.org"})},
-        {"Domain", true, "hyphenated domains", latin({"b-x.org", "c-y.net"})},
+        {"SID", true, "all domains", latinList({"y.info", "z.de", "c-y.net", "a.com", "b-x.org"})},
+        {"Domain", true, "hyphenated domains", latinList({"b-x.org", "c-y.net"})},
         // By the label after the last dot, texts descending with the flag clear.
-        {"TLD", false, "all domains", latin({"b-x.org", "c-y.net", "y.info", "z.de", "a.com"})},
-        {"tld", true, "all domains", latin({"a.com", "z.de", "y.info", "c-y.net", "b-x.org"})},
-        {"#", true, "all domains", latin({"a.com", "z.de", "y.info", "c-y.net", "b-x.org"})},
+        {"TLD", false, "all domains", latinList({"b-x.org", "c-y.net", "y.info", "z.de", "a.com"})},
+        {"tld", true, "all domains", latinList({"a.com", "z.de", "y.info", "c-y.net", "b-x.org"})},
+        {"#", true, "all domains", latinList({"a.com", "z.de", "y.info", "c-y.net", "b-x.org"})},
         {"No Such Column", true, "all domains", rows},
     };
     for (const Case& c : cases) {
@@ -68,9 +62,9 @@ TEST(SortView, HashSortsBySidWhenTheSettingIsOff)
     ScopedUiFakes fakes;
     WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Sort TLD-Wise on # click"), 0);
     Table t;
-    addNames(t, latin({"b.org", "a.com"}));
+    addNames(t, latinList({"b.org", "a.com"}));
     t.Sort(QStringLiteral("#"), true);
-    EXPECT_EQ(viewDomainsOf(t), latin({"a.com", "b.org"})); // SIDs 2, 1
+    EXPECT_EQ(viewDomainsOf(t), latinList({"a.com", "b.org"})); // SIDs 2, 1
 }
 
 TEST(SortView, TheTldSortGivesTheOrderOfTheRowComparison)
@@ -78,7 +72,7 @@ TEST(SortView, TheTldSortGivesTheOrderOfTheRowComparison)
     TempProfile profile;
     ScopedUiFakes fakes;
     QRandomGenerator random(3);
-    const QStringList labels = latin({"com", "COM", "net", "org", "de", "Net", ""});
+    const QStringList labels = latinList({"com", "COM", "net", "org", "de", "Net", ""});
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         const bool flag = round % 2 == 1;
@@ -111,8 +105,7 @@ class WatchingPrompter final : public MessagePrompter
 {
 public:
     explicit WatchingPrompter(const Table& table) : m_table(table) {}
-    MessageAnswer showMessage(const QString&, const QString&, MessageButtons,
-                              MessageIcon) override
+    MessageAnswer showMessage(const QString&, const QString&, MessageButtons, MessageIcon) override
     {
         return MessageAnswer::Ok;
     }
@@ -135,7 +128,7 @@ TEST(SortView, TheFindWordIsAskedBeforeTheRowsAreSorted)
 {
     TempProfile profile;
     Table t;
-    const QStringList rows = latin({"webshop.io", "zzshop.com", "other.net", "ashop.org"});
+    const QStringList rows = latinList({"webshop.io", "zzshop.com", "other.net", "ashop.org"});
     addNames(t, rows);
     WatchingPrompter prompter(t);
     UiServices::Set set;
@@ -148,13 +141,13 @@ TEST(SortView, TheFindWordIsAskedBeforeTheRowsAreSorted)
     t.Sort(QStringLiteral("Domain"), true);
     EXPECT_EQ(prompter.asked, 2);
     EXPECT_EQ(prompter.sidOrderWhileAsked, rows);
-    EXPECT_EQ(viewDomainsOf(t), latin({"ashop.org", "webshop.io", "zzshop.com"}));
+    EXPECT_EQ(viewDomainsOf(t), latinList({"ashop.org", "webshop.io", "zzshop.com"}));
 
     // No word: nothing moves.
     WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find"), QString());
     prompter.answer.reset();
     t.Sort(QStringLiteral("Domain"), false);
-    EXPECT_EQ(viewDomainsOf(t), latin({"ashop.org", "webshop.io", "zzshop.com"}));
+    EXPECT_EQ(viewDomainsOf(t), latinList({"ashop.org", "webshop.io", "zzshop.com"}));
     expectInvariants(t);
     UiServices::install(before);
 }
@@ -164,7 +157,7 @@ TEST(IsLookupDue, WhenADomainIsDue)
     ScopedUiFakes fakes;
     const OleDateTime now = fakes.clock.now();
     Table t;
-    addNames(t, latin({"ten.com", "late.com", "wp.com", "wptext.com", "never.com", "old.com"}));
+    addNames(t, latinList({"ten.com", "late.com", "wp.com", "wptext.com", "never.com", "old.com"}));
     t.SetDate(0, Col::Lookedup, now.addMinutes(-10));
     t.SetDate(1, Col::Lookedup, now.addMinutes(-1441));
     t.SetDate(2, Col::Lookedup, now.addDays(-400));
@@ -202,18 +195,18 @@ TEST(IsLookupDue, WhenADomainIsDue)
 class FieldExchange : public ::testing::Test
 {
 protected:
-    void SetUp() override { addNames(t, latin({"a.com", "b.com"})); }
+    void SetUp() override { addNames(t, latinList({"a.com", "b.com"})); }
 
-    const QStringList defs = latin({"Notes-A", "TEXT", "Notes", "Registry Expiry", "date",
-                                    "Expiry", "Write Protect", "BOOL", "Protected",
-                                    "Ping Time", "NUMBER", "Ping", "[Mine]", "CATEGORY",
-                                    "Mine", "Owner", "Text", "Owner", "Bogus", "OTHER", ""});
+    const QStringList defs = latinList(
+        {"Notes-A", "TEXT",      "Notes",     "Registry Expiry", "date",  "Expiry", "Write Protect",
+         "BOOL",    "Protected", "Ping Time", "NUMBER",          "Ping",  "[Mine]", "CATEGORY",
+         "Mine",    "Owner",     "Text",      "Owner",           "Bogus", "OTHER",  ""});
     Table t;
 };
 
 TEST_F(FieldExchange, WritesAndReadsBackEveryType)
 {
-    QStringList texts = latin({"note", "owner"});
+    QStringList texts = latinList({"note", "owner"});
     OleDateTime dates[] = {OleDateTime(2027, 3, 4, 5, 6, 7)};
     qint32 numbers[] = {42};
     std::vector<quint8> flags = {1};
@@ -223,7 +216,7 @@ TEST_F(FieldExchange, WritesAndReadsBackEveryType)
     EXPECT_EQ(t.GetValue(1, Col::WriteProtect).vt(), VT_UI1);
     EXPECT_EQ(t.GetValue(1, QStringLiteral("Ping Time")).vt(), VT_I4);
 
-    QStringList readTexts = latin({"stale"});
+    QStringList readTexts = latinList({"stale"});
     OleDateTime readDates[1];
     qint32 readNumbers[1] = {};
     std::vector<quint8> readFlags = {9, 9};
@@ -267,7 +260,7 @@ TEST_F(FieldExchange, WritesAndReadsBackEveryType)
 
 TEST_F(FieldExchange, MissingRowsAndShortArrays)
 {
-    QStringList texts = latin({"x"});
+    QStringList texts = latinList({"x"});
     OleDateTime dates[1];
     qint32 numbers[1] = {7};
     std::vector<quint8> flags = {1, 1, 1};
@@ -279,7 +272,7 @@ TEST_F(FieldExchange, MissingRowsAndShortArrays)
     EXPECT_EQ(numbers[0], -1);
 
     // Writing to no row changes nothing, also just past the end.
-    texts = latin({"x", "y"});
+    texts = latinList({"x", "y"});
     EXPECT_EQ(t.ExchangeFields(-1, defs, n, texts, 2, dates, numbers, flags, 1, false), 1);
     EXPECT_EQ(t.ExchangeFields(2, defs, n, texts, 2, dates, numbers, flags, 1, false), 1);
     EXPECT_EQ(t.GetRowCount(), 2);
@@ -289,11 +282,11 @@ TEST_F(FieldExchange, MissingRowsAndShortArrays)
     EXPECT_EQ(t.ExchangeFields(0, defs, 2, texts, 2, dates, numbers, flags, 1, false), 0);
 
     // A text field without its value: refused before anything is written.
-    texts = latin({"only one"});
+    texts = latinList({"only one"});
     EXPECT_THROW(t.ExchangeFields(0, defs, n, texts, 2, dates, numbers, flags, 1, false),
                  std::invalid_argument);
     flags.clear();
-    texts = latin({"x", "y"});
+    texts = latinList({"x", "y"});
     EXPECT_THROW(t.ExchangeFields(0, defs, n, texts, 2, dates, numbers, flags, 1, false),
                  std::invalid_argument);
     EXPECT_TRUE(t.GetValue(0, QStringLiteral("Notes-A")).isEmpty());
