@@ -15,6 +15,7 @@
 #include "shell/LookupTimerSettings.h"
 #include "shell/ProjectDocument.h"
 #include "shell/WidgetProjectDialogs.h"
+#include "uikit/CTWSplitterWnd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -440,6 +441,17 @@ int CTarnwickFrame::OnRefreshHint(int)
 
 void CTarnwickFrame::OnStartupComplete() {}
 
+void CTarnwickFrame::OnRibbonTabChanged(int) {}
+
+void CTarnwickFrame::OnItemNotify(int) {}
+
+void CTarnwickFrame::OnTabSelChange(int tab)
+{
+    if (m_outerSplitter)
+        m_outerSplitter->SavePaneSizes();
+    OnRibbonTabChanged(tab);
+}
+
 bool CTarnwickFrame::CreateDockingPanes()
 {
     return false;
@@ -656,6 +668,8 @@ void CTarnwickFrame::closeEvent(QCloseEvent* event)
         return;
     }
     saveWindowState();
+    if (m_outerSplitter)
+        m_outerSplitter->SavePaneSizes();
     if (m_document && !m_document->saveModified()) {
         event->ignore();
         return;

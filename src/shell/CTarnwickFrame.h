@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/OleDateTime.h"
 #include "platform/WorkerResult.h"
+#include "shell/CToastWindow.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -8,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class CTWSplitterWnd;
 class CommandRegistry;
 class ProjectDialogs;
 class ProjectDocument;
@@ -85,6 +89,22 @@ public:
     bool isInTray() const { return m_inTray; }
     bool hasTrayIcon() const { return m_tray != nullptr; }
 
+    // Toasts.
+    /// Shows a toast unless the last one shown this way is fewer than
+    /// `minimumMinutes` whole minutes ago. True when it was shown.
+    bool ShowNotification(const QString& heading, const QString& text, int minimumMinutes);
+    /// Shows a toast above the ones already open.
+    void ShowPopup(const QString& heading, const QString& text);
+    /// Places the current toast: at the spot the user last moved a toast to
+    /// (else the corner of the screen), moved up past every open toast it
+    /// would cover.
+    void StackPopup(int width, int height);
+    /// What a toast reports: 1 an item was clicked, 2 it closed, 3 the user
+    /// moved it.
+    int OnPopupNotify(int code, CToastWindow* toast, int item = 0);
+    CToastWindow* currentToast() const { return m_currentToast; }
+    int openToastCount() const { return int(m_toasts.size()); }
+
     // The lookup timer.
     void StartFrameTimer(int milliseconds);
     /// Restarts the timer with "Settings"/"Lookup Queue Poll Interval".
@@ -108,6 +128,13 @@ public:
     /// freed afterwards unless the hook takes it.
     void OnWorkerMessage(int message, long long code, std::unique_ptr<WorkerResult> payload);
 
+    /// The splitter of the client area; the derived frame makes it.
+    void setOuterSplitter(CTWSplitterWnd* splitter) { m_outerSplitter = splitter; }
+    CTWSplitterWnd* outerSplitter() const { return m_outerSplitter; }
+    /// Another ribbon tab was chosen: keep the pane sizes, then let the
+    /// derived frame switch.
+    void OnTabSelChange(int tab);
+
     // Hooks of derived frames.
     virtual bool SaveProjectAs();
     virtual bool CanCloseFrame();
@@ -118,6 +145,8 @@ public:
     virtual bool CreateDockingPanes();
     virtual QWidget* CreatePaneWindow(int paneId);
     virtual void CreateMenus();
+    virtual void OnRibbonTabChanged(int tab);
+    virtual void OnItemNotify(int value);
 
     virtual bool OnHttpGetNotify(long long code, WorkerResult* request);
     /// Takes the lookup; the default frees it.
@@ -175,6 +204,11 @@ private:
     bool m_inTray = false;
     bool m_animationPlaying = false;
     int m_visualTheme = 2353;
+    CTWSplitterWnd* m_outerSplitter = nullptr;
+    std::vector<QPointer<CToastWindow>> m_toasts;
+    QPointer<CToastWindow> m_currentToast;
+    QPoint m_toastPosition{-1, -1};
+    OleDateTime m_lastToast; // day 0: not a usable date, so the first toast shows
 };
 
 /// Asks the main frame to refresh with a hint (-1 everything, 130
