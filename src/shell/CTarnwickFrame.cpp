@@ -34,6 +34,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -47,6 +48,7 @@ QPointer<CTarnwickFrame>& mainFrameSlot()
 int g_timerReentry = 0;
 
 const QString kSettings = QStringLiteral("Settings");
+const QString kCommandBars = QStringLiteral("CommandBars");
 const QString kProjectExtension = QStringLiteral(".kvsa");
 
 /// The question shown before the data store is changed, as rich text with
@@ -169,7 +171,16 @@ bool CTarnwickFrame::Create(const CreateOptions& options)
 {
     CreateMenus();
     createStatusBar();
+    // The pane layout also holds the bars' places; skipping the bars' saved
+    // state puts them back where creation put them.
+    std::vector<std::pair<QToolBar*, Qt::ToolBarArea>> defaultBars;
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        defaultBars.emplace_back(bar, toolBarArea(bar));
     createDockingPanes(options.skipPaneLayout);
+    if (options.skipCommandBarState) {
+        for (const auto& [bar, area] : defaultBars)
+            addToolBar(area, bar);
+    }
     restoreWindowState(options);
     setAcceptDrops(true);
     // Without a tray the rest of the creation still runs: the window gets
@@ -248,6 +259,38 @@ void CTarnwickFrame::createDockingPanes(bool skipLayout)
         restoreState(layout); // a layout that does not fit is ignored
 }
 
+QDockWidget* CTarnwickFrame::AddDockingPane(int paneId, const QString& title,
+                                            Qt::DockWidgetArea area)
+{
+    auto* pane = new QDockWidget(title, this);
+    // The name keys the pane in the saved layout.
+    pane->setObjectName(QStringLiteral("Pane") + QString::number(paneId));
+    pane->setProperty("paneId", paneId);
+    addDockWidget(area, pane);
+    connect(pane, &QDockWidget::visibilityChanged, this, [this, pane, paneId](bool visible) {
+        if (visible)
+            attachPaneWindow(pane, paneId);
+    });
+    return pane;
+}
+
+QDockWidget* CTarnwickFrame::dockingPane(int paneId) const
+{
+    for (QDockWidget* pane : findChildren<QDockWidget*>()) {
+        if (pane->property("paneId").toInt() == paneId)
+            return pane;
+    }
+    return nullptr;
+}
+
+void CTarnwickFrame::attachPaneWindow(QDockWidget* pane, int paneId)
+{
+    if (pane->widget())
+        return;
+    if (QWidget* window = CreatePaneWindow(paneId))
+        pane->setWidget(window);
+}
+
 void CTarnwickFrame::restoreWindowState(const CreateOptions& options)
 {
     const auto store = ProfileRegistry::application();
@@ -255,21 +298,36 @@ void CTarnwickFrame::restoreWindowState(const CreateOptions& options)
         store->readString(kSettings, QStringLiteral("Window Position")).toLatin1());
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         resize(1024, 720);
-    if (!options.skipCommandBarState) {
-        const QByteArray bars = QByteArray::fromBase64(
-            store->readString(QStringLiteral("CommandBars"), QStringLiteral("State")).toLatin1());
-        if (!bars.isEmpty())
-            restoreState(bars);
+    if (options.skipCommandBarState)
+        return;
+    // Command bars keep their side and visibility, by name.
+    for (QToolBar* bar : findChildren<QToolBar*>()) {
+        const QStringList saved =
+            store->readString(kCommandBars, bar->objectName()).split(QLatin1Char(','));
+        if (saved.size() != 2)
+            continue;
+        const auto area = static_cast<Qt::ToolBarArea>(saved[0].toInt());
+        if (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea ||
+            area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea)
+            addToolBar(area, bar);
+        bar->setVisible(saved[1] == QStringLiteral("1"));
     }
 }
 
 void CTarnwickFrame::saveWindowState()
 {
     const auto store = ProfileRegistry::application();
-    const QString state = QString::fromLatin1(saveState().toBase64());
-    store->writeString(QStringLiteral("CommandBars"), QStringLiteral("State"), state);
+    for (const QToolBar* bar : findChildren<QToolBar*>()) {
+        if (bar->objectName().isEmpty())
+            continue;
+        store->writeString(kCommandBars, bar->objectName(),
+                           QString::number(int(toolBarArea(bar))) + QLatin1Char(',') +
+                               QLatin1Char(bar->isVisibleTo(this) ? '1' : '0'));
+    }
+    store->writeInt(kCommandBars, QStringLiteral("Count"), int(findChildren<QToolBar*>().size()));
     if (!findChildren<QDockWidget*>().isEmpty())
-        store->writeString(QStringLiteral("NormalLayout"), QStringLiteral("State"), state);
+        store->writeString(QStringLiteral("NormalLayout"), QStringLiteral("State"),
+                           QString::fromLatin1(saveState().toBase64()));
     store->writeString(kSettings, QStringLiteral("Window Position"),
                        QString::fromLatin1(saveGeometry().toBase64()));
 }

@@ -16,6 +16,7 @@ class CTWSplitterWnd;
 class CommandRegistry;
 class ProjectDialogs;
 class ProjectDocument;
+class QDockWidget;
 class QLabel;
 class QProgressBar;
 class QSystemTrayIcon;
@@ -128,6 +129,12 @@ public:
     /// freed afterwards unless the hook takes it.
     void OnWorkerMessage(int message, long long code, std::unique_ptr<WorkerResult> payload);
 
+    /// Adds a docking pane whose window comes from CreatePaneWindow the
+    /// first time the pane is shown. Derived frames call it from
+    /// CreateDockingPanes.
+    QDockWidget* AddDockingPane(int paneId, const QString& title, Qt::DockWidgetArea area);
+    QDockWidget* dockingPane(int paneId) const;
+
     /// The splitter of the client area; the derived frame makes it.
     void setOuterSplitter(CTWSplitterWnd* splitter) { m_outerSplitter = splitter; }
     CTWSplitterWnd* outerSplitter() const { return m_outerSplitter; }
@@ -184,6 +191,7 @@ protected:
 private:
     void createStatusBar();
     void createDockingPanes(bool skipLayout);
+    void attachPaneWindow(QDockWidget* pane, int paneId);
     bool createTrayIcon();
     void registerCommands();
     void restoreWindowState(const CreateOptions& options);

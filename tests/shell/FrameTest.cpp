@@ -8,6 +8,10 @@
 #include "shell/WidgetSeams.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QToolBar>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -59,7 +63,7 @@ TEST(CTarnwickFrame, BusyFrameRefusesToCloseAndSavesNothing)
     busy = false;
     EXPECT_TRUE(frame.close());
     EXPECT_TRUE(store->contains(QStringLiteral("Settings"), QStringLiteral("Window Position")));
-    EXPECT_TRUE(store->contains(QStringLiteral("CommandBars"), QStringLiteral("State")));
+    EXPECT_TRUE(store->contains(QStringLiteral("CommandBars"), QStringLiteral("Count")));
     // No docking panes: no layout.
     EXPECT_FALSE(store->contains(QStringLiteral("NormalLayout"), QStringLiteral("State")));
 }
@@ -78,6 +82,75 @@ TEST(CTarnwickFrame, DocumentThatKeepsItsChangesKeepsTheWindowOpen)
     document.allowClose = true;
     EXPECT_TRUE(frame.close());
     EXPECT_FALSE(frame.isTimerActive());
+}
+
+namespace {
+
+/// A frame with one docking pane and one command bar.
+class PaneFrame final : public CTarnwickFrame
+{
+public:
+    bool CreateDockingPanes() override
+    {
+        AddDockingPane(403, QStringLiteral("Lookup Queue"), Qt::RightDockWidgetArea);
+        return true;
+    }
+    void CreateMenus() override
+    {
+        CTarnwickFrame::CreateMenus();
+        auto* bar = addToolBar(QStringLiteral("Main"));
+        bar->setObjectName(QStringLiteral("Main Bar"));
+    }
+    QWidget* CreatePaneWindow(int paneId) override
+    {
+        created.push_back(paneId);
+        return new QLabel(QStringLiteral("pane"));
+    }
+    std::vector<int> created;
+};
+
+} // namespace
+
+TEST(CTarnwickFrame, PaneWindowIsMadeWhenThePaneFirstShows)
+{
+    ShellFixture f;
+    PaneFrame frame;
+    frame.Create({});
+    EXPECT_TRUE(frame.created.empty());
+    frame.show();
+    ASSERT_TRUE(waitUntil([&frame] { return !frame.created.empty(); }));
+    frame.dockingPane(403)->hide();
+    frame.dockingPane(403)->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.created, std::vector<int>{403});
+}
+
+TEST(CTarnwickFrame, LayoutAndCommandBarsComeBackUnlessSkipped)
+{
+    const struct
+    {
+        const char* name;
+        bool skipBars, skipPanes;
+    } cases[] = {{"restored", false, false}, {"cbso", true, false}, {"pso", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellFixture f;
+        {
+            PaneFrame frame;
+            frame.Create({});
+            frame.show();
+            frame.addToolBar(Qt::LeftToolBarArea, frame.findChild<QToolBar*>());
+            frame.addDockWidget(Qt::BottomDockWidgetArea, frame.dockingPane(403));
+            ASSERT_TRUE(frame.close());
+        }
+        PaneFrame again;
+        again.Create({c.skipBars, c.skipPanes});
+        again.show();
+        EXPECT_EQ(again.toolBarArea(again.findChild<QToolBar*>()),
+                  c.skipBars ? Qt::TopToolBarArea : Qt::LeftToolBarArea);
+        EXPECT_EQ(again.dockWidgetArea(again.dockingPane(403)),
+                  c.skipPanes ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea);
+    }
 }
 
 TEST(CTarnwickFrame, BusyAnimationFollowsTheTick)
