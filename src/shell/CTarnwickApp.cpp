@@ -124,6 +124,8 @@ bool CTarnwickApp::OpenDocumentFile(const QString& path)
         return false;
     m_recentFiles.Add(QFileInfo(path).absoluteFilePath());
     m_recentFiles.WriteList();
+    if (m_frame)
+        m_frame->UpdateFrameTitle();
     return true;
 }
 

@@ -139,6 +139,18 @@ void CTarnwickFrame::setMainFrame(CTarnwickFrame* frame)
     mainFrameSlot() = frame;
 }
 
+void CTarnwickFrame::SetActiveDocument(ProjectDocument* document)
+{
+    m_document = document;
+    UpdateFrameTitle();
+}
+
+void CTarnwickFrame::UpdateFrameTitle()
+{
+    const QString product = GetProductTitle();
+    setWindowTitle(m_document ? m_document->title() + QStringLiteral(" - ") + product : product);
+}
+
 void CTarnwickFrame::SetProjectDialogs(ProjectDialogs* dialogs)
 {
     m_dialogs = dialogs;
@@ -186,7 +198,7 @@ bool CTarnwickFrame::Create(const CreateOptions& options)
     // Without a tray the rest of the creation still runs: the window gets
     // its title and the lookup timer either way.
     createTrayIcon();
-    setWindowTitle(GetProductTitle());
+    UpdateFrameTitle();
     StartFrameTimer(kDefaultTimerMs);
     PostCommand(CommandId(FrameCommand::HideQuickHelp));
     PostCommand(CommandId(FrameCommand::StartupComplete));
@@ -530,6 +542,7 @@ bool CTarnwickFrame::SaveProjectAs()
     if (!name)
         return false;
     m_document->saveProjectAs(*name, GetDataDirectory());
+    UpdateFrameTitle();
     OnRefreshHint(-1);
     return true;
 }
@@ -544,6 +557,7 @@ void CTarnwickFrame::OnNewProject()
     if (!name)
         return;
     m_document->newProject(*name, GetDataDirectory());
+    UpdateFrameTitle();
     OnRefreshHint(-1);
 }
 
@@ -557,6 +571,7 @@ void CTarnwickFrame::OnOpenProject()
     if (!index || *index < 0 || *index >= projects.size())
         return;
     m_document->openProjectByName(projects[*index], GetDataDirectory());
+    UpdateFrameTitle();
 }
 
 void CTarnwickFrame::OnSetDataStorePath()

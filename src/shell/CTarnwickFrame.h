@@ -57,7 +57,7 @@ public:
     static CTarnwickFrame* mainFrame();
     static void setMainFrame(CTarnwickFrame* frame);
 
-    void SetActiveDocument(ProjectDocument* document) { m_document = document; }
+    void SetActiveDocument(ProjectDocument* document);
     ProjectDocument* GetActiveDocument() const { return m_document; }
     /// Replaces the project dialogs (tests); null restores the real ones.
     void SetProjectDialogs(ProjectDialogs* dialogs);
@@ -65,6 +65,9 @@ public:
     void SetOpenDocumentFile(std::function<bool(const QString&)> open);
     /// What, besides the frame's own hooks, counts as background work.
     void SetBackgroundWorkTest(std::function<bool()> test);
+
+    /// The caption: the document's title, " - " and the product title.
+    void UpdateFrameTitle();
 
     CommandRegistry& commands() { return *m_commands; }
     /// Runs the command after everything posted before it.

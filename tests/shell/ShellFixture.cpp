@@ -13,6 +13,7 @@ bool FakeProjectDocument::openFile(const QString& path)
     if (!QFileInfo::exists(path))
         return false;
     opened << path;
+    titleText = QFileInfo(path).completeBaseName();
     return true;
 }
 

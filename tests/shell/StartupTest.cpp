@@ -125,6 +125,7 @@ TEST(Startup, OpenedProjectBecomesTheFirstRecentFile)
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1")),
               named);
+    EXPECT_EQ(s.app->mainFrame()->windowTitle(), QStringLiteral("named - ") + GetProductTitle());
 }
 
 TEST(Startup, RunCountStartsAtZeroAndCountsEveryStart)
