@@ -39,6 +39,7 @@ public:
 ProfileStore::ProfileStore(QString iniPath) : m_path(std::move(iniPath))
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    m_pin = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
 }
 
 ProfileStore::~ProfileStore() = default;
@@ -131,18 +132,19 @@ QString ProfileStore::readLocked(Session& s, const QString& section, const QStri
 }
 
 bool ProfileStore::writeLocked(Session& s, const QString& section, const QString& key,
-                               const QString& value)
+                               const QString& value, bool save)
 {
     loadNamesLocked(s);
     const QString group = storedSection(section);
     const QString name = storedKey(group, key);
     s.settings.setValue(group + QLatin1Char('/') + name, value);
-    s.settings.sync();
-    if (s.settings.status() != QSettings::NoError)
-        return false;
+    bumpGeneration();
     m_sections.insert(group.toLower(), group);
     m_keys[group.toLower()].insert(name.toLower(), name);
-    return true;
+    if (!save)
+        return true;
+    s.settings.sync();
+    return s.settings.status() == QSettings::NoError;
 }
 
 QString ProfileStore::readString(const QString& section, const QString& key,
@@ -191,6 +193,7 @@ bool ProfileStore::removeKey(const QString& section, const QString& key)
     const QString group = storedSection(section);
     const QString name = storedKey(group, key);
     s.settings.remove(group + QLatin1Char('/') + name);
+    bumpGeneration();
     s.settings.sync();
     m_keys[group.toLower()].remove(name.toLower());
     return s.settings.status() == QSettings::NoError;
@@ -203,6 +206,7 @@ bool ProfileStore::removeSection(const QString& section)
     loadNamesLocked(s);
     const QString group = storedSection(section);
     s.settings.remove(group);
+    bumpGeneration();
     s.settings.sync();
     m_sections.remove(group.toLower());
     m_keys.remove(group.toLower());
@@ -256,4 +260,61 @@ int ProfileStore::updateInt(const QString& section, const QString& key, int defa
         return QString::number(result);
     });
     return result;
+}
+
+bool ProfileStore::batch(const std::function<void(Batch&)>& work)
+{
+    QMutexLocker lock(&m_mutex);
+    Session s(m_path);
+    Batch b(*this, s);
+    work(b);
+    if (!b.m_written)
+        return true;
+    s.settings.sync();
+    return s.settings.status() == QSettings::NoError;
+}
+
+QString ProfileStore::Batch::readString(const QString& section, const QString& key,
+                                        const QString& defaultValue) const
+{
+    bool found = false;
+    const QString v = m_store.readLocked(m_session, section, key, &found);
+    return found ? v : defaultValue;
+}
+
+int ProfileStore::Batch::readInt(const QString& section, const QString& key, int defaultValue) const
+{
+    bool ok = false;
+    const int v = readString(section, key).trimmed().toInt(&ok);
+    return ok ? v : defaultValue;
+}
+
+bool ProfileStore::Batch::contains(const QString& section, const QString& key) const
+{
+    bool found = false;
+    m_store.readLocked(m_session, section, key, &found);
+    return found;
+}
+
+void ProfileStore::Batch::writeString(const QString& section, const QString& key,
+                                      const QString& value)
+{
+    m_store.writeLocked(m_session, section, key, value, false);
+    m_written = true;
+}
+
+void ProfileStore::Batch::writeInt(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+QStringList ProfileStore::Batch::keyNames(const QString& section) const
+{
+    m_store.loadNamesLocked(m_session);
+    m_session.settings.beginGroup(m_store.storedSection(section));
+    QStringList out;
+    for (const QString& k : m_session.settings.childKeys())
+        out << unescapeName(k);
+    m_session.settings.endGroup();
+    return out;
 }

@@ -5,7 +5,11 @@
 #include <QStringList>
 #include <QHash>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+
+class QSettings;
 
 /// One settings profile kept as an INI file: the stand-in for a registry key
 /// with sections and values.
@@ -50,19 +54,58 @@ public:
     static QString escapeName(const QString& name);
     static QString unescapeName(const QString& name);
 
+    class Batch;
+    /// Runs `work` under the store's lock on one loaded copy of the file and
+    /// saves once at the end: many writes cost one save, and a
+    /// read-modify-write over several values is one step for other threads.
+    /// False when the save failed.
+    bool batch(const std::function<void(Batch&)>& work);
+
+    /// Grows with every write and removal made through this store, so a
+    /// reader may keep values it derived until the number changes.
+    quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
+
 private:
     class Session;
 
     QString readLocked(Session& s, const QString& section, const QString& key, bool* found) const;
-    bool writeLocked(Session& s, const QString& section, const QString& key, const QString& value);
+    bool writeLocked(Session& s, const QString& section, const QString& key, const QString& value,
+                     bool save = true);
     void loadNamesLocked(Session& s) const;
     QString storedSection(const QString& section) const;
     QString storedKey(const QString& storedSectionName, const QString& key) const;
 
+    void bumpGeneration() { m_generation.fetch_add(1, std::memory_order_acq_rel); }
+
     QString m_path;
     mutable QMutex m_mutex;
+    std::atomic<quint64> m_generation{0};
+    // Kept open so the parsed file stays in memory between operations; a
+    // large file is otherwise read and parsed again on every call.
+    std::unique_ptr<QSettings> m_pin;
     // Lower-cased escaped name -> escaped name as stored in the file.
     mutable bool m_namesLoaded = false;
     mutable QHash<QString, QString> m_sections;
     mutable QHash<QString, QHash<QString, QString>> m_keys;
+};
+
+/// The operations of one `ProfileStore::batch` call; valid only inside it.
+class ProfileStore::Batch final
+{
+public:
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = QString()) const;
+    int readInt(const QString& section, const QString& key, int defaultValue) const;
+    bool contains(const QString& section, const QString& key) const;
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInt(const QString& section, const QString& key, int value);
+    QStringList keyNames(const QString& section) const;
+
+private:
+    friend class ProfileStore;
+    Batch(ProfileStore& store, Session& session) : m_store(store), m_session(session) {}
+
+    ProfileStore& m_store;
+    Session& m_session;
+    bool m_written = false;
 };
