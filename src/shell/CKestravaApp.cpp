@@ -1,6 +1,7 @@
 #include "shell/CKestravaApp.h"
 
 #include "foundation/TextHelpers.h"
+#include "lookup/WhoisServerTable.h"
 #include "platform/RegistryProfile.h"
 #include "shell/CTarnwickFrame.h"
 #include "shell/WidgetUiServices.h"
@@ -23,7 +24,12 @@ CKestravaApp::~CKestravaApp() = default;
 
 CKestravaApp::Components CKestravaApp::defaultComponents()
 {
-    return {};
+    Components parts;
+    parts.seedRdapServerTable = [] {
+        if (const auto table = WhoisServerTable::current())
+            table->rdap().SeedRdapServerTable();
+    };
+    return parts;
 }
 
 bool CKestravaApp::InitInstance(const QStringList& arguments)

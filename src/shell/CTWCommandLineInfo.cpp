@@ -52,9 +52,9 @@ void CTWCommandLineInfo::ParseParam(const QString& param, bool flag, bool)
 
 bool CTWCommandLineInfo::isOptionWord(const QString& option)
 {
-    static const QStringList words = {
-        QStringLiteral("pso"),  QStringLiteral("cbso"), QStringLiteral("dlo"),
-        QStringLiteral("init"), QStringLiteral("nopm"), QStringLiteral("fpm"),
-        QStringLiteral("pmini")};
+    static const QStringList words = {QStringLiteral("pso"),  QStringLiteral("cbso"),
+                                      QStringLiteral("dlo"),  QStringLiteral("init"),
+                                      QStringLiteral("nopm"), QStringLiteral("fpm"),
+                                      QStringLiteral("pmini")};
     return words.contains(option);
 }

@@ -1,5 +1,7 @@
 #include "shell/CTarnwickApp.h"
 
+#include "foundation/CHttpGetArray.h"
+#include "lookup/NetworkJobLists.h"
 #include "platform/FileDialogs.h"
 #include "platform/ProfileRegistry.h"
 #include "platform/ProfileStore.h"
@@ -9,6 +11,7 @@
 #include "shell/CTarnwickFrame.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
+#include "shell/FrameListServices.h"
 #include "shell/FrameMessageHub.h"
 #include "shell/ProjectDocument.h"
 
@@ -38,6 +41,8 @@ CTarnwickApp::~CTarnwickApp()
     m_hub->close();
     if (CTarnwickFrame::mainFrame() == m_frame.get())
         CTarnwickFrame::setMainFrame(nullptr);
+    if (ListFrameServices::current() == m_listServices.get())
+        ListFrameServices::install(nullptr);
     m_frame.reset();
     m_document.reset();
 }
@@ -86,6 +91,7 @@ bool CTarnwickApp::processShellCommand()
     m_document = m_template->createDocument();
     m_frame = m_template->createFrame();
     m_frame->SetActiveDocument(m_document.get());
+    m_frame->SetWorkerMailbox(m_hub->mailbox());
     m_frame->SetOpenDocumentFile([this](const QString& path) { return OpenDocumentFile(path); });
     CommandRegistry& commands = m_frame->commands();
     commands.setHandler(CommandId(FrameCommand::FileNew), [this] { OnFileNew(); });
@@ -97,6 +103,8 @@ bool CTarnwickApp::processShellCommand()
         return false;
     CTarnwickFrame::setMainFrame(m_frame.get());
     m_hub->attach(m_frame.get());
+    m_listServices = std::make_unique<FrameListServices>(m_frame.get());
+    ListFrameServices::install(m_listServices.get());
     if (!m_cmdInfo.fileName.isEmpty())
         return OpenDocumentFile(m_cmdInfo.fileName);
     return true;
@@ -109,8 +117,8 @@ void CTarnwickApp::AutoLoadLastProject()
     const int enabled = GetProfileInt(kSettings, QStringLiteral("Enable Auto DocLoad"), 1);
     if (m_noAutoLoad || enabled == 0)
         return;
-    const QString last = GetProfileString(QStringLiteral("Recent File List"),
-                                          QStringLiteral("File1"));
+    const QString last =
+        GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"));
     // A project that is gone is skipped without a word.
     if (!last.isEmpty() && QFileInfo::exists(last))
         OpenDocumentFile(last);
@@ -150,7 +158,12 @@ void CTarnwickApp::OnFileOpen()
 
 int CTarnwickApp::ExitInstance()
 {
+    // Results that arrive from now on only free their jobs; then the jobs
+    // still running are cancelled and waited for before anything they use
+    // goes away.
     m_hub->close();
     m_recentFiles.WriteList();
+    NetworkJobLists::instance().shutDown(std::chrono::seconds(5));
+    theHttpGetArray.shutDown();
     return 0;
 }

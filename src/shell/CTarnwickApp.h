@@ -10,6 +10,7 @@
 
 class CSingleDocTemplate;
 class CTarnwickFrame;
+class FrameListServices;
 class FrameMessageHub;
 class ProjectDocument;
 class WorkerMailbox;
@@ -69,4 +70,5 @@ private:
     // The frame refers to the document: it goes first.
     std::unique_ptr<ProjectDocument> m_document;
     std::unique_ptr<CTarnwickFrame> m_frame;
+    std::unique_ptr<FrameListServices> m_listServices;
 };

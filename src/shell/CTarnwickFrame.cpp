@@ -4,7 +4,9 @@
 #include "foundation/Folders.h"
 #include "foundation/HiddenText.h"
 #include "foundation/HtmlHelpers.h"
+#include "foundation/CHttpGetArray.h"
 #include "foundation/TextHelpers.h"
+#include "lookup/NetworkJobLists.h"
 #include "platform/MessagePrompter.h"
 #include "platform/ProfileRegistry.h"
 #include "platform/ProfileStore.h"
@@ -89,16 +91,16 @@ struct ThemeRow
 };
 
 constexpr ThemeRow kThemeRows[] = {
-    {5, 5, 12, 5},     // paint
-    {6, 6, 12, 6},     // command bars
-    {10, 10, 19, 10},  // docking panes
-    {5, 5, 8, 5},      // tooltips
-    {4, 4, 6, 4},      // toasts
-    {13, 13, 17, 13},  // reserved 1
-    {10, 10, 14, 10},  // tab appearance
-    {32, 1, 2048, 1},  // tab colour set
-    {7, 7, 7, 7},      // lists and headers
-    {8, 8, 12, 0},     // reserved 2
+    {5, 5, 12, 5},    // paint
+    {6, 6, 12, 6},    // command bars
+    {10, 10, 19, 10}, // docking panes
+    {5, 5, 8, 5},     // tooltips
+    {4, 4, 6, 4},     // toasts
+    {13, 13, 17, 13}, // reserved 1
+    {10, 10, 14, 10}, // tab appearance
+    {32, 1, 2048, 1}, // tab colour set
+    {7, 7, 7, 7},     // lists and headers
+    {8, 8, 12, 0},    // reserved 2
 };
 
 int themeNumber(int row, int visualTheme)
@@ -171,10 +173,9 @@ ProjectDialogs& CTarnwickFrame::projectDialogs()
     if (m_dialogs)
         return *m_dialogs;
     if (!m_ownDialogs) {
-        m_ownDialogs = std::make_unique<WidgetProjectDialogs>(
-            this, [this](const QString& path) {
-                return m_openDocumentFile ? m_openDocumentFile(path) : false;
-            });
+        m_ownDialogs = std::make_unique<WidgetProjectDialogs>(this, [this](const QString& path) {
+            return m_openDocumentFile ? m_openDocumentFile(path) : false;
+        });
     }
     return *m_ownDialogs;
 }
@@ -217,9 +218,13 @@ void CTarnwickFrame::registerCommands()
     c.action(CommandId(FrameCommand::SendToTray), tr("Send To Tray"));
     c.setHandler(CommandId(FrameCommand::SendToTray), [this] { OnToggleTray(); });
     c.action(CommandId(FrameCommand::TrayExit), tr("E&xit"));
-    c.setHandler(CommandId(FrameCommand::TrayExit),
-                 [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
+    c.setHandler(CommandId(FrameCommand::TrayExit), [this] {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
     c.setHandler(CommandId(FrameCommand::StartupComplete), [this] { OnStartupComplete(); });
+    c.setHandler(CommandId(FrameCommand::ClearHttpQueue), [this] { m_httpQueue.clear(); });
+    c.setUpdateHandler(CommandId(FrameCommand::ClearHttpQueue),
+                       [this](QAction& a) { a.setEnabled(!m_httpQueue.isEmpty()); });
 }
 
 void CTarnwickFrame::CreateMenus()
@@ -492,11 +497,15 @@ void CTarnwickFrame::OnTimer(int timerId)
 void CTarnwickFrame::OnTimerTick(int)
 {
     SetBusyAnimation(IsBusy());
+    if (RunHttpQueue(m_httpQueue, QStringLiteral("*"), false) == 1)
+        SetStatusMessage(QStringLiteral("Http Connection Wait"));
 }
 
 bool CTarnwickFrame::IsBusy()
 {
-    return m_backgroundWork && m_backgroundWork();
+    return theHttpGetArray.runningCount() > 0 ||
+           NetworkJobLists::instance().IsAnyNetworkJobRunning() ||
+           (m_backgroundWork && m_backgroundWork());
 }
 
 bool CTarnwickFrame::CanCloseFrame()
@@ -512,6 +521,11 @@ int CTarnwickFrame::OnRefreshHint(int)
 void CTarnwickFrame::OnStartupComplete() {}
 
 void CTarnwickFrame::OnRibbonTabChanged(int) {}
+
+std::unique_ptr<QMenu> CTarnwickFrame::LoadMenuResource(int)
+{
+    return nullptr;
+}
 
 void CTarnwickFrame::OnItemNotify(int) {}
 
@@ -647,11 +661,6 @@ void CTarnwickFrame::OnWorkerMessage(int message, long long code,
     // `payload` (unless the whois hook took it) is freed here.
 }
 
-bool CTarnwickFrame::OnHttpGetNotify(long long, WorkerResult*)
-{
-    return true;
-}
-
 void CTarnwickFrame::OnWhoisResult(long long, std::unique_ptr<WorkerResult>) {}
 
 bool CTarnwickFrame::OnPingMessage(long long, WorkerResult* job)
@@ -665,21 +674,6 @@ bool CTarnwickFrame::OnPingHostMessage(long long, WorkerResult* job)
 }
 
 bool CTarnwickFrame::OnMxMessage(long long, WorkerResult*)
-{
-    return true;
-}
-
-bool CTarnwickFrame::OnTtlMessage(long long, WorkerResult*)
-{
-    return true;
-}
-
-bool CTarnwickFrame::OnDnsMessage(long long, WorkerResult*)
-{
-    return true;
-}
-
-bool CTarnwickFrame::OnZoneMessage(long long, WorkerResult*)
 {
     return true;
 }

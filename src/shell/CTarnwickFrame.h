@@ -5,6 +5,7 @@
 #include "shell/CToastWindow.h"
 
 #include <QMainWindow>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -17,7 +18,9 @@ class CommandRegistry;
 class ProjectDialogs;
 class ProjectDocument;
 class QDockWidget;
+class WorkerMailbox;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QSystemTrayIcon;
 class QTimer;
@@ -155,10 +158,36 @@ public:
     virtual bool CreateDockingPanes();
     virtual QWidget* CreatePaneWindow(int paneId);
     virtual void CreateMenus();
+    /// The first submenu of a menu resource; none in the framework.
+    virtual std::unique_ptr<QMenu> LoadMenuResource(int resourceId);
     virtual void OnRibbonTabChanged(int tab);
     virtual void OnItemNotify(int value);
 
+    // HTTP requests of the frame.
+    /// Starts a request whose completion comes back to OnHttpGetDone with
+    /// the two keys; key 2 holding "_NOREDIR" turns redirects off.
+    virtual bool StartHttpGet(const QString& address, const QString& key1, const QString& key2,
+                              quint32 byteLimit, const QString& contentType, bool followRedirects);
     virtual bool OnHttpGetNotify(long long code, WorkerResult* request);
+    /// A finished request: the reply (trimmed) on success; on failure the
+    /// first line of the error as the body and the response headers (else
+    /// the whole error) as the headers.
+    virtual bool OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
+                               const QString& headers, bool success);
+    virtual bool OnHttpGetProgress(const QString& key1, const QString& key2, const QString& text);
+    /// When a request of the frame last finished at the host; a null date
+    /// when none did.
+    OleDateTime GetHostLastAccess(const QString& host) const;
+    /// Starts the first queued request ("address::key1::key2") unless too
+    /// many run or its host was reached too recently: 0 nothing to do, 1
+    /// wait, 2 started.
+    int RunHttpQueue(QStringList& queue, const QString& contentType, bool rotate);
+    QStringList& httpQueue() { return m_httpQueue; }
+    /// The 16-bit number the next request of the frame gets.
+    quint16 nextRequestId() const { return m_nextRequestId; }
+    /// Where workers post their results (the application's hub).
+    void SetWorkerMailbox(std::shared_ptr<WorkerMailbox> mailbox);
+
     /// Takes the lookup; the default frees it.
     virtual void OnWhoisResult(long long code, std::unique_ptr<WorkerResult> lookup);
     virtual bool OnPingMessage(long long code, WorkerResult* job);
@@ -167,6 +196,11 @@ public:
     virtual bool OnTtlMessage(long long code, WorkerResult* job);
     virtual bool OnDnsMessage(long long code, WorkerResult* job);
     virtual bool OnZoneMessage(long long code, WorkerResult* job);
+    virtual bool OnDnsResult(const QString& domain, const QStringList& hostPrefixes,
+                             const QStringList& addresses, const QStringList& reverseNames,
+                             const QStringList& nameServers, int options);
+    virtual bool OnTtlResult(const QString& name, int ttl);
+    virtual bool OnZoneResult(const QString& name, const QString& records);
 
     // Theme numbers handed to the widgets (by the visual theme in use).
     virtual int GetPaintTheme() const;
@@ -220,6 +254,10 @@ private:
     QPointer<CToastWindow> m_currentToast;
     QPoint m_toastPosition{-1, -1};
     OleDateTime m_lastToast; // day 0: not a usable date, so the first toast shows
+    std::shared_ptr<WorkerMailbox> m_mailbox;
+    QStringList m_httpQueue;
+    QHash<QString, OleDateTime> m_hostAccess; // lower-case host -> last finished request
+    quint16 m_nextRequestId = 0;
 };
 
 /// Asks the main frame to refresh with a hint (-1 everything, 130

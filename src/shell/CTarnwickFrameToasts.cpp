@@ -60,8 +60,7 @@ void CTarnwickFrame::StackPopup(int width, int height)
 {
     if (!m_currentToast)
         return;
-    QPoint corner =
-        m_toastPosition != QPoint(-1, -1) ? m_toastPosition : screenCorner(*this);
+    QPoint corner = m_toastPosition != QPoint(-1, -1) ? m_toastPosition : screenCorner(*this);
     const QSize size(width, height);
     bool moved = true;
     while (moved) {

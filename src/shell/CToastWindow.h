@@ -20,8 +20,7 @@ public:
     static constexpr int kWidth = 329;
     static constexpr int kHeight = 74;
 
-    CToastWindow(const QString& title, const QString& heading, const QString& text,
-                 QWidget* owner);
+    CToastWindow(const QString& title, const QString& heading, const QString& text, QWidget* owner);
     ~CToastWindow() override;
 
     /// Places the window by its bottom-right corner.

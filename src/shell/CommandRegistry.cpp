@@ -44,7 +44,8 @@ bool CommandRegistry::execute(int id)
 void CommandRegistry::post(int id)
 {
     // Queued calls to one receiver run in the order they were queued.
-    QMetaObject::invokeMethod(this, [this, id] { execute(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { execute(id); }, Qt::QueuedConnection);
 }
 
 void CommandRegistry::updateAll()
@@ -61,5 +62,6 @@ void CommandRegistry::scheduleUpdate()
     if (m_updatePending)
         return;
     m_updatePending = true;
-    QMetaObject::invokeMethod(this, [this] { updateAll(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { updateAll(); }, Qt::QueuedConnection);
 }

@@ -2,7 +2,8 @@
 
 /// Command ids of the shell: the ones the frame and the application handle
 /// and the ones they post to the main frame.
-enum class FrameCommand : int {
+enum class FrameCommand : int
+{
     RestoreWindow = 401,
     SendToTray = 1430,
     TrayExit = 1431,

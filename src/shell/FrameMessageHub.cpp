@@ -6,8 +6,8 @@
 namespace {
 
 constexpr WorkerMessage kRouted[] = {
-    WorkerMessage::HttpGetNotify, WorkerMessage::WhoisResult, WorkerMessage::PingResult,
-    WorkerMessage::PingHostResult, WorkerMessage::MxResult,   WorkerMessage::TtlResult,
+    WorkerMessage::HttpGetNotify,  WorkerMessage::WhoisResult, WorkerMessage::PingResult,
+    WorkerMessage::PingHostResult, WorkerMessage::MxResult,    WorkerMessage::TtlResult,
     WorkerMessage::DnsResult,      WorkerMessage::ZoneResult,
 };
 

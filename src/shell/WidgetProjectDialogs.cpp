@@ -26,8 +26,8 @@ std::optional<int> WidgetProjectDialogs::askProjectToOpen(const QStringList& pro
 {
     // A file chosen with "Browse..." opens once the dialog is gone.
     QString browsed;
-    CProjectOpenDlg dlg(projects, [&browsed](const QString& path) { browsed = path; }, m_filter,
-                        m_parent);
+    CProjectOpenDlg dlg(
+        projects, [&browsed](const QString& path) { browsed = path; }, m_filter, m_parent);
     const bool ok = dlg.exec() == QDialog::Accepted;
     if (!browsed.isEmpty() && m_openFile)
         m_openFile(browsed);

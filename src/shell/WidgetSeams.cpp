@@ -95,8 +95,7 @@ MessageAnswer WidgetMessagePrompter::showMessage(const QString& text, const QStr
     return answerOf(box.exec(), buttons);
 }
 
-std::optional<QString> WidgetMessagePrompter::askText(const QString& caption,
-                                                      const QString& prompt,
+std::optional<QString> WidgetMessagePrompter::askText(const QString& caption, const QString& prompt,
                                                       const QString& initial)
 {
     bool ok = false;

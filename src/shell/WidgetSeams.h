@@ -14,8 +14,8 @@ class CProgressDlg;
 class WidgetMessagePrompter final : public MessagePrompter
 {
 public:
-    MessageAnswer showMessage(const QString& text, const QString& caption,
-                              MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer showMessage(const QString& text, const QString& caption, MessageButtons buttons,
+                              MessageIcon icon) override;
     std::optional<QString> askText(const QString& caption, const QString& prompt,
                                    const QString& initial) override;
 };

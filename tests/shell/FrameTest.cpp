@@ -2,7 +2,9 @@
 
 #include "platform/ProfileRegistry.h"
 #include "platform/ProfileStore.h"
+#include "shell/CKestravaApp.h"
 #include "shell/CTarnwickFrame.h"
+#include "uikit/ListFrameServices.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
 #include "shell/WidgetSeams.h"
@@ -185,11 +187,11 @@ TEST(CTarnwickFrame, ThemeNumbersByVisualTheme)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.theme);
         frame.setVisualThemeNumber(c.theme);
-        const int got[10] = {frame.GetPaintTheme(),     frame.GetCommandBarsTheme(),
+        const int got[10] = {frame.GetPaintTheme(),       frame.GetCommandBarsTheme(),
                              frame.GetDockingPaneTheme(), frame.GetToolTipStyle(),
-                             frame.GetPopupTheme(),     frame.GetReservedTheme1(),
-                             frame.GetTabAppearance(),  frame.GetTabColorSet(),
-                             frame.GetControlTheme(),   frame.GetReservedTheme2()};
+                             frame.GetPopupTheme(),       frame.GetReservedTheme1(),
+                             frame.GetTabAppearance(),    frame.GetTabColorSet(),
+                             frame.GetControlTheme(),     frame.GetReservedTheme2()};
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(got[i], c.numbers[i]) << "getter " << i;
     }
@@ -229,17 +231,29 @@ TEST(WidgetUrlOpener, OnlyWebAddressesAreOpened)
         const char* url;
         bool allowed;
     } cases[] = {
-        {"http://example.com/", true},
-        {"HTTPS://example.com/a?b=c", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"mailto:a@example.com", false},
-        {"ftp://example.com/", false},
-        {"http:///nohost", false},
-        {"", false},
+        {"http://example.com/", true},   {"HTTPS://example.com/a?b=c", true},
+        {"file:///etc/passwd", false},   {"javascript:alert(1)", false},
+        {"mailto:a@example.com", false}, {"ftp://example.com/", false},
+        {"http:///nohost", false},       {"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(WidgetUrlOpener::isAllowed(QUrl(QString::fromLatin1(c.url))), c.allowed);
     }
+}
+
+TEST(FrameListServices, ListsReachTheMainFrame)
+{
+    ShellFixture f;
+    CKestravaApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ListFrameServices* services = ListFrameServices::current();
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(services->controlTheme(), app.mainFrame()->GetControlTheme());
+    int ran = 0;
+    app.mainFrame()->commands().setHandler(4711, [&ran] { ++ran; });
+    services->sendCommand(4711);
+    EXPECT_EQ(ran, 1);
+    services->postCommand(4711);
+    ASSERT_TRUE(waitUntil([&ran] { return ran == 2; }));
 }

@@ -72,7 +72,7 @@ TEST(FrameTimer, PollIntervalIsHeldBetweenHalfASecondAndFiveSeconds)
     {
         int stored; // -1: not set
         int expected;
-    } cases[] = {{-1, 3000}, {499, 500}, {500, 500}, {2000, 2000},
+    } cases[] = {{-1, 3000},   {499, 500},   {500, 500}, {2000, 2000},
                  {5000, 5000}, {5001, 5000}, {0, 500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);

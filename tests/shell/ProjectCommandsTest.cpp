@@ -70,8 +70,7 @@ TEST(ProjectCommands, NewAndSaveAsHandTheNameToTheDocument)
     ShellFixture f;
     f.makeProject(QStringLiteral("alpha"), QStringLiteral("alpha.Kvsa"));
     FrameWithDocument w;
-    w.dialogs.names = {QStringLiteral("fresh"), std::nullopt, QStringLiteral("copy"),
-                       std::nullopt};
+    w.dialogs.names = {QStringLiteral("fresh"), std::nullopt, QStringLiteral("copy"), std::nullopt};
     w.frame.OnNewProject();
     w.frame.OnNewProject(); // cancelled
     EXPECT_TRUE(w.frame.SaveProjectAs());

@@ -94,9 +94,9 @@ TEST(CProjectOpenDlg, BrowseClosesTheDialogAndOpensTheChosenFile)
 {
     ShellFixture f;
     QStringList opened;
-    CProjectOpenDlg dlg({QStringLiteral("alpha")},
-                        [&opened](const QString& path) { opened << path; },
-                        QStringLiteral("Kestrava Files (*.[Kk][Vv][Ss][Aa])"));
+    CProjectOpenDlg dlg(
+        {QStringLiteral("alpha")}, [&opened](const QString& path) { opened << path; },
+        QStringLiteral("Kestrava Files (*.[Kk][Vv][Ss][Aa])"));
     dlg.show();
     f.ui.fileDialogs.answers = {QString(), QStringLiteral("/somewhere/x.kvsa")};
     dlg.OnBrowse(); // cancelled: the dialog stays
@@ -106,6 +106,6 @@ TEST(CProjectOpenDlg, BrowseClosesTheDialogAndOpensTheChosenFile)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(opened, QStringList{QStringLiteral("/somewhere/x.kvsa")});
-    EXPECT_EQ(f.ui.fileDialogs.captions, (QStringList{QStringLiteral("Open"),
-                                                      QStringLiteral("Open")}));
+    EXPECT_EQ(f.ui.fileDialogs.captions,
+              (QStringList{QStringLiteral("Open"), QStringLiteral("Open")}));
 }

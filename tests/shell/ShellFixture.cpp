@@ -18,7 +18,8 @@ bool FakeProjectDocument::openFile(const QString& path)
 }
 
 ShellFixture::ShellFixture()
-    : m_savedDataDir(qgetenv("KESTRAVA_DATA_DIR")), m_hadDataDir(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
+    : m_savedDataDir(qgetenv("KESTRAVA_DATA_DIR")),
+      m_hadDataDir(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
 {
     qputenv("KESTRAVA_DATA_DIR", QFile::encodeName(dataRoot.path()));
     QDir().mkpath(dataRoot.filePath(QStringLiteral("store")));

@@ -72,8 +72,7 @@ public:
     QStringList questions;
 
 private:
-    template <typename T>
-    static std::optional<T> take(std::deque<std::optional<T>>& queue)
+    template <typename T> static std::optional<T> take(std::deque<std::optional<T>>& queue)
     {
         if (queue.empty())
             return std::nullopt;

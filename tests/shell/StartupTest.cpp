@@ -123,8 +123,7 @@ TEST(Startup, OpenedProjectBecomesTheFirstRecentFile)
     const QString named = makeProjectFile(f, QStringLiteral("named"));
     Started s = start({named});
     ASSERT_TRUE(s.ok);
-    EXPECT_EQ(GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1")),
-              named);
+    EXPECT_EQ(GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1")), named);
     EXPECT_EQ(s.app->mainFrame()->windowTitle(), QStringLiteral("named - ") + GetProductTitle());
 }
 
@@ -210,13 +209,23 @@ TEST(Startup, WhoisSettingsOfStartUp)
     }
 }
 
+TEST(Startup, BuiltInRdapTableIsWrittenOnce)
+{
+    ShellFixture f;
+    CKestravaApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_GT(ReadCompanyProfileInt(WhoisProfileName(), QStringLiteral("RDAP"),
+                                    QStringLiteral("Count"), 0),
+              0);
+}
+
 TEST(Startup, GlobalWhoisValuesStayWhenResetIsOff)
 {
     ShellFixture f;
     WriteProfileInt(QStringLiteral("Settings"),
                     QStringLiteral("Reset Global Whois Settings at Startup"), 0);
-    WriteProfileInt(QStringLiteral("Whois Settings"), QStringLiteral("Global Whois Interval (secs)"),
-                    7);
+    WriteProfileInt(QStringLiteral("Whois Settings"),
+                    QStringLiteral("Global Whois Interval (secs)"), 7);
     CKestravaApp app;
     ASSERT_TRUE(app.InitInstance({}));
     EXPECT_EQ(GetProfileInt(QStringLiteral("Whois Settings"),

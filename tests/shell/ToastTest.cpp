@@ -14,8 +14,7 @@ TEST(Toasts, NotificationKeepsItsMinimumSpacing)
     f.ui.clock.advanceMinutes(4.0 + 59.0 / 60.0);
     EXPECT_FALSE(frame.ShowNotification(QStringLiteral("Manual Edit"), QStringLiteral("two"), 5));
     f.ui.clock.advanceMinutes(1.0 / 60.0);
-    EXPECT_TRUE(
-        frame.ShowNotification(QStringLiteral("Manual Edit"), QStringLiteral("three"), 5));
+    EXPECT_TRUE(frame.ShowNotification(QStringLiteral("Manual Edit"), QStringLiteral("three"), 5));
     EXPECT_EQ(frame.openToastCount(), 2);
     EXPECT_EQ(frame.currentToast()->text(), QStringLiteral("three"));
 }
