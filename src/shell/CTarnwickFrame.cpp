@@ -84,10 +84,11 @@ bool hasProjectFile(const QString& dataFolder, const QString& name)
     return false;
 }
 
-/// Theme numbers by visual theme, in getter order.
+/// Theme numbers by visual theme (2353-2356, 2357-2359, 2360-2364, any
+/// other), in getter order.
 struct ThemeRow
 {
-    int base, office2007, office2010, other;
+    int first, second, third, other;
 };
 
 constexpr ThemeRow kThemeRows[] = {
@@ -107,11 +108,11 @@ int themeNumber(int row, int visualTheme)
 {
     const ThemeRow& r = kThemeRows[row];
     if (visualTheme >= 2353 && visualTheme <= 2356)
-        return r.base;
+        return r.first;
     if (visualTheme >= 2357 && visualTheme <= 2359)
-        return r.office2007;
+        return r.second;
     if (visualTheme >= 2360 && visualTheme <= 2364)
-        return r.office2010;
+        return r.third;
     return r.other;
 }
 
