@@ -1,6 +1,7 @@
 #include "foundation/FontSettings.h"
 
-#include "platform/RegistryProfile.h"
+#include "platform/ProfileRegistry.h"
+#include "platform/ProfileStore.h"
 
 #include <array>
 
@@ -49,22 +50,34 @@ QString name(const char16_t* key)
 
 void LoadFontSettings(LogFont& font, const QString& section, std::uint32_t& color)
 {
-    font = LogFont();
-    for (const IntField& f : kIntFields)
-        font.*f.member = GetProfileInt(section, name(f.key), f.defaultValue);
-    for (const ByteField& f : kByteFields)
-        font.*f.member = static_cast<std::uint8_t>(GetProfileInt(section, name(f.key), 0) & 0xFF);
-    font.lfFaceName =
-        GetProfileString(section, name(kFaceName), name(kDefaultFaceName)).left(kMaxFaceNameLength);
-    color = static_cast<std::uint32_t>(GetProfileInt(section, name(kColor), 0));
+    LoadFontSettings(*ProfileRegistry::application(), font, section, color);
 }
 
 void SaveFontSettings(const LogFont& font, const QString& section, std::uint32_t color)
 {
+    SaveFontSettings(*ProfileRegistry::application(), font, section, color);
+}
+
+void LoadFontSettings(const ProfileStore& store, LogFont& font, const QString& section,
+                      std::uint32_t& color)
+{
+    font = LogFont();
     for (const IntField& f : kIntFields)
-        WriteProfileInt(section, name(f.key), font.*f.member);
+        font.*f.member = store.readInt(section, name(f.key), f.defaultValue);
     for (const ByteField& f : kByteFields)
-        WriteProfileInt(section, name(f.key), font.*f.member);
-    WriteProfileString(section, name(kFaceName), font.lfFaceName);
-    WriteProfileInt(section, name(kColor), static_cast<int>(color));
+        font.*f.member = static_cast<std::uint8_t>(store.readInt(section, name(f.key), 0) & 0xFF);
+    font.lfFaceName =
+        store.readString(section, name(kFaceName), name(kDefaultFaceName)).left(kMaxFaceNameLength);
+    color = static_cast<std::uint32_t>(store.readInt(section, name(kColor), 0));
+}
+
+void SaveFontSettings(ProfileStore& store, const LogFont& font, const QString& section,
+                      std::uint32_t color)
+{
+    for (const IntField& f : kIntFields)
+        store.writeInt(section, name(f.key), font.*f.member);
+    for (const ByteField& f : kByteFields)
+        store.writeInt(section, name(f.key), font.*f.member);
+    store.writeString(section, name(kFaceName), font.lfFaceName);
+    store.writeInt(section, name(kColor), static_cast<int>(color));
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class ProfileStore;
+
 /// The fields of a font as the profile keeps them (the classic LOGFONT).
 /// The user-interface layer turns it into a QFont.
 struct LogFont
@@ -29,7 +31,7 @@ struct LogFont
 /// The longest face name a LogFont keeps.
 inline constexpr qsizetype kMaxFaceNameLength = 31;
 
-/// The value names of one font in a section of the application profile,
+/// The value names of one font in a section of a profile,
 /// in the order they are written.
 namespace FontProfileKeys {
 inline constexpr char16_t kHeight[] = u"Font lfHeight";
@@ -59,3 +61,10 @@ inline constexpr char16_t kDefaultFaceName[] = u"Arial";
 void LoadFontSettings(LogFont& font, const QString& section, std::uint32_t& color);
 /// Writes every font value of the section, the colour last.
 void SaveFontSettings(const LogFont& font, const QString& section, std::uint32_t color);
+
+/// The same for a section of the given profile (the two above use the
+/// application profile).
+void LoadFontSettings(const ProfileStore& store, LogFont& font, const QString& section,
+                      std::uint32_t& color);
+void SaveFontSettings(ProfileStore& store, const LogFont& font, const QString& section,
+                      std::uint32_t color);

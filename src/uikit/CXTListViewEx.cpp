@@ -5,6 +5,7 @@
 #include "uikit/ListFrameServices.h"
 #include "uikit/WebAddress.h"
 
+#include "foundation/OpenUrlInBrowser.h"
 #include "platform/ProfileStore.h"
 
 #include <QMenu>
@@ -494,9 +495,9 @@ void CXTListViewEx::openSelectedAddress()
     const int column = firstFoundColumn(*this, kAddressCaptions);
     if (row < 0 || column < 0)
         return;
-    const std::optional<QUrl> url = WebAddressFromCell(GetCellText(row, column));
-    if (url)
-        OpenWebAddress(*url);
+    const QString address = WebAddressFromCell(GetCellText(row, column));
+    if (!address.isEmpty())
+        OpenUrlInBrowser(address);
 }
 
 void CXTListViewEx::searchWeb(int engineCommand)
@@ -506,8 +507,7 @@ void CXTListViewEx::searchWeb(int engineCommand)
     if (keyword.isEmpty() || !frame)
         return;
     keyword.replace(QLatin1Char(' '), QLatin1Char('+'));
-    const QUrl url(frame->webSearchUrl(engineCommand, keyword, QString(), 100));
-    OpenWebAddress(url);
+    OpenUrlInBrowser(frame->webSearchUrl(engineCommand, keyword, QString(), 100));
 }
 
 bool CXTListViewEx::OnCommand(int commandId)

@@ -1,85 +1,48 @@
 #include "uikit/ListFontSettings.h"
 
-#include "platform/ProfileStore.h"
-
 #include <algorithm>
-#include <array>
+#include <cmath>
 
 namespace {
 
-// A LOGFONT face name holds at most 31 characters and its terminator.
-constexpr qsizetype kFaceNameLimit = 31;
+// A cell height includes the internal leading; about four fifths of it is
+// the character height.
+constexpr int kCellToCharacterNumerator = 4;
+constexpr int kCellToCharacterDenominator = 5;
 
-struct IntField
-{
-    const char16_t* key;
-    int ListFontSettings::*member;
-};
-
-constexpr std::array<IntField, 13> kIntFields{{
-    {u"Font lfHeight", &ListFontSettings::height},
-    {u"Font lfWidth", &ListFontSettings::width},
-    {u"Font lfEscapement", &ListFontSettings::escapement},
-    {u"Font lfOrientation", &ListFontSettings::orientation},
-    {u"Font lfWeight", &ListFontSettings::weight},
-    {u"Font lfItalic", &ListFontSettings::italic},
-    {u"Font lfUnderline", &ListFontSettings::underline},
-    {u"Font lfStrikeOut", &ListFontSettings::strikeOut},
-    {u"Font lfCharSet", &ListFontSettings::charSet},
-    {u"Font lfOutPrecision", &ListFontSettings::outPrecision},
-    {u"Font lfClipPrecision", &ListFontSettings::clipPrecision},
-    {u"Font lfQuality", &ListFontSettings::quality},
-    {u"Font lfPitchAndFamily", &ListFontSettings::pitchAndFamily},
-}};
-
-const QString& faceNameKey()
-{
-    static const QString key = QStringLiteral("Font lfFaceName");
-    return key;
-}
-
-const QString& colorKey()
-{
-    static const QString key = QStringLiteral("Font Color");
-    return key;
-}
+// The pixel heights a profile keeps assume 96 dots per inch.
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 } // namespace
 
-ListFontSettings ListFontSettings::load(const ProfileStore& store, const QString& section)
+QFont FontFromLogFont(const LogFont& font)
 {
-    ListFontSettings settings;
-    for (const IntField& field : kIntFields)
-        settings.*field.member =
-            store.readInt(section, QString::fromUtf16(field.key), settings.*field.member);
-    settings.faceName =
-        store.readString(section, faceNameKey(), settings.faceName).left(kFaceNameLimit);
-    settings.color = Colorref(store.readInt(section, colorKey(), 0));
-    return settings;
-}
-
-void ListFontSettings::save(ProfileStore& store, const QString& section) const
-{
-    for (const IntField& field : kIntFields)
-        store.writeInt(section, QString::fromUtf16(field.key), this->*field.member);
-    store.writeString(section, faceNameKey(), faceName.left(kFaceNameLimit));
-    store.writeInt(section, colorKey(), int(color));
-}
-
-QFont ListFontSettings::toFont() const
-{
-    QFont font(faceName);
-    if (height < 0) {
-        font.setPixelSize(-height);
-    } else if (height > 0) {
-        // A cell height includes the internal leading; take the character
-        // height that gives about that line height.
-        font.setPixelSize(std::max(1, height * 4 / 5));
+    QFont result(font.lfFaceName);
+    if (font.lfHeight < 0) {
+        result.setPixelSize(-font.lfHeight);
+    } else if (font.lfHeight > 0) {
+        result.setPixelSize(
+            std::max(1, font.lfHeight * kCellToCharacterNumerator / kCellToCharacterDenominator));
     }
-    if (weight > 0)
-        font.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
-    font.setItalic(italic != 0);
-    font.setUnderline(underline != 0);
-    font.setStrikeOut(strikeOut != 0);
-    return font;
+    if (font.lfWeight > 0)
+        result.setWeight(QFont::Weight(std::clamp(font.lfWeight, 1, 1000)));
+    result.setItalic(font.lfItalic != 0);
+    result.setUnderline(font.lfUnderline != 0);
+    result.setStrikeOut(font.lfStrikeOut != 0);
+    return result;
+}
+
+LogFont LogFontFromFont(const QFont& font, const LogFont& base)
+{
+    LogFont result = base;
+    if (font.pixelSize() > 0)
+        result.lfHeight = -font.pixelSize();
+    else if (font.pointSizeF() > 0)
+        result.lfHeight = -int(std::lround(font.pointSizeF() * kPixelsPerPoint));
+    result.lfWeight = font.weight();
+    result.lfItalic = font.italic() ? 1 : 0;
+    result.lfUnderline = font.underline() ? 1 : 0;
+    result.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    result.lfFaceName = font.family().left(kMaxFaceNameLength);
+    return result;
 }

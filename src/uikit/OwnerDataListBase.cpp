@@ -251,7 +251,10 @@ void OwnerDataListBase::applyColumnItems(const QList<ColumnItem>& items)
 void OwnerDataListBase::loadColoursAndFont(const QString& section)
 {
     m_colours.load(*m_store, section);
-    setListFont(ListFontSettings::load(*m_store, section).toFont());
+    LogFont font;
+    std::uint32_t textColour = 0; // the rows' text colours come from m_colours
+    LoadFontSettings(*m_store, font, section, textColour);
+    setListFont(FontFromLogFont(font));
 }
 
 void OwnerDataListBase::setListFont(const QFont& font)

@@ -1,5 +1,6 @@
 #include "foundation/FontSettings.h"
 
+#include "platform/ProfileStore.h"
 #include "platform/RegistryProfile.h"
 #include "support/TempProfile.h"
 
@@ -55,6 +56,28 @@ TEST(FontSettings, SavedFontLoadsBackUnchanged)
     EXPECT_EQ(GetProfileInt(kSection, QStringLiteral("Font lfCharSet"), 0), 204);
     EXPECT_EQ(GetProfileString(kSection, QStringLiteral("Font lfFaceName")),
               QStringLiteral("DejaVu Sans Mono"));
+}
+
+TEST(FontSettings, AnotherProfileKeepsItsOwnFont)
+{
+    TempProfile profile;
+    ProfileStore other(profile.filePath(QStringLiteral("other.ini")));
+    LogFont font;
+    font.lfHeight = -20;
+    font.lfCharSet = 204;
+    font.lfFaceName = QStringLiteral("DejaVu Serif");
+    SaveFontSettings(other, font, kSection, 0x00123456);
+
+    LogFont loaded;
+    std::uint32_t color = 0;
+    LoadFontSettings(other, loaded, kSection, color);
+    EXPECT_EQ(loaded, font);
+    EXPECT_EQ(color, 0x00123456U);
+    EXPECT_EQ(other.readInt(kSection, QStringLiteral("Font lfHeight"), 0), -20);
+    // The application profile is left alone.
+    LoadFontSettings(loaded, kSection, color);
+    EXPECT_EQ(loaded.lfFaceName, QStringLiteral("Arial"));
+    EXPECT_EQ(color, 0U);
 }
 
 TEST(FontSettings, KeepsLowBytesAndShortFaceNames)

@@ -333,18 +333,28 @@ TEST(CXTListViewEx, OpensOnlyWebAddressesFromTheAddressColumn)
         const char* spec;
         QStringList row;
         bool enabled;
-        const char* opened; // empty: nothing opened
+        const char* opened;       // empty: nothing opened
+        const char* message = ""; // the warning shown, if any
     };
     const Case cases[] = {
         {"Domain", {s("example.com")}, true, "http://example.com"},
+        {"Domain", {s(" example.com:8080/x ")}, true, "http://example.com:8080/x"},
         {"Full URL", {s("HTTP://Example.com/a b")}, true, "http://example.com/a%20b"},
         {"url", {s("https://secure.example/x")}, true, "https://secure.example/x"},
         // Too short to be a host name with a scheme put in front.
         {"Domain", {s("a.b")}, true, ""},
         // Text that merely contains an address is not an address.
         {"URL", {s("see http://x.example")}, true, ""},
+        {"URL", {s("mirror.example/?from=http://x.example")}, true, ""},
         {"URL", {s("javascript:alert(1)")}, true, ""},
         {"URL", {s("file:///etc/passwd")}, true, ""},
+        {"URL", {s("ftp://files.example/x")}, true, ""},
+        {"Keyword,URL", {s("red car"), s("red car")}, true, ""},
+        {"URL",
+         {s("https://www.google.com/url?sa=L&ai=x")},
+         true,
+         "",
+         "Unable to open URL\nIt appears to be a PPC advertisement."},
         // The first address column decides even when it is empty.
         {"URL,Domain", {QString(), s("example.com")}, true, ""},
         {"Registrar", {s("example.com")}, false, ""},
@@ -363,6 +373,12 @@ TEST(CXTListViewEx, OpensOnlyWebAddressesFromTheAddressColumn)
             EXPECT_EQ(f.fakes.urlOpener.opened.front().toString(QUrl::FullyEncoded), s(c.opened));
         } else {
             EXPECT_TRUE(f.fakes.urlOpener.opened.empty());
+        }
+        if (*c.message) {
+            ASSERT_EQ(f.fakes.prompter.messages.size(), 1u);
+            EXPECT_EQ(f.fakes.prompter.messages.front().text, s(c.message));
+        } else {
+            EXPECT_TRUE(f.fakes.prompter.messages.empty());
         }
     }
 }

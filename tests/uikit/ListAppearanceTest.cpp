@@ -56,58 +56,84 @@ TEST(ListColours, ConvertsBetweenColorrefAndQColor)
 TEST(ListFontSettings, MissingEntriesGiveBoldArialTwelve)
 {
     TempProfile profile;
-    const ListFontSettings settings =
-        ListFontSettings::load(*ProfileRegistry::application(), QStringLiteral("List View"));
-    EXPECT_EQ(settings.height, -12);
-    EXPECT_EQ(settings.weight, 800);
-    EXPECT_EQ(settings.faceName, QStringLiteral("Arial"));
-    EXPECT_EQ(settings.color, 0u);
-    const QFont font = settings.toFont();
+    LogFont logFont;
+    std::uint32_t color = 1;
+    LoadFontSettings(*ProfileRegistry::application(), logFont, QStringLiteral("List View"), color);
+    const QFont font = FontFromLogFont(logFont);
+    EXPECT_EQ(font.family(), QStringLiteral("Arial"));
     EXPECT_EQ(font.pixelSize(), 12);
     EXPECT_EQ(font.weight(), QFont::ExtraBold);
+    EXPECT_EQ(color, 0u);
 }
 
-TEST(ListFontSettings, RoundTripsEveryField)
+TEST(ListFontSettings, TurnsStoredValuesIntoTheListFont)
+{
+    struct Case
+    {
+        int height;
+        int weight;
+        std::uint8_t italic;
+        int pixelSize; // -1: the size is left alone
+        QFont::Weight expectedWeight;
+    };
+    const QFont plain;
+    const Case cases[] = {
+        {-17, 400, 1, 17, QFont::Normal},
+        // A positive height is the cell height, leading included.
+        {20, 700, 0, 16, QFont::Bold},
+        {1, 800, 0, 1, QFont::ExtraBold},
+        {0, 0, 0, -1, QFont::Weight(plain.weight())},
+        {-12, 5000, 0, 12, QFont::Weight(1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        LogFont logFont;
+        logFont.lfHeight = c.height;
+        logFont.lfWeight = c.weight;
+        logFont.lfItalic = c.italic;
+        logFont.lfUnderline = 1;
+        logFont.lfFaceName = QStringLiteral("DejaVu Sans");
+        const QFont font = FontFromLogFont(logFont);
+        EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(font.pixelSize(), c.pixelSize);
+        EXPECT_EQ(font.weight(), c.expectedWeight);
+        EXPECT_EQ(font.italic(), c.italic != 0);
+        EXPECT_TRUE(font.underline());
+        EXPECT_FALSE(font.strikeOut());
+    }
+}
+
+TEST(ListFontSettings, FontRoundTripsThroughTheProfileKeepingWhatQFontLacks)
 {
     TempProfile profile;
     ProfileStore& store = *ProfileRegistry::application();
-    ListFontSettings saved;
-    saved.height = -17;
-    saved.weight = 400;
-    saved.italic = 1;
-    saved.underline = 1;
-    saved.charSet = 204;
-    saved.pitchAndFamily = 34;
-    saved.faceName = QStringLiteral("DejaVu Sans");
-    saved.color = 0x00FFEBEB;
-    saved.save(store, QStringLiteral("Domain View 1"));
+    LogFont stored;
+    stored.lfHeight = -17;
+    stored.lfWeight = 400;
+    stored.lfCharSet = 204;
+    stored.lfPitchAndFamily = 34;
+    stored.lfFaceName = QStringLiteral("DejaVu Sans");
+    SaveFontSettings(store, stored, QStringLiteral("Domain View 1"), 0x00FFEBEB);
 
-    EXPECT_EQ(store.readInt(QStringLiteral("Domain View 1"), QStringLiteral("Font lfHeight"), 0),
-              -17);
-    EXPECT_EQ(store.readString(QStringLiteral("Domain View 1"), QStringLiteral("Font lfFaceName")),
-              QStringLiteral("DejaVu Sans"));
+    LogFont loaded;
+    std::uint32_t color = 0;
+    LoadFontSettings(store, loaded, QStringLiteral("Domain View 1"), color);
+    QFont font = FontFromLogFont(loaded);
+    font.setItalic(true);
+    font.setStrikeOut(true);
 
-    const ListFontSettings loaded = ListFontSettings::load(store, QStringLiteral("Domain View 1"));
-    EXPECT_EQ(loaded.height, -17);
-    EXPECT_EQ(loaded.weight, 400);
-    EXPECT_EQ(loaded.italic, 1);
-    EXPECT_EQ(loaded.underline, 1);
-    EXPECT_EQ(loaded.charSet, 204);
-    EXPECT_EQ(loaded.pitchAndFamily, 34);
-    EXPECT_EQ(loaded.faceName, QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(loaded.color, 0x00FFEBEBu);
-    const QFont font = loaded.toFont();
-    EXPECT_EQ(font.pixelSize(), 17);
-    EXPECT_TRUE(font.italic());
-    EXPECT_TRUE(font.underline());
-    EXPECT_EQ(font.weight(), QFont::Normal);
+    LogFont expected = stored;
+    expected.lfItalic = 1;
+    expected.lfStrikeOut = 1;
+    EXPECT_EQ(LogFontFromFont(font, loaded), expected);
+    EXPECT_EQ(color, 0x00FFEBEBu);
 }
 
-TEST(ListFontSettings, FaceNameIsCutToWhatALogfontHolds)
+TEST(ListFontSettings, FontInPointsAndLongFamiliesFitALogfont)
 {
-    TempProfile profile;
-    ProfileStore& store = *ProfileRegistry::application();
-    store.writeString(QStringLiteral("List View"), QStringLiteral("Font lfFaceName"),
-                      QString(40, QLatin1Char('x')));
-    EXPECT_EQ(ListFontSettings::load(store, QStringLiteral("List View")).faceName.size(), 31);
+    QFont font(QString(40, QLatin1Char('x')));
+    font.setPointSize(9);
+    const LogFont logFont = LogFontFromFont(font);
+    EXPECT_EQ(logFont.lfFaceName.size(), kMaxFaceNameLength);
+    EXPECT_EQ(logFont.lfHeight, -12);
 }
