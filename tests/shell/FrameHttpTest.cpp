@@ -77,6 +77,18 @@ QString closedAddress()
 
 constexpr int kHttp = static_cast<int>(WorkerMessage::HttpGetNotify);
 
+/// A frame whose requests report back through a hub, as in the program.
+struct HubbedFrame
+{
+    HubbedFrame()
+    {
+        hub.attach(&frame);
+        frame.SetWorkerMailbox(hub.mailbox());
+    }
+    FrameMessageHub hub;
+    HttpFrame frame;
+};
+
 } // namespace
 
 TEST(FrameHttp, CompletionReachesTheHookWithItsKeys)
@@ -135,10 +147,8 @@ TEST(FrameHttp, ProgressAndStatusTexts)
 TEST(FrameHttp, StartedRequestComesBackThroughTheHub)
 {
     ShellFixture f;
-    FrameMessageHub hub;
-    HttpFrame frame;
-    hub.attach(&frame);
-    frame.SetWorkerMailbox(hub.mailbox());
+    HubbedFrame w;
+    HttpFrame& frame = w.frame;
     const quint16 firstId = frame.nextRequestId();
     ASSERT_TRUE(frame.StartHttpGet(closedAddress(), QStringLiteral("NEWS"), QStringLiteral("NEWS"),
                                    0, QStringLiteral("*"), true));
@@ -155,10 +165,8 @@ TEST(FrameHttp, StartedRequestComesBackThroughTheHub)
 TEST(FrameHttp, QueueWaitsForARecentlyUsedHost)
 {
     ShellFixture f;
-    FrameMessageHub hub;
-    HttpFrame frame;
-    hub.attach(&frame);
-    frame.SetWorkerMailbox(hub.mailbox());
+    HubbedFrame w;
+    HttpFrame& frame = w.frame;
     const QString address = closedAddress();
     QStringList queue;
     EXPECT_EQ(frame.RunHttpQueue(queue, QStringLiteral("*"), false), 0);
