@@ -40,9 +40,9 @@ void CTarnwickFrame::SetWorkerMailbox(std::shared_ptr<WorkerMailbox> mailbox)
     m_mailbox = std::move(mailbox);
 }
 
-bool CTarnwickFrame::StartHttpGet(const QString& address, const QString& key1,
-                                  const QString& key2, quint32 byteLimit,
-                                  const QString& contentType, bool followRedirects)
+bool CTarnwickFrame::StartHttpGet(const QString& address, const QString& key1, const QString& key2,
+                                  quint32 byteLimit, const QString& contentType,
+                                  bool followRedirects)
 {
     const quint32 timeoutMs =
         quint32(qMax(0, GetProfileInt(kSettings, QStringLiteral("HTTP Timeout"), 180))) * 1000u;
@@ -68,8 +68,8 @@ bool CTarnwickFrame::OnHttpGetNotify(long long code, WorkerResult* payload)
     const HttpRequestTag tag = HttpRequestTag::split(notice->requestTag);
     if (code == kHttpGetDone || code == kHttpGetFailed) {
         if (code == kHttpGetDone) {
-            OnHttpGetDone(tag.key1, tag.key2, notice->replyText.trimmed(),
-                          notice->responseHeaders, true);
+            OnHttpGetDone(tag.key1, tag.key2, notice->replyText.trimmed(), notice->responseHeaders,
+                          true);
         } else {
             const QString& error = notice->errorText;
             const qsizetype eol = error.indexOf(QStringLiteral("\r\n"));
@@ -96,8 +96,8 @@ bool CTarnwickFrame::OnHttpGetNotify(long long code, WorkerResult* payload)
     return true;
 }
 
-bool CTarnwickFrame::OnHttpGetDone(const QString&, const QString&, const QString&,
-                                   const QString&, bool)
+bool CTarnwickFrame::OnHttpGetDone(const QString&, const QString&, const QString&, const QString&,
+                                   bool)
 {
     return false;
 }
@@ -122,7 +122,8 @@ int CTarnwickFrame::RunHttpQueue(QStringList& queue, const QString& contentType,
     {
         ~Leave() { --g_queueReentry; }
     } leave;
-    const int maxRunning = GetProfileInt(kSettings, QStringLiteral("Max Simul Http Connections"), 4);
+    const int maxRunning =
+        GetProfileInt(kSettings, QStringLiteral("Max Simul Http Connections"), 4);
     if (theHttpGetArray.runningCount() > maxRunning)
         return 1;
     if (queue.isEmpty() || queue.first().isEmpty())

@@ -25,8 +25,7 @@ public:
     QString webSearchUrl(int engineCommand, const QString& keyword, const QString& country,
                          int resultCount) override;
     bool runColorsDialog(const QString& section, bool specialRows) override;
-    std::optional<QString> runSetupColumnsDialog(const QString& section,
-                                                 const QString& currentSpec,
+    std::optional<QString> runSetupColumnsDialog(const QString& section, const QString& currentSpec,
                                                  const QString& catalogue) override;
 
 private:

@@ -32,8 +32,7 @@ public:
         done.push_back({key1, key2, body, headers, success});
         return true;
     }
-    bool OnHttpGetProgress(const QString& key1, const QString& key2,
-                           const QString& text) override
+    bool OnHttpGetProgress(const QString& key1, const QString& key2, const QString& text) override
     {
         progress << key1 + QLatin1Char('|') + key2 + QLatin1Char('|') + text;
         return true;
@@ -201,8 +200,8 @@ TEST(FrameHttp, DnsResultIsUnpackedForTheHook)
     DnsCheckJob key;
     frame.OnWorkerMessage(static_cast<int>(WorkerMessage::DnsResult), 25,
                           std::make_unique<DnsCheckResult>(&key, values));
-    EXPECT_EQ(frame.dns, (QStringList{QStringLiteral("example.com"), QStringLiteral(",www"),
-                                      QStringLiteral("192.0.2.1,-"),
-                                      QStringLiteral("host.example,-"),
-                                      QStringLiteral("ns1.example"), QStringLiteral("1")}));
+    EXPECT_EQ(frame.dns,
+              (QStringList{QStringLiteral("example.com"), QStringLiteral(",www"),
+                           QStringLiteral("192.0.2.1,-"), QStringLiteral("host.example,-"),
+                           QStringLiteral("ns1.example"), QStringLiteral("1")}));
 }
