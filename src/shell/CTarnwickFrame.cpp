@@ -18,6 +18,7 @@
 #include "shell/ProjectDocument.h"
 #include "shell/WidgetProjectDialogs.h"
 #include "uikit/CTWSplitterWnd.h"
+#include "uikit/CXTListViewEx.h"
 
 #include <QAction>
 #include <QApplication>
@@ -535,6 +536,15 @@ void CTarnwickFrame::OnTabSelChange(int tab)
     if (m_outerSplitter)
         m_outerSplitter->SavePaneSizes();
     OnRibbonTabChanged(tab);
+    RefreshListViews();
+}
+
+void CTarnwickFrame::RefreshListViews()
+{
+    if (!m_document)
+        return;
+    for (CXTListViewEx* view : findChildren<CXTListViewEx*>())
+        view->ApplyTheme();
 }
 
 bool CTarnwickFrame::CreateDockingPanes()

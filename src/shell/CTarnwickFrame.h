@@ -135,6 +135,16 @@ public:
     /// freed afterwards unless the hook takes it.
     void OnWorkerMessage(int message, long long code, std::unique_ptr<WorkerResult> payload);
 
+    /// The first view of the given class (or one derived from it) in the
+    /// frame; null without an active document.
+    template <class View> View* FindView() const
+    {
+        return m_document ? findChild<View*>() : nullptr;
+    }
+    /// Gives every list view of the frame the current theme again; nothing
+    /// without an active document.
+    virtual void RefreshListViews();
+
     /// Adds a docking pane whose window comes from CreatePaneWindow the
     /// first time the pane is shown. Derived frames call it from
     /// CreateDockingPanes.

@@ -4,6 +4,9 @@
 #include "platform/ProfileStore.h"
 #include "shell/CKestravaApp.h"
 #include "shell/CTarnwickFrame.h"
+#include "shell/FrameListServices.h"
+#include "uikit/CXTHeaderCtrlEx.h"
+#include "uikit/CXTListViewEx.h"
 #include "uikit/ListFrameServices.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
@@ -256,4 +259,31 @@ TEST(FrameListServices, ListsReachTheMainFrame)
     EXPECT_EQ(ran, 1);
     services->postCommand(4711);
     ASSERT_TRUE(waitUntil([&ran] { return ran == 2; }));
+}
+
+TEST(CTarnwickFrame, ListViewsTakeTheThemeAgainWhenTheTabChanges)
+{
+    ShellFixture f;
+    struct Frame final : CTarnwickFrame
+    {
+        int GetControlTheme() const override { return theme; }
+        void OnRibbonTabChanged(int tab) override { tabs.push_back(tab); }
+        int theme = 7;
+        std::vector<int> tabs;
+    } frame;
+    FrameListServices services(&frame);
+    ListFrameServices* before = ListFrameServices::install(&services);
+    auto* view = new CXTListViewEx(&frame);
+    view->OnCreate();
+    ASSERT_EQ(view->headerCtrl().theme(), 7);
+    frame.theme = 9;
+    frame.OnTabSelChange(2); // no document: the views stay as they are
+    EXPECT_EQ(view->headerCtrl().theme(), 7);
+    FakeProjectDocument document;
+    frame.SetActiveDocument(&document);
+    EXPECT_EQ(frame.FindView<CXTListViewEx>(), view);
+    frame.OnTabSelChange(3);
+    EXPECT_EQ(view->headerCtrl().theme(), 9);
+    EXPECT_EQ(frame.tabs, (std::vector<int>{2, 3}));
+    ListFrameServices::install(before);
 }
