@@ -3,6 +3,8 @@
 #include "foundation/TextHelpers.h"
 #include "lookup/WhoisServerTable.h"
 #include "platform/RegistryProfile.h"
+#include "services/ApiCredentialStore.h"
+#include "services/RegistrarRequests.h"
 #include "shell/CTarnwickFrame.h"
 #include "shell/WidgetUiServices.h"
 
@@ -34,7 +36,19 @@ CKestravaApp::Components CKestravaApp::defaultComponents()
 
 bool CKestravaApp::InitInstance(const QStringList& arguments)
 {
+    // Registrar workers read credentials from the cache only, so it is
+    // filled before anything can start a request.
+    ApiCredentialStore::instance().load(ApiCredentialStore::knownSlots());
+    RegistrarRequests::instance().setMailbox(workerMailbox());
     return CTarnwickApp::InitInstance(arguments);
+}
+
+int CKestravaApp::ExitInstance()
+{
+    // Registrar workers hold HTTP requests of the process-wide registry:
+    // they end before the registry's own exit sweep.
+    RegistrarRequests::instance().shutDown(std::chrono::seconds(3));
+    return CTarnwickApp::ExitInstance();
 }
 
 void CKestravaApp::applyWhoisStartupSettings()

@@ -33,6 +33,7 @@ public:
     static Components defaultComponents();
 
     bool InitInstance(const QStringList& arguments) override;
+    int ExitInstance() override;
     std::unique_ptr<CSingleDocTemplate> CreateDocTemplate() override;
 
     /// Runs the program: start-up, the event loop, shut-down.
