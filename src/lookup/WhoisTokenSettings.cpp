@@ -1,0 +1,89 @@
+#include "lookup/WhoisTokenSettings.h"
+
+#include "lookup/BuiltInTokenList.h"
+#include "lookup/CompanyProfileStore.h"
+#include "lookup/WhoisTokenSetting.h"
+#include "platform/ProfileStore.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+// Server names come from replies (referrals), so the cache is bounded.
+constexpr qsizetype kMaxCachedSettings = 4096;
+
+} // namespace
+
+WhoisTokenSettings::WhoisTokenSettings(std::shared_ptr<ProfileStore> store)
+    : m_store(std::move(store))
+{
+}
+
+WhoisTokenSettings::~WhoisTokenSettings() = default;
+
+std::shared_ptr<WhoisTokenSettings> WhoisTokenSettings::current()
+{
+    static QMutex mutex;
+    static std::shared_ptr<WhoisTokenSettings> instance;
+    const std::shared_ptr<ProfileStore> store = CurrentCompanyStore();
+    QMutexLocker lock(&mutex);
+    if (!instance || instance->store() != store)
+        instance = std::make_shared<WhoisTokenSettings>(store);
+    return instance;
+}
+
+QString WhoisTokenSettings::GetServerTokenSetting(const QString& server, const QString& tokenKey,
+                                                  int listNumber) const
+{
+    const QString own = server.isEmpty() ? QString() : m_store->readString(server, tokenKey);
+    return own.isEmpty() ? BuiltInTokenList::text(listNumber) : own;
+}
+
+void WhoisTokenSettings::dropIfStale() const
+{
+    const quint64 generation = m_store->generation();
+    if (generation != m_generation || m_byKey.size() > kMaxCachedSettings) {
+        m_byKey.clear();
+        m_generation = generation;
+    }
+    if (m_byText.size() > kMaxCachedSettings)
+        m_byText.clear();
+}
+
+std::shared_ptr<const WhoisTokenSetting> WhoisTokenSettings::setting(const QString& server,
+                                                                     const QString& tokenKey,
+                                                                     int listNumber) const
+{
+    const QString cacheKey =
+        server.toLower() + QChar(u'\x1f') + tokenKey.toLower() + QChar(u'\x1f') + QString::number(listNumber);
+    {
+        QMutexLocker lock(&m_mutex);
+        dropIfStale();
+        const auto found = m_byKey.constFind(cacheKey);
+        if (found != m_byKey.constEnd())
+            return found.value();
+    }
+    // Read outside the lock: the store has its own, and a concurrent reader
+    // at worst parses the same text twice.
+    const quint64 generation = m_store->generation();
+    auto parsedSetting = parsed(GetServerTokenSetting(server, tokenKey, listNumber));
+    QMutexLocker lock(&m_mutex);
+    if (generation == m_generation)
+        m_byKey.insert(cacheKey, parsedSetting);
+    return parsedSetting;
+}
+
+std::shared_ptr<const WhoisTokenSetting> WhoisTokenSettings::parsed(const QString& text) const
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        dropIfStale();
+        const auto found = m_byText.constFind(text);
+        if (found != m_byText.constEnd())
+            return found.value();
+    }
+    auto result = std::make_shared<const WhoisTokenSetting>(text);
+    QMutexLocker lock(&m_mutex);
+    m_byText.insert(text, result);
+    return result;
+}

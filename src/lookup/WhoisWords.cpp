@@ -1,0 +1,96 @@
+#include "lookup/WhoisWords.h"
+
+#include "foundation/TextHelpers.h"
+
+namespace {
+
+constexpr QStringView kWordSeparators = u"\t \r\n:,#()[]<>";
+
+/// The host of the page that explains EPP status codes; status values carry
+/// links to it. Tried with and without the "www." prefix, https first.
+constexpr QStringView kEppStatusLinks[] = {
+    u"https://www.icann.org/epp",
+    u"http://www.icann.org/epp",
+    u"http://icann.org/epp",
+    u"https://icann.org/epp",
+};
+
+// A dotted IPv4 text: 5 to 15 characters, digits and exactly three ".",
+// numbers not range-checked. Stands in for the resolver's test of the same
+// name until the two meet on the main line.
+bool isIpv4Text(QStringView text)
+{
+    if (text.size() < 5 || text.size() > 15)
+        return false;
+    int dots = 0;
+    for (const QChar c : text) {
+        if (c == u'.')
+            ++dots;
+        else if (c < u'0' || c > u'9')
+            return false;
+    }
+    return dots == 3;
+}
+
+template<typename Accept>
+QString firstWord(QStringView text, Accept accept)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || kWordSeparators.contains(text[i])) {
+            const QStringView word = text.sliced(start, i - start);
+            if (!word.isEmpty() && accept(word))
+                return word.toString();
+            start = i + 1;
+        }
+    }
+    return QString();
+}
+
+QStringView trimSet(QStringView text, QStringView set)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && set.contains(text[start]))
+        ++start;
+    while (end > start && set.contains(text[end - 1]))
+        --end;
+    return text.sliced(start, end - start);
+}
+
+} // namespace
+
+QString FirstHostNameWord(QStringView text)
+{
+    const QStringView trimmed = trimSet(text, u"\r\n \t");
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= trimmed.size(); ++i) {
+        if (i == trimmed.size() || trimmed[i] == u' ' || trimmed[i] == u'\t') {
+            const QStringView word = trimmed.sliced(start, i - start);
+            if (!word.isEmpty() && !isIpv4Text(word) && word.contains(u'.'))
+                return word.toString();
+            start = i + 1;
+        }
+    }
+    return QString();
+}
+
+QString FirstPhoneWord(QStringView text)
+{
+    return firstWord(text, [](QStringView word) { return IsPhoneNumber(word); });
+}
+
+QString FirstEmailWord(QStringView text)
+{
+    return firstWord(text, [](QStringView word) { return word.indexOf(u'@') > 0; });
+}
+
+void StripEppStatusLinks(QString& status)
+{
+    for (const QStringView link : kEppStatusLinks) {
+        const qsizetype at = status.indexOf(link);
+        if (at >= 0)
+            status.truncate(at);
+    }
+    status = trimSet(status, u"\r\n()- \t").toString();
+}
