@@ -60,6 +60,8 @@ QStringView readCandidateLine(QStringView rest)
         if (rest.isEmpty() && !pendingLf)
             break;
         const qsizetype end = indexOfLineBreak(rest);
+        if (end < 0 && !pendingLf)
+            break;
         if (end < 0) {
             // Only the appended LF is left to end the line.
             line = rest;
