@@ -40,6 +40,21 @@ constexpr QStringView kShortReplies[] = {
 };
 constexpr qsizetype kShortReplyLength = 32;
 
+/// Words of servers that refuse a query because of a rate or connection
+/// limit, matched without regard to case. Kept specific: the usage terms that
+/// many replies carry speak of "too many queries" in general.
+constexpr QStringView kRefusalPhrases[] = {
+    u"Too many requests",
+    u"Too many connections",
+    u"limit exceeded",
+    u"exceeded your quota",
+    u"query quota",
+    u"access control limit reached",
+    u"per second allowed",
+    u"Request Denied",
+    u"Still in grace period",
+};
+
 /// What the RDAP transport writes for an HTTP 404 answer.
 constexpr QStringView kRdapNotFound = u"RDAP: 404:Domain not found";
 
@@ -124,4 +139,17 @@ bool WhoisAvailability::IsFailedLookupText(QStringView reply)
     const QStringView trimmed = reply.trimmed();
     return trimmed.isEmpty() || EqualsNoCase(trimmed, QStringView(kLookupFailedText))
            || EqualsNoCase(trimmed, QStringView(kUnknownWhoisServerText));
+}
+
+bool WhoisAvailability::IsRefusedQuery(QStringView reply)
+{
+    for (const QStringView phrase : kRefusalPhrases)
+        if (ContainsNoCase(reply, phrase))
+            return true;
+    return false;
+}
+
+bool WhoisAvailability::CanDecideAvailability(QStringView reply)
+{
+    return !IsFailedLookupText(reply) && !IsRefusedQuery(reply);
 }

@@ -36,6 +36,13 @@ public:
     /// Failed", the unknown-server explanation): they say nothing about the
     /// domain, so no availability may be decided from them.
     static bool IsFailedLookupText(QStringView reply);
+    /// True for a server's refusal to answer for now (a query rate or
+    /// connection limit reached): such a reply may still carry a
+    /// not-registered phrase, so it must not decide the availability either.
+    static bool IsRefusedQuery(QStringView reply);
+    /// False for the replies above: the caller then leaves the domain's
+    /// availability as it was.
+    static bool CanDecideAvailability(QStringView reply);
 
 private:
     void learn(const QString& server, const QString& phrase);
