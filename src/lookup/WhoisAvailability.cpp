@@ -1,7 +1,7 @@
 #include "lookup/WhoisAvailability.h"
 
 #include "foundation/TextHelpers.h"
-#include "lookup/CompanyProfileStore.h"
+#include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisTokenSetting.h"
 
@@ -71,20 +71,20 @@ bool containsAtLineEnd(QStringView reply, QStringView phrase)
 
 } // namespace
 
-WhoisAvailability::WhoisAvailability(std::shared_ptr<ProfileStore> store)
-    : m_store(std::move(store))
+WhoisAvailability::WhoisAvailability(std::shared_ptr<WhoisTokenSettings> settings)
+    : m_settings(std::move(settings))
 {
 }
 
 WhoisAvailability WhoisAvailability::current()
 {
-    return WhoisAvailability(CurrentCompanyStore());
+    return WhoisAvailability(WhoisTokenSettings::current());
 }
 
 void WhoisAvailability::learn(const QString& server, const QString& phrase)
 {
     if (!server.isEmpty())
-        WhoisServerSettings(m_store).SetServerSearchToken(server, phrase);
+        WhoisServerSettings(m_settings->store()).SetServerSearchToken(server, phrase);
 }
 
 bool WhoisAvailability::MatchesNotFoundPhrases(const QString& reply, const QString& server)
@@ -117,7 +117,7 @@ bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& 
     if (reply.contains(kRdapNotFound))
         return false;
     const QString token =
-        ReplaceTokenEscapes(WhoisServerSettings(m_store).GetServerSearchToken(server)).trimmed();
+        ReplaceTokenEscapes(m_settings->searchToken(server)).trimmed();
     if (token.isEmpty())
         return !MatchesNotFoundPhrases(reply, server);
     for (QStringView alternative : QStringView(token).tokenize(u'|')) {

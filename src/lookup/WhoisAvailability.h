@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class ProfileStore;
+class WhoisTokenSettings;
 
 /// The text the whois-result handler stores for a lookup that failed.
 inline constexpr char16_t kLookupFailedText[] = u"Lookup Failed";
@@ -21,7 +21,7 @@ inline constexpr char16_t kUnknownWhoisServerText[] =
 class WhoisAvailability final
 {
 public:
-    explicit WhoisAvailability(std::shared_ptr<ProfileStore> store);
+    explicit WhoisAvailability(std::shared_ptr<WhoisTokenSettings> settings);
     /// A judge over the current whois profile's settings.
     static WhoisAvailability current();
 
@@ -47,5 +47,5 @@ public:
 private:
     void learn(const QString& server, const QString& phrase);
 
-    std::shared_ptr<ProfileStore> m_store;
+    std::shared_ptr<WhoisTokenSettings> m_settings;
 };

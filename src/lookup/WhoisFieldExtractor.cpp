@@ -3,7 +3,7 @@
 #include "foundation/TextHelpers.h"
 #include "lookup/BuiltInTokenList.h"
 #include "lookup/WhoisReply.h"
-#include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisTextSpans.h"
 #include "lookup/WhoisTokenLanguage.h"
 #include "lookup/WhoisTokenSetting.h"
 #include "lookup/WhoisTokenSettings.h"
@@ -29,25 +29,6 @@ const QString kHandleOwnerSetting = QStringLiteral("Registrant [@@#L#2");
 QString text(const char16_t* s)
 {
     return QString::fromUtf16(s);
-}
-
-QStringView trimSet(QStringView value, QStringView set)
-{
-    qsizetype start = 0;
-    qsizetype end = value.size();
-    while (start < end && set.contains(value[start]))
-        ++start;
-    while (end > start && set.contains(value[end - 1]))
-        --end;
-    return value.sliced(start, end - start);
-}
-
-qsizetype indexOfLineBreak(QStringView value)
-{
-    for (qsizetype i = 0; i < value.size(); ++i)
-        if (value[i] == u'\r' || value[i] == u'\n')
-            return i;
-    return -1;
 }
 
 } // namespace
@@ -108,7 +89,7 @@ int WhoisFieldExtractor::rdapNameServers(const QString& reply, QStringList& list
             break;
         const QString value = rest.sliced(start, end - start);
         rest.remove(rest.sliced(at, end + 1 - at));
-        list.append(objectForm ? value : trimSet(value, u". ").toString());
+        list.append(objectForm ? value : TrimChars(value, u". ").toString());
     }
     return int(list.size());
 }
@@ -130,16 +111,16 @@ int WhoisFieldExtractor::ExtractNameServers(const WhoisReply& reply, const QStri
         const qsizetype at = rest.indexOf(value);
         if (at < 0)
             break;
-        rest = trimSet(rest.sliced(at + value.size()), kNameServerRestTrim);
+        rest = TrimChars(rest.sliced(at + value.size()), kNameServerRestTrim);
         const QString host = FirstHostNameWord(value);
         if (!host.isEmpty())
             list.append(host);
     }
     if (list.size() == 1) {
         while (list.size() < kMaxNameServersFromLines && !rest.isEmpty()) {
-            const qsizetype end = indexOfLineBreak(rest);
+            const qsizetype end = IndexOfLineBreak(rest);
             const QStringView line = end < 0 ? rest : rest.first(end);
-            rest = trimSet(rest.sliced(line.size()), kNameServerRestTrim);
+            rest = TrimChars(rest.sliced(line.size()), kNameServerRestTrim);
             const QString host = FirstHostNameWord(line);
             if (!host.isEmpty())
                 list.append(host);
@@ -187,7 +168,7 @@ QString WhoisFieldExtractor::ExtractWhoisStatus(const WhoisReply& reply, const Q
     statuses.erase(std::unique(statuses.begin(), statuses.end()), statuses.end());
     for (const QString& status : std::as_const(statuses))
         result += status + u',';
-    result = trimSet(result, u" ,\r\n").toString();
+    result = TrimChars(result, u" ,\r\n").toString();
     return result;
 }
 
@@ -212,9 +193,8 @@ QString WhoisFieldExtractor::ApplyCleanupTokens(QString& text, const QString& se
 {
     if (text.isEmpty())
         return text;
-    WhoisServerSettings serverSettings(m_settings->store());
-    const QString tail = serverSettings.GetServerCleanupToken(server, true);
-    const QString head = serverSettings.GetServerCleanupToken(server, false);
+    const QString tail = m_settings->cleanupToken(server, true);
+    const QString head = m_settings->cleanupToken(server, false);
     if (!tail.isEmpty()) {
         const qsizetype at = text.indexOf(tail);
         if (at >= 0) {

@@ -2,9 +2,9 @@
 
 #include "foundation/HtmlHelpers.h"
 #include "foundation/TextHelpers.h"
-#include "lookup/CompanyProfileStore.h"
 #include "lookup/WhoisDefaults.h"
-#include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisTextSpans.h"
+#include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisTokenSetting.h"
 
 #include <QStringList>
@@ -34,14 +34,6 @@ constexpr RegionalRegistry kRegionalRegistries[] = {
     {u"NetType:    Allocated to RIPE NCC", u"whois.ripe.net"},
 };
 
-qsizetype indexOfLineBreak(QStringView text, qsizetype from)
-{
-    for (qsizetype i = from; i < text.size(); ++i)
-        if (text[i] == u'\r' || text[i] == u'\n')
-            return i;
-    return -1;
-}
-
 /// The rest of the line after the first `label`; null when the label is
 /// missing or no line break follows it.
 QStringView restOfLine(QStringView text, QStringView label)
@@ -50,7 +42,7 @@ QStringView restOfLine(QStringView text, QStringView label)
     if (at < 0)
         return QStringView();
     const qsizetype start = at + label.size();
-    const qsizetype end = indexOfLineBreak(text, start);
+    const qsizetype end = IndexOfLineBreak(text, start);
     if (end < 0)
         return QStringView();
     return text.sliced(start, end - start);
@@ -102,14 +94,14 @@ bool isHttpsAddress(QStringView text)
 
 } // namespace
 
-WhoisReferral::WhoisReferral(std::shared_ptr<ProfileStore> store)
-    : m_store(std::move(store))
+WhoisReferral::WhoisReferral(std::shared_ptr<WhoisTokenSettings> settings)
+    : m_settings(std::move(settings))
 {
 }
 
 WhoisReferral WhoisReferral::current()
 {
-    return WhoisReferral(CurrentCompanyStore());
+    return WhoisReferral(WhoisTokenSettings::current());
 }
 
 QString WhoisReferral::AcceptedReferral(QStringView text)
@@ -128,7 +120,7 @@ QString WhoisReferral::GetRegistrarWhoisServer(const QString& reply, const QStri
             return AcceptedReferral(link);
     }
 
-    const QString token = WhoisServerSettings(m_store).GetServerWhoisServerToken(server);
+    const QString token = m_settings->whoisServerToken(server);
     if (!token.isEmpty()) {
         if (token.compare(kIgnoreToken, Qt::CaseInsensitive) == 0)
             return QString();

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class ProfileStore;
+class WhoisTokenSettings;
 
 /// The referral in a registry's whois reply to the registrar's whois server,
 /// which drives the second lookup, and the referral of an IP whois reply to
@@ -17,7 +17,7 @@ class ProfileStore;
 class WhoisReferral final
 {
 public:
-    explicit WhoisReferral(std::shared_ptr<ProfileStore> store);
+    explicit WhoisReferral(std::shared_ptr<WhoisTokenSettings> settings);
     /// A reader over the current whois profile's settings.
     static WhoisReferral current();
 
@@ -40,5 +40,5 @@ public:
     static QString AcceptedReferral(QStringView text);
 
 private:
-    std::shared_ptr<ProfileStore> m_store;
+    std::shared_ptr<WhoisTokenSettings> m_settings;
 };

@@ -3,6 +3,7 @@
 #include "foundation/HtmlHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "lookup/WhoisReply.h"
+#include "lookup/WhoisTextSpans.h"
 #include "lookup/WhoisTokenSetting.h"
 
 namespace {
@@ -19,35 +20,6 @@ bool isLineBreak(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
-QStringView trimLeading(QStringView text, QStringView set)
-{
-    qsizetype start = 0;
-    while (start < text.size() && set.contains(text[start]))
-        ++start;
-    return text.sliced(start);
-}
-
-QStringView trimTrailing(QStringView text, QStringView set)
-{
-    qsizetype end = text.size();
-    while (end > 0 && set.contains(text[end - 1]))
-        --end;
-    return text.first(end);
-}
-
-QStringView trimBoth(QStringView text, QStringView set)
-{
-    return trimTrailing(trimLeading(text, set), set);
-}
-
-qsizetype indexOfLineBreak(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (isLineBreak(text[i]))
-            return i;
-    return -1;
-}
-
 /// The value that follows a label; `rest` is the text after the label. The
 /// rest is read as if one LF were appended to it (`pendingLf`), without
 /// copying it.
@@ -59,7 +31,7 @@ QStringView readCandidateLine(QStringView rest)
     while (probeEmpty) {
         if (rest.isEmpty() && !pendingLf)
             break;
-        const qsizetype end = indexOfLineBreak(rest);
+        const qsizetype end = IndexOfLineBreak(rest);
         if (end < 0 && !pendingLf)
             break;
         if (end < 0) {
@@ -71,19 +43,19 @@ QStringView readCandidateLine(QStringView rest)
             line = rest.first(end);
             rest = rest.sliced(end + 1);
         }
-        probeEmpty = trimBoth(line, u" ").isEmpty();
-        line = trimBoth(line, kLineTrim);
+        probeEmpty = TrimChars(line, u" ").isEmpty();
+        line = TrimChars(line, kLineTrim);
         // Trim the rest at both ends; the appended LF is one of the trimmed
         // characters, so it goes first at the end.
-        rest = trimLeading(rest, kRestTrim);
+        rest = TrimLeadingChars(rest, kRestTrim);
         if (rest.isEmpty()) {
             pendingLf = false;
         } else if (pendingLf) {
             pendingLf = false;
-            rest = trimTrailing(rest, kRestTrim);
+            rest = TrimTrailingChars(rest, kRestTrim);
         }
     }
-    return trimLeading(trimBoth(line, kValueTrim), kValueLeadTrim);
+    return TrimLeadingChars(TrimChars(line, kValueTrim), kValueLeadTrim);
 }
 
 /// Field `number` (from 1) of the comma-separated pieces of a one-line text,
@@ -116,6 +88,13 @@ QStringView nthLine(QStringView text, int number)
     return QStringView();
 }
 
+/// The text after the first `anchor`, or the whole text when it is missing.
+QStringView skipPastIfFound(QStringView text, const WhoisLabel& anchor, const WhoisReply* reply)
+{
+    const qsizetype at = FindWhoisLabel(text, anchor, reply);
+    return at < 0 ? text : text.sliced(at + anchor.text.size());
+}
+
 } // namespace
 
 QString ExtractTokenValue(QStringView& text, const WhoisTokenSetting& setting, bool keep,
@@ -143,7 +122,7 @@ QString ExtractTokenValue(QStringView& text, const WhoisTokenSetting& setting, b
             if (alternative.lineNumber >= 1 && alternative.lineNumber <= kMaxLineNumber) {
                 const QStringView line = nthLine(text, alternative.lineNumber);
                 if (!line.isNull())
-                    return trimLeading(line.trimmed(), kValueLeadTrim).toString();
+                    return TrimLeadingChars(line.trimmed(), kValueLeadTrim).toString();
             }
         }
         const qsizetype at = FindWhoisLabel(text, alternative.label, reply);
@@ -173,12 +152,8 @@ QString ExtractTokenValue(QString& text, const WhoisTokenSetting& setting, bool 
 QString ExtractTokenBlock(QStringView text, const WhoisTokenSetting& setting, const WhoisReply* reply)
 {
     for (const WhoisTokenAlternative& alternative : setting.alternatives()) {
-        QStringView within = text;
-        if (alternative.hasAnchor) {
-            const qsizetype at = FindWhoisLabel(within, alternative.anchor, reply);
-            if (at >= 0)
-                within = within.sliced(at + alternative.anchor.text.size());
-        }
+        const QStringView within =
+            alternative.hasAnchor ? skipPastIfFound(text, alternative.anchor, reply) : text;
         const qsizetype at = FindWhoisLabel(within, alternative.label, reply);
         if (at < 0)
             continue;
@@ -196,12 +171,7 @@ QString ExtractMultiLineValues(QStringView text, const WhoisTokenSetting& settin
 {
     QString out;
     for (const WhoisMultiLinePlan& plan : setting.multiLinePlans()) {
-        QStringView within = text;
-        if (plan.hasAnchor) {
-            const qsizetype at = FindWhoisLabel(within, plan.anchor, reply);
-            if (at >= 0)
-                within = within.sliced(at + plan.anchor.text.size());
-        }
+        QStringView within = plan.hasAnchor ? skipPastIfFound(text, plan.anchor, reply) : text;
         if (!plan.multiLine) {
             out = ExtractTokenBlock(text, *plan.block, reply);
             if (!out.isEmpty())

@@ -76,10 +76,10 @@ WhoisMultiLinePlan compilePlan(QStringView raw)
 WhoisLabel::WhoisLabel(QString labelText)
     : text(std::move(labelText))
 {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i)
-        pairKeys.push_back(WhoisReply::pairKey(text[i], text[i + 1]));
-    std::sort(pairKeys.begin(), pairKeys.end());
-    pairKeys.erase(std::unique(pairKeys.begin(), pairKeys.end()), pairKeys.end());
+    for (qsizetype i = 0; i + 2 < text.size(); ++i)
+        gramKeys.push_back(WhoisReply::gramKey(text.constData() + i));
+    std::sort(gramKeys.begin(), gramKeys.end());
+    gramKeys.erase(std::unique(gramKeys.begin(), gramKeys.end()), gramKeys.end());
 }
 
 WhoisTokenSetting::WhoisTokenSetting(const QString& text)

@@ -7,16 +7,16 @@
 #include <mutex>
 #include <vector>
 
-/// A label searched in a whois reply, with the character pairs it is made
-/// of: a reply that lacks one of the pairs cannot hold the label, which
-/// saves the search in most replies (see WhoisReply).
+/// A label searched in a whois reply, with the keys of the runs of three
+/// characters it is made of: a reply that lacks one of them cannot hold the
+/// label, which saves the search in most replies (see WhoisReply).
 struct WhoisLabel
 {
     WhoisLabel() = default;
     explicit WhoisLabel(QString labelText);
 
     QString text;
-    std::vector<quint16> pairKeys;
+    std::vector<quint16> gramKeys;
 };
 
 /// One alternative of a token setting, with "{lf}" and "{rf}" replaced.

@@ -2,6 +2,7 @@
 
 #include "lookup/BuiltInTokenList.h"
 #include "lookup/CompanyProfileStore.h"
+#include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisTokenSetting.h"
 #include "platform/ProfileStore.h"
 
@@ -13,6 +14,11 @@ namespace {
 constexpr qsizetype kMaxCachedSettings = 4096;
 
 } // namespace
+
+size_t qHash(const WhoisTokenSettings::SettingKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.server, key.tokenKey, key.listNumber);
+}
 
 WhoisTokenSettings::WhoisTokenSettings(std::shared_ptr<ProfileStore> store)
     : m_store(std::move(store))
@@ -42,8 +48,10 @@ QString WhoisTokenSettings::GetServerTokenSetting(const QString& server, const Q
 void WhoisTokenSettings::dropIfStale() const
 {
     const quint64 generation = m_store->generation();
-    if (generation != m_generation || m_byKey.size() > kMaxCachedSettings) {
+    if (generation != m_generation || m_byKey.size() > kMaxCachedSettings
+        || m_values.size() > kMaxCachedSettings) {
         m_byKey.clear();
+        m_values.clear();
         m_generation = generation;
     }
     if (m_byText.size() > kMaxCachedSettings)
@@ -54,8 +62,7 @@ std::shared_ptr<const WhoisTokenSetting> WhoisTokenSettings::setting(const QStri
                                                                      const QString& tokenKey,
                                                                      int listNumber) const
 {
-    const QString cacheKey =
-        server.toLower() + QChar(u'\x1f') + tokenKey.toLower() + QChar(u'\x1f') + QString::number(listNumber);
+    const SettingKey cacheKey{server, tokenKey, listNumber};
     {
         QMutexLocker lock(&m_mutex);
         dropIfStale();
@@ -86,4 +93,62 @@ std::shared_ptr<const WhoisTokenSetting> WhoisTokenSettings::parsed(const QStrin
     QMutexLocker lock(&m_mutex);
     m_byText.insert(text, result);
     return result;
+}
+
+QString WhoisTokenSettings::serverValue(ServerValue which, const QString& server) const
+{
+    const QString cacheKey = QString::number(int(which)) + QChar(u'\x1f') + server;
+    {
+        QMutexLocker lock(&m_mutex);
+        dropIfStale();
+        const auto found = m_values.constFind(cacheKey);
+        if (found != m_values.constEnd())
+            return found.value();
+    }
+    // A getter may restore a built-in value, which is a write: the value is
+    // then kept from the next call on.
+    const quint64 generation = m_store->generation();
+    WhoisServerSettings settings(m_store);
+    QString value;
+    switch (which) {
+    case ServerValue::SearchToken:
+        value = settings.GetServerSearchToken(server);
+        break;
+    case ServerValue::CleanupToken1:
+        value = settings.GetServerCleanupToken(server, false);
+        break;
+    case ServerValue::CleanupToken2:
+        value = settings.GetServerCleanupToken(server, true);
+        break;
+    case ServerValue::WhoisServerToken:
+        value = settings.GetServerWhoisServerToken(server);
+        break;
+    case ServerValue::DateFormat:
+        value = settings.GetServerDateFormat(server);
+        break;
+    }
+    QMutexLocker lock(&m_mutex);
+    if (generation == m_store->generation() && generation == m_generation)
+        m_values.insert(cacheKey, value);
+    return value;
+}
+
+QString WhoisTokenSettings::searchToken(const QString& server) const
+{
+    return serverValue(ServerValue::SearchToken, server);
+}
+
+QString WhoisTokenSettings::cleanupToken(const QString& server, bool second) const
+{
+    return serverValue(second ? ServerValue::CleanupToken2 : ServerValue::CleanupToken1, server);
+}
+
+QString WhoisTokenSettings::whoisServerToken(const QString& server) const
+{
+    return serverValue(ServerValue::WhoisServerToken, server);
+}
+
+QString WhoisTokenSettings::dateFormat(const QString& server) const
+{
+    return serverValue(ServerValue::DateFormat, server);
 }

@@ -10,11 +10,14 @@ class ProfileStore;
 class WhoisTokenSetting;
 
 /// The token settings of the whois servers: a server's own value of a token
-/// key, else the built-in list of that key (the list is not written back).
+/// key, else the built-in list of that key (the list is not written back);
+/// and the other per-server texts the parsers read for every reply (search
+/// token, cleanup markers, referral token, date order).
 ///
-/// Settings are parsed once and kept until anything is written through the
-/// store, which every extraction of a reply would otherwise repeat for each
-/// of its fields. Safe to use from several threads.
+/// Values are read and parsed once and kept until anything is written
+/// through the store, which every reply would otherwise repeat for each of
+/// its fields. The per-server values come from WhoisServerSettings, with its
+/// restoring of built-in values. Safe to use from several threads.
 class WhoisTokenSettings final
 {
 public:
@@ -39,12 +42,43 @@ public:
     /// A fixed setting text, parsed.
     std::shared_ptr<const WhoisTokenSetting> parsed(const QString& text) const;
 
+    /// WhoisServerSettings::GetServerSearchToken.
+    QString searchToken(const QString& server) const;
+    /// WhoisServerSettings::GetServerCleanupToken.
+    QString cleanupToken(const QString& server, bool second) const;
+    /// WhoisServerSettings::GetServerWhoisServerToken.
+    QString whoisServerToken(const QString& server) const;
+    /// WhoisServerSettings::GetServerDateFormat.
+    QString dateFormat(const QString& server) const;
+
+    /// Where a parsed setting came from; names are kept as the caller spells
+    /// them (another spelling only costs one more entry).
+    struct SettingKey
+    {
+        QString server;
+        QString tokenKey;
+        int listNumber;
+        friend bool operator==(const SettingKey&, const SettingKey&) = default;
+        friend size_t qHash(const SettingKey& key, size_t seed);
+    };
+
 private:
+    enum class ServerValue
+    {
+        SearchToken,
+        CleanupToken1,
+        CleanupToken2,
+        WhoisServerToken,
+        DateFormat,
+    };
+
     void dropIfStale() const;
+    QString serverValue(ServerValue which, const QString& server) const;
 
     std::shared_ptr<ProfileStore> m_store;
     mutable QMutex m_mutex;
     mutable quint64 m_generation = 0;
-    mutable QHash<QString, std::shared_ptr<const WhoisTokenSetting>> m_byKey;
+    mutable QHash<SettingKey, std::shared_ptr<const WhoisTokenSetting>> m_byKey;
     mutable QHash<QString, std::shared_ptr<const WhoisTokenSetting>> m_byText;
+    mutable QHash<QString, QString> m_values;
 };

@@ -1,6 +1,7 @@
 #include "lookup/WhoisWords.h"
 
 #include "foundation/TextHelpers.h"
+#include "lookup/WhoisTextSpans.h"
 
 namespace {
 
@@ -47,22 +48,11 @@ QString firstWord(QStringView text, Accept accept)
     return QString();
 }
 
-QStringView trimSet(QStringView text, QStringView set)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && set.contains(text[start]))
-        ++start;
-    while (end > start && set.contains(text[end - 1]))
-        --end;
-    return text.sliced(start, end - start);
-}
-
 } // namespace
 
 QString FirstHostNameWord(QStringView text)
 {
-    const QStringView trimmed = trimSet(text, u"\r\n \t");
+    const QStringView trimmed = TrimChars(text, u"\r\n \t");
     qsizetype start = 0;
     for (qsizetype i = 0; i <= trimmed.size(); ++i) {
         if (i == trimmed.size() || trimmed[i] == u' ' || trimmed[i] == u'\t') {
@@ -92,5 +82,5 @@ void StripEppStatusLinks(QString& status)
         if (at >= 0)
             status.truncate(at);
     }
-    status = trimSet(status, u"\r\n()- \t").toString();
+    status = TrimChars(status, u"\r\n()- \t").toString();
 }

@@ -108,6 +108,21 @@ TEST_F(TokenSettingsTest, ParsedSettingsFollowChangesOfTheStore)
               QStringLiteral("State:"));
 }
 
+TEST_F(TokenSettingsTest, ServerValuesFollowChangesOfTheStore)
+{
+    const QString searchKey = QStringLiteral("Search Token");
+    const QString dateKey = QStringLiteral("Date Format");
+    store->writeString(server, searchKey, QStringLiteral("No match"));
+    store->writeString(server, dateKey, QStringLiteral("ddmm"));
+    EXPECT_EQ(settings->searchToken(server), QStringLiteral("No match"));
+    EXPECT_EQ(settings->dateFormat(server), QStringLiteral("ddmm"));
+    store->writeString(server, searchKey, QStringLiteral("-"));
+    EXPECT_EQ(settings->searchToken(server), QString());
+    EXPECT_EQ(settings->cleanupToken(server, false), QString());
+    EXPECT_EQ(settings->whoisServerToken(QStringLiteral("whois.verisign-grs.com")),
+              QStringLiteral("Registrar WHOIS Server:"));
+}
+
 TEST_F(TokenSettingsTest, UnknownListAndNoSettingGiveNothing)
 {
     const WhoisReply reply(QStringLiteral("Anything: here\n"));

@@ -1,6 +1,7 @@
 #include "lookup/WhoisAvailability.h"
 
 #include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisTokenSettings.h"
 #include "platform/ProfileStore.h"
 #include "support/TempProfile.h"
 
@@ -18,7 +19,7 @@ protected:
     TempProfile profile;
     std::shared_ptr<ProfileStore> store =
         std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
-    WhoisAvailability availability{store};
+    WhoisAvailability availability{std::make_shared<WhoisTokenSettings>(store)};
     // Not a server of the built-in tables, so nothing is restored for it.
     const QString server = QStringLiteral("whois.registry.test");
     const QString searchKey = QString::fromUtf16(WhoisServerKeys::kSearchToken);

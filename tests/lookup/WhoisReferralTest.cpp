@@ -1,6 +1,7 @@
 #include "lookup/WhoisReferral.h"
 
 #include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisTokenSettings.h"
 #include "platform/ProfileStore.h"
 #include "support/TempProfile.h"
 
@@ -14,7 +15,7 @@ protected:
     TempProfile profile;
     std::shared_ptr<ProfileStore> store =
         std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
-    WhoisReferral referral{store};
+    WhoisReferral referral{std::make_shared<WhoisTokenSettings>(store)};
     const QString server = QStringLiteral("whois.registry.test");
     const QString tokenKey = QString::fromUtf16(WhoisServerKeys::kWhoisServerToken);
 };

@@ -18,6 +18,8 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include "ParamTestName.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -53,9 +55,10 @@ struct Fixture
     TempProfile profile;
     std::shared_ptr<ProfileStore> store =
         std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
-    WhoisFieldExtractor extractor{std::make_shared<WhoisTokenSettings>(store)};
-    WhoisAvailability availability{store};
-    WhoisReferral referral{store};
+    std::shared_ptr<WhoisTokenSettings> settings = std::make_shared<WhoisTokenSettings>(store);
+    WhoisFieldExtractor extractor{settings};
+    WhoisAvailability availability{settings};
+    WhoisReferral referral{settings};
 
     /// The date after the token as yyyymmdd, 0 when none parses.
     int date(const WhoisReply& reply, const QString& server, const char16_t* tokenKey, int list)
@@ -383,13 +386,7 @@ TEST_P(RegisteredSamples, GiveTheValuesOfTheReply)
 }
 
 INSTANTIATE_TEST_SUITE_P(WhoisSamples, RegisteredSamples, ::testing::ValuesIn(kRegisteredSamples),
-                         [](const auto& info) {
-                             std::string name = info.param.path;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return ParamTestName(info.param.path); });
 
 // Registrar servers answer the second lookup; the availability is decided
 // from the registry's reply only.

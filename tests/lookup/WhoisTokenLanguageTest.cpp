@@ -3,6 +3,8 @@
 #include "lookup/WhoisReply.h"
 #include "lookup/WhoisTokenSetting.h"
 
+#include "ParamTestName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,13 +89,7 @@ TEST_P(ExtractTokenValueTable, ReadsTheValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(WhoisTokenLanguage, ExtractTokenValueTable, ::testing::ValuesIn(kValueCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return ParamTestName(info.param.name); });
 
 TEST(WhoisTokenLanguage, KeepModeLeavesTheTextAndConsumeModeMovesPastTheLabel)
 {
