@@ -66,11 +66,13 @@ def main():
         "",
         "namespace {",
         "",
+        "// clang-format off",
         "constexpr RdapServerDefault kRows[] = {",
     ]
     lines += [f"    {{{c_string(t)}, {c_string(u)}}}," for t, u in rows]
     lines += [
         "};",
+        "// clang-format on",
         "",
         "} // namespace",
         "",

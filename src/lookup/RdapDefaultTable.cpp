@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 constexpr RdapServerDefault kRows[] = {
     {"kg", "http://rdap.cctld.kg/"},
     {"mg", "http://rdap.nic.mg/"},
@@ -1203,6 +1204,7 @@ constexpr RdapServerDefault kRows[] = {
     {"tz", "https://whois.tznic.or.tz/rdap/"},
     {"fj", "https://www.rdap.fj/"},
 };
+// clang-format on
 
 } // namespace
 

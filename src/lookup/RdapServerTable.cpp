@@ -1,5 +1,6 @@
 #include "lookup/RdapServerTable.h"
 
+#include "foundation/IdnEncoding.h"
 #include "lookup/RdapDefaults.h"
 #include "platform/ProfileStore.h"
 
@@ -17,13 +18,18 @@ bool isHttps(const QString& address)
 
 } // namespace
 
-RdapServerTable::RdapServerTable(std::shared_ptr<ProfileStore> store) : m_store(std::move(store))
-{
-}
+RdapServerTable::RdapServerTable(std::shared_ptr<ProfileStore> store) : m_store(std::move(store)) {}
 
 QString RdapServerTable::asciiTld(const QString& tld)
 {
-    return tld.trimmed().toLower();
+    QString ascii = tld.trimmed();
+    bool plain = true;
+    for (QChar c : ascii)
+        plain = plain && c.unicode() < 0x80;
+    QString encoded;
+    if (!plain && EncodeIdnDomain(ascii, encoded))
+        ascii = encoded;
+    return ascii.toLower();
 }
 
 QString RdapServerTable::GetRdapServer(const QString& name) const

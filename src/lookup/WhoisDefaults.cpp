@@ -5,6 +5,7 @@
 
 namespace {
 
+// clang-format off
 constexpr WhoisServerDefault kServers[] = {
     {u"com", u"whois.verisign-grs.com"},
     {u"net", u"whois.verisign-grs.com"},
@@ -466,6 +467,7 @@ constexpr ConnectionLimitDefault kConnectionLimits[] = {
     {u"dns", u"10", u"0"},
     {u"whois.nic.xyz", u"1", u"601"},
 };
+// clang-format on
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "lookup/WhoisServerSettings.h"
 
+#include "foundation/ProgramResources.h"
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/WhoisDefaults.h"
 #include "platform/ProfileStore.h"
@@ -30,6 +31,20 @@ int toInt(const char16_t* s)
     return text(s).toInt();
 }
 
+/// Writes the rows of a built-in table that apply to `server` in one save;
+/// returns the size of the table.
+template <typename Row, typename WriteRow>
+int restoreRows(ProfileStore& store, std::span<const Row> rows, const QString& server,
+                const WriteRow& writeRow)
+{
+    store.batch([&](Batch& b) {
+        for (const Row& row : rows)
+            if (rowApplies(row.server, server))
+                writeRow(b, text(row.server), row);
+    });
+    return static_cast<int>(rows.size());
+}
+
 } // namespace
 
 WhoisServerSettings::WhoisServerSettings(std::shared_ptr<ProfileStore> store)
@@ -47,8 +62,7 @@ QString WhoisServerSettings::read(const QString& server, const char16_t* key) co
     return m_store->readString(server, text(key));
 }
 
-int WhoisServerSettings::readInt(const QString& server, const char16_t* key,
-                                 int defaultValue) const
+int WhoisServerSettings::readInt(const QString& server, const char16_t* key, int defaultValue) const
 {
     return m_store->readInt(server, text(key), defaultValue);
 }
@@ -90,7 +104,8 @@ QString WhoisServerSettings::GetServerCleanupToken(const QString& server, bool s
 {
     if (server.isEmpty())
         return QString();
-    const char16_t* key = second ? WhoisServerKeys::kCleanupToken2 : WhoisServerKeys::kCleanupToken1;
+    const char16_t* key =
+        second ? WhoisServerKeys::kCleanupToken2 : WhoisServerKeys::kCleanupToken1;
     QString marker = read(server, key);
     if (marker == QLatin1String("?")) {
         WriteDefaultCleanupTokens(server, second ? 2 : 1);
@@ -154,67 +169,60 @@ QString WhoisServerSettings::GetServerHttpProxy(const QString& server) const
 
 QString WhoisServerSettings::GetServerWhoisServerToken(const QString& server) const
 {
-    const QString token = server.isEmpty() ? QString() : read(server, WhoisServerKeys::kWhoisServerToken);
+    const QString token =
+        server.isEmpty() ? QString() : read(server, WhoisServerKeys::kWhoisServerToken);
     return token.isEmpty() ? GetDefaultWhoisServerToken(server) : token;
+}
+
+QString WhoisServerSettings::GetServerTokenSetting(const QString& server, const QString& key,
+                                                   int resource) const
+{
+    QString setting = server.isEmpty() ? QString() : m_store->readString(server, key);
+    if (setting.isEmpty())
+        LoadTextResource(QString::number(resource), setting);
+    return setting;
 }
 
 int WhoisServerSettings::WriteDefaultServerSettings(const QString& server)
 {
-    const auto rows = WhoisDefaults::serverSettings();
-    m_store->batch([&](Batch& b) {
-        for (const ServerSettingsDefault& row : rows) {
-            if (!rowApplies(row.server, server))
-                continue;
-            const QString section = text(row.server);
+    return restoreRows(
+        *m_store, WhoisDefaults::serverSettings(), server,
+        [](Batch& b, const QString& section, const ServerSettingsDefault& row) {
             b.writeInt(section, text(WhoisServerKeys::kPort), toInt(row.port));
             b.writeString(section, text(WhoisServerKeys::kCommandLine), text(row.commandLine));
             b.writeString(section, text(WhoisServerKeys::kSearchToken), text(row.searchToken));
-        }
-    });
-    return static_cast<int>(rows.size());
+        });
 }
 
 int WhoisServerSettings::WriteDefaultCleanupTokens(const QString& server, int mode)
 {
-    const auto rows = WhoisDefaults::cleanupTokens();
-    m_store->batch([&](Batch& b) {
-        for (const CleanupTokenDefault& row : rows) {
-            if (!rowApplies(row.server, server))
-                continue;
-            const QString section = text(row.server);
+    return restoreRows(
+        *m_store, WhoisDefaults::cleanupTokens(), server,
+        [mode](Batch& b, const QString& section, const CleanupTokenDefault& row) {
             if (mode & 1)
                 b.writeString(section, text(WhoisServerKeys::kCleanupToken1), text(row.first));
             if (mode & 2)
                 b.writeString(section, text(WhoisServerKeys::kCleanupToken2), text(row.second));
-        }
-    });
-    return static_cast<int>(rows.size());
+        });
 }
 
 int WhoisServerSettings::WriteDefaultDateFormats(const QString& server)
 {
-    const auto rows = WhoisDefaults::dateFormats();
-    m_store->batch([&](Batch& b) {
-        for (const DateFormatDefault& row : rows)
-            if (rowApplies(row.server, server))
-                b.writeString(text(row.server), text(WhoisServerKeys::kDateFormat), text(row.format));
-    });
-    return static_cast<int>(rows.size());
+    return restoreRows(*m_store, WhoisDefaults::dateFormats(), server,
+                       [](Batch& b, const QString& section, const DateFormatDefault& row) {
+                           b.writeString(section, text(WhoisServerKeys::kDateFormat),
+                                         text(row.format));
+                       });
 }
 
 int WhoisServerSettings::WriteDefaultConnectionLimits(const QString& server)
 {
-    const auto rows = WhoisDefaults::connectionLimits();
-    m_store->batch([&](Batch& b) {
-        for (const ConnectionLimitDefault& row : rows) {
-            if (!rowApplies(row.server, server))
-                continue;
-            const QString section = text(row.server);
+    return restoreRows(
+        *m_store, WhoisDefaults::connectionLimits(), server,
+        [](Batch& b, const QString& section, const ConnectionLimitDefault& row) {
             b.writeInt(section, text(WhoisServerKeys::kMaxConnections), toInt(row.maxConnections));
             b.writeInt(section, text(WhoisServerKeys::kInterval), toInt(row.interval));
-        }
-    });
-    return static_cast<int>(rows.size());
+        });
 }
 
 QString WhoisServerSettings::GetDefaultWhoisServerToken(const QString& server)

@@ -18,6 +18,25 @@ inline constexpr char16_t kMaxConnections[] = u"Max Connections";
 inline constexpr char16_t kInterval[] = u"Interval (secs)";
 inline constexpr char16_t kHttpProxy[] = u"Http Proxy";
 inline constexpr char16_t kWhoisServerToken[] = u"Whois Server Token";
+
+/// A parsing-token key and the number of the text resource that holds its
+/// built-in list.
+struct TokenKey
+{
+    const char16_t* key;
+    int resource;
+};
+inline constexpr TokenKey kTokenKeys[] = {
+    {u"Expiry Date Token", 412},      {u"Created Date Token", 413},
+    {u"Updated Date Token", 414},     {u"Name Server Token", 415},
+    {u"Status Token", 416},           {u"Domain ID Token", 417},
+    {u"Registrar Token", 418},        {u"Owner Token", 419},
+    {u"Admin Email Token", 420},      {u"Billing Email Token", 421},
+    {u"Tech Email Token", 422},       {u"Organization Token", 425},
+    {u"Country Token", 426},          {u"Registrant Address Token", 432},
+    {u"Registrant Email Token", 440}, {u"Deletion Date Token", 441},
+    {u"Admin Phone Token", 433},
+};
 } // namespace WhoisServerKeys
 
 /// The settings of each whois server: one section of the company key per
@@ -52,6 +71,9 @@ public:
     QString GetServerHttpProxy(const QString& server) const;
     /// The stored "Whois Server Token", else the built-in one.
     QString GetServerWhoisServerToken(const QString& server) const;
+    /// The parsing-token setting `key`, else the built-in list of text
+    /// resource `resource` (not stored).
+    QString GetServerTokenSetting(const QString& server, const QString& key, int resource) const;
 
     // Built-in restorers: each writes the rows of `server` (every row when
     // `server` is empty) and returns the size of its table.

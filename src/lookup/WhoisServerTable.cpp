@@ -38,7 +38,7 @@ QString text(const char16_t* s)
 QString builtInServer(const QString& tld)
 {
     for (const WhoisServerDefault& row : WhoisDefaults::serverTable())
-        if (sameText(text(row.tld), tld))
+        if (QStringView(row.tld).compare(tld, Qt::CaseInsensitive) == 0)
             return text(row.server);
     return QString();
 }
@@ -189,6 +189,22 @@ QString WhoisServerTable::RestoreDefaultWhoisServer(const QString& tld)
     return server;
 }
 
+QString WhoisServerTable::restoreMissingTld(const QString& tld)
+{
+    QString server = builtInServer(tld);
+    if (server.isEmpty())
+        return server;
+    // Workers resolving names under the same TLD at once add it only once.
+    m_store->batch([&](Batch& b) {
+        const int index = findIndex(b, b.readInt(kSection, kCount, 0), tld);
+        if (index >= 0)
+            server = b.readString(kSection, serverKey(index + 1));
+        else
+            appendEntry(b, tld, server);
+    });
+    return server;
+}
+
 int WhoisServerTable::FindTldIndex(const QString& tld)
 {
     int index = -1;
@@ -235,9 +251,8 @@ std::shared_ptr<const WhoisServerTable::Snapshot> WhoisServerTable::loadSnapshot
     return s;
 }
 
-const WhoisServerTable::Entry* WhoisServerTable::longestMatch(const Snapshot& s,
-                                                              const QString& domain,
-                                                              qsizetype* dotAt)
+const WhoisServerTable::Entry*
+WhoisServerTable::longestMatch(const Snapshot& s, const QString& domain, qsizetype* dotAt)
 {
     // A TLD matches when the domain ends with "." + TLD, so it is the text
     // after one of the domain's dots; the first dot gives the longest.
@@ -279,7 +294,7 @@ QString WhoisServerTable::GetWhoisServerForDomain(const QString& domain)
     const QString rdap = m_rdap.rdapServerForTld(tld);
     if (!rdap.isEmpty())
         return rdap;
-    const QString restored = RestoreDefaultWhoisServer(tld);
+    const QString restored = restoreMissingTld(tld);
     return restored.isEmpty() ? kUnknown : restored;
 }
 

@@ -69,6 +69,9 @@ private:
         QHash<QString, qsizetype> byTld;
     };
 
+    /// Adds a built-in TLD missing from the table, unless another thread
+    /// just did; returns the server of its entry.
+    QString restoreMissingTld(const QString& tld);
     std::shared_ptr<const Snapshot> snapshot();
     std::shared_ptr<const Snapshot> loadSnapshot();
     /// The entry whose TLD is the longest one that ends `domain`; `dotAt`

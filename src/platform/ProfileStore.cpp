@@ -282,8 +282,7 @@ QString ProfileStore::Batch::readString(const QString& section, const QString& k
     return found ? v : defaultValue;
 }
 
-int ProfileStore::Batch::readInt(const QString& section, const QString& key,
-                                 int defaultValue) const
+int ProfileStore::Batch::readInt(const QString& section, const QString& key, int defaultValue) const
 {
     bool ok = false;
     const int v = readString(section, key).trimmed().toInt(&ok);

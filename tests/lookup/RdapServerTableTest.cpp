@@ -1,6 +1,7 @@
 #include "lookup/RdapServerTable.h"
 
 #include "lookup/RdapDefaults.h"
+#include "CompanyStoreFixture.h"
 #include "platform/ProfileStore.h"
 #include "support/TempProfile.h"
 
@@ -10,12 +11,9 @@ namespace {
 
 const QString kRdap = QStringLiteral("RDAP");
 
-class RdapServerTableTest : public ::testing::Test
+class RdapServerTableTest : public CompanyStoreFixture
 {
 protected:
-    TempProfile profile;
-    std::shared_ptr<ProfileStore> store =
-        std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
     RdapServerTable rdap{store};
 };
 
@@ -25,8 +23,10 @@ TEST_F(RdapServerTableTest, SeedsOnceAndKeepsTheUsersValues)
     rdap.SeedRdapServerTable();
     const int rows = static_cast<int>(RdapDefaults::table().size());
     EXPECT_EQ(store->readInt(kRdap, QStringLiteral("Count"), 0), rows);
-    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("example.com")), QStringLiteral("https://mine.test/"));
-    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("example.NET")), QStringLiteral("https://rdap.verisign.com/net/v1/"));
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("example.com")),
+              QStringLiteral("https://mine.test/"));
+    EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("example.NET")),
+              QStringLiteral("https://rdap.verisign.com/net/v1/"));
 
     rdap.SetRdapServer(QStringLiteral("NET"), QString());
     rdap.SeedRdapServerTable();
@@ -42,6 +42,17 @@ TEST_F(RdapServerTableTest, HandsOutHttpsAddressesOnly)
     EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("x.bb")), QStringLiteral("HTTPS://rdap.bb.test/"));
     EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("x.cc")), QString());
     EXPECT_EQ(rdap.GetRdapServer(QStringLiteral("bb")), QString());
+}
+
+TEST_F(RdapServerTableTest, InternationalTldsUseTheirAsciiForm)
+{
+    rdap.SetRdapServer(QStringLiteral("\u0420\u0424"), QStringLiteral("https://rdap.rf.test/"));
+    EXPECT_EQ(store->readString(kRdap, QStringLiteral("xn--p1ai")),
+              QStringLiteral("https://rdap.rf.test/"));
+    EXPECT_EQ(
+        rdap.GetRdapServer(QStringLiteral("\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444")),
+        QStringLiteral("https://rdap.rf.test/"));
+    EXPECT_EQ(RdapServerTable::asciiTld(QStringLiteral("COM")), QStringLiteral("com"));
 }
 
 } // namespace

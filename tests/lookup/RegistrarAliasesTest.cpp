@@ -10,7 +10,8 @@ namespace {
 TEST(RegistrarAliases, GivesTheAliasWhenSetElseTheName)
 {
     TempProfile profile;
-    RegistrarAliases aliases(std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("c.ini"))));
+    RegistrarAliases aliases(
+        std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("c.ini"))));
     const QString name = QStringLiteral("Example Registrar, LLC / Inc.");
     EXPECT_EQ(aliases.GetRegistrarAlias(name), name);
     aliases.SetRegistrarAlias(name, QStringLiteral("Example"));

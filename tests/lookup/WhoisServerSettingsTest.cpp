@@ -1,6 +1,7 @@
 #include "lookup/WhoisServerSettings.h"
 
 #include "lookup/WhoisDefaults.h"
+#include "CompanyStoreFixture.h"
 #include "platform/ProfileStore.h"
 #include "support/TempProfile.h"
 
@@ -15,12 +16,9 @@ QString key(const char16_t* k)
     return QString::fromUtf16(k);
 }
 
-class WhoisServerSettingsTest : public ::testing::Test
+class WhoisServerSettingsTest : public CompanyStoreFixture
 {
 protected:
-    TempProfile profile;
-    std::shared_ptr<ProfileStore> store =
-        std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
     WhoisServerSettings settings{store};
 };
 
@@ -41,7 +39,8 @@ TEST_F(WhoisServerSettingsTest, DashMeansNoSearchTokenAndIsKept)
     settings.SetServerSearchToken(kVerisign, QStringLiteral("-"));
     store->writeInt(kVerisign, key(WhoisServerKeys::kPort), 4343);
     EXPECT_EQ(settings.GetServerSearchToken(kVerisign), QString());
-    EXPECT_EQ(store->readString(kVerisign, key(WhoisServerKeys::kSearchToken)), QStringLiteral("-"));
+    EXPECT_EQ(store->readString(kVerisign, key(WhoisServerKeys::kSearchToken)),
+              QStringLiteral("-"));
     EXPECT_EQ(settings.GetServerPort(kVerisign), 4343);
 }
 
@@ -71,7 +70,8 @@ TEST_F(WhoisServerSettingsTest, EmptyServerGivesDefaultsAndRestoresNothing)
     EXPECT_EQ(settings.GetServerMaxConnections(QString()), 1);
     EXPECT_EQ(settings.GetServerInterval(QString()), 10);
     EXPECT_EQ(settings.GetServerPort(QString()), 43);
-    EXPECT_EQ(store->readString(kVerisign, key(WhoisServerKeys::kSearchToken)), QStringLiteral("mine"));
+    EXPECT_EQ(store->readString(kVerisign, key(WhoisServerKeys::kSearchToken)),
+              QStringLiteral("mine"));
     EXPECT_EQ(store->sectionNames(), QStringList{kVerisign});
 }
 
@@ -79,14 +79,16 @@ TEST_F(WhoisServerSettingsTest, QuestionMarkRestoresOneCleanupMarker)
 {
     store->writeString(kVerisign, key(WhoisServerKeys::kCleanupToken1), QStringLiteral("?"));
     store->writeString(kVerisign, key(WhoisServerKeys::kCleanupToken2), QStringLiteral("mine"));
-    EXPECT_EQ(settings.GetServerCleanupToken(kVerisign, false), QStringLiteral("for detailed information."));
+    EXPECT_EQ(settings.GetServerCleanupToken(kVerisign, false),
+              QStringLiteral("for detailed information."));
     EXPECT_EQ(store->readString(kVerisign, key(WhoisServerKeys::kCleanupToken1)),
               QStringLiteral("for detailed information."));
     EXPECT_EQ(settings.GetServerCleanupToken(kVerisign, true), QStringLiteral("mine"));
 
     const QString arin = QString::fromUtf16(WhoisDefaults::kDefaultIpWhoisServer);
     store->writeString(arin, key(WhoisServerKeys::kCleanupToken2), QStringLiteral("?"));
-    EXPECT_EQ(settings.GetServerCleanupToken(arin, true), QStringLiteral("# Enter ? for additional hints"));
+    EXPECT_EQ(settings.GetServerCleanupToken(arin, true),
+              QStringLiteral("# Enter ? for additional hints"));
     EXPECT_EQ(settings.GetServerCleanupToken(arin, false), QString());
 }
 
@@ -108,7 +110,8 @@ TEST_F(WhoisServerSettingsTest, LimitsAndDateFormatsComeFromTheirTables)
     EXPECT_EQ(store->readInt(QStringLiteral("dns"), key(WhoisServerKeys::kMaxConnections), -1), 10);
 
     EXPECT_EQ(settings.GetServerDateFormat(QStringLiteral("whois.nic.fr")), QStringLiteral("ddmm"));
-    EXPECT_EQ(settings.GetServerDateFormat(QStringLiteral("whois.srs.net.nz")), QStringLiteral("mmdd"));
+    EXPECT_EQ(settings.GetServerDateFormat(QStringLiteral("whois.srs.net.nz")),
+              QStringLiteral("mmdd"));
     settings.SetServerDateFormat(QStringLiteral("whois.nic.fr"), QStringLiteral("mmdd"));
     EXPECT_EQ(settings.GetServerDateFormat(QStringLiteral("whois.nic.fr")), QStringLiteral("mmdd"));
 }
@@ -128,32 +131,48 @@ TEST_F(WhoisServerSettingsTest, RestorersWriteEveryRowForNoServerAndReturnTheirS
     EXPECT_EQ(settings.WriteDefaultCleanupTokens(QString(), 3), 55);
     EXPECT_EQ(settings.WriteDefaultDateFormats(QString()), 19);
     EXPECT_EQ(settings.WriteDefaultConnectionLimits(QString()), 3);
-    EXPECT_EQ(store->readString(QStringLiteral("whois.denic.de"), key(WhoisServerKeys::kCommandLine)),
-              QStringLiteral("-T dn"));
-    EXPECT_EQ(store->readString(QStringLiteral("whois.jprs.jp"), key(WhoisServerKeys::kCommandLine)),
-              QStringLiteral("{D} /e"));
+    EXPECT_EQ(
+        store->readString(QStringLiteral("whois.denic.de"), key(WhoisServerKeys::kCommandLine)),
+        QStringLiteral("-T dn"));
+    EXPECT_EQ(
+        store->readString(QStringLiteral("whois.jprs.jp"), key(WhoisServerKeys::kCommandLine)),
+        QStringLiteral("{D} /e"));
     EXPECT_EQ(store->readString(QStringLiteral("whois.dns.be"), key(WhoisServerKeys::kSearchToken)),
               QStringLiteral("Status:\tAVAILABLE"));
-    EXPECT_EQ(store->readString(QStringLiteral("whois.neulevel.biz"), key(WhoisServerKeys::kSearchToken)),
-              QStringLiteral(" is available for"));
+    EXPECT_EQ(
+        store->readString(QStringLiteral("whois.neulevel.biz"), key(WhoisServerKeys::kSearchToken)),
+        QStringLiteral(" is available for"));
 }
 
 TEST_F(WhoisServerSettingsTest, WhoisServerTokenFallsBackToTheBuiltInOne)
 {
     EXPECT_EQ(settings.GetServerWhoisServerToken(QStringLiteral("ccwhois.verisign-grs.com")),
               QStringLiteral("Registrar WHOIS Server:"));
-    store->writeString(kVerisign, key(WhoisServerKeys::kWhoisServerToken), QStringLiteral("Whois:"));
+    store->writeString(kVerisign, key(WhoisServerKeys::kWhoisServerToken),
+                       QStringLiteral("Whois:"));
     EXPECT_EQ(settings.GetServerWhoisServerToken(kVerisign), QStringLiteral("Whois:"));
     EXPECT_EQ(WhoisServerSettings::GetDefaultWhoisServerToken(kVerisign),
               QStringLiteral("Registrar WHOIS Server:"));
     EXPECT_TRUE(store->keyNames(QStringLiteral("ccwhois.verisign-grs.com")).isEmpty());
 }
 
+TEST_F(WhoisServerSettingsTest, TokenSettingsAreReadPerServer)
+{
+    const QString statusKey = QStringLiteral("Status Token");
+    store->writeString(kVerisign, statusKey, QStringLiteral("Domain Status:\nStatus:"));
+    EXPECT_EQ(settings.GetServerTokenSetting(kVerisign, statusKey, 416),
+              QStringLiteral("Domain Status:\nStatus:"));
+    // Without a stored value the built-in list is used and nothing is stored.
+    settings.GetServerTokenSetting(QStringLiteral("whois.other.test"), statusKey, 416);
+    EXPECT_TRUE(store->keyNames(QStringLiteral("whois.other.test")).isEmpty());
+}
+
 TEST_F(WhoisServerSettingsTest, ServerUrlsAndHostListsAreSectionsOfTheirOwn)
 {
     const QString url = QStringLiteral("https://rdap.example.test/v1/");
     const QString hosts = QStringLiteral("whois.a.test;whois.b.test");
-    store->writeString(url, key(WhoisServerKeys::kHttpProxy), QStringLiteral("https://proxy.test/?q={D}"));
+    store->writeString(url, key(WhoisServerKeys::kHttpProxy),
+                       QStringLiteral("https://proxy.test/?q={D}"));
     store->writeInt(hosts, key(WhoisServerKeys::kPort), 4343);
     EXPECT_EQ(settings.GetServerHttpProxy(url), QStringLiteral("https://proxy.test/?q={D}"));
     EXPECT_EQ(settings.GetServerPort(hosts), 4343);

@@ -3,6 +3,7 @@
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/RdapDefaults.h"
 #include "lookup/WhoisDefaults.h"
+#include "CompanyStoreFixture.h"
 #include "platform/ProfileStore.h"
 #include "platform/RegistryProfile.h"
 #include "support/TempProfile.h"
@@ -20,12 +21,9 @@ const QString kList = QStringLiteral("TLD List");
 const QString kVerisign = QStringLiteral("whois.verisign-grs.com");
 const QString kCentralNic = QStringLiteral("whois.centralnic.com");
 
-class WhoisServerTableTest : public ::testing::Test
+class WhoisServerTableTest : public CompanyStoreFixture
 {
 protected:
-    TempProfile profile;
-    std::shared_ptr<ProfileStore> store =
-        std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
     WhoisServerTable table{store};
 
     int count() const { return store->readInt(kList, QStringLiteral("Count"), 0); }
@@ -85,19 +83,22 @@ TEST_F(WhoisServerTableTest, ResolvesDomainsByLongestTldWithRdapOnlyForTheWholeS
         {"x.co.uk", QStringLiteral("whois.uk.test")},
         {"x.gov.uk", QStringLiteral("whois.ja.net")},
         {"x.kg", QStringLiteral("whois.kg.test")},
+        {"\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.\xd0\xa0\xd0\xa4",
+         QStringLiteral("whois.tcinet.ru")},
         {"example.invalid-tld", QStringLiteral("unknown")},
         {"localhost", QStringLiteral("unknown")},
         {"", QStringLiteral("unknown")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.domain);
-        EXPECT_EQ(table.GetWhoisServerForDomain(QLatin1String(c.domain)), c.server);
+        EXPECT_EQ(table.GetWhoisServerForDomain(QString::fromUtf8(c.domain)), c.server);
     }
 
     table.SetWhoisServerForTld(QStringLiteral("com.co"), QStringLiteral("whois.comco.test"));
     EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("x.com.co")),
               QStringLiteral("whois.comco.test"));
-    table.rdap().SetRdapServer(QStringLiteral("com.co"), QStringLiteral("https://rdap.comco.test/"));
+    table.rdap().SetRdapServer(QStringLiteral("com.co"),
+                               QStringLiteral("https://rdap.comco.test/"));
     EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("x.Com.Co")),
               QStringLiteral("https://rdap.comco.test/"));
 }
@@ -131,7 +132,8 @@ TEST_F(WhoisServerTableTest, EqualTldsResolveToTheFirstEntry)
 {
     table.WriteWhoisServerTable({QStringLiteral("test"), QStringLiteral("TEST")},
                                 {QStringLiteral("first.test"), QStringLiteral("second.test")});
-    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("a.test")), QStringLiteral("first.test"));
+    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("a.test")),
+              QStringLiteral("first.test"));
     EXPECT_EQ(table.FindTldIndex(QStringLiteral("Test")), 0);
 }
 
@@ -176,7 +178,8 @@ TEST_F(WhoisServerTableTest, MergeNumbersAfterTheOldCountEvenPastEmptyEntries)
 TEST_F(WhoisServerTableTest, RetiredDefaultServersMoveToTheBuiltInOnes)
 {
     table.SetWhoisServerForTld(QStringLiteral("pro"), QStringLiteral("WHOIS.REGISTRYPRO.PRO"));
-    table.SetWhoisServerForTld(QStringLiteral("sg"), QString::fromUtf16(WhoisDefaults::kRetiredSgServer));
+    table.SetWhoisServerForTld(QStringLiteral("sg"),
+                               QString::fromUtf16(WhoisDefaults::kRetiredSgServer));
     QStringList tlds;
     table.LoadWhoisTldList(tlds);
     EXPECT_EQ(entryServer(table.FindTldIndex(QStringLiteral("pro")) + 1),
@@ -186,9 +189,12 @@ TEST_F(WhoisServerTableTest, RetiredDefaultServersMoveToTheBuiltInOnes)
 
     // biz is looked up over RDAP once the RDAP table is seeded; without it
     // the retired whois server is replaced when a domain resolves to it.
-    table.SetWhoisServerForTld(QStringLiteral("biz"), QString::fromUtf16(WhoisDefaults::kRetiredBizServer));
-    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("example.biz")), QStringLiteral("whois.biz"));
-    EXPECT_EQ(entryServer(table.FindTldIndex(QStringLiteral("biz")) + 1), QStringLiteral("whois.biz"));
+    table.SetWhoisServerForTld(QStringLiteral("biz"),
+                               QString::fromUtf16(WhoisDefaults::kRetiredBizServer));
+    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("example.biz")),
+              QStringLiteral("whois.biz"));
+    EXPECT_EQ(entryServer(table.FindTldIndex(QStringLiteral("biz")) + 1),
+              QStringLiteral("whois.biz"));
 }
 
 TEST_F(WhoisServerTableTest, WriteWhoisServerTableIgnoresUnequalOrEmptyArrays)
@@ -208,7 +214,8 @@ TEST_F(WhoisServerTableTest, WriteWhoisServerTableIgnoresUnequalOrEmptyArrays)
 TEST_F(WhoisServerTableTest, RestoresOnlyBuiltInTlds)
 {
     table.WriteWhoisServerTable({QStringLiteral("a")}, {QStringLiteral("whois.a.test")});
-    EXPECT_EQ(table.RestoreDefaultWhoisServer(QStringLiteral("NZ")), QStringLiteral("whois.srs.net.nz"));
+    EXPECT_EQ(table.RestoreDefaultWhoisServer(QStringLiteral("NZ")),
+              QStringLiteral("whois.srs.net.nz"));
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(entryTld(2), QStringLiteral("NZ"));
     EXPECT_EQ(table.RestoreDefaultWhoisServer(QStringLiteral("nosuch")), QString());
@@ -219,19 +226,24 @@ TEST_F(WhoisServerTableTest, ChangesMadeThroughTheStoreReachTheNextLookup)
 {
     EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("x.gb.com")), kCentralNic);
     const int gb = table.FindTldIndex(QStringLiteral("gb.com")) + 1;
-    store->writeString(kList, QStringLiteral("Whois Server-%1").arg(gb), QStringLiteral("whois.gb.test"));
-    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("x.gb.com")), QStringLiteral("whois.gb.test"));
+    store->writeString(kList, QStringLiteral("Whois Server-%1").arg(gb),
+                       QStringLiteral("whois.gb.test"));
+    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("x.gb.com")),
+              QStringLiteral("whois.gb.test"));
 
     table.rdap().SetRdapServer(QStringLiteral("nz"), QStringLiteral("https://rdap.nz.test/"));
-    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("x.nz")), QStringLiteral("https://rdap.nz.test/"));
+    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("x.nz")),
+              QStringLiteral("https://rdap.nz.test/"));
 }
 
 TEST_F(WhoisServerTableTest, SectionsInAnotherLetterCaseAreOneSection)
 {
     store->writeInt(QStringLiteral("tld list"), QStringLiteral("COUNT"), 1);
     store->writeString(QStringLiteral("TLD LIST"), QStringLiteral("1"), QStringLiteral("zz"));
-    store->writeString(QStringLiteral("Tld List"), QStringLiteral("WHOIS SERVER-1"), QStringLiteral("whois.zz.test"));
-    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("x.zz")), QStringLiteral("whois.zz.test"));
+    store->writeString(QStringLiteral("Tld List"), QStringLiteral("WHOIS SERVER-1"),
+                       QStringLiteral("whois.zz.test"));
+    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("x.zz")),
+              QStringLiteral("whois.zz.test"));
     EXPECT_EQ(count(), 1);
 }
 
@@ -255,14 +267,29 @@ TEST_F(WhoisServerTableTest, ConcurrentSettersLeaveOneEntryPerTld)
     EXPECT_EQ(QSet<QString>(tlds.begin(), tlds.end()).size(), 180);
 }
 
+TEST_F(WhoisServerTableTest, ConcurrentLookupsRestoreADeletedTldOnce)
+{
+    table.WriteWhoisServerTable({QStringLiteral("com")}, {kVerisign});
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([this] {
+            EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("example.de")),
+                      QStringLiteral("whois.denic.de"));
+        });
+    for (std::thread& th : threads)
+        th.join();
+    EXPECT_EQ(count(), 2);
+}
+
 TEST(WhoisServerTableCurrent, FollowsTheWhoisProfile)
 {
     TempProfile profile;
     auto first = WhoisServerTable::current();
     EXPECT_EQ(first, WhoisServerTable::current());
     first->SetWhoisServerForTld(QStringLiteral("zz"), QStringLiteral("whois.zz.test"));
-    EXPECT_EQ(ReadCompanyProfileString(QStringLiteral("TLD List"), QStringLiteral("Whois Server-175")),
-              QStringLiteral("whois.zz.test"));
+    EXPECT_EQ(
+        ReadCompanyProfileString(QStringLiteral("TLD List"), QStringLiteral("Whois Server-175")),
+        QStringLiteral("whois.zz.test"));
 
     SetCompanyProfileName(QStringLiteral("Other Profile"));
     auto other = WhoisServerTable::current();

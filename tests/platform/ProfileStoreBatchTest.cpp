@@ -24,11 +24,13 @@ TEST(ProfileStoreBatch, WritesManyValuesInOneStepAndCountsWrites)
 
     ProfileStore reopened(store.filePath());
     EXPECT_EQ(reopened.readInt(QStringLiteral("S"), QStringLiteral("Count"), 0), 500);
-    EXPECT_EQ(reopened.readString(QStringLiteral("S"), QStringLiteral("500")), QStringLiteral("v500"));
+    EXPECT_EQ(reopened.readString(QStringLiteral("S"), QStringLiteral("500")),
+              QStringLiteral("v500"));
     EXPECT_EQ(reopened.keyNames(QStringLiteral("S")).size(), 501);
 
     const quint64 afterWrites = store.generation();
-    EXPECT_TRUE(store.batch([](ProfileStore::Batch& b) { b.readString(QStringLiteral("S"), QStringLiteral("1")); }));
+    EXPECT_TRUE(store.batch(
+        [](ProfileStore::Batch& b) { b.readString(QStringLiteral("S"), QStringLiteral("1")); }));
     EXPECT_EQ(store.generation(), afterWrites);
     store.removeKey(QStringLiteral("S"), QStringLiteral("1"));
     EXPECT_GT(store.generation(), afterWrites);

@@ -1,0 +1,156 @@
+#include "domaindata/CBINDomainManagerData.h"
+
+#include "domaindata/DomainTableColumns.h"
+#include "foundation/ArchiveReader.h"
+#include "foundation/ArchiveWriter.h"
+#include "foundation/StringArrayArchive.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace Col = DomainTableColumns;
+
+const QStringList& CBINDomainManagerData::DefaultCategories()
+{
+    static const QStringList categories = {
+        QStringLiteral("All Domains"),         QStringLiteral("Parked Domains"),
+        QStringLiteral("Personal Domains"),    QStringLiteral("Business Domains"),
+        QStringLiteral("Competitor Domains"),  QStringLiteral("Bookmarked Domains"),
+        QStringLiteral("Keyword Domains"),     QStringLiteral("High Traffic Domains"),
+        QStringLiteral("Low Traffic Domains"), QStringLiteral("Most Important Domains"),
+        QStringLiteral("Unimportant Domains"), QStringLiteral("Desired Domains"),
+    };
+    return categories;
+}
+
+void CBINDomainManagerData::Serialize(ArchiveReader& ar)
+{
+    SerializeStringArraySafe(m_arrCategories, ar);
+    try {
+        CPivotedTableData::Serialize(ar);
+    } catch (...) {
+        // The error goes on to the caller, but the rows read stay usable.
+        m_dwNextSid = 0;
+        finishLoad();
+        throw;
+    }
+    try {
+        m_dwNextSid = ar.readDword();
+    } catch (const ArchiveException& e) {
+        ReportArchiveError(e);
+        m_dwNextSid = 0;
+    }
+    finishLoad();
+}
+
+void CBINDomainManagerData::finishLoad()
+{
+    m_sidRepairs = repairSids();
+    if (m_sidRepairs > 0)
+        qWarning("Domain table: %d rows had a missing or repeated SID and got new ones",
+                 m_sidRepairs);
+    RebuildSidIndex();
+    if (m_arrCategories.isEmpty())
+        m_arrCategories = DefaultCategories();
+}
+
+int CBINDomainManagerData::repairSids()
+{
+    const int column = FindHeading(Col::SID);
+    // The next SID lies above every SID in the table, whatever the file said.
+    for (int row = 0; row < GetRowCount(); ++row) {
+        const OleVariant& sid = GetValueAt(row, column);
+        if (sid.vt() == VT_I4)
+            m_dwNextSid = std::max(m_dwNextSid, static_cast<quint32>(sid.intValue()) + 1);
+    }
+    std::unordered_set<qint32> seen;
+    seen.reserve(static_cast<size_t>(GetRowCount()));
+    int repaired = 0;
+    for (int row = 0; row < GetRowCount(); ++row) {
+        const OleVariant& sid = GetValueAt(row, column);
+        if (sid.vt() == VT_I4 && seen.insert(sid.intValue()).second)
+            continue;
+        m_dwNextSid = std::max<quint32>(m_dwNextSid, 1);
+        SetInt(row, Col::SID, static_cast<qint32>(m_dwNextSid++));
+        ++repaired;
+    }
+    return repaired;
+}
+
+void CBINDomainManagerData::Serialize(ArchiveWriter& ar)
+{
+    SerializeStringArraySafe(m_arrCategories, ar);
+    CPivotedTableData::Serialize(ar);
+    ar.writeDword(m_dwNextSid);
+    if (m_arrCategories.isEmpty())
+        m_arrCategories = DefaultCategories();
+}
+
+void CBINDomainManagerData::Reset(bool withHeadings)
+{
+    RemoveAll(withHeadings);
+    m_arrCategories = DefaultCategories();
+    m_strPivot.clear();
+    m_arrViewSids.clear();
+}
+
+void CBINDomainManagerData::RebuildSidIndex()
+{
+    SortByColumn(Col::SID, false);
+    const int column = FindHeading(Col::SID);
+    m_arrViewSids.clear();
+    m_arrViewSids.reserve(static_cast<size_t>(GetRowCount()));
+    for (int row = 0; row < GetRowCount(); ++row)
+        m_arrViewSids.push_back(static_cast<quint32>(GetValueAt(row, column).intValue()));
+    m_strFilter = AllDomainsFilter();
+}
+
+int CBINDomainManagerData::FindRowBySid(quint32 sid) const
+{
+    const int column = FindHeading(Col::SID);
+    if (column < 0)
+        return -1;
+    // Rows are ordered by the signed value of the cell.
+    const auto wanted = static_cast<qint32>(sid);
+    int lo = 0;
+    int hi = GetRowCount() - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const qint32 found = GetValueAt(mid, column).intValue();
+        if (found == wanted)
+            return mid;
+        if (found < wanted)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return -1;
+}
+
+int CBINDomainManagerData::FindViewIndexOfRow(int row) const
+{
+    const int column = FindHeading(Col::SID);
+    if (row < 0 || row >= GetRowCount() || column < 0)
+        return -1;
+    const auto sid = static_cast<quint32>(GetValueAt(row, column).intValue());
+    const auto it = std::find(m_arrViewSids.begin(), m_arrViewSids.end(), sid);
+    return it == m_arrViewSids.end() ? -1 : static_cast<int>(it - m_arrViewSids.begin());
+}
+
+QString CBINDomainManagerData::GetZoneData(const QString& domain) const
+{
+    const int row = FindRowByString(Col::Domain, domain);
+    return row < 0 ? QString() : GetString(row, Col::ZoneData);
+}
+
+bool CBINDomainManagerData::ModifyDomainName(const QString& oldName, const QString& newName)
+{
+    if (oldName.toLower() != newName.toLower())
+        return false;
+    const int row = FindRowByString(Col::Domain, oldName);
+    if (row < 0)
+        return false;
+    return SetString(row, Col::Domain, newName);
+}

@@ -1,0 +1,232 @@
+#include "foundation/ArchiveReader.h"
+
+#include "platform/Windows1252Codec.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kBufferSize = 64 * 1024;
+// Longer class names than the class library keeps are refused as unknown.
+constexpr quint16 kMaxClassNameLength = 63;
+
+} // namespace
+
+ArchiveReader::ArchiveReader(QIODevice& device, const QString& fileName)
+    : m_device(device), m_fileName(fileName)
+{
+    if (device.isSequential()) {
+        // Nothing tells how much is left on a stream; take what it holds.
+        m_buffer = device.readAll();
+        m_end = m_buffer.size();
+    } else {
+        m_deviceLeft = std::max<qint64>(0, device.size() - device.pos());
+        m_buffer.resize(static_cast<qsizetype>(std::min(kBufferSize, m_deviceLeft)));
+    }
+}
+
+void ArchiveReader::fail(ArchiveErrorCause cause)
+{
+    if (cause == ArchiveErrorCause::EndOfFile) {
+        m_pos = m_end = 0;
+        m_deviceLeft = 0;
+    }
+    throw ArchiveException(cause, m_fileName);
+}
+
+void ArchiveReader::refill()
+{
+    const qint64 kept = m_end - m_pos;
+    if (kept > 0 && m_pos > 0)
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, static_cast<size_t>(kept));
+    m_pos = 0;
+    m_end = kept;
+    const qint64 want = std::min<qint64>(m_buffer.size() - kept, m_deviceLeft);
+    if (want <= 0)
+        return;
+    const qint64 got = m_device.read(m_buffer.data() + kept, want);
+    if (got <= 0)
+        throw ArchiveFileError(m_fileName);
+    m_end += got;
+    m_deviceLeft -= got;
+}
+
+void ArchiveReader::checkLength(qint64 size)
+{
+    if (size < 0 || size > bytesLeft())
+        fail(ArchiveErrorCause::EndOfFile);
+}
+
+void ArchiveReader::readRaw(void* data, qint64 size)
+{
+    checkLength(size);
+    auto* out = static_cast<char*>(data);
+    while (size > 0) {
+        if (m_pos == m_end) {
+            if (size >= m_buffer.size()) {
+                // A large block goes straight from the device.
+                const qint64 got = m_device.read(out, size);
+                if (got <= 0)
+                    throw ArchiveFileError(m_fileName);
+                m_deviceLeft -= got;
+                out += got;
+                size -= got;
+                continue;
+            }
+            refill();
+        }
+        const qint64 n = std::min(size, m_end - m_pos);
+        std::memcpy(out, m_buffer.constData() + m_pos, static_cast<size_t>(n));
+        m_pos += n;
+        out += n;
+        size -= n;
+    }
+}
+
+quint8 ArchiveReader::readByte()
+{
+    if (m_pos < m_end)
+        return static_cast<quint8>(m_buffer.at(m_pos++));
+    quint8 b = 0;
+    readRaw(&b, 1);
+    return b;
+}
+
+quint16 ArchiveReader::readWord()
+{
+    uchar b[2];
+    if (m_end - m_pos >= 2) {
+        std::memcpy(b, m_buffer.constData() + m_pos, 2);
+        m_pos += 2;
+    } else {
+        readRaw(b, 2);
+    }
+    return qFromLittleEndian<quint16>(b);
+}
+
+quint32 ArchiveReader::readDword()
+{
+    uchar b[4];
+    if (m_end - m_pos >= 4) {
+        std::memcpy(b, m_buffer.constData() + m_pos, 4);
+        m_pos += 4;
+    } else {
+        readRaw(b, 4);
+    }
+    return qFromLittleEndian<quint32>(b);
+}
+
+quint64 ArchiveReader::readQword()
+{
+    uchar b[8];
+    readRaw(b, 8);
+    return qFromLittleEndian<quint64>(b);
+}
+
+double ArchiveReader::readDouble()
+{
+    const quint64 bits = readQword();
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+quint32 ArchiveReader::readCount()
+{
+    const quint16 w = readWord();
+    return w != 0xFFFF ? w : readDword();
+}
+
+QString ArchiveReader::readString()
+{
+    bool wide = false;
+    quint64 length = readByte();
+    if (length == 0xFF) {
+        length = readWord();
+        if (length == 0xFFFE) {
+            wide = true;
+            length = readByte();
+            if (length == 0xFF)
+                length = readWord();
+        }
+        if (length == 0xFFFF) {
+            length = readDword();
+            if (length == 0xFFFFFFFF)
+                length = readQword();
+        }
+    }
+    const quint64 bytes = wide ? length * 2 : length;
+    if (length > static_cast<quint64>(bytesLeft()) || bytes > static_cast<quint64>(bytesLeft()))
+        fail(ArchiveErrorCause::EndOfFile);
+    if (!wide) {
+        QByteArray raw(static_cast<qsizetype>(bytes), Qt::Uninitialized);
+        readRaw(raw.data(), static_cast<qint64>(bytes));
+        return Windows1252Codec::decode(raw);
+    }
+    QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
+    readRaw(text.data(), static_cast<qint64>(bytes));
+    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+        for (QChar& c : text)
+            c = QChar(qFromLittleEndian<quint16>(c.unicode()));
+    }
+    return text;
+}
+
+quint32 ArchiveReader::nextIndex()
+{
+    // The class library refuses archives of more objects than this.
+    if (m_mapCount >= 0x3FFFFFFE)
+        fail(ArchiveErrorCause::BadIndex);
+    return ++m_mapCount;
+}
+
+bool ArchiveReader::readObjectHeader(const ArchiveClass& expected)
+{
+    const quint16 tag = readWord();
+    const QByteArrayView wanted(expected.name);
+    if (tag == ArchiveTag::NewClass) {
+        const quint16 schema = readWord();
+        const quint16 nameLength = readWord();
+        if (nameLength > kMaxClassNameLength || nameLength > bytesLeft()) {
+            // A name that cannot be read makes an unknown class, as the class
+            // library has it; what was there is used up.
+            m_pos = m_end = 0;
+            m_deviceLeft = 0;
+            fail(ArchiveErrorCause::BadClass);
+        }
+        QByteArray name(nameLength, Qt::Uninitialized);
+        readRaw(name.data(), nameLength);
+        if (name != wanted)
+            fail(ArchiveErrorCause::BadClass);
+        if (schema != expected.schema && !expected.versionable)
+            fail(ArchiveErrorCause::BadSchema);
+        m_classes.push_back({nextIndex(), name, schema});
+        m_lastSchema = schema;
+        nextIndex();
+        return true;
+    }
+    const quint32 objectTag = tag == ArchiveTag::BigObject
+                                  ? readDword()
+                                  : (quint32(tag & ArchiveTag::Class) << 16) | (tag & 0x7FFF);
+    if (objectTag == ArchiveTag::Null)
+        return false;
+    if (!(objectTag & ArchiveTag::BigClass)) {
+        // A repeat of an earlier object: table rows and cells each have one
+        // owner, so a second reference would make two owners of one object.
+        fail(ArchiveErrorCause::BadIndex);
+    }
+    const quint32 classIndex = objectTag & ~ArchiveTag::BigClass;
+    const auto it = std::find_if(m_classes.begin(), m_classes.end(),
+                                 [&](const LoadedClass& c) { return c.index == classIndex; });
+    if (it == m_classes.end())
+        fail(ArchiveErrorCause::BadIndex);
+    if (it->name != wanted)
+        fail(ArchiveErrorCause::BadClass);
+    m_lastSchema = it->schema;
+    nextIndex();
+    return true;
+}

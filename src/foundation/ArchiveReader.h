@@ -1,0 +1,75 @@
+#pragma once
+
+#include "foundation/ArchiveClass.h"
+#include "foundation/ArchiveException.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class QIODevice;
+
+/// Reads the class library's archive form from a device: little-endian
+/// numbers, counts, texts and object references.
+///
+/// Every length and count read is checked against the bytes left before
+/// anything is allocated. Faults of the data throw ArchiveException; once
+/// the data has ended every further read throws EndOfFile too. A device that
+/// refuses a read throws ArchiveFileError.
+class ArchiveReader final
+{
+public:
+    ArchiveReader(QIODevice& device, const QString& fileName);
+    ArchiveReader(const ArchiveReader&) = delete;
+    ArchiveReader& operator=(const ArchiveReader&) = delete;
+
+    const QString& fileName() const { return m_fileName; }
+    /// Bytes between the read position and the end of the data.
+    qint64 bytesLeft() const { return (m_end - m_pos) + m_deviceLeft; }
+
+    quint8 readByte();
+    quint16 readWord();
+    quint32 readDword();
+    quint64 readQword();
+    double readDouble();
+    /// Fills `size` bytes or throws EndOfFile (the rest of the data consumed).
+    void readRaw(void* data, qint64 size);
+    /// A WORD count, or 0xFFFF and a DWORD count.
+    quint32 readCount();
+    /// A text: UTF-16 after the 0xFF 0xFFFE tag, else single-byte characters
+    /// of the ANSI code page.
+    QString readString();
+    /// Reads the reference to a new object of the expected class; false for a
+    /// null reference. The new object takes the next index. A class not of
+    /// that name, another schema, a bad class index and a repeat of an
+    /// earlier object throw.
+    bool readObjectHeader(const ArchiveClass& expected);
+    /// The schema of the class of the object last read by readObjectHeader.
+    quint16 objectSchema() const { return m_lastSchema; }
+
+    /// Throws the error of the cause; EndOfFile first skips to the end.
+    [[noreturn]] void fail(ArchiveErrorCause cause);
+
+private:
+    struct LoadedClass
+    {
+        quint32 index;
+        QByteArray name;
+        quint16 schema;
+    };
+
+    void refill();
+    void checkLength(qint64 size);
+    quint32 nextIndex();
+
+    QIODevice& m_device;
+    QString m_fileName;
+    QByteArray m_buffer;
+    qint64 m_pos = 0;
+    qint64 m_end = 0;
+    qint64 m_deviceLeft = 0;
+    quint32 m_mapCount = 0;
+    quint16 m_lastSchema = 0;
+    std::vector<LoadedClass> m_classes;
+};

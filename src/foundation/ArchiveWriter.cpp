@@ -1,0 +1,140 @@
+#include "foundation/ArchiveWriter.h"
+
+#include "foundation/ArchiveException.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kBufferSize = 64 * 1024;
+
+} // namespace
+
+ArchiveWriter::ArchiveWriter(QIODevice& device, const QString& fileName)
+    : m_device(device), m_fileName(fileName), m_buffer(kBufferSize, Qt::Uninitialized)
+{
+}
+
+void ArchiveWriter::flush()
+{
+    qint64 done = 0;
+    while (done < m_used) {
+        const qint64 n = m_device.write(m_buffer.constData() + done, m_used - done);
+        if (n <= 0)
+            throw ArchiveFileError(m_fileName);
+        done += n;
+    }
+    m_used = 0;
+}
+
+void ArchiveWriter::writeRaw(const void* data, qint64 size)
+{
+    const auto* in = static_cast<const char*>(data);
+    if (size >= m_buffer.size()) {
+        flush();
+        while (size > 0) {
+            const qint64 n = m_device.write(in, size);
+            if (n <= 0)
+                throw ArchiveFileError(m_fileName);
+            in += n;
+            size -= n;
+        }
+        return;
+    }
+    if (m_used + size > m_buffer.size())
+        flush();
+    std::memcpy(m_buffer.data() + m_used, in, static_cast<size_t>(size));
+    m_used += size;
+}
+
+void ArchiveWriter::writeByte(quint8 value)
+{
+    writeRaw(&value, 1);
+}
+
+void ArchiveWriter::writeWord(quint16 value)
+{
+    uchar b[2];
+    qToLittleEndian(value, b);
+    writeRaw(b, 2);
+}
+
+void ArchiveWriter::writeDword(quint32 value)
+{
+    uchar b[4];
+    qToLittleEndian(value, b);
+    writeRaw(b, 4);
+}
+
+void ArchiveWriter::writeQword(quint64 value)
+{
+    uchar b[8];
+    qToLittleEndian(value, b);
+    writeRaw(b, 8);
+}
+
+void ArchiveWriter::writeDouble(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    writeQword(bits);
+}
+
+void ArchiveWriter::writeCount(quint32 count)
+{
+    if (count < 0xFFFF) {
+        writeWord(static_cast<quint16>(count));
+    } else {
+        writeWord(0xFFFF);
+        writeDword(count);
+    }
+}
+
+void ArchiveWriter::writeString(const QString& text)
+{
+    const auto length = static_cast<quint64>(text.size());
+    writeByte(0xFF);
+    writeWord(0xFFFE);
+    if (length < 0xFF) {
+        writeByte(static_cast<quint8>(length));
+    } else {
+        writeByte(0xFF);
+        if (length < 0xFFFE) {
+            writeWord(static_cast<quint16>(length));
+        } else {
+            writeWord(0xFFFF);
+            writeDword(static_cast<quint32>(length));
+        }
+    }
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        writeRaw(text.constData(), static_cast<qint64>(length) * 2);
+    } else {
+        for (QChar c : text)
+            writeWord(c.unicode());
+    }
+}
+
+void ArchiveWriter::writeObjectHeader(const ArchiveClass& cls)
+{
+    const auto it = std::find_if(m_classes.begin(), m_classes.end(), [&](const StoredClass& c) {
+        return std::strcmp(c.name, cls.name) == 0;
+    });
+    if (it == m_classes.end()) {
+        const auto nameLength = static_cast<quint16>(std::strlen(cls.name));
+        writeWord(ArchiveTag::NewClass);
+        writeWord(cls.schema);
+        writeWord(nameLength);
+        writeRaw(cls.name, nameLength);
+        m_classes.push_back({cls.name, ++m_mapCount});
+    } else if (it->index < ArchiveTag::BigObject) {
+        writeWord(static_cast<quint16>(ArchiveTag::Class | it->index));
+    } else {
+        writeWord(ArchiveTag::BigObject);
+        writeDword(ArchiveTag::BigClass | it->index);
+    }
+    ++m_mapCount;
+}

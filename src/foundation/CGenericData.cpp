@@ -1,0 +1,200 @@
+#include "foundation/CGenericData.h"
+
+#include "foundation/ArchiveReader.h"
+#include "foundation/ArchiveWriter.h"
+
+#include <QtEndian>
+
+#include <cmath>
+
+const ArchiveClass CGenericData::kClass = {"CGenericData", 1};
+
+namespace {
+
+// Value bytes of each fixed-size type; -1 for a type whose value form is
+// not known (objects, decimals), 0 for none.
+int valueSize(VARTYPE vt)
+{
+    if (vt & (VT_BYREF | VT_ARRAY))
+        return 0;
+    switch (vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+        return 0;
+    case VT_I1:
+    case VT_UI1:
+        return 1;
+    case VT_I2:
+    case VT_BOOL:
+    case VT_UI2:
+        return 2;
+    case VT_I4:
+    case VT_ERROR:
+    case VT_UI4:
+    case VT_R4:
+        return 4;
+    case VT_R8:
+    case VT_DATE:
+    case VT_CY:
+    case VT_I8:
+    case VT_UI8:
+        return 8;
+    default:
+        return vt > VT_UI8 ? 0 : -1;
+    }
+}
+
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+template <typename T> int threeWay(T a, T b)
+{
+    return a > b ? 1 : (a == b ? 0 : -1);
+}
+
+} // namespace
+
+OleVariant CGenericData::ReadVariant(ArchiveReader& ar)
+{
+    const VARTYPE vt = ar.readWord();
+    if (vt == VT_BSTR) {
+        const quint32 bytes = ar.readDword();
+        // UTF-16 text has an even byte count.
+        if (bytes % 2 != 0)
+            ar.fail(ArchiveErrorCause::BadIndex);
+        if (bytes > ar.bytesLeft())
+            ar.fail(ArchiveErrorCause::EndOfFile);
+        QString text(static_cast<qsizetype>(bytes / 2), Qt::Uninitialized);
+        ar.readRaw(text.data(), bytes);
+        if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+            for (QChar& c : text)
+                c = QChar(qFromLittleEndian<quint16>(c.unicode()));
+        }
+        return OleVariant::fromString(std::move(text));
+    }
+    const int size = valueSize(vt);
+    quint64 bits = 0;
+    switch (size) {
+    case 0:
+        break;
+    case 1:
+        bits = ar.readByte();
+        break;
+    case 2:
+        bits = ar.readWord();
+        break;
+    case 4:
+        bits = ar.readDword();
+        break;
+    case 8:
+        bits = ar.readQword();
+        break;
+    default:
+        ar.fail(ArchiveErrorCause::BadIndex);
+    }
+    OleVariant value = OleVariant::fromRaw(vt, bits);
+    if (vt == VT_DATE) {
+        const double day = value.doubleValue();
+        if (!std::isfinite(day) || day < OleDateTime::kMinDate || day > OleDateTime::kMaxDate)
+            ar.fail(ArchiveErrorCause::BadIndex);
+    }
+    return value;
+}
+
+void CGenericData::WriteVariant(ArchiveWriter& ar, const OleVariant& value)
+{
+    const VARTYPE vt = value.vt();
+    ar.writeWord(vt);
+    if (vt == VT_BSTR) {
+        const QString& text = value.textValue();
+        ar.writeDword(static_cast<quint32>(text.size()) * 2);
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            ar.writeRaw(text.constData(), static_cast<qint64>(text.size()) * 2);
+        } else {
+            for (QChar c : text)
+                ar.writeWord(c.unicode());
+        }
+        return;
+    }
+    const quint64 bits = value.rawBits();
+    switch (valueSize(vt)) {
+    case 1:
+        ar.writeByte(static_cast<quint8>(bits));
+        break;
+    case 2:
+        ar.writeWord(static_cast<quint16>(bits));
+        break;
+    case 4:
+        ar.writeDword(static_cast<quint32>(bits));
+        break;
+    case 8:
+        ar.writeQword(bits);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGenericData::Serialize(ArchiveReader& ar)
+{
+    m_value.clear();
+    try {
+        m_value = ReadVariant(ar);
+    } catch (const ArchiveException& e) {
+        ReportArchiveError(e);
+    }
+}
+
+void CGenericData::Serialize(ArchiveWriter& ar) const
+{
+    WriteVariant(ar, m_value);
+}
+
+int CGenericData::Compare(const OleVariant& other, bool ordinal) const
+{
+    const bool thisEmpty = m_value.isEmpty();
+    const bool otherEmpty = other.isEmpty();
+    if (thisEmpty != otherEmpty)
+        return thisEmpty ? -1 : 1;
+    switch (m_value.vt()) {
+    case VT_I4:
+        if (other.vt() == VT_I4)
+            return threeWay(m_value.intValue(), other.intValue());
+        [[fallthrough]];
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_R4:
+    case VT_R8: {
+        double mine = 0;
+        double theirs = 0;
+        m_value.toNumber(&mine);
+        if (!other.toNumber(&theirs))
+            return 0;
+        return threeWay(mine, theirs);
+    }
+    case VT_DATE: {
+        double theirs = 0;
+        if (!other.toNumber(&theirs))
+            return 0;
+        // Days before day 0 count their fraction forward, so compare on the
+        // continuous scale.
+        const double mine = m_value.dateValue().linear();
+        const double otherDay = OleDateTime(theirs).linear();
+        return threeWay(otherDay, mine);
+    }
+    case VT_BSTR: {
+        const QString& mine = m_value.textValue();
+        if (other.vt() == VT_BSTR) {
+            return sign(QString::compare(other.textValue(), mine,
+                                         ordinal ? Qt::CaseSensitive : Qt::CaseInsensitive));
+        }
+        return sign(QString::compare(other.toText(), mine,
+                                     ordinal ? Qt::CaseSensitive : Qt::CaseInsensitive));
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,77 @@
+#include "foundation/CGenericDataRow.h"
+
+#include "foundation/ArchiveReader.h"
+#include "foundation/ArchiveWriter.h"
+#include "foundation/CGenericHeadings.h"
+
+#include <algorithm>
+
+const ArchiveClass CGenericDataRow::kClass = {"CGenericDataRow", 1};
+
+namespace {
+
+const OleVariant& emptyValue()
+{
+    static const OleVariant empty;
+    return empty;
+}
+
+// A cell takes at least its object tag and its type word.
+constexpr qint64 kMinCellBytes = 4;
+
+} // namespace
+
+const OleVariant& CGenericDataRow::cellValue(int index) const
+{
+    const CGenericData* cell = cellAt(index);
+    return cell ? cell->value() : emptyValue();
+}
+
+bool CGenericDataRow::SetCell(int index, const OleVariant& value)
+{
+    return SetCell(index, OleVariant(value));
+}
+
+bool CGenericDataRow::SetCell(int index, OleVariant&& value)
+{
+    if (index < 0)
+        return false;
+    if (index >= GetCount())
+        m_cells.resize(static_cast<size_t>(index) + 1);
+    m_cells[static_cast<size_t>(index)].SetValue(std::move(value));
+    return true;
+}
+
+void CGenericDataRow::InitCells(const CGenericHeadings& headings)
+{
+    if (m_cells.empty())
+        m_cells.resize(static_cast<size_t>(headings.GetSize()));
+}
+
+void CGenericDataRow::Serialize(ArchiveReader& ar)
+{
+    m_cells.clear();
+    try {
+        const quint32 count = ar.readDword();
+        m_cells.reserve(
+            static_cast<size_t>(std::min<qint64>(count, ar.bytesLeft() / kMinCellBytes)));
+        for (quint32 i = 0; i < count; ++i) {
+            if (!ar.readObjectHeader(CGenericData::kClass)) {
+                m_cells.clear();
+                return;
+            }
+            m_cells.emplace_back().Serialize(ar);
+        }
+    } catch (const ArchiveException& e) {
+        ReportArchiveError(e);
+    }
+}
+
+void CGenericDataRow::Serialize(ArchiveWriter& ar) const
+{
+    ar.writeDword(static_cast<quint32>(m_cells.size()));
+    for (const CGenericData& cell : m_cells) {
+        ar.writeObjectHeader(CGenericData::kClass);
+        cell.Serialize(ar);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/ArchiveClass.h"
+#include "foundation/CGenericData.h"
+
+#include <vector>
+
+class ArchiveReader;
+class ArchiveWriter;
+class CGenericHeadings;
+
+/// One table row: its cells in heading order, held inline. A row may hold
+/// fewer cells than the table has headings; a missing cell reads as empty.
+class CGenericDataRow final
+{
+public:
+    /// The class record of rows in table files.
+    static const ArchiveClass kClass;
+
+    CGenericDataRow() = default;
+    explicit CGenericDataRow(const CGenericHeadings& headings) { InitCells(headings); }
+
+    int GetCount() const { return static_cast<int>(m_cells.size()); }
+    /// The cell at an index; nullptr when the row has no such cell.
+    const CGenericData* cellAt(int index) const
+    {
+        return index >= 0 && index < GetCount() ? &m_cells[static_cast<size_t>(index)] : nullptr;
+    }
+    /// The value at an index; an empty value when the row has no such cell.
+    const OleVariant& cellValue(int index) const;
+    /// A copy of the value at an index.
+    OleVariant GetCell(int index) const { return cellValue(index); }
+    /// Stores a value, first appending empty cells up to the index; false for
+    /// a negative index.
+    bool SetCell(int index, const OleVariant& value);
+    bool SetCell(int index, OleVariant&& value);
+    /// One empty cell per heading, for a row without cells.
+    void InitCells(const CGenericHeadings& headings);
+    void RemoveAll() { m_cells.clear(); }
+
+    /// Loads the row form: DWORD cell count, then the cells as objects. A null
+    /// object empties the row; an archive error is reported and ends the load,
+    /// keeping the cells read so far.
+    void Serialize(ArchiveReader& ar);
+    void Serialize(ArchiveWriter& ar) const;
+
+private:
+    std::vector<CGenericData> m_cells;
+};

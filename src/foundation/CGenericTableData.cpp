@@ -1,0 +1,302 @@
+#include "foundation/CGenericTableData.h"
+
+#include "foundation/ArchiveReader.h"
+#include "foundation/ArchiveWriter.h"
+#include "foundation/StringListUtils.h"
+#include "foundation/TableSorting.h"
+#include "platform/Clipboard.h"
+#include "platform/UiServices.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// Columns that may hold a row's web address, in the order they are tried.
+const char* const kRowUrlColumns[] = {"Full URL", "URL",  "Display URL", "Host Name", "Domain Name",
+                                      "Domain",   "Site", "Host",        "IP",        "IP Address"};
+
+// A row takes at least its object tag and its cell count.
+constexpr qint64 kMinRowBytes = 6;
+
+} // namespace
+
+CGenericDataRow& CGenericTableData::AddRow()
+{
+    m_items.push_back(std::make_unique<CGenericDataRow>(m_headings));
+    return *m_items.back();
+}
+
+bool CGenericTableData::AddHeading(const QString& name, VARTYPE type)
+{
+    if (m_headings.Find(name) >= 0)
+        return false;
+    m_headings.Add(name, type);
+    return true;
+}
+
+bool CGenericTableData::RenameHeading(const QString& oldName, const QString& newName)
+{
+    const int index = m_headings.Find(oldName);
+    if (index < 0)
+        return false;
+    m_headings.SetAt(index, newName);
+    return true;
+}
+
+QString CGenericTableData::GetHeading(int index) const
+{
+    return index >= 0 && index < m_headings.GetSize() ? m_headings.GetAt(index) : QString();
+}
+
+bool CGenericTableData::SetValue(int row, const QString& heading, const OleVariant& value)
+{
+    int column = m_headings.Find(heading);
+    if (column < 0) {
+        AddHeading(heading, value.vt());
+        column = m_headings.Find(heading);
+    }
+    if (row == GetRowCount())
+        AddRow();
+    if (!rowInRange(row))
+        return false;
+    return m_items[static_cast<size_t>(row)]->SetCell(column, value);
+}
+
+bool CGenericTableData::SetByte(int row, const QString& heading, quint8 value)
+{
+    return SetValue(row, heading, OleVariant::fromByte(value));
+}
+
+bool CGenericTableData::SetInt(int row, const QString& heading, qint32 value)
+{
+    return SetValue(row, heading, OleVariant::fromInt(value));
+}
+
+bool CGenericTableData::SetString(int row, const QString& heading, const QString& value)
+{
+    return SetValue(row, heading, OleVariant::fromString(value));
+}
+
+bool CGenericTableData::SetDate(int row, const QString& heading, const OleDateTime& value)
+{
+    return SetValue(row, heading, OleVariant::fromDate(value));
+}
+
+bool CGenericTableData::SetValueAt(int row, int column, const OleVariant& value)
+{
+    if (!rowInRange(row) || column < 0 || column >= m_headings.GetSize())
+        return false;
+    return m_items[static_cast<size_t>(row)]->SetCell(column, value);
+}
+
+const OleVariant& CGenericTableData::GetValueAt(int row, int column) const
+{
+    static const OleVariant empty;
+    if (!rowInRange(row))
+        return empty;
+    return m_items[static_cast<size_t>(row)]->cellValue(column);
+}
+
+OleVariant CGenericTableData::GetValue(int row, QStringView heading) const
+{
+    return GetValueAt(row, m_headings.Find(heading));
+}
+
+QString CGenericTableData::GetString(int row, QStringView heading) const
+{
+    return GetValueAt(row, m_headings.Find(heading)).toText();
+}
+
+QString CGenericTableData::GetStringAt(int row, int column) const
+{
+    return GetValueAt(row, column).toText();
+}
+
+int CGenericTableData::FindRow(QStringView heading, const OleVariant& value) const
+{
+    const int column = m_headings.Find(heading);
+    if (column < 0 || value.isEmpty())
+        return -1;
+    for (int row = 0; row < GetRowCount(); ++row) {
+        if (m_items[static_cast<size_t>(row)]->cellValue(column) == value)
+            return row;
+    }
+    return -1;
+}
+
+int CGenericTableData::FindRowByString(QStringView heading, const QString& value) const
+{
+    return FindRow(heading, OleVariant::fromString(value));
+}
+
+bool CGenericTableData::RemoveRow(int row)
+{
+    if (!rowInRange(row))
+        return false;
+    m_items.erase(m_items.begin() + row);
+    return true;
+}
+
+int CGenericTableData::RemoveRows(std::vector<unsigned int> rows)
+{
+    // Highest first, so that a removal never shifts an index still to come.
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    int removed = 0;
+    for (unsigned int row : rows) {
+        if (row <= static_cast<unsigned int>(std::numeric_limits<int>::max()) &&
+            RemoveRow(static_cast<int>(row)))
+            ++removed;
+    }
+    return removed;
+}
+
+void CGenericTableData::RemoveAll(bool withHeadings)
+{
+    DeleteArrayObjects(m_items);
+    if (withHeadings)
+        m_headings.RemoveAll();
+    OnTableChanged(1);
+}
+
+void CGenericTableData::OnTableChanged(int) {}
+
+void CGenericTableData::SortByColumn(QStringView heading, bool flag)
+{
+    const int column = m_headings.Find(heading);
+    // An absent column compares every row equal: nothing moves.
+    if (column < 0)
+        return;
+    if (!SortRowsByColumnKeys(m_items, column, flag))
+        Sort(flag ? CompareCells : CompareCellsReversed, column);
+}
+
+int CGenericTableData::CopyAllToClipboard(const QString& columnTemplate) const
+{
+    return copyRows(columnTemplate, nullptr);
+}
+
+int CGenericTableData::CopyRowsToClipboard(const QString& columnTemplate,
+                                           const std::vector<unsigned int>& rows) const
+{
+    return copyRows(columnTemplate, &rows);
+}
+
+int CGenericTableData::copyRows(const QString& columnTemplate,
+                                const std::vector<unsigned int>* rows) const
+{
+    QStringList items;
+    SplitString(columnTemplate, items, QStringLiteral("\r\n\t;,"));
+    std::vector<int> columns;
+    columns.reserve(static_cast<size_t>(items.size()));
+    for (const QString& item : items)
+        columns.push_back(m_headings.Find(item));
+
+    const qsizetype count = rows ? static_cast<qsizetype>(rows->size()) : GetRowCount();
+    QString text;
+    int cells = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const long long row = rows ? static_cast<long long>((*rows)[static_cast<size_t>(i)]) : i;
+        for (qsizetype c = 0; c < items.size(); ++c) {
+            if (c > 0)
+                text += QLatin1Char('\t');
+            if (items.at(c) == QLatin1String("#"))
+                text += QString::number(row + 1);
+            else if (row <= std::numeric_limits<int>::max())
+                text += GetStringAt(static_cast<int>(row), columns[static_cast<size_t>(c)]);
+            ++cells;
+        }
+        text += QLatin1String("\r\n");
+    }
+    if (!text.isEmpty())
+        UiServices::clipboard().setText(text);
+    return cells;
+}
+
+bool CGenericTableData::GetRowUrl(int row, QString& url) const
+{
+    QString address;
+    for (const char* column : kRowUrlColumns) {
+        address = GetString(row, QString::fromLatin1(column));
+        if (!address.isEmpty())
+            break;
+    }
+    if (address.size() < 4)
+        return false;
+    // An address that already names its scheme is kept as it is.
+    if (address.contains(QLatin1String("http://"), Qt::CaseInsensitive) ||
+        address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        url = address;
+    else
+        url = QStringLiteral("http://") + address;
+    return true;
+}
+
+bool CGenericTableData::SaveToFile(const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    try {
+        ArchiveWriter ar(file, path);
+        Serialize(ar);
+        ar.flush();
+    } catch (const ArchiveFileError&) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+TableLoadResult CGenericTableData::LoadFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {TableLoadResult::Status::NotOpened, QString()};
+    try {
+        ArchiveReader ar(file, path);
+        Serialize(ar);
+    } catch (const ArchiveException& e) {
+        return {TableLoadResult::Status::Failed, e.message()};
+    } catch (const ArchiveFileError& e) {
+        return {TableLoadResult::Status::Failed, e.message()};
+    }
+    SetFilePath(path);
+    return {};
+}
+
+void CGenericTableData::Serialize(ArchiveReader& ar)
+{
+    m_headings.Serialize(ar);
+    RemoveAll(false);
+    try {
+        const quint32 count = ar.readDword();
+        m_items.reserve(
+            static_cast<size_t>(std::min<qint64>(count, ar.bytesLeft() / kMinRowBytes)));
+        for (quint32 i = 0; i < count; ++i) {
+            if (!ar.readObjectHeader(CGenericDataRow::kClass)) {
+                RemoveAll(false);
+                return;
+            }
+            auto row = std::make_unique<CGenericDataRow>();
+            row->Serialize(ar);
+            m_items.push_back(std::move(row));
+        }
+    } catch (const ArchiveException& e) {
+        ReportArchiveError(e);
+    }
+}
+
+void CGenericTableData::Serialize(ArchiveWriter& ar)
+{
+    m_headings.Serialize(ar);
+    ar.writeDword(static_cast<quint32>(m_items.size()));
+    for (const auto& row : m_items) {
+        ar.writeObjectHeader(CGenericDataRow::kClass);
+        row->Serialize(ar);
+    }
+}

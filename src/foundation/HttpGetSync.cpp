@@ -1,0 +1,35 @@
+#include "foundation/HttpGetSync.h"
+
+#include "foundation/CHttpGet.h"
+#include "foundation/CHttpGetArray.h"
+#include "platform/WorkerMailbox.h"
+
+std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quint32 timeoutMs,
+                                         std::shared_ptr<WorkerMailbox> notify,
+                                         CHttpGetArray& registry)
+{
+    if (!request)
+        return nullptr;
+    request->StartRequest(QString(), timeoutMs, std::move(notify));
+    const auto timeout = std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (request->waitFinished(kHttpSyncPoll))
+            return request;
+        const CHttpGet::Clock::time_point started = request->startTime();
+        if (timeoutMs == 0 || started == CHttpGet::Clock::time_point{})
+            continue;
+        if (CHttpGet::Clock::now() - started <= timeout)
+            continue;
+        if (request->Abandon(registry)) {
+            request.release(); // the registry owns it now
+            return nullptr;
+        }
+        // It finished just now: take its results.
+    }
+}
+
+std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quint32 timeoutMs,
+                                         std::shared_ptr<WorkerMailbox> notify)
+{
+    return RunHttpGetSync(std::move(request), timeoutMs, std::move(notify), theHttpGetArray);
+}

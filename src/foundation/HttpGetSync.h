@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <chrono>
+#include <memory>
+
+class CHttpGet;
+class CHttpGetArray;
+class WorkerMailbox;
+
+/// Runs a filled request on its worker and waits for it on the calling
+/// thread (which must not be the user-interface thread).
+///
+/// Waits until the request finishes or, with a non-zero time-out, until the
+/// time-out has passed since the worker started (measured on a monotonic
+/// clock). A request that finishes in time is handed back for its results;
+/// one that does not is abandoned to the registry (no notices, cancelled,
+/// freed by the exit sweep) and null comes back.
+std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quint32 timeoutMs,
+                                         std::shared_ptr<WorkerMailbox> notify,
+                                         CHttpGetArray& registry);
+std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quint32 timeoutMs,
+                                         std::shared_ptr<WorkerMailbox> notify = {});
+
+/// How long the waiting owner sleeps between two looks at the request when
+/// it does not finish sooner.
+inline constexpr std::chrono::milliseconds kHttpSyncPoll{500};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/OleDateTime.h"
+
+#include <QString>
+
+#include <QtGlobal>
+
+/// The type code of a variant value, with the numbers of the archive format.
+using VARTYPE = quint16;
+
+constexpr VARTYPE VT_EMPTY = 0;
+constexpr VARTYPE VT_NULL = 1;
+constexpr VARTYPE VT_I2 = 2;
+constexpr VARTYPE VT_I4 = 3;
+constexpr VARTYPE VT_R4 = 4;
+constexpr VARTYPE VT_R8 = 5;
+constexpr VARTYPE VT_CY = 6;
+constexpr VARTYPE VT_DATE = 7;
+constexpr VARTYPE VT_BSTR = 8;
+constexpr VARTYPE VT_ERROR = 10;
+constexpr VARTYPE VT_BOOL = 11;
+constexpr VARTYPE VT_I1 = 16;
+constexpr VARTYPE VT_UI1 = 17;
+constexpr VARTYPE VT_UI2 = 18;
+constexpr VARTYPE VT_UI4 = 19;
+constexpr VARTYPE VT_I8 = 20;
+constexpr VARTYPE VT_UI8 = 21;
+constexpr VARTYPE VT_ARRAY = 0x2000;
+constexpr VARTYPE VT_BYREF = 0x4000;
+
+/// A variant value of a table cell, 32 bytes and no heap block of its own
+/// except the text of a VT_BSTR.
+///
+/// The types in use are VT_EMPTY, VT_UI1, VT_I4, VT_BSTR and VT_DATE. Any
+/// other type read from a file is kept as its raw value bits (at most eight
+/// bytes, little-endian, zero-extended) so that it is written back unchanged.
+class OleVariant final
+{
+public:
+    OleVariant() noexcept : m_bits(0) {}
+    ~OleVariant();
+    OleVariant(const OleVariant& other);
+    OleVariant(OleVariant&& other) noexcept;
+    OleVariant& operator=(const OleVariant& other);
+    OleVariant& operator=(OleVariant&& other) noexcept;
+
+    static OleVariant fromByte(quint8 value);
+    static OleVariant fromInt(qint32 value);
+    static OleVariant fromString(const QString& text);
+    static OleVariant fromString(QString&& text);
+    static OleVariant fromDate(const OleDateTime& date);
+    /// A value of any type from its raw bits; a VT_BSTR made this way is empty.
+    static OleVariant fromRaw(VARTYPE vt, quint64 bits);
+
+    VARTYPE vt() const { return m_vt; }
+    bool isEmpty() const { return m_vt == VT_EMPTY; }
+    /// Back to VT_EMPTY.
+    void clear();
+
+    quint8 byteValue() const { return static_cast<quint8>(m_vt == VT_BSTR ? 0 : m_bits); }
+    qint32 intValue() const { return static_cast<qint32>(m_vt == VT_BSTR ? 0 : m_bits); }
+    /// The day number of a VT_DATE, the value of a VT_R8.
+    double doubleValue() const;
+    OleDateTime dateValue() const { return OleDateTime(doubleValue()); }
+    /// The raw value bits of a non-text value.
+    quint64 rawBits() const { return m_vt == VT_BSTR ? 0 : m_bits; }
+    /// The text of a VT_BSTR; empty for every other type.
+    const QString& textValue() const;
+
+    /// The value as a number, for comparisons across types; false when the
+    /// value has no numeric reading.
+    bool toNumber(double* out) const;
+    /// The value converted to text as the platform's variant conversion does:
+    /// digits for numbers, the locale's date text for dates, "" for empty.
+    /// A value that has no text form (an error code, an array) gives "".
+    QString toText() const;
+
+    /// Exact equality: same type and same value, texts code unit by code unit.
+    bool operator==(const OleVariant& other) const;
+    bool operator!=(const OleVariant& other) const { return !(*this == other); }
+
+private:
+    union {
+        quint64 m_bits;
+        QString m_text; // alive only while m_vt == VT_BSTR
+    };
+    VARTYPE m_vt = VT_EMPTY;
+};

@@ -1,0 +1,43 @@
+#include "foundation/VariantDateText.h"
+
+#include "platform/OleDateTime.h"
+
+#include <QLocale>
+
+namespace {
+
+// The locale's short date with a four-digit year: a two-digit year would
+// make 1926 and 2026 read alike.
+QString dateFormat(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
+// The locale's time with seconds, without the time-zone name that Qt's long
+// form adds: the value is a wall-clock time of no zone.
+QString timeFormat(const QLocale& locale)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
+}
+
+} // namespace
+
+QString VariantDateText(const OleDateTime& date)
+{
+    if (!date.isValid())
+        return QString();
+    const QLocale locale;
+    const QDate day = date.date();
+    const QTime time = date.time();
+    if (day == QDate(1899, 12, 30))
+        return locale.toString(time, timeFormat(locale));
+    if (time == QTime(0, 0))
+        return locale.toString(day, dateFormat(locale));
+    return locale.toString(day, dateFormat(locale)) + QLatin1Char(' ') +
+           locale.toString(time, timeFormat(locale));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+/// The worker thread of one network job.
+///
+/// The body gets a cancel flag and must keep to its own copies of its inputs
+/// (and a mailbox to post its result), never to the job record or anything
+/// else the user-interface thread may free. That is what lets the owner
+/// stop waiting for a slow body: destruction cancels, joins a finished
+/// thread and otherwise lets it run out on its own.
+class JobThread final
+{
+public:
+    using Body = std::function<void(const std::atomic<bool>& cancel)>;
+
+    explicit JobThread(Body body);
+    ~JobThread();
+    JobThread(const JobThread&) = delete;
+    JobThread& operator=(const JobThread&) = delete;
+
+    void requestCancel();
+    bool isFinished() const;
+    /// Waits until the body has returned or `wait` has passed; true when it
+    /// has returned (the thread is then joined).
+    bool waitFinished(std::chrono::milliseconds wait);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+    std::thread m_thread;
+};

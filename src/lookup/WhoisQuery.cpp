@@ -1,0 +1,276 @@
+#include "lookup/WhoisQuery.h"
+
+#include "foundation/CHttpGet.h"
+#include "foundation/HtmlHelpers.h"
+#include "foundation/HttpGetSync.h"
+#include "foundation/HttpSettings.h"
+#include "foundation/UrlHelpers.h"
+#include "lookup/CompanyProfileStore.h"
+#include "lookup/DnsResolver.h"
+#include "lookup/RdapFlattener.h"
+#include "lookup/TrimCharacters.h"
+#include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisSocket.h"
+#include "platform/ProfileStore.h"
+#include "platform/Windows1252Codec.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kMaxRdapRedirects = 5;
+constexpr quint32 kWebScriptByteCap = 20480;
+const QString kHttps = QStringLiteral("https://");
+
+bool isQueryNameChar(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u'.' || c == u'-' || c == u'_' || c == u':';
+}
+
+/// A domain that can go into a query line or an address unchanged: letters,
+/// digits, "-", "." (and "_" and ":" for hosts and IPv6 addresses).
+bool isSafeQueryName(const QString& name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), isQueryNameChar);
+}
+
+/// No line breaks, blanks or other control characters: nothing that could
+/// add a line or a header to what is sent.
+bool isSafeServerText(const QString& server)
+{
+    return !server.isEmpty() && std::none_of(server.begin(), server.end(), [](QChar c) {
+        return c.unicode() <= 0x20 || c.unicode() == 0x7F;
+    });
+}
+
+QString rdapAddress(const QString& server, const QString& domain)
+{
+    const QString path = QStringLiteral("/domain/") + domain;
+    if (server.contains(path))
+        return server;
+    return TrimCharacters(server, u"/") + path;
+}
+
+QString rdapReply(const QString& address, const QString& text)
+{
+    return QStringLiteral("RDAP: ") + address + QStringLiteral("\n\nRDAP: ") + text + u'\n';
+}
+
+std::unique_ptr<CHttpGet> runGet(const QString& url, quint32 timeoutMs, bool noRedirect,
+                                 const QString& tag = QString(), quint32 byteCap = 0,
+                                 bool offerClientCertificate = true)
+{
+    auto request = std::make_unique<CHttpGet>();
+    request->SetUrl(url);
+    if (!offerClientCertificate)
+        request->SetClientCertificate(QString());
+    request->SetExpectedContentType(QStringLiteral("*"));
+    request->SetRequestTag(tag);
+    request->setByteCap(byteCap);
+    request->setNoRedirect(noRedirect);
+    return RunHttpGetSync(std::move(request), timeoutMs);
+}
+
+enum class Outcome
+{
+    Done,
+    Failed,
+    NoAnswer
+};
+
+/// RDAP over HTTPS (RFC 9082/9083). Redirects are followed only to https
+/// addresses.
+Outcome queryRdap(const QString& server, const QString& domain, QString& reply)
+{
+    const QString address = rdapAddress(server, domain);
+    const quint32 timeoutMs = HttpSettings::timeoutMs();
+    QString url = address;
+    for (int hop = 0; hop <= kMaxRdapRedirects; ++hop) {
+        // A public registry service never needs the user's certificate.
+        const auto request = runGet(url, timeoutMs, true, QString(), 0, false);
+        if (!request)
+            return Outcome::NoAnswer;
+        const QString error = request->GetErrorText();
+        if (error == QStringLiteral("Site Redirects")) {
+            const QString location = request->GetRedirectUrl().trimmed();
+            if (!location.startsWith(kHttps, Qt::CaseInsensitive)) {
+                reply = rdapReply(address, QStringLiteral("Redirect refused"));
+                return Outcome::Failed;
+            }
+            url = location;
+            continue;
+        }
+        const QString body = request->replyText();
+        if (!body.isEmpty()) {
+            QStringList lines;
+            if (!RdapFlattener::flatten(body.toUtf8(), lines))
+                return Outcome::Failed;
+            reply = QStringLiteral("RDAP: ") + address + QStringLiteral("\n\n") +
+                    lines.join(u'\n') + u'\n';
+            return Outcome::Done;
+        }
+        if (error == QStringLiteral("Error: 404")) {
+            reply = rdapReply(address, QStringLiteral("404:Domain not found"));
+            return Outcome::Done;
+        }
+        if (!error.isEmpty())
+            reply = rdapReply(address, error);
+        return error.isEmpty() ? Outcome::NoAnswer : Outcome::Failed;
+    }
+    reply = rdapReply(address, QStringLiteral("Site redirects too many times"));
+    return Outcome::Failed;
+}
+
+bool queryWebScript(const QString& proxyTemplate, const QString& server, const QString& domain,
+                    QString& reply)
+{
+    QString url = proxyTemplate;
+    url.replace(QStringLiteral("{S}"), UrlEncode(server));
+    url.replace(QStringLiteral("{D}"), UrlEncode(domain));
+    const auto request = runGet(url, HttpSettings::timeoutMs(), false,
+                                QStringLiteral("WHOIS::::PROXY"), kWebScriptByteCap);
+    if (!request)
+        return false;
+    reply = request->replyText().trimmed();
+    return !reply.isEmpty() || request->GetErrorText().isEmpty();
+}
+
+/// The template's request line with the domain, for a web server on the
+/// whois port.
+QString httpRequestTarget(const QString& commandLine, const QString& domain)
+{
+    QString line = commandLine;
+    line.replace(QStringLiteral("{D}"), domain);
+    return line;
+}
+
+/// Port 443 speaks TLS, so the template's request goes through the HTTP
+/// client: "GET /path?q={D}" becomes https://host/path?q=domain.
+bool queryHttpsPort(const QString& host, const QString& commandLine, const QString& domain,
+                    int receiveTimeoutMs, QString& reply)
+{
+    QString target = httpRequestTarget(commandLine, domain).trimmed();
+    if (target.startsWith(QStringLiteral("GET "), Qt::CaseInsensitive))
+        target = target.mid(4).trimmed();
+    if (!target.startsWith(u'/'))
+        target.prepend(u'/');
+    const auto request = runGet(kHttps + host + target, quint32(receiveTimeoutMs), false);
+    if (!request || !request->GetErrorText().isEmpty())
+        return false;
+    reply = request->GetResponseHeaders() + request->replyText();
+    RemoveBlocks(reply, QStringLiteral("<"), QStringLiteral(">"));
+    return true;
+}
+
+bool queryTcp(const QString& serverText, const QString& commandLine, const QString& domain,
+              int port, int receiveTimeoutMs, QString& reply, WhoisQueryStatus* status)
+{
+    const QString server = NextRotatedServer(serverText);
+    QString host = server;
+    GetUrlHost(host);
+    if (port == 443)
+        return queryHttpsPort(host, commandLine, domain, receiveTimeoutMs, reply);
+
+    const QString line = port == 80 ? httpRequestTarget(commandLine, domain) +
+                                          QStringLiteral(" HTTP/1.1\r\nHost: ") + host +
+                                          QStringLiteral("\r\n\r\n")
+                                    : BuildWhoisQuery(commandLine, domain);
+    WhoisSocket socket(status ? status->cancel : nullptr);
+    int error = 0;
+    if (!socket.ConnectTcpWithTimeout(host, port, receiveTimeoutMs, error) ||
+        !socket.SendNarrowText(line, error))
+        return false;
+    QByteArray bytes;
+    const WhoisSocket::ReceiveEnd end = socket.receiveAll(receiveTimeoutMs, bytes, error);
+    socket.close();
+    reply = DecodeWhoisReply(bytes);
+    if (port == 80)
+        RemoveBlocks(reply, QStringLiteral("<"), QStringLiteral(">"));
+    switch (end) {
+    case WhoisSocket::ReceiveEnd::Closed:
+        return true;
+    case WhoisSocket::ReceiveEnd::Truncated:
+        if (status)
+            status->truncated = true;
+        return true;
+    case WhoisSocket::ReceiveEnd::TimedOut:
+        // Some servers never close; what came before they went quiet counts.
+        return !bytes.isEmpty();
+    case WhoisSocket::ReceiveEnd::Error:
+    case WhoisSocket::ReceiveEnd::Cancelled:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+QString DecodeWhoisReply(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return Windows1252Codec::decode(bytes);
+}
+
+QString BuildWhoisQuery(const QString& commandLine, const QString& domain)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    if (commandLine.isEmpty())
+        return domain + crlf;
+    if (commandLine.contains(QStringLiteral("{D}"))) {
+        QString line = commandLine.trimmed();
+        line.replace(QStringLiteral("{D}"), domain);
+        return line + crlf;
+    }
+    if (commandLine.contains(QStringLiteral("{d}"))) {
+        const qsizetype dot = domain.indexOf(u'.');
+        QString line = commandLine.trimmed();
+        line.replace(QStringLiteral("{d}"), dot < 0 ? domain : domain.left(dot));
+        return line + crlf;
+    }
+    return commandLine + u' ' + domain + crlf;
+}
+
+QString NextRotatedServer(const QString& serverText)
+{
+    if (serverText.indexOf(u';') <= 0) // a leading ";" makes no list
+        return serverText;
+    const QStringList items = serverText.split(u';', Qt::SkipEmptyParts);
+    const int count = int(items.size());
+    // One read-modify-write under the store's lock: parallel queries each
+    // take their own turn.
+    const int next = CurrentCompanyStore()->updateInt(
+        QStringLiteral("WS Rotate"), serverText, 0,
+        [count](int stored) { return (stored < 0 || stored >= count ? 0 : stored) + 1; });
+    return items.at(next - 1);
+}
+
+bool QueryWhoisServer(const QString& domain, const QString& serverText, const QString& commandLine,
+                      QString& reply, int port, int receiveTimeoutMs, WhoisQueryStatus* status)
+{
+    reply.clear();
+    const QString name = DnsQueryName(domain);
+    const QString server = serverText.trimmed();
+    if (!isSafeQueryName(name) || !isSafeServerText(server))
+        return false;
+    if (receiveTimeoutMs <= 0)
+        receiveTimeoutMs = kWhoisReceiveTimeoutMs; // every wait has an end
+
+    if (server.startsWith(kHttps, Qt::CaseInsensitive)) {
+        const Outcome outcome = queryRdap(server, name, reply);
+        if (outcome != Outcome::NoAnswer)
+            return outcome == Outcome::Done;
+    }
+    const QString proxy = WhoisServerSettings::current().GetServerHttpProxy(server);
+    if (proxy.size() > 7)
+        return queryWebScript(proxy, server, name, reply);
+    if (server.startsWith(kHttps, Qt::CaseInsensitive))
+        return false; // an RDAP address is no whois host
+    return queryTcp(server, commandLine, name, port, receiveTimeoutMs, reply, status);
+}

@@ -1,0 +1,17 @@
+#include "uikit/ListFrameServices.h"
+
+namespace {
+ListFrameServices* g_services = nullptr;
+}
+
+ListFrameServices* ListFrameServices::install(ListFrameServices* services)
+{
+    ListFrameServices* before = g_services;
+    g_services = services;
+    return before;
+}
+
+ListFrameServices* ListFrameServices::current()
+{
+    return g_services;
+}

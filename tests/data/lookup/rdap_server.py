@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+"""Loopback RDAP peer for the whois transport tests.
+
+Serves /rdap/domain/<name> over HTTPS on 127.0.0.1: the file <name>.json of
+the folder given, or one of the fixed replies below. A second listener uses a
+certificate the tests do not trust. Prints both ports as one JSON line and
+ends when its standard input closes.
+"""
+
+import argparse
+import json
+import os
+import ssl
+import sys
+import threading
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+
+class Handler(BaseHTTPRequestHandler):
+    def log_message(self, fmt, *args):
+        pass
+
+    def reply(self, code, body=b"", headers=()):
+        self.send_response(code)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        prefix = "/rdap/domain/"
+        if not self.path.startswith(prefix):
+            self.reply(404, b"not found", [("Content-Type", "text/plain")])
+            return
+        name = self.path[len(prefix):].split("?", 1)[0]
+        port = self.server.server_address[1]
+        json_type = [("Content-Type", "application/rdap+json")]
+        fixed = {
+            "missing.test": (404, b'{"errorCode":404}', json_type),
+            "busy.test": (429, b'{"errorCode":429}', json_type),
+            "notjson.test": (200, b"<html>whois</html>", [("Content-Type", "text/html")]),
+            "empty.test": (200, b"{}", json_type),
+            "list.test": (200, b"[1,2]", json_type),
+            "tohttp.test": (302, b"", [("Location", "http://127.0.0.1:%d%sexample.cz" % (port, prefix))]),
+            "tohttps.test": (302, b"", [("Location", "https://127.0.0.1:%d%sexample.cz" % (port, prefix))]),
+        }
+        if name in fixed:
+            code, body, headers = fixed[name]
+            self.reply(code, body, headers)
+            return
+        path = os.path.join(self.server.folder, "domain-%s.json" % name)
+        if "/" in name or not os.path.isfile(path):
+            self.reply(404, b'{"errorCode":404}', json_type)
+            return
+        with open(path, "rb") as f:
+            self.reply(200, f.read(), json_type)
+
+
+def serve(cert, key, folder):
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.folder = folder
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server.server_address[1]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cert", required=True)
+    parser.add_argument("--key", required=True)
+    parser.add_argument("--untrusted-cert", required=True)
+    parser.add_argument("--untrusted-key", required=True)
+    parser.add_argument("--folder", required=True)
+    args = parser.parse_args()
+    ports = {
+        "tls": serve(args.cert, args.key, args.folder),
+        "untrusted": serve(args.untrusted_cert, args.untrusted_key, args.folder),
+    }
+    print(json.dumps(ports), flush=True)
+    sys.stdin.read()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,190 @@
+#include "RdapTestServer.h"
+
+#include "lookup/CompanyProfileStore.h"
+#include "lookup/RdapFlattener.h"
+#include "lookup/WhoisQuery.h"
+#include "lookup/WhoisServerSettings.h"
+#include "platform/ProfileStore.h"
+#include "support/TempProfile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString readText(const QString& name)
+{
+    QFile file(QStringLiteral(KESTRAVA_TEST_DATA "/lookup/rdap/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class RdapQuery : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new RdapTestServer;
+        s_started = s_server->start(&s_error);
+        // The client trusts the test CA, and only it.
+        qputenv("SSL_CERT_FILE", s_server->caFile().toLocal8Bit());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_started) << s_error.toStdString(); }
+
+    static RdapTestServer* s_server;
+    static bool s_started;
+    static QString s_error;
+    TempProfile m_profile;
+};
+
+RdapTestServer* RdapQuery::s_server = nullptr;
+bool RdapQuery::s_started = false;
+QString RdapQuery::s_error;
+
+QString heading(const QString& address)
+{
+    return QStringLiteral("RDAP: ") + address + QStringLiteral("\n\n");
+}
+
+TEST_F(RdapQuery, FlattensRealRepliesLineByLine)
+{
+    for (const char* domain : {"example.cz", "microsoft.click", "home.moscow"}) {
+        SCOPED_TRACE(domain);
+        const QString name = QString::fromLatin1(domain);
+        const QString expected =
+            readText(QStringLiteral("domain-") + name + QStringLiteral(".flat.txt"));
+        ASSERT_FALSE(expected.isEmpty());
+        QString reply;
+        EXPECT_TRUE(QueryWhoisServer(name, s_server->base() + u'/', QString(), reply, 43,
+                                     kWhoisReceiveTimeoutMs));
+        EXPECT_EQ(reply, heading(s_server->base() + QStringLiteral("/domain/") + name) + expected);
+    }
+}
+
+TEST_F(RdapQuery, ReportsWhatTheServiceAnswered)
+{
+    const QString base = s_server->base();
+    const auto address = [&](const char* domain) {
+        return base + QStringLiteral("/domain/") + QString::fromLatin1(domain);
+    };
+    const struct
+    {
+        const char* domain;
+        QString server;
+        bool ok;
+        QString reply;
+    } cases[] = {
+        {"missing.test", base, true,
+         heading(address("missing.test")) + QStringLiteral("RDAP: 404:Domain not found\n")},
+        {"busy.test", base, false,
+         heading(address("busy.test")) + QStringLiteral("RDAP: Error: 429\n")},
+        {"notjson.test", base, false, QString()},
+        {"empty.test", base, false, QString()},
+        {"list.test", base, false, QString()},
+        {"tohttp.test", base, false,
+         heading(address("tohttp.test")) + QStringLiteral("RDAP: Redirect refused\n")},
+        {"tohttps.test", base, true,
+         heading(address("tohttps.test")) + readText(QStringLiteral("domain-example.cz.flat.txt"))},
+        {"example.cz", address("example.cz"), true,
+         heading(address("example.cz")) + readText(QStringLiteral("domain-example.cz.flat.txt"))},
+        {"EXAMPLE.CZ", base, true,
+         heading(address("example.cz")) + readText(QStringLiteral("domain-example.cz.flat.txt"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.domain);
+        QString reply;
+        EXPECT_EQ(QueryWhoisServer(QString::fromLatin1(c.domain), c.server, QString(), reply, 43,
+                                   kWhoisReceiveTimeoutMs),
+                  c.ok);
+        EXPECT_EQ(reply, c.reply);
+    }
+}
+
+TEST_F(RdapQuery, RefusesAServerWithAnUntrustedCertificate)
+{
+    QString reply;
+    EXPECT_FALSE(QueryWhoisServer(QStringLiteral("example.cz"), s_server->base(false), QString(),
+                                  reply, 43, kWhoisReceiveTimeoutMs));
+    EXPECT_TRUE(
+        reply.startsWith(heading(s_server->base(false) + QStringLiteral("/domain/example.cz")) +
+                         QStringLiteral("RDAP: ")));
+    EXPECT_FALSE(reply.contains(QStringLiteral("nameserver")));
+}
+
+TEST_F(RdapQuery, AsksAWebScriptWhenTheServerHasOne)
+{
+    // A server that would refuse a TCP connection answers through its script.
+    const QString server = QStringLiteral("127.0.0.9");
+    auto store = CurrentCompanyStore();
+    store->writeString(server, QString::fromUtf16(WhoisServerKeys::kHttpProxy),
+                       s_server->base() + QStringLiteral("/domain/{D}?server={S}"));
+    QString reply;
+    EXPECT_TRUE(QueryWhoisServer(QStringLiteral("Example.CZ"), server, QString(), reply, 1,
+                                 kWhoisReceiveTimeoutMs));
+    EXPECT_EQ(reply, readText(QStringLiteral("domain-example.cz.json")).trimmed());
+
+    // Seven characters are no template: the query goes to the port and fails.
+    store->writeString(server, QString::fromUtf16(WhoisServerKeys::kHttpProxy),
+                       QStringLiteral("http://"));
+    EXPECT_FALSE(QueryWhoisServer(QStringLiteral("example.cz"), server, QString(), reply, 1,
+                                  kWhoisReceiveTimeoutMs));
+}
+
+TEST_F(RdapQuery, SendsAPort443TemplateThroughTls)
+{
+    // The server text names the loopback peer's port; 443 picks the transport.
+    const QString server = s_server->base().mid(8).section(u'/', 0, 0);
+    QString reply;
+    EXPECT_TRUE(QueryWhoisServer(QStringLiteral("Example.CZ"), server,
+                                 QStringLiteral("GET /rdap/domain/{D}"), reply, 443,
+                                 kWhoisReceiveTimeoutMs));
+    EXPECT_TRUE(reply.contains(QStringLiteral("application/rdap+json")));
+    EXPECT_TRUE(reply.contains(QStringLiteral("\"ldhName\": \"ns2.pipni.cz\"")));
+
+    EXPECT_FALSE(QueryWhoisServer(QStringLiteral("missing.test"), server,
+                                  QStringLiteral("GET /rdap/domain/{D}"), reply, 443,
+                                  kWhoisReceiveTimeoutMs));
+}
+
+TEST(RdapFlattener, WritesEachLeafUnderItsPath)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray json;
+        QStringList lines;
+    } cases[] = {
+        {"array first gets no empty line",
+         R"({"a":[{"b":1},{"b":"x"}],"c":true})",
+         {QStringLiteral("a:b: 1"), QStringLiteral("a:b: x"), QStringLiteral("c: true")}},
+        {"one empty line before each array, never two",
+         R"({"h":"v","n":[["p","q"],[]],"m":[null]})",
+         {QStringLiteral("h: v"), QString(), QStringLiteral("n: p"), QStringLiteral("n: q"),
+          QString(), QStringLiteral("m: null")}},
+        {"colons trimmed at the line ends",
+         R"({"v6":"2001:db8::"})",
+         {QStringLiteral("v6: 2001:db8")}},
+        {"escapes kept but the slash",
+         R"({"t":"a\nb \"q\" http:\/\/x/y"})",
+         {QStringLiteral("t: a\\nb \\\"q\\\" http://x/y")}},
+        {"nested objects", R"({"o":{"p":{"q":-1.50}}})", {QStringLiteral("o:p:q: -1.50")}},
+        {"quotes and blanks trimmed", R"({"s":"  padded  "})", {QStringLiteral("s: padded")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines;
+        EXPECT_TRUE(RdapFlattener::flatten(c.json, lines));
+        EXPECT_EQ(lines, c.lines);
+    }
+    QStringList lines;
+    for (const QByteArray& body : {QByteArray("{}"), QByteArray("[]"), QByteArray("\"x\""),
+                                   QByteArray("{\"a\":"), QByteArray(), QByteArray("{\"a\":[]}")})
+        EXPECT_FALSE(RdapFlattener::flatten(body, lines)) << body.constData();
+}
+
+} // namespace
