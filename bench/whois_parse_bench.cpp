@@ -7,6 +7,7 @@
 
 #include "foundation/DateParser.h"
 #include "lookup/BuiltInTokenList.h"
+#include "lookup/RdapFlattener.h"
 #include "lookup/WhoisAvailability.h"
 #include "lookup/WhoisFieldExtractor.h"
 #include "lookup/WhoisReferral.h"
@@ -34,18 +35,29 @@ struct Sample
 std::vector<Sample> loadSamples()
 {
     const std::filesystem::path source(__FILE__);
-    const QString root = QString::fromStdString((source.parent_path().parent_path() / "tests/data/whois/").string());
+    const QString root =
+        QString::fromStdString((source.parent_path().parent_path() / "tests/data/whois/").string());
     std::vector<Sample> samples;
-    QDirIterator it(root, {QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(root, {QStringLiteral("*.txt"), QStringLiteral("*.json")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        QString server = path.mid(root.size()).section(u'/', 0, 0);
-        if (server == u"rdap")
-            server = QStringLiteral("https://rdap.example/");
-        samples.push_back({server, QString::fromUtf8(file.readAll())});
+        const QByteArray bytes = file.readAll();
+        const QString server = path.mid(root.size()).section(u'/', 0, 0);
+        if (server != u"rdap") {
+            samples.push_back({server, QString::fromUtf8(bytes)});
+            continue;
+        }
+        QStringList lines;
+        if (RdapFlattener::flatten(bytes, lines)) {
+            const QString address = QStringLiteral("https://rdap.example/");
+            samples.push_back({address, QStringLiteral("RDAP: ") + address +
+                                            QStringLiteral("domain/x\n\n") + lines.join(u'\n') +
+                                            u'\n'});
+        }
     }
     return samples;
 }
@@ -68,10 +80,8 @@ class RowParser
 {
 public:
     explicit RowParser(std::shared_ptr<ProfileStore> store)
-        : m_settings(std::make_shared<WhoisTokenSettings>(store))
-        , m_extractor(m_settings)
-        , m_availability(m_settings)
-        , m_referral(m_settings)
+        : m_settings(std::make_shared<WhoisTokenSettings>(store)), m_extractor(m_settings),
+          m_availability(m_settings), m_referral(m_settings)
     {
     }
 
@@ -101,32 +111,40 @@ public:
         };
         for (int i = 0; i < 4; ++i) {
             DateOrderHint hint = dateFormat;
-            ParseDate(m_extractor.ExtractWhoisField(reply, server, key(dateTokens[i].first), dateTokens[i].second),
+            ParseDate(m_extractor.ExtractWhoisField(reply, server, key(dateTokens[i].first),
+                                                    dateTokens[i].second),
                       row.dates[i], hint);
         }
-        row.texts[0] = m_extractor.ExtractWhoisField(reply, server, key(WhoisTokenKeys::kRegistrarToken),
-                                                     BuiltInTokenListNumber::kRegistrar);
+        row.texts[0] =
+            m_extractor.ExtractWhoisField(reply, server, key(WhoisTokenKeys::kRegistrarToken),
+                                          BuiltInTokenListNumber::kRegistrar);
         m_extractor.ExtractWhoisStatus(reply, server, row.texts[1]);
         row.texts[2] = m_extractor.ExtractWhoisOwner(reply, server);
-        row.texts[3] = m_extractor.ExtractWhoisField(reply, server, key(WhoisTokenKeys::kOrganizationToken),
-                                                     BuiltInTokenListNumber::kOrganization);
-        row.texts[4] = m_extractor.ExtractWhoisField(reply, server, key(WhoisTokenKeys::kCountryToken),
-                                                     BuiltInTokenListNumber::kCountry);
-        row.texts[5] = m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kAdminEmailToken),
-                                                     BuiltInTokenListNumber::kAdminEmail);
-        row.texts[6] = m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kTechEmailToken),
-                                                     BuiltInTokenListNumber::kTechEmail);
-        row.texts[7] = m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kBillingEmailToken),
-                                                     BuiltInTokenListNumber::kBillingEmail);
-        row.texts[8] = m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kRegistrantEmailToken),
-                                                     BuiltInTokenListNumber::kRegistrantEmail);
-        row.texts[9] = m_extractor.ExtractWhoisField(reply, server, key(WhoisTokenKeys::kDomainIdToken),
-                                                     BuiltInTokenListNumber::kDomainId);
-        row.texts[10] = m_extractor.ExtractWhoisPhone(reply, server, key(WhoisTokenKeys::kAdminPhoneToken),
-                                                      BuiltInTokenListNumber::kAdminPhone,
-                                                      BuiltInTokenListNumber::kAdminEmail);
-        row.texts[11] = m_extractor.ExtractMultiLineField(reply, server, key(WhoisTokenKeys::kRegistrantAddressToken),
-                                                          BuiltInTokenListNumber::kRegistrantAddress);
+        row.texts[3] =
+            m_extractor.ExtractWhoisField(reply, server, key(WhoisTokenKeys::kOrganizationToken),
+                                          BuiltInTokenListNumber::kOrganization);
+        row.texts[4] = m_extractor.ExtractWhoisField(
+            reply, server, key(WhoisTokenKeys::kCountryToken), BuiltInTokenListNumber::kCountry);
+        row.texts[5] =
+            m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kAdminEmailToken),
+                                          BuiltInTokenListNumber::kAdminEmail);
+        row.texts[6] =
+            m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kTechEmailToken),
+                                          BuiltInTokenListNumber::kTechEmail);
+        row.texts[7] =
+            m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kBillingEmailToken),
+                                          BuiltInTokenListNumber::kBillingEmail);
+        row.texts[8] =
+            m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kRegistrantEmailToken),
+                                          BuiltInTokenListNumber::kRegistrantEmail);
+        row.texts[9] = m_extractor.ExtractWhoisField(
+            reply, server, key(WhoisTokenKeys::kDomainIdToken), BuiltInTokenListNumber::kDomainId);
+        row.texts[10] = m_extractor.ExtractWhoisPhone(
+            reply, server, key(WhoisTokenKeys::kAdminPhoneToken),
+            BuiltInTokenListNumber::kAdminPhone, BuiltInTokenListNumber::kAdminEmail);
+        row.texts[11] = m_extractor.ExtractMultiLineField(
+            reply, server, key(WhoisTokenKeys::kRegistrantAddressToken),
+            BuiltInTokenListNumber::kRegistrantAddress);
         m_extractor.ExtractNameServers(reply, server, row.nameServers);
         row.referral = m_referral.GetRegistrarWhoisServer(text, server);
         return row;

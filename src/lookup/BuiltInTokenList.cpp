@@ -381,23 +381,12 @@ struct ListEntry
 };
 
 constexpr std::array kLists{
-    ListEntry{412, kList412},
-    ListEntry{413, kList413},
-    ListEntry{414, kList414},
-    ListEntry{441, kList441},
-    ListEntry{415, kList415},
-    ListEntry{416, kList416},
-    ListEntry{417, kList417},
-    ListEntry{418, kList418},
-    ListEntry{419, kList419},
-    ListEntry{420, kList420},
-    ListEntry{421, kList421},
-    ListEntry{422, kList422},
-    ListEntry{440, kList440},
-    ListEntry{425, kList425},
-    ListEntry{426, kList426},
-    ListEntry{432, kList432},
-    ListEntry{433, kList433},
+    ListEntry{412, kList412}, ListEntry{413, kList413}, ListEntry{414, kList414},
+    ListEntry{441, kList441}, ListEntry{415, kList415}, ListEntry{416, kList416},
+    ListEntry{417, kList417}, ListEntry{418, kList418}, ListEntry{419, kList419},
+    ListEntry{420, kList420}, ListEntry{421, kList421}, ListEntry{422, kList422},
+    ListEntry{440, kList440}, ListEntry{425, kList425}, ListEntry{426, kList426},
+    ListEntry{432, kList432}, ListEntry{433, kList433},
 };
 
 } // namespace

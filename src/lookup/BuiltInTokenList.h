@@ -23,7 +23,8 @@ inline constexpr char16_t kRegistrantEmailToken[] = u"Registrant Email Token";
 inline constexpr char16_t kOrganizationToken[] = u"Organization Token";
 inline constexpr char16_t kCountryToken[] = u"Country Token";
 inline constexpr char16_t kRegistrantAddressToken[] = u"Registrant Address Token";
-inline constexpr char16_t kAdminPhoneToken[] = u"Admin Phone Token";} // namespace WhoisTokenKeys
+inline constexpr char16_t kAdminPhoneToken[] = u"Admin Phone Token";
+} // namespace WhoisTokenKeys
 
 /// Numbers of the built-in token lists, one per field.
 namespace BuiltInTokenListNumber {

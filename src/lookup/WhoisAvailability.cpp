@@ -35,7 +35,7 @@ constexpr QStringView kLineEndPhrases[] = {u"NOT FOUND", u"No match", u"no data 
 
 /// Whole replies shorter than kShortReplyLength that mean "not registered".
 constexpr QStringView kShortReplies[] = {
-    u"NOT FOUND", u"not found", u"Not Found", u"Not found", u"NO MATCH",
+    u"NOT FOUND", u"not found", u"Not Found", u"Not found",    u"NO MATCH",
     u"no match",  u"No Match",  u"No match",  u"not found...",
 };
 constexpr qsizetype kShortReplyLength = 32;
@@ -44,15 +44,9 @@ constexpr qsizetype kShortReplyLength = 32;
 /// limit, matched without regard to case. Kept specific: the usage terms that
 /// many replies carry speak of "too many queries" in general.
 constexpr QStringView kRefusalPhrases[] = {
-    u"Too many requests",
-    u"Too many connections",
-    u"limit exceeded",
-    u"exceeded your quota",
-    u"query quota",
-    u"access control limit reached",
-    u"per second allowed",
-    u"Request Denied",
-    u"Still in grace period",
+    u"Too many requests",   u"Too many connections", u"limit exceeded",
+    u"exceeded your quota", u"query quota",          u"access control limit reached",
+    u"per second allowed",  u"Request Denied",       u"Still in grace period",
 };
 
 /// What the RDAP transport writes for an HTTP 404 answer.
@@ -116,8 +110,7 @@ bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& 
 {
     if (reply.contains(kRdapNotFound))
         return false;
-    const QString token =
-        ReplaceTokenEscapes(m_settings->searchToken(server)).trimmed();
+    const QString token = ReplaceTokenEscapes(m_settings->searchToken(server)).trimmed();
     if (token.isEmpty())
         return !MatchesNotFoundPhrases(reply, server);
     for (QStringView alternative : QStringView(token).tokenize(u'|')) {
@@ -137,8 +130,8 @@ bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& 
 bool WhoisAvailability::IsFailedLookupText(QStringView reply)
 {
     const QStringView trimmed = reply.trimmed();
-    return trimmed.isEmpty() || EqualsNoCase(trimmed, QStringView(kLookupFailedText))
-           || EqualsNoCase(trimmed, QStringView(kUnknownWhoisServerText));
+    return trimmed.isEmpty() || EqualsNoCase(trimmed, QStringView(kLookupFailedText)) ||
+           EqualsNoCase(trimmed, QStringView(kUnknownWhoisServerText));
 }
 
 bool WhoisAvailability::IsRefusedQuery(QStringView reply)

@@ -1,5 +1,6 @@
 #include "lookup/WhoisFieldExtractor.h"
 
+#include "foundation/StringListUtils.h"
 #include "foundation/TextHelpers.h"
 #include "lookup/BuiltInTokenList.h"
 #include "lookup/WhoisReply.h"
@@ -8,8 +9,6 @@
 #include "lookup/WhoisTokenSetting.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisWords.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -43,8 +42,9 @@ WhoisFieldExtractor WhoisFieldExtractor::current()
     return WhoisFieldExtractor(WhoisTokenSettings::current());
 }
 
-QString WhoisFieldExtractor::field(QStringView within, const WhoisReply& reply, const QString& server,
-                                   const QString& tokenKey, int listNumber) const
+QString WhoisFieldExtractor::field(QStringView within, const WhoisReply& reply,
+                                   const QString& server, const QString& tokenKey,
+                                   int listNumber) const
 {
     const auto setting = m_settings->setting(server, tokenKey, listNumber);
     return ExtractTokenValue(within, *setting, true, &reply);
@@ -59,7 +59,8 @@ QString WhoisFieldExtractor::ExtractWhoisField(const WhoisReply& reply, const QS
 QString WhoisFieldExtractor::ExtractWhoisBlock(const WhoisReply& reply, const QString& server,
                                                const QString& tokenKey, int listNumber) const
 {
-    return ExtractTokenBlock(reply.view(), *m_settings->setting(server, tokenKey, listNumber), &reply);
+    return ExtractTokenBlock(reply.view(), *m_settings->setting(server, tokenKey, listNumber),
+                             &reply);
 }
 
 QString WhoisFieldExtractor::ExtractMultiLineField(const WhoisReply& reply, const QString& server,
@@ -151,8 +152,8 @@ QString WhoisFieldExtractor::ExtractWhoisEmail(const WhoisReply& reply, const QS
 QString WhoisFieldExtractor::ExtractWhoisStatus(const WhoisReply& reply, const QString& server,
                                                 QString& result) const
 {
-    const auto setting =
-        m_settings->setting(server, text(WhoisTokenKeys::kStatusToken), BuiltInTokenListNumber::kStatus);
+    const auto setting = m_settings->setting(server, text(WhoisTokenKeys::kStatusToken),
+                                             BuiltInTokenListNumber::kStatus);
     QStringView rest = reply.view();
     QStringList statuses;
     for (int pass = 0; pass < kMaxStatuses; ++pass) {
@@ -164,8 +165,7 @@ QString WhoisFieldExtractor::ExtractWhoisStatus(const WhoisReply& reply, const Q
             break;
         statuses.append(status);
     }
-    std::sort(statuses.begin(), statuses.end());
-    statuses.erase(std::unique(statuses.begin(), statuses.end()), statuses.end());
+    SortUnique(true, statuses);
     for (const QString& status : std::as_const(statuses))
         result += status + u',';
     result = TrimChars(result, u" ,\r\n").toString();
@@ -176,8 +176,8 @@ QString WhoisFieldExtractor::ExtractWhoisOwner(const WhoisReply& reply, const QS
 {
     QString owner = ExtractWhoisField(reply, server, text(WhoisTokenKeys::kOwnerToken),
                                       BuiltInTokenListNumber::kOwner);
-    if (owner.size() >= 4 && owner.startsWith(u'[') && owner.endsWith(u']')
-        && ContainsNoCase(reply.text(), kHandleRegistrarMark)) {
+    if (owner.size() >= 4 && owner.startsWith(u'[') && owner.endsWith(u']') &&
+        ContainsNoCase(reply.text(), kHandleRegistrarMark)) {
         QStringView copy = reply.view();
         owner = ExtractTokenValue(copy, *m_settings->parsed(kHandleOwnerSetting), true, &reply);
         if (owner.contains(u'@')) {

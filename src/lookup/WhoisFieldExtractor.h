@@ -28,11 +28,11 @@ public:
 
     /// The value after the first label of the server's setting of
     /// `tokenKey` (else of built-in list `listNumber`); the reply is kept.
-    QString ExtractWhoisField(const WhoisReply& reply, const QString& server, const QString& tokenKey,
-                              int listNumber) const;
+    QString ExtractWhoisField(const WhoisReply& reply, const QString& server,
+                              const QString& tokenKey, int listNumber) const;
     /// The block after the first label of that setting (up to a blank line).
-    QString ExtractWhoisBlock(const WhoisReply& reply, const QString& server, const QString& tokenKey,
-                              int listNumber) const;
+    QString ExtractWhoisBlock(const WhoisReply& reply, const QString& server,
+                              const QString& tokenKey, int listNumber) const;
     /// The values of a multi-line setting, one per line.
     QString ExtractMultiLineField(const WhoisReply& reply, const QString& server,
                                   const QString& tokenKey, int listNumber) const;
@@ -46,16 +46,17 @@ public:
     /// A phone number: the value of `tokenKey` when it is one as a whole,
     /// else the first phone number in the block of that key (list
     /// `blockList`).
-    QString ExtractWhoisPhone(const WhoisReply& reply, const QString& server, const QString& tokenKey,
-                              int valueList, int blockList) const;
+    QString ExtractWhoisPhone(const WhoisReply& reply, const QString& server,
+                              const QString& tokenKey, int valueList, int blockList) const;
     /// An e-mail address: the first in the value of `tokenKey`, else the
     /// first in its block.
-    QString ExtractWhoisEmail(const WhoisReply& reply, const QString& server, const QString& tokenKey,
-                              int listNumber) const;
+    QString ExtractWhoisEmail(const WhoisReply& reply, const QString& server,
+                              const QString& tokenKey, int listNumber) const;
     /// The statuses of the reply (at most 8, links to the EPP status page
     /// removed), sorted by code unit, each once, joined with ","; appended to
     /// `result`, which is returned.
-    QString ExtractWhoisStatus(const WhoisReply& reply, const QString& server, QString& result) const;
+    QString ExtractWhoisStatus(const WhoisReply& reply, const QString& server,
+                               QString& result) const;
     /// The registrant's name. A bracketed handle in a reply of the registrar
     /// that writes handles there is replaced by the name two lines below it.
     QString ExtractWhoisOwner(const WhoisReply& reply, const QString& server) const;

@@ -56,8 +56,8 @@ bool isHostLabel(QStringView label)
         return false;
     for (const QChar c : label) {
         const char16_t u = c.unicode();
-        const bool ldh = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
-                         || u == u'-';
+        const bool ldh = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                         (u >= u'0' && u <= u'9') || u == u'-';
         if (!ldh)
             return false;
     }
@@ -77,8 +77,8 @@ bool isHostName(QStringView text)
 bool isHttpsAddress(QStringView text)
 {
     const QLatin1String scheme("https://");
-    if (text.size() <= scheme.size() || text.size() > kMaxUrlLength
-        || !text.startsWith(scheme, Qt::CaseInsensitive))
+    if (text.size() <= scheme.size() || text.size() > kMaxUrlLength ||
+        !text.startsWith(scheme, Qt::CaseInsensitive))
         return false;
     for (const QChar c : text)
         if (c.isSpace() || c.unicode() < 0x20 || c == u'"' || c == u'<' || c == u'>')
@@ -140,7 +140,8 @@ QString WhoisReferral::GetRegistrarWhoisServer(const QString& reply, const QStri
 QString WhoisReferral::GetIpWhoisReferral(const QString& reply, const QString& server, int& port,
                                           QString& query) const
 {
-    if (server.compare(QString::fromUtf16(WhoisDefaults::kDefaultIpWhoisServer), Qt::CaseInsensitive) == 0) {
+    if (server.compare(QString::fromUtf16(WhoisDefaults::kDefaultIpWhoisServer),
+                       Qt::CaseInsensitive) == 0) {
         const QStringView line = restOfLine(reply, kIpReferralLabel);
         if (!line.isNull()) {
             QString target = line.toString();

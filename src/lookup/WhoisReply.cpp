@@ -2,8 +2,7 @@
 
 #include "lookup/WhoisTokenSetting.h"
 
-WhoisReply::WhoisReply(QString text)
-    : m_text(std::move(text))
+WhoisReply::WhoisReply(QString text) : m_text(std::move(text))
 {
     m_rdap = m_text.contains(QLatin1String("RDAP: "));
     const QChar* data = m_text.constData();
@@ -26,15 +25,16 @@ qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
     if (!mayContain(label))
         return -1;
     const QChar* base = m_text.constData();
-    const bool inside = within.data() >= base && within.data() + within.size() <= base + m_text.size();
+    const bool inside =
+        within.data() >= base && within.data() + within.size() <= base + m_text.size();
     if (!inside || label.text.isEmpty())
         return within.indexOf(label.text);
 
     const qsizetype start = within.data() - base;
     const qsizetype end = start + within.size();
     auto known = m_known.find(&label);
-    if (known == m_known.end() || start < known->second.from
-        || (known->second.found >= 0 && start > known->second.found)) {
+    if (known == m_known.end() || start < known->second.from ||
+        (known->second.found >= 0 && start > known->second.found)) {
         const qsizetype at = QStringView(m_text).indexOf(label.text, start);
         known = m_known.insert_or_assign(&label, Known{start, at}).first;
     }

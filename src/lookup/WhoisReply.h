@@ -39,8 +39,8 @@ public:
     /// The key of the three characters at `chars`.
     static quint16 gramKey(const QChar* chars)
     {
-        const quint32 mixed = chars[0].unicode() * 0x9E3779B1u ^ chars[1].unicode() * 0x85EBCA77u
-                              ^ chars[2].unicode() * 0xC2B2AE3Du;
+        const quint32 mixed = chars[0].unicode() * 0x9E3779B1u ^ chars[1].unicode() * 0x85EBCA77u ^
+                              chars[2].unicode() * 0xC2B2AE3Du;
         return quint16(mixed >> 16);
     }
 

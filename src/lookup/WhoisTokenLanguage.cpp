@@ -149,7 +149,8 @@ QString ExtractTokenValue(QString& text, const WhoisTokenSetting& setting, bool 
     return value;
 }
 
-QString ExtractTokenBlock(QStringView text, const WhoisTokenSetting& setting, const WhoisReply* reply)
+QString ExtractTokenBlock(QStringView text, const WhoisTokenSetting& setting,
+                          const WhoisReply* reply)
 {
     for (const WhoisTokenAlternative& alternative : setting.alternatives()) {
         const QStringView within =

@@ -39,7 +39,8 @@ WhoisTokenAlternative compileAlternative(QStringView raw)
     alternative.hasAnchor = true;
     alternative.anchor = WhoisLabel(text.first(at));
     const QString label = text.sliced(at + kAnchorSeparator.size());
-    alternative.lineNumber = ReadLeadingNumber(QStringView(label).sliced(std::min<qsizetype>(3, label.size())));
+    alternative.lineNumber =
+        ReadLeadingNumber(QStringView(label).sliced(std::min<qsizetype>(3, label.size())));
     alternative.label = WhoisLabel(label);
     return alternative;
 }
@@ -73,8 +74,7 @@ WhoisMultiLinePlan compilePlan(QStringView raw)
 
 } // namespace
 
-WhoisLabel::WhoisLabel(QString labelText)
-    : text(std::move(labelText))
+WhoisLabel::WhoisLabel(QString labelText) : text(std::move(labelText))
 {
     for (qsizetype i = 0; i + 2 < text.size(); ++i)
         gramKeys.push_back(WhoisReply::gramKey(text.constData() + i));
@@ -82,8 +82,7 @@ WhoisLabel::WhoisLabel(QString labelText)
     gramKeys.erase(std::unique(gramKeys.begin(), gramKeys.end()), gramKeys.end());
 }
 
-WhoisTokenSetting::WhoisTokenSetting(const QString& text)
-    : m_text(text)
+WhoisTokenSetting::WhoisTokenSetting(const QString& text) : m_text(text)
 {
     for (QStringView piece : splitLines(text))
         m_alternatives.push_back(compileAlternative(piece));

@@ -48,8 +48,8 @@ QString WhoisTokenSettings::GetServerTokenSetting(const QString& server, const Q
 void WhoisTokenSettings::dropIfStale() const
 {
     const quint64 generation = m_store->generation();
-    if (generation != m_generation || m_byKey.size() > kMaxCachedSettings
-        || m_values.size() > kMaxCachedSettings) {
+    if (generation != m_generation || m_byKey.size() > kMaxCachedSettings ||
+        m_values.size() > kMaxCachedSettings) {
         m_byKey.clear();
         m_values.clear();
         m_generation = generation;
@@ -58,9 +58,8 @@ void WhoisTokenSettings::dropIfStale() const
         m_byText.clear();
 }
 
-std::shared_ptr<const WhoisTokenSetting> WhoisTokenSettings::setting(const QString& server,
-                                                                     const QString& tokenKey,
-                                                                     int listNumber) const
+std::shared_ptr<const WhoisTokenSetting>
+WhoisTokenSettings::setting(const QString& server, const QString& tokenKey, int listNumber) const
 {
     const SettingKey cacheKey{server, tokenKey, listNumber};
     {

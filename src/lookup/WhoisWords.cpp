@@ -1,6 +1,7 @@
 #include "lookup/WhoisWords.h"
 
 #include "foundation/TextHelpers.h"
+#include "lookup/DnsResolver.h"
 #include "lookup/WhoisTextSpans.h"
 
 namespace {
@@ -16,25 +17,7 @@ constexpr QStringView kEppStatusLinks[] = {
     u"https://icann.org/epp",
 };
 
-// A dotted IPv4 text: 5 to 15 characters, digits and exactly three ".",
-// numbers not range-checked. Stands in for the resolver's test of the same
-// name until the two meet on the main line.
-bool isIpv4Text(QStringView text)
-{
-    if (text.size() < 5 || text.size() > 15)
-        return false;
-    int dots = 0;
-    for (const QChar c : text) {
-        if (c == u'.')
-            ++dots;
-        else if (c < u'0' || c > u'9')
-            return false;
-    }
-    return dots == 3;
-}
-
-template<typename Accept>
-QString firstWord(QStringView text, Accept accept)
+template <typename Accept> QString firstWord(QStringView text, Accept accept)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
@@ -57,7 +40,7 @@ QString FirstHostNameWord(QStringView text)
     for (qsizetype i = 0; i <= trimmed.size(); ++i) {
         if (i == trimmed.size() || trimmed[i] == u' ' || trimmed[i] == u'\t') {
             const QStringView word = trimmed.sliced(start, i - start);
-            if (!word.isEmpty() && !isIpv4Text(word) && word.contains(u'.'))
+            if (!word.isEmpty() && !IsIpv4Text(word.toString()) && word.contains(u'.'))
                 return word.toString();
             start = i + 1;
         }

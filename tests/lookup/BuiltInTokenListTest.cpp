@@ -25,7 +25,7 @@ struct ListSize
 
 TEST(BuiltInTokenList, EveryFieldHasItsListOfLabels)
 {
-    const ListSize sizes[] = {{412, 38}, {413, 36}, {414, 22}, {441, 6}, {415, 38}, {416, 19},
+    const ListSize sizes[] = {{412, 38}, {413, 36}, {414, 22}, {441, 6},  {415, 38}, {416, 19},
                               {417, 3},  {418, 22}, {419, 16}, {420, 14}, {421, 15}, {422, 15},
                               {440, 12}, {425, 2},  {426, 2},  {432, 10}, {433, 27}};
     for (const ListSize& size : sizes) {
@@ -44,7 +44,8 @@ TEST(BuiltInTokenList, EveryFieldHasItsListOfLabels)
 TEST(BuiltInTokenList, KeepsNonAsciiLabels)
 {
     const auto expiry = BuiltInTokenList::lines(BuiltInTokenListNumber::kExpiryDate);
-    EXPECT_EQ(q(expiry[36]), QStringLiteral("Data de expira\u00e7\u00e3o / Expiration Date (dd/mm/yyyy):"));
+    EXPECT_EQ(q(expiry[36]),
+              QStringLiteral("Data de expira\u00e7\u00e3o / Expiration Date (dd/mm/yyyy):"));
     EXPECT_EQ(q(expiry.back()), QStringLiteral("{lf}Expiration Time:"));
 }
 
@@ -66,10 +67,12 @@ TEST_F(TokenSettingsTest, StatusOnAFirstLineIsFoundOnlyByTheLabelWithoutLineStar
     const WhoisReply first(QStringLiteral("Domain Status: ok\nx\n"));
     const auto status = BuiltInTokenList::lines(BuiltInTokenListNumber::kStatus);
     EXPECT_EQ(q(status[6]), QStringLiteral("{lf}Domain Status:"));
-    EXPECT_EQ(extractor.ExtractWhoisField(inside, server, statusKey, BuiltInTokenListNumber::kStatus),
-              QStringLiteral("ok"));
-    EXPECT_EQ(extractor.ExtractWhoisField(first, server, statusKey, BuiltInTokenListNumber::kStatus),
-              QStringLiteral("ok"));
+    EXPECT_EQ(
+        extractor.ExtractWhoisField(inside, server, statusKey, BuiltInTokenListNumber::kStatus),
+        QStringLiteral("ok"));
+    EXPECT_EQ(
+        extractor.ExtractWhoisField(first, server, statusKey, BuiltInTokenListNumber::kStatus),
+        QStringLiteral("ok"));
 
     // The first line is reached only through the alternative without "{lf}".
     WhoisTokenSetting withoutLast(BuiltInTokenList::text(BuiltInTokenListNumber::kStatus)
@@ -84,12 +87,14 @@ TEST_F(TokenSettingsTest, OwnSettingReplacesTheBuiltInListWithoutFallback)
     store->writeString(server, statusKey, QStringLiteral("State:"));
     EXPECT_EQ(settings->GetServerTokenSetting(server, statusKey, BuiltInTokenListNumber::kStatus),
               QStringLiteral("State:"));
-    EXPECT_EQ(extractor.ExtractWhoisField(reply, server, statusKey, BuiltInTokenListNumber::kStatus),
-              QStringLiteral("active"));
+    EXPECT_EQ(
+        extractor.ExtractWhoisField(reply, server, statusKey, BuiltInTokenListNumber::kStatus),
+        QStringLiteral("active"));
 
     store->writeString(server, statusKey, QStringLiteral("Nowhere:"));
-    EXPECT_EQ(extractor.ExtractWhoisField(reply, server, statusKey, BuiltInTokenListNumber::kStatus),
-              QString());
+    EXPECT_EQ(
+        extractor.ExtractWhoisField(reply, server, statusKey, BuiltInTokenListNumber::kStatus),
+        QString());
     // The built-in list is never written into the server's section.
     EXPECT_EQ(settings->GetServerTokenSetting(QStringLiteral("other.test"), statusKey, 416),
               BuiltInTokenList::text(416));
@@ -104,8 +109,9 @@ TEST_F(TokenSettingsTest, ParsedSettingsFollowChangesOfTheStore)
     const auto after = settings->setting(server, statusKey, BuiltInTokenListNumber::kStatus);
     EXPECT_EQ(after->text(), QStringLiteral("State:"));
     // Section names ignore case, like the settings store.
-    EXPECT_EQ(settings->setting(server.toUpper(), statusKey, BuiltInTokenListNumber::kStatus)->text(),
-              QStringLiteral("State:"));
+    EXPECT_EQ(
+        settings->setting(server.toUpper(), statusKey, BuiltInTokenListNumber::kStatus)->text(),
+        QStringLiteral("State:"));
 }
 
 TEST_F(TokenSettingsTest, ServerValuesFollowChangesOfTheStore)
@@ -126,9 +132,11 @@ TEST_F(TokenSettingsTest, ServerValuesFollowChangesOfTheStore)
 TEST_F(TokenSettingsTest, UnknownListAndNoSettingGiveNothing)
 {
     const WhoisReply reply(QStringLiteral("Anything: here\n"));
-    EXPECT_EQ(extractor.ExtractWhoisField(reply, server, QStringLiteral("Unknown Token"), 999), QString());
-    EXPECT_EQ(extractor.ExtractWhoisField(reply, QString(), statusKey, BuiltInTokenListNumber::kStatus),
+    EXPECT_EQ(extractor.ExtractWhoisField(reply, server, QStringLiteral("Unknown Token"), 999),
               QString());
+    EXPECT_EQ(
+        extractor.ExtractWhoisField(reply, QString(), statusKey, BuiltInTokenListNumber::kStatus),
+        QString());
 }
 
 } // namespace

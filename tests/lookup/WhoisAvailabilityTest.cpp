@@ -43,20 +43,26 @@ TEST_F(WhoisAvailabilityTest, SearchTokenAlternatives)
         bool registered;
     };
     const Case cases[] = {
-        {"phrase present", QStringLiteral("No match for"), QStringLiteral("No match for \"A.TEST\".\n"), false},
-        {"phrase in other case", QStringLiteral("No match for"), QStringLiteral("NO MATCH FOR a.test\n"), true},
-        {"absent required text", QStringLiteral("Registrar:|~Domain Name:"), QStringLiteral("nothing\n"), false},
+        {"phrase present", QStringLiteral("No match for"),
+         QStringLiteral("No match for \"A.TEST\".\n"), false},
+        {"phrase in other case", QStringLiteral("No match for"),
+         QStringLiteral("NO MATCH FOR a.test\n"), true},
+        {"absent required text", QStringLiteral("Registrar:|~Domain Name:"),
+         QStringLiteral("nothing\n"), false},
         {"required text without the phrase", QStringLiteral("Registrar:|~Domain Name:"),
          QStringLiteral("Domain Name: a.test\n"), true},
         {"required text and the phrase", QStringLiteral("Registrar:|~Domain Name:"),
          QStringLiteral("Domain Name: a.test\nRegistrar: x\n"), false},
-        {"required text only", QStringLiteral("~Domain Name:"), QStringLiteral("Whatever\n"), false},
-        {"required text last of several", QStringLiteral("A1|B2|~Domain Name:"), QStringLiteral("Whatever\n"),
+        {"required text only", QStringLiteral("~Domain Name:"), QStringLiteral("Whatever\n"),
          false},
-        {"required text present", QStringLiteral("~Domain Name:"), QStringLiteral("Domain Name: a\n"), true},
-        {"escaped line feed between words", QStringLiteral("not{lf}found"), QStringLiteral("x not\nfound y"),
+        {"required text last of several", QStringLiteral("A1|B2|~Domain Name:"),
+         QStringLiteral("Whatever\n"), false},
+        {"required text present", QStringLiteral("~Domain Name:"),
+         QStringLiteral("Domain Name: a\n"), true},
+        {"escaped line feed between words", QStringLiteral("not{lf}found"),
+         QStringLiteral("x not\nfound y"), false},
+        {"escape at the ends is trimmed", QStringLiteral("{lf}gone{lf}"), QStringLiteral("xgoney"),
          false},
-        {"escape at the ends is trimmed", QStringLiteral("{lf}gone{lf}"), QStringLiteral("xgoney"), false},
         {"empty alternatives are skipped", QStringLiteral("| |gone"), QStringLiteral("here"), true},
     };
     for (const Case& c : cases) {
@@ -96,10 +102,13 @@ TEST_F(WhoisAvailabilityTest, LineEndAndShortPhrasesLeaveNoToken)
         bool notFound;
     };
     const Case cases[] = {
-        {"line-end phrase", QStringLiteral("a.test: no data found\r\nmore text of the reply follows"), true},
-        {"line-end phrase not at a line end", QStringLiteral("no data found here, and much more text"), false},
+        {"line-end phrase",
+         QStringLiteral("a.test: no data found\r\nmore text of the reply follows"), true},
+        {"line-end phrase not at a line end",
+         QStringLiteral("no data found here, and much more text"), false},
         {"short reply in other case", QStringLiteral("Object NOT found"), true},
-        {"long reply with not found.", QStringLiteral("The object was not found. Try again later!"), false},
+        {"long reply with not found.", QStringLiteral("The object was not found. Try again later!"),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

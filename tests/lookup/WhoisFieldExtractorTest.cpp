@@ -45,7 +45,8 @@ struct NameServerCase
 TEST_F(WhoisFieldExtractorTest, NameServersFromWhoisReplies)
 {
     const NameServerCase cases[] = {
-        {"one label, lines without dotted words", u"Name Server: ns1.example.test\nStatus: ok\nend\n",
+        {"one label, lines without dotted words",
+         u"Name Server: ns1.example.test\nStatus: ok\nend\n",
          {QStringLiteral("ns1.example.test")}},
         {"one label, a dotted word on a later line counts",
          u"Name Server: ns1.example.test\nRegistrar URL: registrar.example.test\nend\n",
@@ -56,9 +57,11 @@ TEST_F(WhoisFieldExtractorTest, NameServersFromWhoisReplies)
           QStringLiteral("ns4.a.test")}},
         {"repeated label, case kept, repeats kept",
          u"Name Server: NS1.A.TEST\nName Server: ns2.a.test\nName Server: NS1.A.TEST\nDNSSEC: no\n",
-         {QStringLiteral("NS1.A.TEST"), QStringLiteral("ns2.a.test"), QStringLiteral("NS1.A.TEST")}},
+         {QStringLiteral("NS1.A.TEST"), QStringLiteral("ns2.a.test"),
+          QStringLiteral("NS1.A.TEST")}},
         {"an IPv4 address is no name server", u"Name Server: 192.0.2.1\nend\n", {}},
-        {"the host before or after an address", u"Name Server: ns1.a.test 192.0.2.1\nnserver: 192.0.2.2 ns2.a.test\nend\n",
+        {"the host before or after an address",
+         u"Name Server: ns1.a.test 192.0.2.1\nnserver: 192.0.2.2 ns2.a.test\nend\n",
          {QStringLiteral("ns1.a.test"), QStringLiteral("ns2.a.test")}},
         {"no label", u"Domain: a.test\n", {}},
     };
@@ -70,14 +73,14 @@ TEST_F(WhoisFieldExtractorTest, NameServersFromWhoisReplies)
 
 TEST_F(WhoisFieldExtractorTest, NameServersFromFlattenedRdap)
 {
-    const QString rdap = QStringLiteral(
-        "RDAP: https://rdap.example.test/domain/a.test\n\nldhName: a.test\n\n"
-        "nameservers:objectClassName: nameserver\nnameservers:ldhName: NS1.A.TEST\n"
-        "nameservers:objectClassName: nameserver\nnameservers:ldhName: 192.0.2.1\n"
-        "nameservers:objectClassName: nameserver\nnameservers:ldhName: ns3.a.test\n"
-        "nameservers:objectClassName: nameserver\nnameservers:ldhName: ns4.a.test\n"
-        "nameservers:objectClassName: nameserver\nnameservers:ldhName: ns5.a.test\n"
-        "status: active\n");
+    const QString rdap =
+        QStringLiteral("RDAP: https://rdap.example.test/domain/a.test\n\nldhName: a.test\n\n"
+                       "nameservers:objectClassName: nameserver\nnameservers:ldhName: NS1.A.TEST\n"
+                       "nameservers:objectClassName: nameserver\nnameservers:ldhName: 192.0.2.1\n"
+                       "nameservers:objectClassName: nameserver\nnameservers:ldhName: ns3.a.test\n"
+                       "nameservers:objectClassName: nameserver\nnameservers:ldhName: ns4.a.test\n"
+                       "nameservers:objectClassName: nameserver\nnameservers:ldhName: ns5.a.test\n"
+                       "status: active\n");
     EXPECT_EQ(nameServers(rdap),
               (QStringList{QStringLiteral("NS1.A.TEST"), QStringLiteral("192.0.2.1"),
                            QStringLiteral("ns3.a.test"), QStringLiteral("ns4.a.test"),
@@ -96,25 +99,27 @@ TEST_F(WhoisFieldExtractorTest, PhoneFromTheValueOrFromTheAdministrativeBlock)
 {
     const QString key = q(WhoisTokenKeys::kAdminPhoneToken);
     const WhoisReply whole(QStringLiteral("Admin Phone: +1.5555551234\nend\n"));
-    EXPECT_EQ(extractor.ExtractWhoisPhone(whole, server, key, 433, 420), QStringLiteral("+1.5555551234"));
+    EXPECT_EQ(extractor.ExtractWhoisPhone(whole, server, key, 433, 420),
+              QStringLiteral("+1.5555551234"));
 
     const WhoisReply withExtension(QStringLiteral(
         "Administrative Contact:\n  Jane Doe\n  Tel: +1.5555551234 ext 2\n\nTechnical Contact:\n"));
     EXPECT_EQ(extractor.ExtractWhoisPhone(withExtension, server, key, 433, 420),
               QStringLiteral("+1.5555551234"));
-    EXPECT_EQ(extractor.ExtractWhoisPhone(WhoisReply(QStringLiteral("nothing\n")), server, key, 433, 420),
-              QString());
+    EXPECT_EQ(
+        extractor.ExtractWhoisPhone(WhoisReply(QStringLiteral("nothing\n")), server, key, 433, 420),
+        QString());
 }
 
 TEST_F(WhoisFieldExtractorTest, EmailFromTheValueOrTheBlock)
 {
     const QString key = q(WhoisTokenKeys::kTechEmailToken);
-    EXPECT_EQ(extractor.ExtractWhoisEmail(WhoisReply(QStringLiteral("Tech Email: tech@a.test\nx\n")),
-                                          server, key, 422),
+    EXPECT_EQ(extractor.ExtractWhoisEmail(
+                  WhoisReply(QStringLiteral("Tech Email: tech@a.test\nx\n")), server, key, 422),
               QStringLiteral("tech@a.test"));
     EXPECT_EQ(extractor.ExtractWhoisEmail(
-                  WhoisReply(QStringLiteral("Technical Contact:\n  Joe\n  <joe@a.test>\n\nx\n")), server,
-                  key, 422),
+                  WhoisReply(QStringLiteral("Technical Contact:\n  Joe\n  <joe@a.test>\n\nx\n")),
+                  server, key, 422),
               QStringLiteral("joe@a.test"));
     EXPECT_EQ(FirstEmailWord(u"@handle a@b.test"), QStringLiteral("a@b.test"));
     EXPECT_EQ(FirstEmailWord(u"@handle only"), QString());
@@ -127,7 +132,8 @@ TEST_F(WhoisFieldExtractorTest, StatusesAreCleanedSortedAndUnique)
         "Domain Name: a.test\n"
         "Domain Status: clientTransferProhibited https://icann.org/epp#clientTransferProhibited\n"
         "Domain Status: clientDeleteProhibited https://www.icann.org/epp#clientDeleteProhibited\n"
-        "Domain Status: clientTransferProhibited http://www.icann.org/epp#clientTransferProhibited\n"
+        "Domain Status: clientTransferProhibited "
+        "http://www.icann.org/epp#clientTransferProhibited\n"
         "end\n"));
     EXPECT_EQ(extractor.ExtractWhoisStatus(reply, server, result),
               QStringLiteral("clientDeleteProhibited,clientTransferProhibited"));
@@ -142,7 +148,8 @@ TEST_F(WhoisFieldExtractorTest, StatusesAreCleanedSortedAndUnique)
               QStringLiteral("sb,sc,sd,se,sf,sg,sh,si"));
 
     QString single;
-    EXPECT_EQ(extractor.ExtractWhoisStatus(WhoisReply(QStringLiteral("x\nStatus: ok\nend\n")), server, single),
+    EXPECT_EQ(extractor.ExtractWhoisStatus(WhoisReply(QStringLiteral("x\nStatus: ok\nend\n")),
+                                           server, single),
               QStringLiteral("ok"));
 }
 
@@ -161,26 +168,31 @@ TEST_F(WhoisFieldExtractorTest, OwnerHandleIsReplacedOnlyForTheHandleRegistrar)
     const QString handleReply = QStringLiteral(
         "Moniker Whois Server\nRegistrant [ABC123]\n\n   Jane Doe  jane@a.test\n   Street\n"
         "Administrative Contact\n");
-    EXPECT_EQ(extractor.ExtractWhoisOwner(WhoisReply(handleReply), server), QStringLiteral("Jane Doe "));
+    EXPECT_EQ(extractor.ExtractWhoisOwner(WhoisReply(handleReply), server),
+              QStringLiteral("Jane Doe "));
 
     const QString other = QStringLiteral("Registrant: [ABC123]\nend\n");
     EXPECT_EQ(extractor.ExtractWhoisOwner(WhoisReply(other), server), QStringLiteral("[ABC123]"));
-    EXPECT_EQ(extractor.ExtractWhoisOwner(WhoisReply(QStringLiteral("Registrant Name: Jane Doe\nx\n")), server),
+    EXPECT_EQ(extractor.ExtractWhoisOwner(
+                  WhoisReply(QStringLiteral("Registrant Name: Jane Doe\nx\n")), server),
               QStringLiteral("Jane Doe"));
 }
 
 TEST_F(WhoisFieldExtractorTest, CleanupMarkersCutOnlyWhenEnoughRemains)
 {
     store->writeString(server, q(WhoisServerKeys::kCleanupToken1), QStringLiteral("BANNER END"));
-    store->writeString(server, q(WhoisServerKeys::kCleanupToken2), QStringLiteral(">>> Last update"));
+    store->writeString(server, q(WhoisServerKeys::kCleanupToken2),
+                       QStringLiteral(">>> Last update"));
     const QString body(256, QLatin1Char('b'));
 
-    QString text = QStringLiteral("banner BANNER END\n") + body + QStringLiteral("\n>>> Last update <<<\nlegal");
+    QString text = QStringLiteral("banner BANNER END\n") + body +
+                   QStringLiteral("\n>>> Last update <<<\nlegal");
     EXPECT_EQ(extractor.ApplyCleanupTokens(text, server), body);
     EXPECT_EQ(text, body);
 
     const QString shortBody(255, QLatin1Char('b'));
-    QString shortText = QStringLiteral("banner BANNER END\n") + shortBody + QStringLiteral("\n>>> Last update");
+    QString shortText =
+        QStringLiteral("banner BANNER END\n") + shortBody + QStringLiteral("\n>>> Last update");
     // The tail cut leaves enough, the head cut would not.
     EXPECT_EQ(extractor.ApplyCleanupTokens(shortText, server),
               QStringLiteral("banner BANNER END\n") + shortBody);
@@ -188,7 +200,8 @@ TEST_F(WhoisFieldExtractorTest, CleanupMarkersCutOnlyWhenEnoughRemains)
     QString empty;
     EXPECT_EQ(extractor.ApplyCleanupTokens(empty, server), QString());
     QString untouched = QStringLiteral("  no markers  ");
-    EXPECT_EQ(extractor.ApplyCleanupTokens(untouched, QStringLiteral("other.test")), QStringLiteral("no markers"));
+    EXPECT_EQ(extractor.ApplyCleanupTokens(untouched, QStringLiteral("other.test")),
+              QStringLiteral("no markers"));
 }
 
 TEST(WhoisWords, PickHostsAndPhones)

@@ -31,7 +31,8 @@ TEST_F(WhoisReferralTest, RegistrarServerFromTheDefaultLabel)
     const Case cases[] = {
         {"host", QStringLiteral("Registrar WHOIS Server: Whois.Registrar.test \r\nx"),
          QStringLiteral("Whois.Registrar.test")},
-        {"web link", QStringLiteral("Registrar WHOIS Server: https://registrar.test/whois\nx"), QString()},
+        {"web link", QStringLiteral("Registrar WHOIS Server: https://registrar.test/whois\nx"),
+         QString()},
         {"no line end", QStringLiteral("Registrar WHOIS Server: whois.registrar.test"), QString()},
         {"empty value", QStringLiteral("Registrar WHOIS Server:\nx"), QString()},
         {"list of hosts", QStringLiteral("Registrar WHOIS Server: a.test;b.test\nx"), QString()},
@@ -67,12 +68,13 @@ TEST_F(WhoisReferralTest, RdapRelatedLink)
 {
     const QString rdap = QStringLiteral(
         "RDAP: https://rdap.registry.test/domain/a.test\n\nlinks:value: x\nlinks:rel: related\n"
-        "links:href: https://rdap.Registrar.test/domain/A.test\nlinks:type: application/rdap+json\n");
+        "links:href: https://rdap.Registrar.test/domain/A.test\nlinks:type: "
+        "application/rdap+json\n");
     EXPECT_EQ(referral.GetRegistrarWhoisServer(rdap, server),
               QStringLiteral("https://rdap.Registrar.test/domain/A.test"));
 
-    const QString unsafe = QStringLiteral(
-        "RDAP: x\n\nlinks:rel: related\nlinks:href: file:///etc/passwd\n");
+    const QString unsafe =
+        QStringLiteral("RDAP: x\n\nlinks:rel: related\nlinks:href: file:///etc/passwd\n");
     EXPECT_EQ(referral.GetRegistrarWhoisServer(unsafe, server), QString());
 }
 
@@ -97,11 +99,13 @@ TEST_F(WhoisReferralTest, AcceptedReferralForms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
-        EXPECT_EQ(WhoisReferral::AcceptedReferral(QString::fromUtf16(c.text)), QString::fromUtf16(c.accepted));
+        EXPECT_EQ(WhoisReferral::AcceptedReferral(QString::fromUtf16(c.text)),
+                  QString::fromUtf16(c.accepted));
     }
     EXPECT_EQ(WhoisReferral::AcceptedReferral(longLabel + QStringLiteral(".test")), QString());
-    EXPECT_EQ(WhoisReferral::AcceptedReferral(QString(63, QLatin1Char('a')) + QStringLiteral(".test")),
-              QString(63, QLatin1Char('a')) + QStringLiteral(".test"));
+    EXPECT_EQ(
+        WhoisReferral::AcceptedReferral(QString(63, QLatin1Char('a')) + QStringLiteral(".test")),
+        QString(63, QLatin1Char('a')) + QStringLiteral(".test"));
     QString tooLong;
     for (int i = 0; i < 64; ++i)
         tooLong += QStringLiteral("abc.");
@@ -113,19 +117,20 @@ TEST_F(WhoisReferralTest, IpReferrals)
     const QString arin = QStringLiteral("whois.arin.net");
     int port = 43;
     QString query = QStringLiteral("192.0.2.1");
-    EXPECT_EQ(referral.GetIpWhoisReferral(QStringLiteral("ReferralServer: rwhois://rwhois.isp.test:4321\n"),
-                                          QStringLiteral("WHOIS.ARIN.NET"), port, query),
+    EXPECT_EQ(referral.GetIpWhoisReferral(
+                  QStringLiteral("ReferralServer: rwhois://rwhois.isp.test:4321\n"),
+                  QStringLiteral("WHOIS.ARIN.NET"), port, query),
               QStringLiteral("rwhois.isp.test"));
     EXPECT_EQ(port, 4321);
 
     port = 43;
-    EXPECT_EQ(referral.GetIpWhoisReferral(QStringLiteral("ReferralServer: whois://bad host:99999\n"), arin,
-                                          port, query),
+    EXPECT_EQ(referral.GetIpWhoisReferral(
+                  QStringLiteral("ReferralServer: whois://bad host:99999\n"), arin, port, query),
               QString());
     EXPECT_EQ(port, 43);
 
-    EXPECT_EQ(referral.GetIpWhoisReferral(QStringLiteral("NetType:    Allocated to RIPE NCC\n"), arin, port,
-                                          query),
+    EXPECT_EQ(referral.GetIpWhoisReferral(QStringLiteral("NetType:    Allocated to RIPE NCC\n"),
+                                          arin, port, query),
               QStringLiteral("whois.ripe.net"));
 
     const QString handles = QStringLiteral("Org (NET-192-0-0-0-1) and Sub (NET-192-0-2-0-1)\n");

@@ -4,6 +4,7 @@
 
 #include "foundation/DateParser.h"
 #include "lookup/BuiltInTokenList.h"
+#include "lookup/RdapFlattener.h"
 #include "lookup/WhoisAvailability.h"
 #include "lookup/WhoisFieldExtractor.h"
 #include "lookup/WhoisReferral.h"
@@ -30,11 +31,19 @@ const QString kDataRoot = QStringLiteral(KESTRAVA_TEST_DATA "/whois/");
 // Flattened RDAP replies are asked of this base address.
 const QString kRdapServer = QStringLiteral("https://rdap.example/");
 
+/// The reply as the parser gets it: a whois reply as received, an RDAP
+/// reply flattened as the RDAP transport does.
 QString readSample(const QString& relativePath)
 {
     QFile file(kDataRoot + relativePath);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
-    return QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (!relativePath.endsWith(u".json"))
+        return QString::fromUtf8(bytes);
+    QStringList lines;
+    EXPECT_TRUE(RdapFlattener::flatten(bytes, lines));
+    return QStringLiteral("RDAP: ") + kRdapServer + QStringLiteral("domain/x\n\n") +
+           lines.join(u'\n') + u'\n';
 }
 
 /// The server that answered: the first folder of the sample's path.
@@ -78,8 +87,10 @@ struct Fixture
                                                BuiltInTokenListNumber::kRegistrar);
         QString name;
         ExtractValueAfterTokenPair(
-            reply.text(), name, QStringLiteral("entities:roles: registrar"), QStringLiteral("entities:roles: "),
-            QStringLiteral("entities:vcardArray: fn\nentities:vcardArray: text\nentities:vcardArray: "),
+            reply.text(), name, QStringLiteral("entities:roles: registrar"),
+            QStringLiteral("entities:roles: "),
+            QStringLiteral(
+                "entities:vcardArray: fn\nentities:vcardArray: text\nentities:vcardArray: "),
             QStringLiteral("\n"));
         return name;
     }
@@ -101,39 +112,39 @@ struct RegisteredSample
 
 // clang-format off
 const RegisteredSample kRegisteredSamples[] = {
-    {"rdap/domain-EXAMPLE.COM-rct-valid.txt", 0, 0, u"Example Inc.",
+    {"rdap/domain-EXAMPLE.COM-rct-valid.json", 0, 0, u"Example Inc.",
      u"NS1.EXAMPLE.COM,NS2.EXAMPLE.COM,NS3.EXAMPLE.COM,NS4.EXAMPLE.COM",
      u"client delete prohibited,client transfer prohibited,client update prohibited,server delete prohibited,server transfer prohibited,server update prohibited",
      u"https://rdap.markmonitor.com/rdap/domain/EXAMPLE.COM"},
-    {"rdap/domain-afnic.fr.txt", 0, 0, nullptr,
+    {"rdap/domain-afnic.fr.json", 0, 0, nullptr,
      u"ns2.nic.fr,ns1.nic.fr,ns3.nic.fr",
      u"active",
      u""},
-    {"rdap/domain-example.com-redacted.txt", 0, 0, u"Example Registrar Inc.",
+    {"rdap/domain-example.com-redacted.json", 0, 0, u"Example Registrar Inc.",
      u"ns1.example.com,ns2.example.com",
      u"client transfer prohibited,server delete prohibited,server transfer prohibited,server update prohibited",
      u""},
-    {"rdap/domain-example.cz.txt", 0, 0, nullptr,
+    {"rdap/domain-example.cz.json", 0, 0, nullptr,
      u"ns2.pipni.cz,ns3.pipni.cz,ns.pipni.cz",
      u"active",
      u""},
-    {"rdap/domain-hhgames.com.txt", 0, 0, u"Sea Wasp, LLC",
+    {"rdap/domain-hhgames.com.json", 0, 0, u"Sea Wasp, LLC",
      u"NS1.FABULOUS.COM,NS2.FABULOUS.COM,NS3.FABULOUS.COM,NS4.FABULOUS.COM",
      u"client delete prohibited,client transfer prohibited,client update prohibited",
      u"https://rdap.fabulous.com/rdap/domain/HHGAMES.COM"},
-    {"rdap/domain-home.moscow.txt", 0, 0, nullptr,
+    {"rdap/domain-home.moscow.json", 0, 0, nullptr,
      u"ns1.reg.ru,ns2.reg.ru",
      u"client transfer prohibited",
      u""},
-    {"rdap/domain-lemonde.fr.txt", 0, 0, u"NAMESHIELD",
+    {"rdap/domain-lemonde.fr.json", 0, 0, u"NAMESHIELD",
      u"ns-cloud-b4.googledomains.com,ns-cloud-b2.googledomains.com,ns-cloud-b3.googledomains.com,ns-cloud-b1.googledomains.com",
      u"server delete prohibited,server recover prohibited,server transfer prohibited,server update prohibited",
      u""},
-    {"rdap/domain-microsoft.click.txt", 0, 0, nullptr,
+    {"rdap/domain-microsoft.click.json", 0, 0, nullptr,
      u"ns4-08.azure-dns.info,ns2-08.azure-dns.net,ns3-08.azure-dns.org,ns1-08.azure-dns.com",
      u"client delete prohibited,client transfer prohibited,client update prohibited",
      u""},
-    {"rdap/domain-nomeo.com.txt", 0, 0, u"Nomeo BV",
+    {"rdap/domain-nomeo.com.json", 0, 0, u"Nomeo BV",
      u"ns53.be",
      u"active",
      u""},
@@ -363,11 +374,13 @@ TEST_P(RegisteredSamples, GiveTheValuesOfTheReply)
     EXPECT_TRUE(WhoisAvailability::CanDecideAvailability(reply.text()));
     EXPECT_TRUE(f.availability.IsDomainRegistered(reply.text(), server));
     if (sample.expiry) {
-        EXPECT_EQ(f.date(reply, server, WhoisTokenKeys::kExpiryDateToken, BuiltInTokenListNumber::kExpiryDate),
+        EXPECT_EQ(f.date(reply, server, WhoisTokenKeys::kExpiryDateToken,
+                         BuiltInTokenListNumber::kExpiryDate),
                   sample.expiry);
     }
     if (sample.created) {
-        EXPECT_EQ(f.date(reply, server, WhoisTokenKeys::kCreatedDateToken, BuiltInTokenListNumber::kCreatedDate),
+        EXPECT_EQ(f.date(reply, server, WhoisTokenKeys::kCreatedDateToken,
+                         BuiltInTokenListNumber::kCreatedDate),
                   sample.created);
     }
     if (sample.registrar) {
@@ -380,9 +393,11 @@ TEST_P(RegisteredSamples, GiveTheValuesOfTheReply)
     }
     if (sample.status) {
         QString status;
-        EXPECT_EQ(f.extractor.ExtractWhoisStatus(reply, server, status), QString::fromUtf16(sample.status));
+        EXPECT_EQ(f.extractor.ExtractWhoisStatus(reply, server, status),
+                  QString::fromUtf16(sample.status));
     }
-    EXPECT_EQ(f.referral.GetRegistrarWhoisServer(reply.text(), server), QString::fromUtf16(sample.referral));
+    EXPECT_EQ(f.referral.GetRegistrarWhoisServer(reply.text(), server),
+              QString::fromUtf16(sample.referral));
 }
 
 INSTANTIATE_TEST_SUITE_P(WhoisSamples, RegisteredSamples, ::testing::ValuesIn(kRegisteredSamples),
@@ -391,9 +406,12 @@ INSTANTIATE_TEST_SUITE_P(WhoisSamples, RegisteredSamples, ::testing::ValuesIn(kR
 // Registrar servers answer the second lookup; the availability is decided
 // from the registry's reply only.
 const QStringList kRegistrarServers = {
-    QStringLiteral("whois.enom.com"),          QStringLiteral("whois.gandi.net"),
-    QStringLiteral("whois.godaddy.com"),       QStringLiteral("whois.markmonitor.com"),
-    QStringLiteral("whois.networksolutions.com"), QStringLiteral("whois.tucows.com"),
+    QStringLiteral("whois.enom.com"),
+    QStringLiteral("whois.gandi.net"),
+    QStringLiteral("whois.godaddy.com"),
+    QStringLiteral("whois.markmonitor.com"),
+    QStringLiteral("whois.networksolutions.com"),
+    QStringLiteral("whois.tucows.com"),
 };
 
 // Servers whose "not registered" wording in these replies neither the
@@ -411,7 +429,8 @@ TEST(WhoisSamples, AvailabilityOfEveryRegistryReply)
     // Per server in the order a user meets them: a free name first (which
     // may teach the server its token), then a registered one, then a refusal.
     std::map<QString, QStringList> byServer;
-    QDirIterator it(kDataRoot, {QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(kDataRoot, {QStringLiteral("*.txt")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next().mid(kDataRoot.size());
         if (path.startsWith(u"rdap/") || kRegistrarServers.contains(serverOf(path)))
@@ -424,7 +443,9 @@ TEST(WhoisSamples, AvailabilityOfEveryRegistryReply)
     for (auto& [server, paths] : byServer) {
         std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
             const auto rank = [](const QString& p) {
-                return p.contains(u"status_available") ? 0 : p.contains(u"status_registered") ? 1 : 2;
+                return p.contains(u"status_available")    ? 0
+                       : p.contains(u"status_registered") ? 1
+                                                          : 2;
             };
             return rank(a) < rank(b);
         });

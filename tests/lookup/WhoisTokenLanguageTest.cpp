@@ -25,7 +25,8 @@ struct ValueCase
 // Each case runs on the plain text and on a prepared reply, which must agree.
 const ValueCase kValueCases[] = {
     {"label inside a longer label, final full stop dropped", u"Expiration Date:",
-     u"Domain: example.test\nRegistrar Registration Expiration Date: 2026-05-01T00:00:00Z.\nStatus: ok\n",
+     u"Domain: example.test\nRegistrar Registration Expiration Date: "
+     u"2026-05-01T00:00:00Z.\nStatus: ok\n",
      u"2026-05-01T00:00:00Z"},
     {"blank own line, value on an indented following line", u"Registrar:",
      u"Registrar:\n\n   Example Registrar, Inc.\nStatus: ok\n", u"Example Registrar, Inc"},
@@ -42,8 +43,8 @@ const ValueCase kValueCases[] = {
     {"csv skips empty fields", u"csv[3]", u"a,,b,c", u"c"},
     {"csv prefix in any case", u"CSV[2]", u"a,b,c", u"b"},
     {"csv needs two fields", u"csv[1]", u"single", u""},
-    {"csv on several lines falls back to the label", u"csv[2]",
-     u"a,b\ncsv[2]: labelled\n", u"labelled"},
+    {"csv on several lines falls back to the label", u"csv[2]", u"a,b\ncsv[2]: labelled\n",
+     u"labelled"},
     {"csv field number out of range", u"csv[7]", u"a,b,c", u""},
     {"csv with a huge field number", u"csv[99999999999999999999]", u"a,b,c", u""},
     {"first alternative wins over an earlier label", u"{lf}Domain Status:\n{lf}Status:",
@@ -66,10 +67,10 @@ const ValueCase kValueCases[] = {
     {"#L#0 is no line number: the label is searched after the anchor", u"Contact@@#L#0",
      u"Contact #L#0 value\n", u"value"},
     {"#L#10 is no line number", u"Contact@@#L#10", u"Contact\none\n#L#10: ten\n", u"ten"},
-    {"any three characters before the number", u"Contact@@Fax2",
-     u"Contact\n first\n second \n", u"second"},
-    {"fewer lines than the number: label search", u"Contact@@Fax9",
-     u"Contact\nFax9: 12\nend\n", u"12"},
+    {"any three characters before the number", u"Contact@@Fax2", u"Contact\n first\n second \n",
+     u"second"},
+    {"fewer lines than the number: label search", u"Contact@@Fax9", u"Contact\nFax9: 12\nend\n",
+     u"12"},
 };
 
 class ExtractTokenValueTable : public ::testing::TestWithParam<ValueCase>
@@ -88,7 +89,8 @@ TEST_P(ExtractTokenValueTable, ReadsTheValue)
     EXPECT_EQ(ExtractTokenValue(view, setting, true, &reply), q(c.value)) << "prepared reply";
 }
 
-INSTANTIATE_TEST_SUITE_P(WhoisTokenLanguage, ExtractTokenValueTable, ::testing::ValuesIn(kValueCases),
+INSTANTIATE_TEST_SUITE_P(WhoisTokenLanguage, ExtractTokenValueTable,
+                         ::testing::ValuesIn(kValueCases),
                          [](const auto& info) { return ParamTestName(info.param.name); });
 
 TEST(WhoisTokenLanguage, KeepModeLeavesTheTextAndConsumeModeMovesPastTheLabel)
@@ -174,7 +176,8 @@ TEST_P(ExtractTokenBlockTable, ReadsTheBlock)
     EXPECT_EQ(ExtractTokenBlock(q(c.reply), WhoisTokenSetting(q(c.setting))), q(c.block));
 }
 
-INSTANTIATE_TEST_SUITE_P(WhoisTokenLanguage, ExtractTokenBlockTable, ::testing::ValuesIn(kBlockCases));
+INSTANTIATE_TEST_SUITE_P(WhoisTokenLanguage, ExtractTokenBlockTable,
+                         ::testing::ValuesIn(kBlockCases));
 
 struct MultiLineCase
 {
@@ -191,10 +194,10 @@ const MultiLineCase kMultiLineCases[] = {
      u"Registrant Country: NL\nend\n",
      u"1 Main Road\nSuite 2\nSpringfield\nNL"},
     {"first label missing gives nothing for the alternative",
-     u"#ML#Registrant Street:#Registrant City:#",
-     u"Registrant City: Springfield\nend\n", u""},
+     u"#ML#Registrant Street:#Registrant City:#", u"Registrant City: Springfield\nend\n", u""},
     {"anchored list moves past the anchor", u"nic-hdl:@@#ML#contact:#address:#country:#",
-     u"contact: Wrong\nnic-hdl: H1\ncontact: Jane Doe\naddress: 1 Road\naddress: Town\ncountry: NL\nx\n",
+     u"contact: Wrong\nnic-hdl: H1\ncontact: Jane Doe\naddress: 1 Road\naddress: Town\ncountry: "
+     u"NL\nx\n",
      u"Jane Doe\n1 Road\nTown\nNL"},
     {"labels out of order are not found", u"#ML#B:#A:#", u"A: 1\nB: 2\nend\n", u"2"},
     {"block alternative", u"#ML#Nothing:#\nRegistrant:",
@@ -213,10 +216,12 @@ TEST_P(ExtractMultiLineTable, CollectsTheLines)
 {
     const MultiLineCase& c = GetParam();
     const WhoisReply reply(q(c.reply));
-    EXPECT_EQ(ExtractMultiLineValues(reply.view(), WhoisTokenSetting(q(c.setting)), &reply), q(c.value));
+    EXPECT_EQ(ExtractMultiLineValues(reply.view(), WhoisTokenSetting(q(c.setting)), &reply),
+              q(c.value));
 }
 
-INSTANTIATE_TEST_SUITE_P(WhoisTokenLanguage, ExtractMultiLineTable, ::testing::ValuesIn(kMultiLineCases));
+INSTANTIATE_TEST_SUITE_P(WhoisTokenLanguage, ExtractMultiLineTable,
+                         ::testing::ValuesIn(kMultiLineCases));
 
 TEST(WhoisTokenLanguage, ValueAfterTokenPairReadsWithinTheOuterSection)
 {
@@ -226,18 +231,22 @@ TEST(WhoisTokenLanguage, ValueAfterTokenPairReadsWithinTheOuterSection)
         QStringLiteral("entities:vcardArray: fn\nentities:vcardArray: text\nentities:vcardArray: ");
     const QString innerEnd = QStringLiteral("\n");
     const QString rdap = QStringLiteral(
-        "RDAP: x\n\nentities:roles: registrant\nentities:vcardArray: fn\nentities:vcardArray: text\n"
+        "RDAP: x\n\nentities:roles: registrant\nentities:vcardArray: fn\nentities:vcardArray: "
+        "text\n"
         "entities:vcardArray: Owner\nentities:roles: REGISTRAR\nentities:vcardArray: fn\n"
-        "entities:vcardArray: text\nentities:vcardArray: Example Registrar\nentities:roles: abuse\n");
+        "entities:vcardArray: text\nentities:vcardArray: Example Registrar\nentities:roles: "
+        "abuse\n");
     QString result = QStringLiteral("unchanged");
-    EXPECT_TRUE(ExtractValueAfterTokenPair(rdap, result, outerStart, outerEnd, innerStart, innerEnd));
+    EXPECT_TRUE(
+        ExtractValueAfterTokenPair(rdap, result, outerStart, outerEnd, innerStart, innerEnd));
     EXPECT_EQ(result, QStringLiteral("Example Registrar"));
 
     // No outer end: the section runs to the end of the text.
     const QString last = QStringLiteral(
         "entities:roles: registrar\nentities:vcardArray: fn\nentities:vcardArray: text\n"
         "entities:vcardArray: Last One\n");
-    EXPECT_TRUE(ExtractValueAfterTokenPair(last, result, outerStart, outerEnd, innerStart, innerEnd));
+    EXPECT_TRUE(
+        ExtractValueAfterTokenPair(last, result, outerStart, outerEnd, innerStart, innerEnd));
     EXPECT_EQ(result, QStringLiteral("Last One"));
 
     result = QStringLiteral("unchanged");
