@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QString>
-
-#include <span>
+#include <QStringList>
 
 /// Names of the token settings of a whois server section: each names the
 /// labels that precede one field of a reply.
@@ -49,13 +48,14 @@ inline constexpr int kDeletionDate = 441;
 
 /// The labels a field is found by when a whois server has no setting of its
 /// own for it: what lets the parser read the common reply layouts without
-/// any configuration. The order of the lines is the order they are tried in.
+/// any configuration. Each list is the program's text resource of its number
+/// (Windows-1252 text, one label per line, read through LoadTextResource);
+/// the order of the lines is the order they are tried in.
 class BuiltInTokenList final
 {
 public:
-    /// The lines of list `number`; empty for an unknown number.
-    static std::span<const char16_t* const> lines(int number);
-    /// The list as one setting text, lines joined by CR LF; empty for an
-    /// unknown number.
+    /// The list as one setting text, trimmed; empty for an unknown number.
     static QString text(int number);
+    /// The labels of the list, in order; empty for an unknown number.
+    static QStringList lines(int number);
 };

@@ -1,6 +1,5 @@
 #include "lookup/WhoisTokenSettings.h"
 
-#include "lookup/BuiltInTokenList.h"
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisTokenSetting.h"
@@ -38,13 +37,6 @@ std::shared_ptr<WhoisTokenSettings> WhoisTokenSettings::current()
     return instance;
 }
 
-QString WhoisTokenSettings::GetServerTokenSetting(const QString& server, const QString& tokenKey,
-                                                  int listNumber) const
-{
-    const QString own = server.isEmpty() ? QString() : m_store->readString(server, tokenKey);
-    return own.isEmpty() ? BuiltInTokenList::text(listNumber) : own;
-}
-
 void WhoisTokenSettings::dropIfStale() const
 {
     const quint64 generation = m_store->generation();
@@ -72,7 +64,8 @@ WhoisTokenSettings::setting(const QString& server, const QString& tokenKey, int 
     // Read outside the lock: the store has its own, and a concurrent reader
     // at worst parses the same text twice.
     const quint64 generation = m_store->generation();
-    auto parsedSetting = parsed(GetServerTokenSetting(server, tokenKey, listNumber));
+    auto parsedSetting =
+        parsed(WhoisServerSettings(m_store).GetServerTokenSetting(server, tokenKey, listNumber));
     QMutexLocker lock(&m_mutex);
     if (generation == m_generation)
         m_byKey.insert(cacheKey, parsedSetting);

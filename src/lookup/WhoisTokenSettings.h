@@ -9,10 +9,10 @@
 class ProfileStore;
 class WhoisTokenSetting;
 
-/// The token settings of the whois servers: a server's own value of a token
-/// key, else the built-in list of that key (the list is not written back);
-/// and the other per-server texts the parsers read for every reply (search
-/// token, cleanup markers, referral token, date order).
+/// The token settings of the whois servers (a server's own value of a token
+/// key, else the built-in list of that key), parsed; and the other
+/// per-server texts the parsers read for every reply (search token, cleanup
+/// markers, referral token, date order).
 ///
 /// Values are read and parsed once and kept until anything is written
 /// through the store, which every reply would otherwise repeat for each of
@@ -31,12 +31,8 @@ public:
 
     const std::shared_ptr<ProfileStore>& store() const { return m_store; }
 
-    /// The server's value of `tokenKey`; when that is empty, the built-in
-    /// list `listNumber` (empty when no such list exists). A server text
-    /// that is empty names no section: the built-in list applies.
-    QString GetServerTokenSetting(const QString& server, const QString& tokenKey,
-                                  int listNumber) const;
-    /// GetServerTokenSetting, parsed.
+    /// WhoisServerSettings::GetServerTokenSetting, parsed: the server's value
+    /// of `tokenKey`, else built-in list `listNumber`.
     std::shared_ptr<const WhoisTokenSetting> setting(const QString& server, const QString& tokenKey,
                                                      int listNumber) const;
     /// A fixed setting text, parsed.

@@ -30,12 +30,12 @@ TEST(BuiltInTokenList, EveryFieldHasItsListOfLabels)
                               {440, 12}, {425, 2},  {426, 2},  {432, 10}, {433, 27}};
     for (const ListSize& size : sizes) {
         SCOPED_TRACE(size.number);
-        EXPECT_EQ(BuiltInTokenList::lines(size.number).size(), size.lines);
-        // Joined and parsed again, the list gives its lines back in order.
+        const QStringList lines = BuiltInTokenList::lines(size.number);
+        EXPECT_EQ(std::size_t(lines.size()), size.lines);
         const WhoisTokenSetting setting(BuiltInTokenList::text(size.number));
         EXPECT_EQ(setting.alternatives().size(), size.lines);
-        for (const char16_t* line : BuiltInTokenList::lines(size.number))
-            EXPECT_EQ(q(line), q(line).trimmed());
+        for (const QString& line : lines)
+            EXPECT_EQ(line, line.trimmed());
     }
     EXPECT_TRUE(BuiltInTokenList::lines(423).empty());
     EXPECT_TRUE(BuiltInTokenList::text(423).isEmpty());
@@ -43,10 +43,13 @@ TEST(BuiltInTokenList, EveryFieldHasItsListOfLabels)
 
 TEST(BuiltInTokenList, KeepsNonAsciiLabels)
 {
-    const auto expiry = BuiltInTokenList::lines(BuiltInTokenListNumber::kExpiryDate);
-    EXPECT_EQ(q(expiry[36]),
+    const QStringList expiry = BuiltInTokenList::lines(BuiltInTokenListNumber::kExpiryDate);
+    EXPECT_EQ(expiry.front(), QStringLiteral("Record will be expiring on date"));
+    EXPECT_EQ(expiry[36],
               QStringLiteral("Data de expira\u00e7\u00e3o / Expiration Date (dd/mm/yyyy):"));
-    EXPECT_EQ(q(expiry.back()), QStringLiteral("{lf}Expiration Time:"));
+    EXPECT_EQ(expiry.back(), QStringLiteral("{lf}Expiration Time:"));
+    EXPECT_EQ(BuiltInTokenList::lines(BuiltInTokenListNumber::kRegistrantAddress)[4],
+              QStringLiteral("nic-hdl:@@#ML#contact:#address:#country:#"));
 }
 
 class TokenSettingsTest : public ::testing::Test
@@ -66,7 +69,7 @@ TEST_F(TokenSettingsTest, StatusOnAFirstLineIsFoundOnlyByTheLabelWithoutLineStar
     const WhoisReply inside(QStringLiteral("Domain Name: example.test\nDomain Status: ok\nx\n"));
     const WhoisReply first(QStringLiteral("Domain Status: ok\nx\n"));
     const auto status = BuiltInTokenList::lines(BuiltInTokenListNumber::kStatus);
-    EXPECT_EQ(q(status[6]), QStringLiteral("{lf}Domain Status:"));
+    EXPECT_EQ(status[6], QStringLiteral("{lf}Domain Status:"));
     EXPECT_EQ(
         extractor.ExtractWhoisField(inside, server, statusKey, BuiltInTokenListNumber::kStatus),
         QStringLiteral("ok"));
@@ -85,7 +88,7 @@ TEST_F(TokenSettingsTest, OwnSettingReplacesTheBuiltInListWithoutFallback)
 {
     const WhoisReply reply(QStringLiteral("x\nDomain Status: ok\nState: active\nend\n"));
     store->writeString(server, statusKey, QStringLiteral("State:"));
-    EXPECT_EQ(settings->GetServerTokenSetting(server, statusKey, BuiltInTokenListNumber::kStatus),
+    EXPECT_EQ(settings->setting(server, statusKey, BuiltInTokenListNumber::kStatus)->text(),
               QStringLiteral("State:"));
     EXPECT_EQ(
         extractor.ExtractWhoisField(reply, server, statusKey, BuiltInTokenListNumber::kStatus),
@@ -96,7 +99,7 @@ TEST_F(TokenSettingsTest, OwnSettingReplacesTheBuiltInListWithoutFallback)
         extractor.ExtractWhoisField(reply, server, statusKey, BuiltInTokenListNumber::kStatus),
         QString());
     // The built-in list is never written into the server's section.
-    EXPECT_EQ(settings->GetServerTokenSetting(QStringLiteral("other.test"), statusKey, 416),
+    EXPECT_EQ(settings->setting(QStringLiteral("other.test"), statusKey, 416)->text(),
               BuiltInTokenList::text(416));
     EXPECT_FALSE(store->contains(QStringLiteral("other.test"), statusKey));
 }
