@@ -97,10 +97,10 @@ public:
             row.availability = text.contains(QLatin1String("RDAP: 404:Domain not found"))
                                    ? QStringLiteral("Available")
                                    : QStringLiteral("NA");
-        } else if (!WhoisAvailability::IsFailedLookupText(text)) {
-            const bool registered = m_availability.IsDomainRegistered(text, server);
-            if (registered || !WhoisAvailability::IsRefusedQuery(text))
-                row.availability = registered ? QStringLiteral("NA") : QStringLiteral("Available");
+        } else if (WhoisAvailability::CanDecideAvailability(text)) {
+            row.availability = m_availability.IsDomainRegistered(text, server)
+                                   ? QStringLiteral("NA")
+                                   : QStringLiteral("Available");
         }
         const QString dateFormat = m_settings->dateFormat(server);
         const std::pair<const char16_t*, int> dateTokens[] = {

@@ -41,7 +41,8 @@ public:
     /// not-registered phrase, so it must not decide the availability either.
     static bool IsRefusedQuery(QStringView reply);
     /// False for the replies above: the caller then leaves the domain's
-    /// availability as it was.
+    /// availability as it was. Asked before IsDomainRegistered, so that no
+    /// token is learnt from such a reply either.
     static bool CanDecideAvailability(QStringView reply);
 
 private:

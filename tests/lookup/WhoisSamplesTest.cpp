@@ -476,4 +476,40 @@ TEST(WhoisSamples, AnEmptyRegistrarReplyDecidesNothing)
     EXPECT_FALSE(WhoisAvailability::CanDecideAvailability(reply));
 }
 
+TEST(WhoisSamples, ContactsOfAFullRegistryReply)
+{
+    const QString server = QStringLiteral("whois.donuts.co");
+    const WhoisReply reply(
+        readSample(QStringLiteral("whois.donuts.co/bike/status_registered.txt")));
+    Fixture f;
+    const auto field = [&](const char16_t* tokenKey, int list) {
+        return f.extractor.ExtractWhoisField(reply, server, key(tokenKey), list);
+    };
+    const auto email = [&](const char16_t* tokenKey, int list) {
+        return f.extractor.ExtractWhoisEmail(reply, server, key(tokenKey), list);
+    };
+    EXPECT_EQ(f.extractor.ExtractWhoisOwner(reply, server), QStringLiteral("Marko Matenda"));
+    EXPECT_EQ(field(WhoisTokenKeys::kCountryToken, BuiltInTokenListNumber::kCountry),
+              QStringLiteral("HR"));
+    EXPECT_EQ(field(WhoisTokenKeys::kDomainIdToken, BuiltInTokenListNumber::kDomainId),
+              QStringLiteral("e25432d5c94440c4a8ca0e5ecbc13904-DONUTS"));
+    const QString address = QStringLiteral("marko.matenda@gmail.com");
+    EXPECT_EQ(
+        email(WhoisTokenKeys::kRegistrantEmailToken, BuiltInTokenListNumber::kRegistrantEmail),
+        address);
+    EXPECT_EQ(email(WhoisTokenKeys::kAdminEmailToken, BuiltInTokenListNumber::kAdminEmail),
+              address);
+    EXPECT_EQ(email(WhoisTokenKeys::kTechEmailToken, BuiltInTokenListNumber::kTechEmail), address);
+    EXPECT_EQ(f.extractor.ExtractWhoisPhone(reply, server, key(WhoisTokenKeys::kAdminPhoneToken),
+                                            BuiltInTokenListNumber::kAdminPhone,
+                                            BuiltInTokenListNumber::kAdminEmail),
+              QStringLiteral("+385.916283632"));
+    // The built-in address layouts know "Registrant State:" and "Registrant
+    // PostalCode:", not this reply's "State/Province" and "Postal Code".
+    EXPECT_EQ(f.extractor.ExtractMultiLineField(reply, server,
+                                                key(WhoisTokenKeys::kRegistrantAddressToken),
+                                                BuiltInTokenListNumber::kRegistrantAddress),
+              QStringLiteral("Ante Starcevica 9\nBjelovar\nHR"));
+}
+
 } // namespace
