@@ -33,10 +33,10 @@ qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
     const qsizetype start = within.data() - base;
     const qsizetype end = start + within.size();
     auto known = m_known.find(&label);
-    if (known == m_known.end() || start < known->second.from ||
-        (known->second.found >= 0 && start > known->second.found)) {
+    if (known == m_known.end() || known->second.text.constData() != label.text.constData() ||
+        start < known->second.from || (known->second.found >= 0 && start > known->second.found)) {
         const qsizetype at = QStringView(m_text).indexOf(label.text, start);
-        known = m_known.insert_or_assign(&label, Known{start, at}).first;
+        known = m_known.insert_or_assign(&label, Known{label.text, start, at}).first;
     }
     const qsizetype found = known->second.found;
     if (found < 0 || found + label.text.size() > end)

@@ -46,9 +46,12 @@ public:
 
 private:
     /// What is known of one label: no occurrence in [from, found), and one
-    /// at `found` (-1: none at or after `from`).
+    /// at `found` (-1: none at or after `from`). `text` shares the label's
+    /// characters, so a label made later at the same address (after a
+    /// setting was parsed again) is told apart by its own characters.
     struct Known
     {
+        QString text;
         qsizetype from;
         qsizetype found;
     };
