@@ -49,14 +49,3 @@ void ShellFixture::makeProject(const QString& folder, const QString& file) const
     f.open(QIODevice::WriteOnly);
     f.write("project");
 }
-
-bool waitUntil(const std::function<bool()>& done, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}

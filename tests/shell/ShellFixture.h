@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitUntil.h"
+
 #include "shell/ProjectDialogs.h"
 #include "shell/ProjectDocument.h"
 #include "support/TempProfile.h"
@@ -105,6 +107,3 @@ private:
     QByteArray m_savedDataDir;
     bool m_hadDataDir;
 };
-
-/// Processes posted events until `done` is true or the deadline passes.
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000);
