@@ -3,6 +3,7 @@
 #include "foundation/CGenericDataRow.h"
 #include "foundation/CSortableObArray.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -79,7 +80,7 @@ template <typename T> int threeWay(T a, T b)
 }
 
 // CompareCells(a, b) on keys: b's cell against a's value.
-int compareKeys(const SortKey& a, const SortKey& b, KeyKind kind)
+int compareKeys(const SortKey& a, const SortKey& b, KeyKind kind, bool foldedTexts)
 {
     if (a.presence && b.presence) {
         const bool aEmpty = a.presence == 1;
@@ -94,7 +95,10 @@ int compareKeys(const SortKey& a, const SortKey& b, KeyKind kind)
         case KeyKind::Date:
             return threeWay(a.number, b.number);
         case KeyKind::Text: {
-            const int c = QString::compare(*a.text, *b.text, Qt::CaseInsensitive);
+            // Texts already folded compare by code unit, as the case-blind
+            // comparison compares their folded units.
+            const int c = foldedTexts ? QString::compare(*a.text, *b.text, Qt::CaseSensitive)
+                                      : QString::compare(*a.text, *b.text, Qt::CaseInsensitive);
             return (c > 0) - (c < 0);
         }
         case KeyKind::None:
@@ -138,8 +142,29 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
         else
             value.toNumber(&key.number);
     }
+    // Folding each text once instead of at every comparison gives the same
+    // order as long as no text holds a surrogate pair, whose folding depends
+    // on its neighbour.
+    std::vector<QString> folded;
+    const auto hasSurrogate = [](const SortKey& key) {
+        return key.text && std::any_of(key.text->begin(), key.text->end(),
+                                       [](QChar c) { return c.isSurrogate(); });
+    };
+    if (kind == KeyKind::Text && std::none_of(keys.begin(), keys.end(), hasSurrogate)) {
+        folded.resize(keys.size());
+        for (SortKey& key : keys) {
+            if (!key.text)
+                continue;
+            QString& f = folded[key.index];
+            f = *key.text;
+            for (QChar& c : f)
+                c = c.toCaseFolded();
+            key.text = &f;
+        }
+    }
+    const bool foldedTexts = !folded.empty();
     ShellSort(keys, [&](const SortKey& later, const SortKey& earlier) {
-        const int c = compareKeys(later, earlier, kind);
+        const int c = compareKeys(later, earlier, kind, foldedTexts);
         return flag ? c : -c;
     });
     std::vector<std::unique_ptr<CGenericDataRow>> sorted;
