@@ -1,10 +1,15 @@
 #include "platform/ProfileStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSettings>
 #include <QVariant>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,21 +93,60 @@ QString ProfileStore::unescapeName(const QString& name)
     return out;
 }
 
-void ProfileStore::loadNamesLocked(Session& s) const
+void ProfileStore::ensureFreshLocked(Session* s) const
 {
-    if (m_namesLoaded)
+    const FileStamp now = stampOf(m_path);
+    if (m_cacheLoaded && now == m_stamp)
         return;
+    if (s) {
+        loadCacheLocked(*s);
+    } else {
+        Session own(m_path);
+        loadCacheLocked(own);
+    }
+    m_stamp = now;
+}
+
+ProfileStore::FileStamp ProfileStore::stampOf(const QString& path)
+{
+    // Every save replaces the file, so a new inode, size or modification
+    // time tells that someone else wrote it since we last read it.
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+            qint64(st.st_mtim.tv_nsec)};
+}
+
+void ProfileStore::loadCacheLocked(Session& s) const
+{
     m_sections.clear();
     m_keys.clear();
+    m_values.clear();
     for (const QString& group : s.settings.childGroups()) {
-        m_sections.insert(group.toLower(), group);
+        const QString lowerGroup = group.toLower();
+        m_sections.insert(lowerGroup, group);
         s.settings.beginGroup(group);
-        auto& keys = m_keys[group.toLower()];
-        for (const QString& key : s.settings.childKeys())
+        auto& keys = m_keys[lowerGroup];
+        for (const QString& key : s.settings.childKeys()) {
             keys.insert(key.toLower(), key);
+            m_values.insert(lowerGroup + QLatin1Char('/') + key.toLower(),
+                            valueToText(s.settings.value(key)));
+        }
         s.settings.endGroup();
     }
-    m_namesLoaded = true;
+    m_cacheLoaded = true;
+}
+
+QStringList ProfileStore::sortedNames(const QHash<QString, QString>& names) const
+{
+    QStringList stored = names.values();
+    std::sort(stored.begin(), stored.end());
+    QStringList out;
+    out.reserve(stored.size());
+    for (const QString& n : stored)
+        out << unescapeName(n);
+    return out;
 }
 
 QString ProfileStore::storedSection(const QString& section) const
@@ -120,40 +164,50 @@ QString ProfileStore::storedKey(const QString& storedSectionName, const QString&
     return it->value(esc.toLower(), esc);
 }
 
-QString ProfileStore::readLocked(Session& s, const QString& section, const QString& key,
+QString ProfileStore::readLocked(Session* s, const QString& section, const QString& key,
                                  bool* found) const
 {
-    loadNamesLocked(s);
+    ensureFreshLocked(s);
     const QString group = storedSection(section);
-    const QString path = group + QLatin1Char('/') + storedKey(group, key);
-    const QVariant v = s.settings.value(path);
-    *found = v.isValid();
-    return *found ? valueToText(v) : QString();
+    const auto it =
+        m_values.constFind(group.toLower() + QLatin1Char('/') + storedKey(group, key).toLower());
+    *found = it != m_values.constEnd();
+    return *found ? *it : QString();
 }
 
 bool ProfileStore::writeLocked(Session& s, const QString& section, const QString& key,
                                const QString& value, bool save)
 {
-    loadNamesLocked(s);
+    ensureFreshLocked(&s);
     const QString group = storedSection(section);
     const QString name = storedKey(group, key);
     s.settings.setValue(group + QLatin1Char('/') + name, value);
     bumpGeneration();
     m_sections.insert(group.toLower(), group);
     m_keys[group.toLower()].insert(name.toLower(), name);
-    if (!save)
-        return true;
+    m_values.insert(group.toLower() + QLatin1Char('/') + name.toLower(), value);
+    return save ? syncLocked(s) : true;
+}
+
+bool ProfileStore::syncLocked(Session& s)
+{
     s.settings.sync();
-    return s.settings.status() == QSettings::NoError;
+    const bool ok = s.settings.status() == QSettings::NoError;
+    if (!ok) {
+        // What is in memory may now differ from the file: read it again.
+        m_cacheLoaded = false;
+        return false;
+    }
+    m_stamp = stampOf(m_path);
+    return true;
 }
 
 QString ProfileStore::readString(const QString& section, const QString& key,
                                  const QString& defaultValue) const
 {
     QMutexLocker lock(&m_mutex);
-    Session s(m_path);
     bool found = false;
-    const QString v = readLocked(s, section, key, &found);
+    const QString v = readLocked(nullptr, section, key, &found);
     return found ? v : defaultValue;
 }
 
@@ -179,9 +233,8 @@ bool ProfileStore::writeInt(const QString& section, const QString& key, int valu
 bool ProfileStore::contains(const QString& section, const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    Session s(m_path);
     bool found = false;
-    readLocked(s, section, key, &found);
+    readLocked(nullptr, section, key, &found);
     return found;
 }
 
@@ -189,51 +242,44 @@ bool ProfileStore::removeKey(const QString& section, const QString& key)
 {
     QMutexLocker lock(&m_mutex);
     Session s(m_path);
-    loadNamesLocked(s);
+    ensureFreshLocked(&s);
     const QString group = storedSection(section);
     const QString name = storedKey(group, key);
     s.settings.remove(group + QLatin1Char('/') + name);
     bumpGeneration();
-    s.settings.sync();
     m_keys[group.toLower()].remove(name.toLower());
-    return s.settings.status() == QSettings::NoError;
+    m_values.remove(group.toLower() + QLatin1Char('/') + name.toLower());
+    return syncLocked(s);
 }
 
 bool ProfileStore::removeSection(const QString& section)
 {
     QMutexLocker lock(&m_mutex);
     Session s(m_path);
-    loadNamesLocked(s);
+    ensureFreshLocked(&s);
     const QString group = storedSection(section);
     s.settings.remove(group);
     bumpGeneration();
-    s.settings.sync();
-    m_sections.remove(group.toLower());
-    m_keys.remove(group.toLower());
-    return s.settings.status() == QSettings::NoError;
+    const QString lowerGroup = group.toLower();
+    for (const QString& lowerKey : m_keys.value(lowerGroup).keys())
+        m_values.remove(lowerGroup + QLatin1Char('/') + lowerKey);
+    m_sections.remove(lowerGroup);
+    m_keys.remove(lowerGroup);
+    return syncLocked(s);
 }
 
 QStringList ProfileStore::sectionNames() const
 {
     QMutexLocker lock(&m_mutex);
-    Session s(m_path);
-    QStringList out;
-    for (const QString& g : s.settings.childGroups())
-        out << unescapeName(g);
-    return out;
+    ensureFreshLocked(nullptr);
+    return sortedNames(m_sections);
 }
 
 QStringList ProfileStore::keyNames(const QString& section) const
 {
     QMutexLocker lock(&m_mutex);
-    Session s(m_path);
-    loadNamesLocked(s);
-    s.settings.beginGroup(storedSection(section));
-    QStringList out;
-    for (const QString& k : s.settings.childKeys())
-        out << unescapeName(k);
-    s.settings.endGroup();
-    return out;
+    ensureFreshLocked(nullptr);
+    return sortedNames(m_keys.value(storedSection(section).toLower()));
 }
 
 QString ProfileStore::updateString(const QString& section, const QString& key,
@@ -243,7 +289,7 @@ QString ProfileStore::updateString(const QString& section, const QString& key,
     QMutexLocker lock(&m_mutex);
     Session s(m_path);
     bool found = false;
-    const QString old = readLocked(s, section, key, &found);
+    const QString old = readLocked(&s, section, key, &found);
     const QString next = change(found ? old : defaultValue);
     writeLocked(s, section, key, next);
     return next;
@@ -270,15 +316,14 @@ bool ProfileStore::batch(const std::function<void(Batch&)>& work)
     work(b);
     if (!b.m_written)
         return true;
-    s.settings.sync();
-    return s.settings.status() == QSettings::NoError;
+    return syncLocked(s);
 }
 
 QString ProfileStore::Batch::readString(const QString& section, const QString& key,
                                         const QString& defaultValue) const
 {
     bool found = false;
-    const QString v = m_store.readLocked(m_session, section, key, &found);
+    const QString v = m_store.readLocked(&m_session, section, key, &found);
     return found ? v : defaultValue;
 }
 
@@ -292,7 +337,7 @@ int ProfileStore::Batch::readInt(const QString& section, const QString& key, int
 bool ProfileStore::Batch::contains(const QString& section, const QString& key) const
 {
     bool found = false;
-    m_store.readLocked(m_session, section, key, &found);
+    m_store.readLocked(&m_session, section, key, &found);
     return found;
 }
 
@@ -310,11 +355,6 @@ void ProfileStore::Batch::writeInt(const QString& section, const QString& key, i
 
 QStringList ProfileStore::Batch::keyNames(const QString& section) const
 {
-    m_store.loadNamesLocked(m_session);
-    m_session.settings.beginGroup(m_store.storedSection(section));
-    QStringList out;
-    for (const QString& k : m_session.settings.childKeys())
-        out << unescapeName(k);
-    m_session.settings.endGroup();
-    return out;
+    m_store.ensureFreshLocked(&m_session);
+    return m_store.sortedNames(m_store.m_keys.value(m_store.storedSection(section).toLower()));
 }

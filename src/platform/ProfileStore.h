@@ -68,10 +68,15 @@ public:
 private:
     class Session;
 
-    QString readLocked(Session& s, const QString& section, const QString& key, bool* found) const;
+    QString readLocked(Session* s, const QString& section, const QString& key, bool* found) const;
     bool writeLocked(Session& s, const QString& section, const QString& key, const QString& value,
                      bool save = true);
-    void loadNamesLocked(Session& s) const;
+    bool syncLocked(Session& s);
+    /// Makes the in-memory copy match the file; `s` (may be null) is a
+    /// session already open, whose unsaved changes count as the file's.
+    void ensureFreshLocked(Session* s) const;
+    void loadCacheLocked(Session& s) const;
+    QStringList sortedNames(const QHash<QString, QString>& names) const;
     QString storedSection(const QString& section) const;
     QString storedKey(const QString& storedSectionName, const QString& key) const;
 
@@ -83,10 +88,20 @@ private:
     // Kept open so the parsed file stays in memory between operations; a
     // large file is otherwise read and parsed again on every call.
     std::unique_ptr<QSettings> m_pin;
-    // Lower-cased escaped name -> escaped name as stored in the file.
-    mutable bool m_namesLoaded = false;
+    // The file's content, read once and then kept in step with every write
+    // made here; reloaded when the file changes on disk behind the store.
+    // Names are lower-cased escaped names mapped to the spelling in the file.
+    mutable bool m_cacheLoaded = false;
+    struct FileStamp
+    {
+        qint64 inode = -1, size = -1, seconds = -1, nanoseconds = -1;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const QString& path);
+    mutable FileStamp m_stamp;
     mutable QHash<QString, QString> m_sections;
     mutable QHash<QString, QHash<QString, QString>> m_keys;
+    mutable QHash<QString, QString> m_values; // "section/key", lower-cased
 };
 
 /// The operations of one `ProfileStore::batch` call; valid only inside it.

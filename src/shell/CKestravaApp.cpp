@@ -1,77 +1,107 @@
 #include "shell/CKestravaApp.h"
 
 #include "foundation/TextHelpers.h"
+#include "lookup/WhoisServerTable.h"
 #include "platform/RegistryProfile.h"
-#include "shell/ProductInfo.h"
+#include "services/ApiCredentialStore.h"
+#include "services/RegistrarRequests.h"
+#include "shell/CTarnwickFrame.h"
+#include "shell/WidgetUiServices.h"
 
-#include <QCommandLineParser>
-#include <QMainWindow>
+#include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
 
-CKestravaApp::CKestravaApp(int& argc, char** argv) : QApplication(argc, argv)
+const QString CKestravaApp::kDocumentStrings =
+    QStringLiteral("Kestrava\n\nKestrava\nKestrava Files (*.Kvsa)\n.Kvsa\nKestrava.Document\n"
+                   "Kestrava.Document");
+
+CKestravaApp::CKestravaApp(Components components, QObject* parent)
+    : CTarnwickApp(parent), m_components(std::move(components))
 {
-    setApplicationName(QStringLiteral("Kestrava"));
-    setOrganizationName(QStringLiteral("Kestrava"));
-    setApplicationVersion(QStringLiteral(KESTRAVA_VERSION));
 }
 
 CKestravaApp::~CKestravaApp() = default;
 
-void CKestravaApp::applyCustomWhoisProfile()
+CKestravaApp::Components CKestravaApp::defaultComponents()
 {
-    const QString custom =
-        GetProfileString(QStringLiteral("Settings"), QStringLiteral("Custom Whois Profile"));
-    if (custom.isEmpty())
-        return;
-    const QString name = CleanWhoisProfileName(custom);
-    if (!name.isEmpty())
-        SetCompanyProfileName(name);
+    Components parts;
+    parts.seedRdapServerTable = [] {
+        if (const auto table = WhoisServerTable::current())
+            table->rdap().SeedRdapServerTable();
+    };
+    return parts;
 }
 
-bool CKestravaApp::InitInstance()
+bool CKestravaApp::InitInstance(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Domain portfolio manager"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    // A test hook: come up, show the window, and quit once start-up is done.
-    QCommandLineOption selfTest(QStringLiteral("self-test"));
-    selfTest.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(selfTest);
-    parser.addPositionalArgument(QStringLiteral("project"),
-                                 QStringLiteral("A project file to open."));
-    parser.process(arguments());
-    m_selfTest = parser.isSet(selfTest);
-
-    applyCustomWhoisProfile();
-
-    m_mainWindow = std::make_unique<QMainWindow>();
-    m_mainWindow->setWindowTitle(ProductTitle());
-    m_mainWindow->resize(1024, 720);
-    m_mainWindow->show();
-    return true;
+    // Registrar workers read credentials from the cache only, so it is
+    // filled before anything can start a request.
+    ApiCredentialStore::instance().load(ApiCredentialStore::knownSlots());
+    RegistrarRequests::instance().setMailbox(workerMailbox());
+    return CTarnwickApp::InitInstance(arguments);
 }
 
 int CKestravaApp::ExitInstance()
 {
-    m_mainWindow.reset();
-    return 0;
+    // Registrar workers hold HTTP requests of the process-wide registry:
+    // they end before the registry's own exit sweep.
+    RegistrarRequests::instance().shutDown(std::chrono::seconds(3));
+    return CTarnwickApp::ExitInstance();
+}
+
+void CKestravaApp::applyWhoisStartupSettings()
+{
+    const QString custom =
+        GetProfileString(QStringLiteral("Settings"), QStringLiteral("Custom Whois Profile"));
+    if (!custom.isEmpty()) {
+        const QString name = CleanWhoisProfileName(custom);
+        if (!name.isEmpty())
+            SetCompanyProfileName(name);
+    }
+    if (GetProfileInt(QStringLiteral("Settings"),
+                      QStringLiteral("Reset Global Whois Settings at Startup"), 1) != 0) {
+        const QString section = QStringLiteral("Whois Settings");
+        WriteProfileInt(section, QStringLiteral("Global Whois Interval (secs)"), -1);
+        WriteProfileInt(section, QStringLiteral("Global Whois Max Connections"), -1);
+    }
+}
+
+std::unique_ptr<CSingleDocTemplate> CKestravaApp::CreateDocTemplate()
+{
+    applyWhoisStartupSettings();
+    if (m_components.seedRdapServerTable)
+        m_components.seedRdapServerTable();
+    return std::make_unique<CSingleDocTemplate>(kDocumentStrings, m_components.makeDocument,
+                                                m_components.makeFrame);
 }
 
 int CKestravaApp::run(int argc, char** argv)
 {
-    CKestravaApp app(argc, argv);
-    if (!app.InitInstance())
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrava"));
+    QApplication::setOrganizationName(QStringLiteral("Kestrava"));
+    QApplication::setApplicationVersion(QStringLiteral(KESTRAVA_VERSION));
+    // The window may hide in the tray while a dialog closes: only closing
+    // the main frame ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    WidgetUiServices ui;
+
+    CKestravaApp app;
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (!app.InitInstance(arguments))
         return 1;
-    if (app.m_selfTest) {
+    QObject::connect(app.mainFrame(), &CTarnwickFrame::frameClosed, &qapp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (app.commandLine().selfTest) {
+        // Posted after the frame's own start-up commands, so they run first.
         QTimer::singleShot(0, &app, [] {
             std::fputs("Kestrava self-test: start-up complete\n", stdout);
             QCoreApplication::quit();
         });
     }
-    const int code = app.exec();
-    app.ExitInstance();
-    return code;
+    const int code = QApplication::exec();
+    return app.ExitInstance() == 0 ? code : 1;
 }

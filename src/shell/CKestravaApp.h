@@ -1,32 +1,46 @@
 #pragma once
 
-#include <QApplication>
+#include "shell/CSingleDocTemplate.h"
+#include "shell/CTarnwickApp.h"
 
-#include <memory>
+#include <functional>
 
-class QMainWindow;
-
-/// The application object: parses the command line, applies the start-up
-/// settings and shows the main window.
-class CKestravaApp final : public QApplication
+/// The domain application: supplies the document template and the
+/// start-up settings of the whois set-up.
+class CKestravaApp final : public CTarnwickApp
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CKestravaApp)
 
 public:
-    CKestravaApp(int& argc, char** argv);
+    /// The parts that other libraries contribute; empty members leave the
+    /// program without them (no document: the frame runs without a project).
+    struct Components
+    {
+        CSingleDocTemplate::DocumentFactory makeDocument;
+        CSingleDocTemplate::FrameFactory makeFrame;
+        /// Writes the built-in RDAP server table once.
+        std::function<void()> seedRdapServerTable;
+    };
+
+    /// The template's texts: title, document name, new-file name, filter
+    /// name, extension, file type id and name.
+    static const QString kDocumentStrings;
+
+    explicit CKestravaApp(Components components = defaultComponents(), QObject* parent = nullptr);
     ~CKestravaApp() override;
 
-    /// Start-up; false when the program cannot come up.
-    bool InitInstance();
-    int ExitInstance();
+    static Components defaultComponents();
+
+    bool InitInstance(const QStringList& arguments) override;
+    int ExitInstance() override;
+    std::unique_ptr<CSingleDocTemplate> CreateDocTemplate() override;
 
     /// Runs the program: start-up, the event loop, shut-down.
     static int run(int argc, char** argv);
 
 private:
-    void applyCustomWhoisProfile();
+    static void applyWhoisStartupSettings();
 
-    std::unique_ptr<QMainWindow> m_mainWindow;
-    bool m_selfTest = false;
+    Components m_components;
 };

@@ -1,6 +1,8 @@
 #include "shell/ProductInfo.h"
 
+#include "foundation/HiddenText.h"
+
 QString ProductTitle()
 {
-    return QStringLiteral("Kestrava");
+    return GetProductTitle();
 }

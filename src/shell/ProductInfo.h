@@ -2,5 +2,5 @@
 
 #include <QString>
 
-/// The product's title as shown in captions and notices.
+/// The product's title as shown in captions and notices (a built-in text).
 QString ProductTitle();

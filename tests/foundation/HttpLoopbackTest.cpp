@@ -58,19 +58,6 @@ std::unique_ptr<CHttpGet> HttpLoopbackTest::fetch(const QString& address,
     return done;
 }
 
-bool HttpLoopbackTest::waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 std::vector<HttpLoopbackTest::Received> HttpLoopbackTest::noticesOf(std::uint64_t serial) const
 {
     std::vector<Received> out;

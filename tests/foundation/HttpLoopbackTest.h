@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitUntil.h"
+
 #include "LoopbackHttpPeer.h"
 #include "foundation/CHttpGetArray.h"
 #include "foundation/HttpGetNotice.h"
@@ -48,7 +50,10 @@ protected:
                                     const std::function<void(CHttpGet&)>& configure = {},
                                     quint32 timeoutMs = 20000);
     /// Processes events until `done` holds; false when the deadline passed.
-    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000)
+    {
+        return ::waitUntil(done, timeoutMs);
+    }
     /// The notices received for one request.
     std::vector<Received> noticesOf(std::uint64_t serial) const;
     int completionsOf(std::uint64_t serial) const;

@@ -104,6 +104,21 @@ TEST_F(ProfileStoreTest, RoundTripsLongEmptyAndSpecialTexts)
     EXPECT_EQ(store.readInt(QStringLiteral("T"), QStringLiteral("Negative"), 0), -1);
 }
 
+TEST_F(ProfileStoreTest, SeesWritesMadeThroughAnotherStoreOfTheSameFile)
+{
+    ProfileStore reader(path());
+    ProfileStore writer(path());
+    EXPECT_EQ(reader.readString(QStringLiteral("S"), QStringLiteral("k")), QString());
+    for (int i = 0; i < 20; ++i) {
+        // Same length every time: only the replaced file tells the change.
+        writer.writeString(QStringLiteral("S"), QStringLiteral("k"), QString::number(i % 10));
+        ASSERT_EQ(reader.readString(QStringLiteral("s"), QStringLiteral("K")),
+                  QString::number(i % 10));
+    }
+    writer.removeSection(QStringLiteral("S"));
+    EXPECT_FALSE(reader.contains(QStringLiteral("S"), QStringLiteral("k")));
+}
+
 TEST_F(ProfileStoreTest, RemovesKeysAndSections)
 {
     ProfileStore store(path());

@@ -1,4 +1,4 @@
-#include "WaitUntil.h"
+#include "support/WaitUntil.h"
 #include "services/ApiCredentialStore.h"
 #include "services/ApiProfileCipher.h"
 #include "platform/ProfileRegistry.h"

@@ -1,5 +1,5 @@
 #include "FakeHttpsServer.h"
-#include "WaitUntil.h"
+#include "support/WaitUntil.h"
 #include "services/ApiConnectionLimit.h"
 #include "services/ApiCredentialStore.h"
 #include "services/ApiWebClient.h"

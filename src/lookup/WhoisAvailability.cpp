@@ -1,0 +1,148 @@
+#include "lookup/WhoisAvailability.h"
+
+#include "foundation/TextHelpers.h"
+#include "lookup/WhoisTokenSettings.h"
+#include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisTokenSetting.h"
+
+namespace {
+
+/// Not-registered phrases, matched with regard to case, in this order.
+constexpr QStringView kNotFoundPhrases[] = {
+    u"Domain not found",
+    u"No entries found for the selected source",
+    u"ERROR:101: no entries found",
+    u"DOMAIN NOT FOUND",
+    u"Status: Not Registered",
+    u"Above domain name is not registered",
+    u"Domain Not Found",
+    u"Status:\tAVAILABLE",
+    u"is not a registered domain",
+    u"No domain records were found to match",
+    u"NO MATCH for domain",
+    u"% No match",
+    u"No data was found to match the request criteria",
+    u"% nothing found",
+    u"Domain Status: Available",
+    u"Requested Domain cannot be found",
+    u"No matching record.",
+    u"The queried object does not exist",
+    u"Domain Status: No Object Found",
+};
+
+/// Phrases that count only at the end of a line, in any case.
+constexpr QStringView kLineEndPhrases[] = {u"NOT FOUND", u"No match", u"no data found"};
+
+/// Whole replies shorter than kShortReplyLength that mean "not registered".
+constexpr QStringView kShortReplies[] = {
+    u"NOT FOUND", u"not found", u"Not Found", u"Not found",    u"NO MATCH",
+    u"no match",  u"No Match",  u"No match",  u"not found...",
+};
+constexpr qsizetype kShortReplyLength = 32;
+
+/// Words of servers that refuse a query because of a rate or connection
+/// limit, matched without regard to case. Kept specific: the usage terms that
+/// many replies carry speak of "too many queries" in general.
+constexpr QStringView kRefusalPhrases[] = {
+    u"Too many requests",   u"Too many connections", u"limit exceeded",
+    u"exceeded your quota", u"query quota",          u"access control limit reached",
+    u"per second allowed",  u"Request Denied",       u"Still in grace period",
+};
+
+/// What the RDAP transport writes for an HTTP 404 answer.
+constexpr QStringView kRdapNotFound = u"RDAP: 404:Domain not found";
+
+bool containsAtLineEnd(QStringView reply, QStringView phrase)
+{
+    for (qsizetype at = IndexOfNoCase(reply, phrase); at >= 0;
+         at = IndexOfNoCase(reply, phrase, at + 1)) {
+        const qsizetype next = at + phrase.size();
+        if (next < reply.size() && (reply[next] == u'\n' || reply[next] == u'\r'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+WhoisAvailability::WhoisAvailability(std::shared_ptr<WhoisTokenSettings> settings)
+    : m_settings(std::move(settings))
+{
+}
+
+WhoisAvailability WhoisAvailability::current()
+{
+    return WhoisAvailability(WhoisTokenSettings::current());
+}
+
+void WhoisAvailability::learn(const QString& server, const QString& phrase)
+{
+    if (!server.isEmpty())
+        WhoisServerSettings(m_settings->store()).SetServerSearchToken(server, phrase);
+}
+
+bool WhoisAvailability::MatchesNotFoundPhrases(const QString& reply, const QString& server)
+{
+    for (const QStringView phrase : kNotFoundPhrases) {
+        const QStringView trimmed = phrase.trimmed();
+        if (!trimmed.isEmpty() && reply.contains(trimmed)) {
+            learn(server, trimmed.toString());
+            return true;
+        }
+    }
+    for (const QStringView phrase : kLineEndPhrases)
+        if (containsAtLineEnd(reply, phrase))
+            return true;
+    if (reply.size() < kShortReplyLength) {
+        for (const QStringView phrase : kShortReplies) {
+            if (reply == phrase) {
+                learn(server, phrase.toString());
+                return true;
+            }
+        }
+        if (ContainsNoCase(reply, u"not found") || ContainsNoCase(reply, u"no match"))
+            return true;
+    }
+    return false;
+}
+
+bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& server)
+{
+    if (reply.contains(kRdapNotFound))
+        return false;
+    const QString token = ReplaceTokenEscapes(m_settings->searchToken(server)).trimmed();
+    if (token.isEmpty())
+        return !MatchesNotFoundPhrases(reply, server);
+    for (QStringView alternative : QStringView(token).tokenize(u'|')) {
+        alternative = alternative.trimmed();
+        if (alternative.isEmpty())
+            continue;
+        if (alternative.startsWith(u'~')) {
+            if (!reply.contains(alternative.sliced(1)))
+                return false;
+        } else if (reply.contains(alternative)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WhoisAvailability::IsFailedLookupText(QStringView reply)
+{
+    const QStringView trimmed = reply.trimmed();
+    return trimmed.isEmpty() || EqualsNoCase(trimmed, QStringView(kLookupFailedText)) ||
+           EqualsNoCase(trimmed, QStringView(kUnknownWhoisServerText));
+}
+
+bool WhoisAvailability::IsRefusedQuery(QStringView reply)
+{
+    for (const QStringView phrase : kRefusalPhrases)
+        if (ContainsNoCase(reply, phrase))
+            return true;
+    return false;
+}
+
+bool WhoisAvailability::CanDecideAvailability(QStringView reply)
+{
+    return !IsFailedLookupText(reply) && !IsRefusedQuery(reply);
+}

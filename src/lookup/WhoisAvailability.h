@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+
+class WhoisTokenSettings;
+
+/// The text the whois-result handler stores for a lookup that failed.
+inline constexpr char16_t kLookupFailedText[] = u"Lookup Failed";
+/// The text stored instead when the domain's whois server is not known.
+inline constexpr char16_t kUnknownWhoisServerText[] =
+    u"Unable to do whois lookup because the whois server is not known or not configured.";
+
+/// Whether a whois or RDAP reply shows a domain as registered, judged by the
+/// server's "Search Token" (texts whose presence means "not registered", or,
+/// after "~", texts a registered reply always holds), else by built-in
+/// not-registered phrases. The first built-in phrase that matches a server's
+/// reply becomes that server's token.
+class WhoisAvailability final
+{
+public:
+    explicit WhoisAvailability(std::shared_ptr<WhoisTokenSettings> settings);
+    /// A judge over the current whois profile's settings.
+    static WhoisAvailability current();
+
+    /// True when the reply holds a built-in not-registered phrase; the
+    /// phrase found first (of the main list, or a whole short reply) is
+    /// stored as the server's "Search Token".
+    bool MatchesNotFoundPhrases(const QString& reply, const QString& server);
+    /// False when the reply shows the domain as not registered.
+    bool IsDomainRegistered(const QString& reply, const QString& server);
+
+    /// True for the texts stored for a failed lookup (empty, "Lookup
+    /// Failed", the unknown-server explanation): they say nothing about the
+    /// domain, so no availability may be decided from them.
+    static bool IsFailedLookupText(QStringView reply);
+    /// True for a server's refusal to answer for now (a query rate or
+    /// connection limit reached): such a reply may still carry a
+    /// not-registered phrase, so it must not decide the availability either.
+    static bool IsRefusedQuery(QStringView reply);
+    /// False for the replies above: the caller then leaves the domain's
+    /// availability as it was. Asked before IsDomainRegistered, so that no
+    /// token is learnt from such a reply either.
+    static bool CanDecideAvailability(QStringView reply);
+
+private:
+    void learn(const QString& server, const QString& phrase);
+
+    std::shared_ptr<WhoisTokenSettings> m_settings;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+
+class WhoisReply;
+class WhoisTokenSettings;
+
+/// Reads the fields of a whois or flattened RDAP reply with the token
+/// settings of the server that answered (its own settings, else the built-in
+/// lists): single values, blocks, multi-line values, name servers, phone
+/// numbers, e-mail addresses, statuses and the owner; and cuts a reply down
+/// with the server's cleanup markers.
+///
+/// Keeps no state of its own beyond the shared settings cache; safe to use
+/// from several threads.
+class WhoisFieldExtractor final
+{
+public:
+    explicit WhoisFieldExtractor(std::shared_ptr<WhoisTokenSettings> settings);
+    /// An extractor over the current whois profile's settings.
+    static WhoisFieldExtractor current();
+
+    const std::shared_ptr<WhoisTokenSettings>& settings() const { return m_settings; }
+
+    /// The value after the first label of the server's setting of
+    /// `tokenKey` (else of built-in list `listNumber`); the reply is kept.
+    QString ExtractWhoisField(const WhoisReply& reply, const QString& server,
+                              const QString& tokenKey, int listNumber) const;
+    /// The block after the first label of that setting (up to a blank line).
+    QString ExtractWhoisBlock(const WhoisReply& reply, const QString& server,
+                              const QString& tokenKey, int listNumber) const;
+    /// The values of a multi-line setting, one per line.
+    QString ExtractMultiLineField(const WhoisReply& reply, const QString& server,
+                                  const QString& tokenKey, int listNumber) const;
+
+    /// Appends the name servers of the reply to `list` (not emptied first):
+    /// every "ldhName" of an RDAP reply; otherwise the values of the name
+    /// server labels, and when they give only one, host names from the lines
+    /// after it up to four in all. Names keep their case; repeats stay.
+    /// Returns the list's count.
+    int ExtractNameServers(const WhoisReply& reply, const QString& server, QStringList& list) const;
+    /// A phone number: the value of `tokenKey` when it is one as a whole,
+    /// else the first phone number in the block of that key (list
+    /// `blockList`).
+    QString ExtractWhoisPhone(const WhoisReply& reply, const QString& server,
+                              const QString& tokenKey, int valueList, int blockList) const;
+    /// An e-mail address: the first in the value of `tokenKey`, else the
+    /// first in its block.
+    QString ExtractWhoisEmail(const WhoisReply& reply, const QString& server,
+                              const QString& tokenKey, int listNumber) const;
+    /// The statuses of the reply (at most 8, links to the EPP status page
+    /// removed), sorted by code unit, each once, joined with ","; appended to
+    /// `result`, which is returned.
+    QString ExtractWhoisStatus(const WhoisReply& reply, const QString& server,
+                               QString& result) const;
+    /// The registrant's name. A bracketed handle in a reply of the registrar
+    /// that writes handles there is replaced by the name two lines below it.
+    QString ExtractWhoisOwner(const WhoisReply& reply, const QString& server) const;
+
+    /// Cuts the text with the server's cleanup markers: "Cleanup Token-2"
+    /// cuts what follows it, then "Cleanup Token-1" what precedes it, each
+    /// only when more than 255 characters remain. The text is trimmed and
+    /// returned.
+    QString ApplyCleanupTokens(QString& text, const QString& server) const;
+
+private:
+    QString field(QStringView within, const WhoisReply& reply, const QString& server,
+                  const QString& tokenKey, int listNumber) const;
+    int rdapNameServers(const QString& reply, QStringList& list) const;
+
+    std::shared_ptr<WhoisTokenSettings> m_settings;
+};

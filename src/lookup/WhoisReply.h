@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <unordered_map>
+
+struct WhoisLabel;
+
+/// A whois or flattened RDAP reply prepared for parsing: besides its text it
+/// records which runs of three characters occur, so that the search for a
+/// label that cannot occur (most labels of the built-in lists, in any given
+/// reply) costs a few bit tests instead of a scan of the reply.
+///
+/// It also remembers where each label was last found, so the repeated
+/// searches of the extractors (the statuses of a reply, its name servers,
+/// the labels of a multi-line field) do not scan the same text again.
+///
+/// Build one per reply and pass it to every extractor; the text is shared,
+/// not copied. One thread at a time.
+class WhoisReply final
+{
+public:
+    explicit WhoisReply(QString text);
+
+    const QString& text() const { return m_text; }
+    QStringView view() const { return m_text; }
+    /// True for a flattened RDAP reply, which holds "RDAP: ".
+    bool isRdap() const { return m_rdap; }
+
+    /// The first position of the label in `within` (a piece of this reply's
+    /// text, or any other text), relative to `within`; -1 when absent.
+    /// Case-sensitive.
+    qsizetype find(QStringView within, const WhoisLabel& label) const;
+    /// False when the label cannot occur anywhere in the reply.
+    bool mayContain(const WhoisLabel& label) const;
+
+    /// The key of the three characters at `chars`.
+    static quint16 gramKey(const QChar* chars)
+    {
+        const quint32 mixed = chars[0].unicode() * 0x9E3779B1u ^ chars[1].unicode() * 0x85EBCA77u ^
+                              chars[2].unicode() * 0xC2B2AE3Du;
+        return quint16(mixed >> 16);
+    }
+
+private:
+    /// What is known of one label: no occurrence in [from, found), and one
+    /// at `found` (-1: none at or after `from`). `text` shares the label's
+    /// characters, so a label made later at the same address (after a
+    /// setting was parsed again) is told apart by its own characters.
+    struct Known
+    {
+        QString text;
+        qsizetype from;
+        qsizetype found;
+    };
+
+    QString m_text;
+    bool m_rdap = false;
+    std::array<quint64, 1024> m_grams{};
+    mutable std::unordered_map<const WhoisLabel*, Known> m_known;
+};
+
+/// The first position of the label in the text; with a reply (whose text
+/// holds `within`) its pair record skips hopeless searches.
+qsizetype FindWhoisLabel(QStringView within, const WhoisLabel& label, const WhoisReply* reply);

@@ -1,0 +1,30 @@
+#include "lookup/WhoisTextSpans.h"
+
+QStringView TrimLeadingChars(QStringView text, QStringView set)
+{
+    qsizetype start = 0;
+    while (start < text.size() && set.contains(text[start]))
+        ++start;
+    return text.sliced(start);
+}
+
+QStringView TrimTrailingChars(QStringView text, QStringView set)
+{
+    qsizetype end = text.size();
+    while (end > 0 && set.contains(text[end - 1]))
+        --end;
+    return text.first(end);
+}
+
+QStringView TrimChars(QStringView text, QStringView set)
+{
+    return TrimTrailingChars(TrimLeadingChars(text, set), set);
+}
+
+qsizetype IndexOfLineBreak(QStringView text, qsizetype from)
+{
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return i;
+    return -1;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringView>
+
+// Cutting pieces of whois texts without copying them.
+
+/// The text without the characters of `set` at its start.
+QStringView TrimLeadingChars(QStringView text, QStringView set);
+/// The text without the characters of `set` at its end.
+QStringView TrimTrailingChars(QStringView text, QStringView set);
+/// The text without the characters of `set` at either end.
+QStringView TrimChars(QStringView text, QStringView set);
+/// The position of the first CR or LF at or after `from`; -1 when none.
+qsizetype IndexOfLineBreak(QStringView text, qsizetype from = 0);

@@ -1,0 +1,146 @@
+#include "lookup/WhoisTokenSettings.h"
+
+#include "lookup/CompanyProfileStore.h"
+#include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisTokenSetting.h"
+#include "platform/ProfileStore.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+// Server names come from replies (referrals), so the cache is bounded.
+constexpr qsizetype kMaxCachedSettings = 4096;
+
+} // namespace
+
+size_t qHash(const WhoisTokenSettings::SettingKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.server, key.tokenKey, key.listNumber);
+}
+
+WhoisTokenSettings::WhoisTokenSettings(std::shared_ptr<ProfileStore> store)
+    : m_store(std::move(store))
+{
+}
+
+WhoisTokenSettings::~WhoisTokenSettings() = default;
+
+std::shared_ptr<WhoisTokenSettings> WhoisTokenSettings::current()
+{
+    static QMutex mutex;
+    static std::shared_ptr<WhoisTokenSettings> instance;
+    const std::shared_ptr<ProfileStore> store = CurrentCompanyStore();
+    QMutexLocker lock(&mutex);
+    if (!instance || instance->store() != store)
+        instance = std::make_shared<WhoisTokenSettings>(store);
+    return instance;
+}
+
+void WhoisTokenSettings::dropIfStale() const
+{
+    const quint64 generation = m_store->generation();
+    if (generation != m_generation || m_byKey.size() > kMaxCachedSettings ||
+        m_values.size() > kMaxCachedSettings) {
+        m_byKey.clear();
+        m_values.clear();
+        m_generation = generation;
+    }
+    if (m_byText.size() > kMaxCachedSettings)
+        m_byText.clear();
+}
+
+std::shared_ptr<const WhoisTokenSetting>
+WhoisTokenSettings::setting(const QString& server, const QString& tokenKey, int listNumber) const
+{
+    const SettingKey cacheKey{server, tokenKey, listNumber};
+    {
+        QMutexLocker lock(&m_mutex);
+        dropIfStale();
+        const auto found = m_byKey.constFind(cacheKey);
+        if (found != m_byKey.constEnd())
+            return found.value();
+    }
+    // Read outside the lock: the store has its own, and a concurrent reader
+    // at worst parses the same text twice.
+    const quint64 generation = m_store->generation();
+    auto parsedSetting =
+        parsed(WhoisServerSettings(m_store).GetServerTokenSetting(server, tokenKey, listNumber));
+    QMutexLocker lock(&m_mutex);
+    if (generation == m_generation)
+        m_byKey.insert(cacheKey, parsedSetting);
+    return parsedSetting;
+}
+
+std::shared_ptr<const WhoisTokenSetting> WhoisTokenSettings::parsed(const QString& text) const
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        dropIfStale();
+        const auto found = m_byText.constFind(text);
+        if (found != m_byText.constEnd())
+            return found.value();
+    }
+    auto result = std::make_shared<const WhoisTokenSetting>(text);
+    QMutexLocker lock(&m_mutex);
+    m_byText.insert(text, result);
+    return result;
+}
+
+QString WhoisTokenSettings::serverValue(ServerValue which, const QString& server) const
+{
+    const QString cacheKey = QString::number(int(which)) + QChar(u'\x1f') + server;
+    {
+        QMutexLocker lock(&m_mutex);
+        dropIfStale();
+        const auto found = m_values.constFind(cacheKey);
+        if (found != m_values.constEnd())
+            return found.value();
+    }
+    // A getter may restore a built-in value, which is a write: the value is
+    // then kept from the next call on.
+    const quint64 generation = m_store->generation();
+    WhoisServerSettings settings(m_store);
+    QString value;
+    switch (which) {
+    case ServerValue::SearchToken:
+        value = settings.GetServerSearchToken(server);
+        break;
+    case ServerValue::CleanupToken1:
+        value = settings.GetServerCleanupToken(server, false);
+        break;
+    case ServerValue::CleanupToken2:
+        value = settings.GetServerCleanupToken(server, true);
+        break;
+    case ServerValue::WhoisServerToken:
+        value = settings.GetServerWhoisServerToken(server);
+        break;
+    case ServerValue::DateFormat:
+        value = settings.GetServerDateFormat(server);
+        break;
+    }
+    QMutexLocker lock(&m_mutex);
+    if (generation == m_store->generation() && generation == m_generation)
+        m_values.insert(cacheKey, value);
+    return value;
+}
+
+QString WhoisTokenSettings::searchToken(const QString& server) const
+{
+    return serverValue(ServerValue::SearchToken, server);
+}
+
+QString WhoisTokenSettings::cleanupToken(const QString& server, bool second) const
+{
+    return serverValue(second ? ServerValue::CleanupToken2 : ServerValue::CleanupToken1, server);
+}
+
+QString WhoisTokenSettings::whoisServerToken(const QString& server) const
+{
+    return serverValue(ServerValue::WhoisServerToken, server);
+}
+
+QString WhoisTokenSettings::dateFormat(const QString& server) const
+{
+    return serverValue(ServerValue::DateFormat, server);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+
+class ProfileStore;
+class WhoisTokenSetting;
+
+/// The token settings of the whois servers (a server's own value of a token
+/// key, else the built-in list of that key), parsed; and the other
+/// per-server texts the parsers read for every reply (search token, cleanup
+/// markers, referral token, date order).
+///
+/// Values are read and parsed once and kept until anything is written
+/// through the store, which every reply would otherwise repeat for each of
+/// its fields. The per-server values come from WhoisServerSettings, with its
+/// restoring of built-in values. Safe to use from several threads.
+class WhoisTokenSettings final
+{
+public:
+    explicit WhoisTokenSettings(std::shared_ptr<ProfileStore> store);
+    ~WhoisTokenSettings();
+    WhoisTokenSettings(const WhoisTokenSettings&) = delete;
+    WhoisTokenSettings& operator=(const WhoisTokenSettings&) = delete;
+
+    /// The instance of the current whois profile's store.
+    static std::shared_ptr<WhoisTokenSettings> current();
+
+    const std::shared_ptr<ProfileStore>& store() const { return m_store; }
+
+    /// WhoisServerSettings::GetServerTokenSetting, parsed: the server's value
+    /// of `tokenKey`, else built-in list `listNumber`.
+    std::shared_ptr<const WhoisTokenSetting> setting(const QString& server, const QString& tokenKey,
+                                                     int listNumber) const;
+    /// A fixed setting text, parsed.
+    std::shared_ptr<const WhoisTokenSetting> parsed(const QString& text) const;
+
+    /// WhoisServerSettings::GetServerSearchToken.
+    QString searchToken(const QString& server) const;
+    /// WhoisServerSettings::GetServerCleanupToken.
+    QString cleanupToken(const QString& server, bool second) const;
+    /// WhoisServerSettings::GetServerWhoisServerToken.
+    QString whoisServerToken(const QString& server) const;
+    /// WhoisServerSettings::GetServerDateFormat.
+    QString dateFormat(const QString& server) const;
+
+    /// Where a parsed setting came from; names are kept as the caller spells
+    /// them (another spelling only costs one more entry).
+    struct SettingKey
+    {
+        QString server;
+        QString tokenKey;
+        int listNumber;
+        friend bool operator==(const SettingKey&, const SettingKey&) = default;
+        friend size_t qHash(const SettingKey& key, size_t seed);
+    };
+
+private:
+    enum class ServerValue
+    {
+        SearchToken,
+        CleanupToken1,
+        CleanupToken2,
+        WhoisServerToken,
+        DateFormat,
+    };
+
+    void dropIfStale() const;
+    QString serverValue(ServerValue which, const QString& server) const;
+
+    std::shared_ptr<ProfileStore> m_store;
+    mutable QMutex m_mutex;
+    mutable quint64 m_generation = 0;
+    mutable QHash<SettingKey, std::shared_ptr<const WhoisTokenSetting>> m_byKey;
+    mutable QHash<QString, std::shared_ptr<const WhoisTokenSetting>> m_byText;
+    mutable QHash<QString, QString> m_values;
+};

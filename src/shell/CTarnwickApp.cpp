@@ -1,0 +1,169 @@
+#include "shell/CTarnwickApp.h"
+
+#include "foundation/CHttpGetArray.h"
+#include "lookup/NetworkJobLists.h"
+#include "platform/FileDialogs.h"
+#include "platform/ProfileRegistry.h"
+#include "platform/ProfileStore.h"
+#include "platform/RegistryProfile.h"
+#include "platform/UiServices.h"
+#include "shell/CSingleDocTemplate.h"
+#include "shell/CTarnwickFrame.h"
+#include "shell/CommandRegistry.h"
+#include "shell/FrameCommand.h"
+#include "shell/FrameListServices.h"
+#include "shell/FrameMessageHub.h"
+#include "shell/ProjectDocument.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+QPointer<CTarnwickApp>& appSlot()
+{
+    static QPointer<CTarnwickApp> app;
+    return app;
+}
+
+const QString kSettings = QStringLiteral("Settings");
+
+} // namespace
+
+CTarnwickApp::CTarnwickApp(QObject* parent)
+    : QObject(parent), m_hub(std::make_unique<FrameMessageHub>())
+{
+    appSlot() = this;
+}
+
+CTarnwickApp::~CTarnwickApp()
+{
+    m_hub->close();
+    if (CTarnwickFrame::mainFrame() == m_frame.get())
+        CTarnwickFrame::setMainFrame(nullptr);
+    if (ListFrameServices::current() == m_listServices.get())
+        ListFrameServices::install(nullptr);
+    m_frame.reset();
+    m_document.reset();
+}
+
+CTarnwickApp* CTarnwickApp::instance()
+{
+    return appSlot().data();
+}
+
+std::unique_ptr<CSingleDocTemplate> CTarnwickApp::CreateDocTemplate()
+{
+    return nullptr;
+}
+
+std::unique_ptr<CSingleDocTemplate> CTarnwickApp::CreateDocTemplate2()
+{
+    return nullptr;
+}
+
+std::shared_ptr<WorkerMailbox> CTarnwickApp::workerMailbox() const
+{
+    return m_hub->mailbox();
+}
+
+bool CTarnwickApp::InitInstance(const QStringList& arguments)
+{
+    m_cmdInfo.Parse(arguments);
+    m_recentFiles.ReadList();
+    m_template = CreateDocTemplate();
+    if (!m_template)
+        m_template = CreateDocTemplate2();
+    if (!m_template)
+        return false;
+    if (!processShellCommand())
+        return false;
+    m_frame->show();
+    AutoLoadLastProject();
+    m_runCount = ProfileRegistry::application()->updateInt(kSettings, QStringLiteral("Run Count"),
+                                                           0, [](int n) { return n + 1; }) -
+                 1;
+    return true;
+}
+
+bool CTarnwickApp::processShellCommand()
+{
+    m_document = m_template->createDocument();
+    m_frame = m_template->createFrame();
+    m_frame->SetActiveDocument(m_document.get());
+    m_frame->SetWorkerMailbox(m_hub->mailbox());
+    m_frame->SetOpenDocumentFile([this](const QString& path) { return OpenDocumentFile(path); });
+    CommandRegistry& commands = m_frame->commands();
+    commands.setHandler(CommandId(FrameCommand::FileNew), [this] { OnFileNew(); });
+    commands.setHandler(CommandId(FrameCommand::FileOpen), [this] { OnFileOpen(); });
+    CTarnwickFrame::CreateOptions options;
+    options.skipCommandBarState = m_cmdInfo.skipCommandBarState;
+    options.skipPaneLayout = m_cmdInfo.skipPaneLayout;
+    if (!m_frame->Create(options))
+        return false;
+    CTarnwickFrame::setMainFrame(m_frame.get());
+    m_hub->attach(m_frame.get());
+    m_listServices = std::make_unique<FrameListServices>(m_frame.get());
+    ListFrameServices::install(m_listServices.get());
+    if (!m_cmdInfo.fileName.isEmpty())
+        return OpenDocumentFile(m_cmdInfo.fileName);
+    return true;
+}
+
+void CTarnwickApp::AutoLoadLastProject()
+{
+    if (m_cmdInfo.noAutoLoad || !m_cmdInfo.fileName.isEmpty())
+        m_noAutoLoad = true;
+    const int enabled = GetProfileInt(kSettings, QStringLiteral("Enable Auto DocLoad"), 1);
+    if (m_noAutoLoad || enabled == 0)
+        return;
+    const QString last =
+        GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"));
+    // A project that is gone is skipped without a word.
+    if (!last.isEmpty() && QFileInfo::exists(last))
+        OpenDocumentFile(last);
+}
+
+bool CTarnwickApp::OpenDocumentFile(const QString& path)
+{
+    if (!m_document || path.isEmpty())
+        return false;
+    if (!m_document->openFile(path))
+        return false;
+    m_recentFiles.Add(QFileInfo(path).absoluteFilePath());
+    m_recentFiles.WriteList();
+    if (m_frame)
+        m_frame->UpdateFrameTitle();
+    return true;
+}
+
+void CTarnwickApp::OnFileNew()
+{
+    if (m_frame)
+        m_frame->PostCommand(CommandId(FrameCommand::NewProject));
+}
+
+void CTarnwickApp::OnFileOpen()
+{
+    if (GetProfileInt(kSettings, QStringLiteral("Allow Full Project Browsing"), 0) != 0) {
+        const QString path = UiServices::fileDialogs().openFileName(
+            tr("Open"), QString(), m_template ? m_template->fileDialogFilter() : QString());
+        if (!path.isEmpty())
+            OpenDocumentFile(path);
+        return;
+    }
+    if (m_frame)
+        m_frame->PostCommand(CommandId(FrameCommand::OpenProject));
+}
+
+int CTarnwickApp::ExitInstance()
+{
+    // Results that arrive from now on only free their jobs; then the jobs
+    // still running are cancelled and waited for before anything they use
+    // goes away.
+    m_hub->close();
+    m_recentFiles.WriteList();
+    NetworkJobLists::instance().shutDown(std::chrono::seconds(5));
+    theHttpGetArray.shutDown();
+    return 0;
+}

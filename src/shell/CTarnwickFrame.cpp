@@ -1,0 +1,781 @@
+#include "shell/CTarnwickFrame.h"
+
+#include "foundation/FileChoosers.h"
+#include "foundation/Folders.h"
+#include "foundation/HiddenText.h"
+#include "foundation/HtmlHelpers.h"
+#include "foundation/CHttpGetArray.h"
+#include "foundation/TextHelpers.h"
+#include "lookup/NetworkJobLists.h"
+#include "platform/MessagePrompter.h"
+#include "platform/ProfileRegistry.h"
+#include "platform/ProfileStore.h"
+#include "platform/UiServices.h"
+#include "platform/WorkerMessage.h"
+#include "shell/CommandRegistry.h"
+#include "shell/FrameCommand.h"
+#include "shell/LookupTimerSettings.h"
+#include "shell/ProjectDocument.h"
+#include "shell/WidgetProjectDialogs.h"
+#include "uikit/CTWSplitterWnd.h"
+#include "uikit/CXTListViewEx.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+QPointer<CTarnwickFrame>& mainFrameSlot()
+{
+    static QPointer<CTarnwickFrame> frame;
+    return frame;
+}
+
+/// Ticks of the lookup timer running now; a tick never nests in another.
+int g_timerReentry = 0;
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kCommandBars = QStringLiteral("CommandBars");
+const QString kProjectExtension = QStringLiteral(".kvsa");
+
+/// The question shown before the data store is changed, as rich text with
+/// the folder escaped.
+QString dataStoreQuestion(const QString& folder)
+{
+    return QStringLiteral("<p><b>Specify a base store path for saving all the projects!</b></p>"
+                          "<p>The software uses multiple files to save projects and will create a "
+                          "new<br>directory within the <span style=\"color:red\">base store "
+                          "path</span> for each new project.<br><br>Use this option <b><span "
+                          "style=\"color:red\">just once</span></b> and permanently set a "
+                          "directory where all<br>projects get saved to. After that, simply backup "
+                          "this directory and all it's<br>sub-directories whenever you want to "
+                          "archive the projects. Currently it is set to<br><br><b>") +
+           folder.toHtmlEscaped() +
+           QStringLiteral("</b><br><br>Do you wish to change the above <b>base store path</b> "
+                          "now?</p>");
+}
+
+/// True when the folder holds a project file named after the project; the
+/// extension's letter case does not matter.
+bool hasProjectFile(const QString& dataFolder, const QString& name)
+{
+    const QDir dir(dataFolder + name);
+    const QString wanted = name + kProjectExtension;
+    for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (file.size() == wanted.size() && file.startsWith(name) &&
+            file.endsWith(kProjectExtension, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+/// Theme numbers by visual theme (2353-2356, 2357-2359, 2360-2364, any
+/// other), in getter order.
+struct ThemeRow
+{
+    int first, second, third, other;
+};
+
+constexpr ThemeRow kThemeRows[] = {
+    {5, 5, 12, 5},    // paint
+    {6, 6, 12, 6},    // command bars
+    {10, 10, 19, 10}, // docking panes
+    {5, 5, 8, 5},     // tooltips
+    {4, 4, 6, 4},     // toasts
+    {13, 13, 17, 13}, // reserved 1
+    {10, 10, 14, 10}, // tab appearance
+    {32, 1, 2048, 1}, // tab colour set
+    {7, 7, 7, 7},     // lists and headers
+    {8, 8, 12, 0},    // reserved 2
+};
+
+int themeNumber(int row, int visualTheme)
+{
+    const ThemeRow& r = kThemeRows[row];
+    if (visualTheme >= 2353 && visualTheme <= 2356)
+        return r.first;
+    if (visualTheme >= 2357 && visualTheme <= 2359)
+        return r.second;
+    if (visualTheme >= 2360 && visualTheme <= 2364)
+        return r.third;
+    return r.other;
+}
+
+} // namespace
+
+CTarnwickFrame::CTarnwickFrame(QWidget* parent)
+    : QMainWindow(parent), m_commands(new CommandRegistry(this)), m_timer(new QTimer(this))
+{
+    m_timer->setTimerType(Qt::CoarseTimer);
+    connect(m_timer, &QTimer::timeout, this, [this] { OnTimer(kLookupTimerId); });
+    registerCommands();
+}
+
+CTarnwickFrame::~CTarnwickFrame()
+{
+    if (m_tray)
+        m_tray->hide();
+}
+
+CTarnwickFrame* CTarnwickFrame::mainFrame()
+{
+    return mainFrameSlot().data();
+}
+
+void CTarnwickFrame::setMainFrame(CTarnwickFrame* frame)
+{
+    mainFrameSlot() = frame;
+}
+
+void CTarnwickFrame::SetActiveDocument(ProjectDocument* document)
+{
+    m_document = document;
+    UpdateFrameTitle();
+}
+
+void CTarnwickFrame::UpdateFrameTitle()
+{
+    const QString product = GetProductTitle();
+    setWindowTitle(m_document ? m_document->title() + QStringLiteral(" - ") + product : product);
+}
+
+void CTarnwickFrame::SetProjectDialogs(ProjectDialogs* dialogs)
+{
+    m_dialogs = dialogs;
+}
+
+void CTarnwickFrame::SetOpenDocumentFile(std::function<bool(const QString&)> open)
+{
+    m_openDocumentFile = std::move(open);
+}
+
+void CTarnwickFrame::SetBackgroundWorkTest(std::function<bool()> test)
+{
+    m_backgroundWork = std::move(test);
+}
+
+ProjectDialogs& CTarnwickFrame::projectDialogs()
+{
+    if (m_dialogs)
+        return *m_dialogs;
+    if (!m_ownDialogs) {
+        m_ownDialogs = std::make_unique<WidgetProjectDialogs>(this, [this](const QString& path) {
+            return m_openDocumentFile ? m_openDocumentFile(path) : false;
+        });
+    }
+    return *m_ownDialogs;
+}
+
+bool CTarnwickFrame::Create(const CreateOptions& options)
+{
+    CreateMenus();
+    createStatusBar();
+    // The pane layout also holds the bars' places; skipping the bars' saved
+    // state puts them back where creation put them.
+    std::vector<std::pair<QToolBar*, Qt::ToolBarArea>> defaultBars;
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        defaultBars.emplace_back(bar, toolBarArea(bar));
+    createDockingPanes(options.skipPaneLayout);
+    if (options.skipCommandBarState) {
+        for (const auto& [bar, area] : defaultBars)
+            addToolBar(area, bar);
+    }
+    restoreWindowState(options);
+    setAcceptDrops(true);
+    // Without a tray the rest of the creation still runs: the window gets
+    // its title and the lookup timer either way.
+    createTrayIcon();
+    UpdateFrameTitle();
+    StartFrameTimer(kDefaultTimerMs);
+    PostCommand(CommandId(FrameCommand::HideQuickHelp));
+    PostCommand(CommandId(FrameCommand::StartupComplete));
+    return true;
+}
+
+void CTarnwickFrame::registerCommands()
+{
+    CommandRegistry& c = *m_commands;
+    c.action(CommandId(FrameCommand::SetDataStorePath), tr("Set Data Store Path..."));
+    c.setHandler(CommandId(FrameCommand::SetDataStorePath), [this] { OnSetDataStorePath(); });
+    c.setHandler(CommandId(FrameCommand::NewProject), [this] { OnNewProject(); });
+    c.setHandler(CommandId(FrameCommand::OpenProject), [this] { OnOpenProject(); });
+    c.action(CommandId(FrameCommand::RestoreWindow), tr("&Restore Window..."));
+    c.setHandler(CommandId(FrameCommand::RestoreWindow), [this] { OnToggleTray(); });
+    c.action(CommandId(FrameCommand::SendToTray), tr("Send To Tray"));
+    c.setHandler(CommandId(FrameCommand::SendToTray), [this] { OnToggleTray(); });
+    c.action(CommandId(FrameCommand::TrayExit), tr("E&xit"));
+    c.setHandler(CommandId(FrameCommand::TrayExit), [this] {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
+    c.setHandler(CommandId(FrameCommand::StartupComplete), [this] { OnStartupComplete(); });
+    c.setHandler(CommandId(FrameCommand::ClearHttpQueue), [this] { m_httpQueue.clear(); });
+    c.setUpdateHandler(CommandId(FrameCommand::ClearHttpQueue),
+                       [this](QAction& a) { a.setEnabled(!m_httpQueue.isEmpty()); });
+}
+
+void CTarnwickFrame::CreateMenus()
+{
+    CommandRegistry& c = *m_commands;
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* newAction = c.action(CommandId(FrameCommand::FileNew), tr("&New"));
+    newAction->setShortcut(QKeySequence::New);
+    QAction* openAction = c.action(CommandId(FrameCommand::FileOpen), tr("&Open..."));
+    openAction->setShortcut(QKeySequence::Open);
+    file->addAction(newAction);
+    file->addAction(openAction);
+    file->addAction(c.action(CommandId(FrameCommand::SaveProjectAs), tr("Save &As...")));
+    c.setHandler(CommandId(FrameCommand::SaveProjectAs), [this] { SaveProjectAs(); });
+    file->addSeparator();
+    file->addAction(c.action(CommandId(FrameCommand::SetDataStorePath)));
+    file->addAction(c.action(CommandId(FrameCommand::SendToTray)));
+    file->addSeparator();
+    file->addAction(c.action(CommandId(FrameCommand::TrayExit)));
+    connect(file, &QMenu::aboutToShow, &c, &CommandRegistry::updateAll);
+}
+
+void CTarnwickFrame::createStatusBar()
+{
+    m_message = new QLabel(this);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setContentsMargins(8, 1, 2, 1);
+    statusBar()->addWidget(m_message, 1);
+    statusBar()->setMinimumHeight(22);
+    m_animation = new QProgressBar(this);
+    m_animation->setFixedWidth(18);
+    m_animation->setTextVisible(false);
+    m_animation->setRange(0, 1);
+    m_animation->setValue(0);
+    statusBar()->addPermanentWidget(m_animation);
+}
+
+void CTarnwickFrame::createDockingPanes(bool skipLayout)
+{
+    if (!CreateDockingPanes())
+        return;
+    if (skipLayout)
+        return;
+    const QByteArray layout = QByteArray::fromBase64(
+        ProfileRegistry::application()
+            ->readString(QStringLiteral("NormalLayout"), QStringLiteral("State"))
+            .toLatin1());
+    if (!layout.isEmpty())
+        restoreState(layout); // a layout that does not fit is ignored
+}
+
+QDockWidget* CTarnwickFrame::AddDockingPane(int paneId, const QString& title,
+                                            Qt::DockWidgetArea area)
+{
+    auto* pane = new QDockWidget(title, this);
+    // The name keys the pane in the saved layout.
+    pane->setObjectName(QStringLiteral("Pane") + QString::number(paneId));
+    pane->setProperty("paneId", paneId);
+    addDockWidget(area, pane);
+    connect(pane, &QDockWidget::visibilityChanged, this, [this, pane, paneId](bool visible) {
+        if (visible)
+            attachPaneWindow(pane, paneId);
+    });
+    return pane;
+}
+
+QDockWidget* CTarnwickFrame::dockingPane(int paneId) const
+{
+    for (QDockWidget* pane : findChildren<QDockWidget*>()) {
+        if (pane->property("paneId").toInt() == paneId)
+            return pane;
+    }
+    return nullptr;
+}
+
+void CTarnwickFrame::attachPaneWindow(QDockWidget* pane, int paneId)
+{
+    if (pane->widget())
+        return;
+    if (QWidget* window = CreatePaneWindow(paneId))
+        pane->setWidget(window);
+}
+
+void CTarnwickFrame::restoreWindowState(const CreateOptions& options)
+{
+    const auto store = ProfileRegistry::application();
+    const QByteArray geometry = QByteArray::fromBase64(
+        store->readString(kSettings, QStringLiteral("Window Position")).toLatin1());
+    if (geometry.isEmpty() || !restoreGeometry(geometry))
+        resize(1024, 720);
+    if (options.skipCommandBarState)
+        return;
+    // Command bars keep their side and visibility, by name.
+    for (QToolBar* bar : findChildren<QToolBar*>()) {
+        const QStringList saved =
+            store->readString(kCommandBars, bar->objectName()).split(QLatin1Char(','));
+        if (saved.size() != 2)
+            continue;
+        const auto area = static_cast<Qt::ToolBarArea>(saved[0].toInt());
+        if (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea ||
+            area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea)
+            addToolBar(area, bar);
+        bar->setVisible(saved[1] == QStringLiteral("1"));
+    }
+}
+
+void CTarnwickFrame::saveWindowState()
+{
+    const auto store = ProfileRegistry::application();
+    for (const QToolBar* bar : findChildren<QToolBar*>()) {
+        if (bar->objectName().isEmpty())
+            continue;
+        store->writeString(kCommandBars, bar->objectName(),
+                           QString::number(int(toolBarArea(bar))) + QLatin1Char(',') +
+                               QLatin1Char(bar->isVisibleTo(this) ? '1' : '0'));
+    }
+    store->writeInt(kCommandBars, QStringLiteral("Count"), int(findChildren<QToolBar*>().size()));
+    if (!findChildren<QDockWidget*>().isEmpty())
+        store->writeString(QStringLiteral("NormalLayout"), QStringLiteral("State"),
+                           QString::fromLatin1(saveState().toBase64()));
+    store->writeString(kSettings, QStringLiteral("Window Position"),
+                       QString::fromLatin1(saveGeometry().toBase64()));
+}
+
+bool CTarnwickFrame::createTrayIcon()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    m_tray = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_ComputerIcon), this);
+    m_tray->setToolTip(GetProductTitle());
+    auto* menu = new QMenu(this);
+    menu->addAction(m_commands->action(CommandId(FrameCommand::RestoreWindow)));
+    menu->addAction(m_commands->action(CommandId(FrameCommand::TrayExit)));
+    m_tray->setContextMenu(menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    m_commands->execute(CommandId(FrameCommand::RestoreWindow));
+            });
+    // The icon shows only while the window is in the tray.
+    m_tray->hide();
+    return true;
+}
+
+void CTarnwickFrame::PostCommand(int id)
+{
+    m_commands->post(id);
+}
+
+void CTarnwickFrame::SetStatusMessage(const QString& text)
+{
+    if (m_message)
+        m_message->setText(text);
+}
+
+QString CTarnwickFrame::statusMessage() const
+{
+    return m_message ? m_message->text() : QString();
+}
+
+void CTarnwickFrame::ShowBanner(const QString& text)
+{
+    QString shown = text.isEmpty() ? DecodeRegistryKeyText() : text;
+    RemoveBlocks(shown, QStringLiteral("<"), QStringLiteral(">"));
+    if (!m_banner) {
+        m_banner = new QLabel(this);
+        m_banner->setTextFormat(Qt::PlainText);
+        QFont bold = m_banner->font();
+        bold.setBold(true);
+        m_banner->setFont(bold);
+        statusBar()->insertWidget(0, m_banner);
+    }
+    m_banner->setText(shown);
+    m_banner->show();
+}
+
+void CTarnwickFrame::HideBanner()
+{
+    if (!m_banner)
+        return;
+    statusBar()->removeWidget(m_banner);
+    delete m_banner;
+    m_banner = nullptr;
+}
+
+QString CTarnwickFrame::bannerText() const
+{
+    return m_banner ? m_banner->text() : QString();
+}
+
+bool CTarnwickFrame::SetBusyAnimation(bool busy)
+{
+    if (!m_animation)
+        return false;
+    if (busy) {
+        if (!m_animationPlaying) {
+            m_animation->setRange(0, 0); // endless
+            m_animationPlaying = true;
+        }
+    } else {
+        m_animation->setRange(0, 1);
+        m_animation->setValue(0);
+        m_animationPlaying = false;
+    }
+    return true;
+}
+
+void CTarnwickFrame::OnToggleTray()
+{
+    if (!m_tray) {
+        // Nowhere to hide to: minimise, and leave the window reachable.
+        if (!isMinimized())
+            showMinimized();
+        else
+            showNormal();
+        return;
+    }
+    m_inTray = !m_inTray;
+    if (m_inTray) {
+        hide();
+        m_tray->show();
+    } else {
+        showNormal();
+        raise();
+        activateWindow();
+        m_tray->hide();
+        update();
+    }
+}
+
+void CTarnwickFrame::StartFrameTimer(int milliseconds)
+{
+    m_timer->start(milliseconds);
+}
+
+void CTarnwickFrame::StartLookupTimer()
+{
+    StartFrameTimer(LookupQueuePollInterval());
+}
+
+void CTarnwickFrame::StopFrameTimer()
+{
+    m_timer->stop();
+}
+
+bool CTarnwickFrame::isTimerActive() const
+{
+    return m_timer->isActive();
+}
+
+int CTarnwickFrame::timerInterval() const
+{
+    return m_timer->interval();
+}
+
+void CTarnwickFrame::OnTimer(int timerId)
+{
+    if (g_timerReentry != 0)
+        return;
+    ++g_timerReentry;
+    // Held by a guard so that an exception in a tick cannot leave the timer
+    // blocked for good.
+    struct Leave
+    {
+        ~Leave() { --g_timerReentry; }
+    } leave;
+    OnTimerTick(timerId);
+}
+
+void CTarnwickFrame::OnTimerTick(int)
+{
+    SetBusyAnimation(IsBusy());
+    if (RunHttpQueue(m_httpQueue, QStringLiteral("*"), false) == 1)
+        SetStatusMessage(QStringLiteral("Http Connection Wait"));
+}
+
+bool CTarnwickFrame::IsBusy()
+{
+    return theHttpGetArray.runningCount() > 0 ||
+           NetworkJobLists::instance().IsAnyNetworkJobRunning() ||
+           (m_backgroundWork && m_backgroundWork());
+}
+
+bool CTarnwickFrame::CanCloseFrame()
+{
+    return !IsBusy();
+}
+
+int CTarnwickFrame::OnRefreshHint(int)
+{
+    return 0;
+}
+
+void CTarnwickFrame::OnStartupComplete() {}
+
+void CTarnwickFrame::OnRibbonTabChanged(int) {}
+
+std::unique_ptr<QMenu> CTarnwickFrame::LoadMenuResource(int)
+{
+    return nullptr;
+}
+
+void CTarnwickFrame::OnItemNotify(int) {}
+
+void CTarnwickFrame::OnTabSelChange(int tab)
+{
+    if (m_outerSplitter)
+        m_outerSplitter->SavePaneSizes();
+    OnRibbonTabChanged(tab);
+    RefreshListViews();
+}
+
+void CTarnwickFrame::RefreshListViews()
+{
+    if (!m_document)
+        return;
+    for (CXTListViewEx* view : findChildren<CXTListViewEx*>())
+        view->ApplyTheme();
+}
+
+bool CTarnwickFrame::CreateDockingPanes()
+{
+    return false;
+}
+
+QWidget* CTarnwickFrame::CreatePaneWindow(int)
+{
+    return nullptr;
+}
+
+bool CTarnwickFrame::SaveProjectAs()
+{
+    if (!m_document)
+        return false;
+    QStringList projects;
+    ListProjects(projects);
+    const std::optional<QString> name = projectDialogs().askProjectName(projects);
+    if (!name)
+        return false;
+    m_document->saveProjectAs(*name, GetDataDirectory());
+    UpdateFrameTitle();
+    OnRefreshHint(-1);
+    return true;
+}
+
+void CTarnwickFrame::OnNewProject()
+{
+    if (!m_document)
+        return;
+    QStringList projects;
+    ListProjects(projects);
+    const std::optional<QString> name = projectDialogs().askProjectName(projects);
+    if (!name)
+        return;
+    m_document->newProject(*name, GetDataDirectory());
+    UpdateFrameTitle();
+    OnRefreshHint(-1);
+}
+
+void CTarnwickFrame::OnOpenProject()
+{
+    if (!m_document)
+        return;
+    QStringList projects;
+    ListProjects(projects);
+    const std::optional<int> index = projectDialogs().askProjectToOpen(projects);
+    if (!index || *index < 0 || *index >= projects.size())
+        return;
+    m_document->openProjectByName(projects[*index], GetDataDirectory());
+    UpdateFrameTitle();
+}
+
+void CTarnwickFrame::OnSetDataStorePath()
+{
+    const QString before = GetDataDirectory();
+    if (projectDialogs().askChangeDataStore(dataStoreQuestion(before)) != MessageAnswer::Yes)
+        return;
+    QString chosen;
+    if (!ChooseDataDirectory(chosen) || chosen.isEmpty())
+        return;
+    if (!chosen.endsWith(QLatin1Char('/')))
+        chosen += QLatin1Char('/');
+    if (!EqualsNoCase(chosen, before)) {
+        UiServices::prompter().showMessage(
+            QStringLiteral("The new directory will be used for all\nfuture projects.\n\n"
+                           "This will not affect the existing projects."),
+            GetProductTitle(), MessageButtons::Ok, MessageIcon::Information);
+    }
+}
+
+int CTarnwickFrame::ListProjects(QStringList& list) const
+{
+    list.clear();
+    if (!m_document)
+        return 0;
+    const QString folder = GetDataDirectory();
+    if (folder.isEmpty() || ListSubfolders(folder, list) == 0)
+        return 0;
+    QString open = m_document->title().toLower();
+    if (open.endsWith(kProjectExtension))
+        open.chop(kProjectExtension.size());
+    RemoveStringNoCase(open, list);
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        if (!hasProjectFile(folder, list[i]))
+            list.removeAt(i);
+    }
+    return int(list.size());
+}
+
+void CTarnwickFrame::OnWorkerMessage(int message, long long code,
+                                     std::unique_ptr<WorkerResult> payload)
+{
+    WorkerResult* job = payload.get();
+    switch (static_cast<WorkerMessage>(message)) {
+    case WorkerMessage::HttpGetNotify:
+        OnHttpGetNotify(code, job);
+        break;
+    case WorkerMessage::WhoisResult:
+        OnWhoisResult(code, std::move(payload));
+        break;
+    case WorkerMessage::PingResult:
+        OnPingMessage(code, job);
+        break;
+    case WorkerMessage::PingHostResult:
+        OnPingHostMessage(code, job);
+        break;
+    case WorkerMessage::MxResult:
+        OnMxMessage(code, job);
+        break;
+    case WorkerMessage::TtlResult:
+        if (job)
+            OnTtlMessage(code, job);
+        break;
+    case WorkerMessage::DnsResult:
+        if (job)
+            OnDnsMessage(code, job);
+        break;
+    case WorkerMessage::ZoneResult:
+        if (job)
+            OnZoneMessage(code, job);
+        break;
+    }
+    // `payload` (unless the whois hook took it) is freed here.
+}
+
+void CTarnwickFrame::OnWhoisResult(long long, std::unique_ptr<WorkerResult>) {}
+
+bool CTarnwickFrame::OnPingMessage(long long, WorkerResult* job)
+{
+    return job != nullptr;
+}
+
+bool CTarnwickFrame::OnPingHostMessage(long long, WorkerResult* job)
+{
+    return job != nullptr;
+}
+
+bool CTarnwickFrame::OnMxMessage(long long, WorkerResult*)
+{
+    return true;
+}
+
+int CTarnwickFrame::GetPaintTheme() const
+{
+    return themeNumber(0, m_visualTheme);
+}
+
+int CTarnwickFrame::GetCommandBarsTheme() const
+{
+    return themeNumber(1, m_visualTheme);
+}
+
+int CTarnwickFrame::GetDockingPaneTheme() const
+{
+    return themeNumber(2, m_visualTheme);
+}
+
+int CTarnwickFrame::GetToolTipStyle() const
+{
+    return themeNumber(3, m_visualTheme);
+}
+
+int CTarnwickFrame::GetPopupTheme() const
+{
+    return themeNumber(4, m_visualTheme);
+}
+
+int CTarnwickFrame::GetReservedTheme1() const
+{
+    return themeNumber(5, m_visualTheme);
+}
+
+int CTarnwickFrame::GetTabAppearance() const
+{
+    return themeNumber(6, m_visualTheme);
+}
+
+int CTarnwickFrame::GetTabColorSet() const
+{
+    return themeNumber(7, m_visualTheme);
+}
+
+int CTarnwickFrame::GetControlTheme() const
+{
+    return themeNumber(8, m_visualTheme);
+}
+
+int CTarnwickFrame::GetReservedTheme2() const
+{
+    return themeNumber(9, m_visualTheme);
+}
+
+void CTarnwickFrame::closeEvent(QCloseEvent* event)
+{
+    if (!CanCloseFrame()) {
+        event->ignore();
+        return;
+    }
+    saveWindowState();
+    if (m_outerSplitter)
+        m_outerSplitter->SavePaneSizes();
+    if (m_document && !m_document->saveModified()) {
+        event->ignore();
+        return;
+    }
+    StopFrameTimer();
+    if (m_tray)
+        m_tray->hide();
+    event->accept();
+    Q_EMIT frameClosed();
+}
+
+void CTarnwickFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CTarnwickFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile() || !m_openDocumentFile)
+        return;
+    event->acceptProposedAction();
+    m_openDocumentFile(urls.first().toLocalFile());
+}
+
+int RefreshMainFrameViews(int hint)
+{
+    CTarnwickFrame* frame = CTarnwickFrame::mainFrame();
+    return frame ? frame->OnRefreshHint(hint) : 0;
+}

@@ -1,0 +1,67 @@
+#include "shell/CommandRegistry.h"
+
+#include <QAction>
+#include <QMetaObject>
+
+CommandRegistry::CommandRegistry(QObject* parent) : QObject(parent) {}
+
+CommandRegistry::~CommandRegistry() = default;
+
+QAction* CommandRegistry::action(int id, const QString& text)
+{
+    auto it = m_actions.find(id);
+    if (it != m_actions.end())
+        return *it;
+    auto* a = new QAction(text, this);
+    connect(a, &QAction::triggered, this, [this, id] { execute(id); });
+    m_actions.insert(id, a);
+    return a;
+}
+
+void CommandRegistry::setHandler(int id, Handler handler)
+{
+    action(id);
+    m_handlers.insert(id, std::move(handler));
+}
+
+void CommandRegistry::setUpdateHandler(int id, UpdateHandler handler)
+{
+    action(id);
+    m_updates.insert(id, std::move(handler));
+}
+
+bool CommandRegistry::execute(int id)
+{
+    const auto it = m_handlers.constFind(id);
+    if (it == m_handlers.constEnd() || !*it)
+        return false;
+    const Handler handler = *it; // the handler may replace itself
+    handler();
+    scheduleUpdate();
+    return true;
+}
+
+void CommandRegistry::post(int id)
+{
+    // Queued calls to one receiver run in the order they were queued.
+    QMetaObject::invokeMethod(
+        this, [this, id] { execute(id); }, Qt::QueuedConnection);
+}
+
+void CommandRegistry::updateAll()
+{
+    m_updatePending = false;
+    for (auto it = m_updates.constBegin(); it != m_updates.constEnd(); ++it) {
+        if (QAction* a = m_actions.value(it.key()); a && *it)
+            (*it)(*a);
+    }
+}
+
+void CommandRegistry::scheduleUpdate()
+{
+    if (m_updatePending)
+        return;
+    m_updatePending = true;
+    QMetaObject::invokeMethod(
+        this, [this] { updateAll(); }, Qt::QueuedConnection);
+}

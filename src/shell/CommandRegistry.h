@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+
+/// One action per command id. A command runs its handler; its update
+/// handler sets the action's enabled and checked state and runs when a menu
+/// opens and once the event loop is idle after a command. Posted commands
+/// run later, in the order they were posted.
+class CommandRegistry final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CommandRegistry)
+
+public:
+    using Handler = std::function<void()>;
+    using UpdateHandler = std::function<void(QAction&)>;
+
+    explicit CommandRegistry(QObject* parent = nullptr);
+    ~CommandRegistry() override;
+
+    /// The action of the id, made on first use with the given text.
+    QAction* action(int id, const QString& text = QString());
+    bool contains(int id) const { return m_actions.contains(id); }
+    void setHandler(int id, Handler handler);
+    void setUpdateHandler(int id, UpdateHandler handler);
+    /// Runs the command now; false when it has no handler.
+    bool execute(int id);
+    /// Runs the command once the event loop gets to it, after every command
+    /// posted before it.
+    void post(int id);
+    /// Runs every update handler.
+    void updateAll();
+
+private:
+    void scheduleUpdate();
+
+    QHash<int, QAction*> m_actions;
+    QHash<int, Handler> m_handlers;
+    QHash<int, UpdateHandler> m_updates;
+    bool m_updatePending = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+/// Command ids of the shell: the ones the frame and the application handle
+/// and the ones they post to the main frame.
+enum class FrameCommand : int
+{
+    RestoreWindow = 401,
+    SendToTray = 1430,
+    TrayExit = 1431,
+    ClearHttpQueue = 1464,
+    SetDataStorePath = 2116,
+    NewProject = 2201,
+    OpenProject = 2202,
+    HideQuickHelp = 2204,
+    SaveProjectAs = 2209,
+    StartupComplete = 2277,
+    FileNew = 57600,
+    FileOpen = 57601,
+    AppAbout = 57664,
+};
+
+constexpr int CommandId(FrameCommand command)
+{
+    return static_cast<int>(command);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+/// What the application object and the frame ask of the open project
+/// document. The document class implements it; the shell never sees more.
+class ProjectDocument
+{
+public:
+    virtual ~ProjectDocument() = default;
+
+    /// The document's title: the open project's name ("Untitled" when none).
+    virtual QString title() const = 0;
+    /// Opens a project file into the document; false when it cannot be read.
+    virtual bool openFile(const QString& path) = 0;
+    /// Gives the user the chance to save changes; false when the user
+    /// cancels and the document must stay open.
+    virtual bool saveModified() = 0;
+    /// Creates a new, empty project of that name in the data store folder
+    /// and makes it the open project. The document reports its own failures.
+    virtual void newProject(const QString& name, const QString& dataFolder) = 0;
+    /// Saves the open project under a new name in the data store folder and
+    /// makes the copy the open project.
+    virtual void saveProjectAs(const QString& name, const QString& dataFolder) = 0;
+    /// Opens the named project of the data store folder.
+    virtual bool openProjectByName(const QString& name, const QString& dataFolder) = 0;
+};

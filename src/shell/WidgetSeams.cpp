@@ -1,0 +1,189 @@
+#include "shell/WidgetSeams.h"
+
+#include "foundation/HiddenText.h"
+#include "uikit/CProgressDlg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButtons standardButtons(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::AbortRetryIgnore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageAnswer answerOf(int button, MessageButtons buttons)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Abort:
+        return MessageAnswer::Abort;
+    case QMessageBox::Retry:
+        return MessageAnswer::Retry;
+    case QMessageBox::Ignore:
+        return MessageAnswer::Ignore;
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    default:
+        // Closed without a button (Escape, close box): what that means for
+        // each set of buttons.
+        if (buttons == MessageButtons::Ok)
+            return MessageAnswer::Ok;
+        if (buttons == MessageButtons::YesNo)
+            return MessageAnswer::No;
+        if (buttons == MessageButtons::AbortRetryIgnore)
+            return MessageAnswer::Abort;
+        return MessageAnswer::Cancel;
+    }
+}
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+MessageAnswer WidgetMessagePrompter::showMessage(const QString& text, const QString& caption,
+                                                 MessageButtons buttons, MessageIcon icon)
+{
+    QMessageBox box(boxIcon(icon), caption.isEmpty() ? GetProductTitle() : caption, text,
+                    standardButtons(buttons), dialogParent());
+    // Messages carry outside text (server replies, file names).
+    box.setTextFormat(Qt::PlainText);
+    return answerOf(box.exec(), buttons);
+}
+
+std::optional<QString> WidgetMessagePrompter::askText(const QString& caption, const QString& prompt,
+                                                      const QString& initial)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(dialogParent(), caption.isEmpty() ? GetProductTitle() : caption,
+                              prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString WidgetFileDialogs::openFileName(const QString& caption, const QString& folder,
+                                        const QString& filter)
+{
+    return QFileDialog::getOpenFileName(dialogParent(), caption, folder, filter);
+}
+
+QString WidgetFileDialogs::saveFileName(const QString& caption, const QString& suggestedPath,
+                                        const QString& filter)
+{
+    // The dialog asks before overwriting a file.
+    return QFileDialog::getSaveFileName(dialogParent(), caption, suggestedPath, filter);
+}
+
+QString WidgetFileDialogs::existingFolder(const QString& caption, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), caption, folder);
+}
+
+QString WidgetClipboard::text() const
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
+}
+
+bool WidgetClipboard::setText(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    clipboard->setText(text);
+    return true;
+}
+
+bool WidgetUrlOpener::isAllowed(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
+}
+
+bool WidgetUrlOpener::openUrl(const QUrl& url)
+{
+    if (!isAllowed(url))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+WidgetProgressReporter::WidgetProgressReporter() : m_dialog(std::make_unique<CProgressDlg>()) {}
+
+WidgetProgressReporter::~WidgetProgressReporter() = default;
+
+bool WidgetProgressReporter::start(const QString& caption)
+{
+    const bool shown = m_dialog->Create();
+    if (!caption.isEmpty())
+        m_dialog->SetStatusText(caption);
+    m_dialog->SetPos(0);
+    return shown;
+}
+
+void WidgetProgressReporter::setPercent(int percent)
+{
+    m_dialog->SetPos(percent);
+    m_dialog->PumpMessages();
+}
+
+void WidgetProgressReporter::setStatus(const QString& text)
+{
+    m_dialog->SetStatusText(text);
+}
+
+bool WidgetProgressReporter::takeCancel()
+{
+    return m_dialog->TakeCancel();
+}
+
+void WidgetProgressReporter::finish()
+{
+    m_dialog->DestroyWindow();
+}

@@ -1,0 +1,129 @@
+#include "lookup/WhoisAvailability.h"
+
+#include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisTokenSettings.h"
+#include "platform/ProfileStore.h"
+#include "support/TempProfile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WhoisAvailabilityTest : public ::testing::Test
+{
+protected:
+    void setToken(const QString& token) { store->writeString(server, searchKey, token); }
+    QString storedToken() const { return store->readString(server, searchKey); }
+    bool registered(const QString& reply) { return availability.IsDomainRegistered(reply, server); }
+
+    TempProfile profile;
+    std::shared_ptr<ProfileStore> store =
+        std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
+    WhoisAvailability availability{std::make_shared<WhoisTokenSettings>(store)};
+    // Not a server of the built-in tables, so nothing is restored for it.
+    const QString server = QStringLiteral("whois.registry.test");
+    const QString searchKey = QString::fromUtf16(WhoisServerKeys::kSearchToken);
+};
+
+TEST_F(WhoisAvailabilityTest, RdapNotFoundIsNeverRegistered)
+{
+    setToken(QStringLiteral("~Domain Name:"));
+    EXPECT_FALSE(registered(QStringLiteral("\n\nRDAP: 404:Domain not found\n")));
+    setToken(QStringLiteral("nothing like it"));
+    EXPECT_FALSE(registered(QStringLiteral("\n\nRDAP: 404:Domain not found\n")));
+}
+
+TEST_F(WhoisAvailabilityTest, SearchTokenAlternatives)
+{
+    struct Case
+    {
+        const char* name;
+        QString token;
+        QString reply;
+        bool registered;
+    };
+    const Case cases[] = {
+        {"phrase present", QStringLiteral("No match for"),
+         QStringLiteral("No match for \"A.TEST\".\n"), false},
+        {"phrase in other case", QStringLiteral("No match for"),
+         QStringLiteral("NO MATCH FOR a.test\n"), true},
+        {"absent required text", QStringLiteral("Registrar:|~Domain Name:"),
+         QStringLiteral("nothing\n"), false},
+        {"required text without the phrase", QStringLiteral("Registrar:|~Domain Name:"),
+         QStringLiteral("Domain Name: a.test\n"), true},
+        {"required text and the phrase", QStringLiteral("Registrar:|~Domain Name:"),
+         QStringLiteral("Domain Name: a.test\nRegistrar: x\n"), false},
+        {"required text only", QStringLiteral("~Domain Name:"), QStringLiteral("Whatever\n"),
+         false},
+        {"required text last of several", QStringLiteral("A1|B2|~Domain Name:"),
+         QStringLiteral("Whatever\n"), false},
+        {"required text present", QStringLiteral("~Domain Name:"),
+         QStringLiteral("Domain Name: a\n"), true},
+        {"escaped line feed between words", QStringLiteral("not{lf}found"),
+         QStringLiteral("x not\nfound y"), false},
+        {"escape at the ends is trimmed", QStringLiteral("{lf}gone{lf}"), QStringLiteral("xgoney"),
+         false},
+        {"empty alternatives are skipped", QStringLiteral("| |gone"), QStringLiteral("here"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setToken(c.token);
+        EXPECT_EQ(registered(c.reply), c.registered);
+    }
+}
+
+TEST_F(WhoisAvailabilityTest, DashTokenFallsBackToTheBuiltInPhrases)
+{
+    setToken(QStringLiteral("-"));
+    EXPECT_FALSE(registered(QStringLiteral("% No match for a.test\n")));
+    EXPECT_TRUE(registered(QStringLiteral("Domain Name: a.test\n")));
+}
+
+TEST_F(WhoisAvailabilityTest, BuiltInPhrasesTeachTheServerItsToken)
+{
+    EXPECT_FALSE(registered(QStringLiteral("NOT FOUND")));
+    EXPECT_EQ(storedToken(), QStringLiteral("NOT FOUND"));
+
+    store->removeKey(server, searchKey);
+    EXPECT_FALSE(registered(QStringLiteral(">>> Domain not found: a.test\n")));
+    EXPECT_EQ(storedToken(), QStringLiteral("Domain not found"));
+
+    store->removeKey(server, searchKey);
+    EXPECT_FALSE(registered(QStringLiteral("Status:\tAVAILABLE\n")));
+    EXPECT_EQ(storedToken(), QStringLiteral("Status:\tAVAILABLE"));
+}
+
+TEST_F(WhoisAvailabilityTest, LineEndAndShortPhrasesLeaveNoToken)
+{
+    struct Case
+    {
+        const char* name;
+        QString reply;
+        bool notFound;
+    };
+    const Case cases[] = {
+        {"line-end phrase",
+         QStringLiteral("a.test: no data found\r\nmore text of the reply follows"), true},
+        {"line-end phrase not at a line end",
+         QStringLiteral("no data found here, and much more text"), false},
+        {"short reply in other case", QStringLiteral("Object NOT found"), true},
+        {"long reply with not found.", QStringLiteral("The object was not found. Try again later!"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(availability.MatchesNotFoundPhrases(c.reply, server), c.notFound);
+        EXPECT_FALSE(store->contains(server, searchKey));
+    }
+}
+
+TEST_F(WhoisAvailabilityTest, FailedLookupTextsDecideNothing)
+{
+    EXPECT_TRUE(WhoisAvailability::IsFailedLookupText(u""));
+    EXPECT_TRUE(WhoisAvailability::IsFailedLookupText(u" \r\n"));
+    EXPECT_TRUE(WhoisAvailability::IsFailedLookupText(u"lookup failed"));
+    EXPECT_TRUE(WhoisAvailability::IsFailedLookupText(QStringView(kUnknownWhoisServerText)));
+    EXPECT_FALSE(WhoisAvailability::IsFailedLookupText(u"Lookup Failed because of rate limits"));
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+#include "ShellFixture.h"
+
+#include "platform/ProfileRegistry.h"
+#include "platform/ProfileStore.h"
+#include "shell/CKestravaApp.h"
+#include "shell/CTarnwickFrame.h"
+#include "shell/FrameListServices.h"
+#include "uikit/CXTHeaderCtrlEx.h"
+#include "uikit/CXTListViewEx.h"
+#include "uikit/ListFrameServices.h"
+#include "shell/CommandRegistry.h"
+#include "shell/FrameCommand.h"
+#include "shell/WidgetSeams.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QToolBar>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+TEST(CTarnwickFrame, StatusMessageStaysOutOfTheBanner)
+{
+    ShellFixture f;
+    CTarnwickFrame frame;
+    frame.Create({});
+    frame.SetStatusMessage(QStringLiteral("Ready"));
+    frame.ShowBanner(QStringLiteral("New <b>version</b> out"));
+    EXPECT_EQ(frame.bannerText(), QStringLiteral("New  version  out"));
+    frame.SetStatusMessage(QStringLiteral("W:3"));
+    EXPECT_EQ(frame.statusMessage(), QStringLiteral("W:3"));
+    EXPECT_EQ(frame.bannerText(), QStringLiteral("New  version  out"));
+    frame.HideBanner();
+    EXPECT_FALSE(frame.hasBanner());
+    frame.ShowBanner(QString()); // the company text stands in
+    EXPECT_FALSE(frame.bannerText().isEmpty());
+}
+
+TEST(CTarnwickFrame, SendToTrayWithoutATrayKeepsTheWindowReachable)
+{
+    ShellFixture f;
+    CTarnwickFrame frame;
+    frame.Create({});
+    frame.show();
+    ASSERT_FALSE(frame.hasTrayIcon()); // the offscreen desktop has none
+    frame.commands().execute(CommandId(FrameCommand::SendToTray));
+    EXPECT_FALSE(frame.isInTray());
+    EXPECT_TRUE(frame.isVisible());
+    frame.commands().execute(CommandId(FrameCommand::SendToTray));
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(frame.isMinimized());
+}
+
+TEST(CTarnwickFrame, BusyFrameRefusesToCloseAndSavesNothing)
+{
+    ShellFixture f;
+    bool busy = true;
+    CTarnwickFrame frame;
+    frame.SetBackgroundWorkTest([&busy] { return busy; });
+    frame.Create({});
+    frame.show();
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(frame.isVisible());
+    auto store = ProfileRegistry::application();
+    EXPECT_FALSE(store->contains(QStringLiteral("Settings"), QStringLiteral("Window Position")));
+    busy = false;
+    EXPECT_TRUE(frame.close());
+    EXPECT_TRUE(store->contains(QStringLiteral("Settings"), QStringLiteral("Window Position")));
+    EXPECT_TRUE(store->contains(QStringLiteral("CommandBars"), QStringLiteral("Count")));
+    // No docking panes: no layout.
+    EXPECT_FALSE(store->contains(QStringLiteral("NormalLayout"), QStringLiteral("State")));
+}
+
+TEST(CTarnwickFrame, DocumentThatKeepsItsChangesKeepsTheWindowOpen)
+{
+    ShellFixture f;
+    FakeProjectDocument document;
+    document.allowClose = false;
+    CTarnwickFrame frame;
+    frame.SetActiveDocument(&document);
+    frame.Create({});
+    frame.show();
+    EXPECT_FALSE(frame.close());
+    EXPECT_EQ(document.saveModifiedCalls, 1);
+    document.allowClose = true;
+    EXPECT_TRUE(frame.close());
+    EXPECT_FALSE(frame.isTimerActive());
+}
+
+namespace {
+
+/// A frame with one docking pane and one command bar.
+class PaneFrame final : public CTarnwickFrame
+{
+public:
+    bool CreateDockingPanes() override
+    {
+        AddDockingPane(403, QStringLiteral("Lookup Queue"), Qt::RightDockWidgetArea);
+        return true;
+    }
+    void CreateMenus() override
+    {
+        CTarnwickFrame::CreateMenus();
+        auto* bar = addToolBar(QStringLiteral("Main"));
+        bar->setObjectName(QStringLiteral("Main Bar"));
+    }
+    QWidget* CreatePaneWindow(int paneId) override
+    {
+        created.push_back(paneId);
+        return new QLabel(QStringLiteral("pane"));
+    }
+    std::vector<int> created;
+};
+
+} // namespace
+
+TEST(CTarnwickFrame, PaneWindowIsMadeWhenThePaneFirstShows)
+{
+    ShellFixture f;
+    PaneFrame frame;
+    frame.Create({});
+    EXPECT_TRUE(frame.created.empty());
+    frame.show();
+    ASSERT_TRUE(waitUntil([&frame] { return !frame.created.empty(); }));
+    frame.dockingPane(403)->hide();
+    frame.dockingPane(403)->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.created, std::vector<int>{403});
+}
+
+TEST(CTarnwickFrame, LayoutAndCommandBarsComeBackUnlessSkipped)
+{
+    const struct
+    {
+        const char* name;
+        bool skipBars, skipPanes;
+    } cases[] = {{"restored", false, false}, {"cbso", true, false}, {"pso", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellFixture f;
+        {
+            PaneFrame frame;
+            frame.Create({});
+            frame.show();
+            frame.addToolBar(Qt::LeftToolBarArea, frame.findChild<QToolBar*>());
+            frame.addDockWidget(Qt::BottomDockWidgetArea, frame.dockingPane(403));
+            ASSERT_TRUE(frame.close());
+        }
+        PaneFrame again;
+        again.Create({c.skipBars, c.skipPanes});
+        again.show();
+        EXPECT_EQ(again.toolBarArea(again.findChild<QToolBar*>()),
+                  c.skipBars ? Qt::TopToolBarArea : Qt::LeftToolBarArea);
+        EXPECT_EQ(again.dockWidgetArea(again.dockingPane(403)),
+                  c.skipPanes ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea);
+    }
+}
+
+TEST(CTarnwickFrame, BusyAnimationFollowsTheTick)
+{
+    ShellFixture f;
+    bool busy = true;
+    CTarnwickFrame frame;
+    frame.SetBackgroundWorkTest([&busy] { return busy; });
+    EXPECT_FALSE(frame.SetBusyAnimation(true)); // no status bar yet
+    frame.Create({});
+    frame.OnTimer(CTarnwickFrame::kLookupTimerId);
+    EXPECT_TRUE(frame.isAnimationPlaying());
+    busy = false;
+    frame.OnTimer(CTarnwickFrame::kLookupTimerId);
+    EXPECT_FALSE(frame.isAnimationPlaying());
+}
+
+TEST(CTarnwickFrame, ThemeNumbersByVisualTheme)
+{
+    const struct
+    {
+        int theme;
+        int numbers[10];
+    } cases[] = {
+        {2353, {5, 6, 10, 5, 4, 13, 10, 32, 7, 8}},
+        {2358, {5, 6, 10, 5, 4, 13, 10, 1, 7, 8}},
+        {2364, {12, 12, 19, 8, 6, 17, 14, 2048, 7, 12}},
+        {100, {5, 6, 10, 5, 4, 13, 10, 1, 7, 0}},
+    };
+    ShellFixture f;
+    CTarnwickFrame frame;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theme);
+        frame.setVisualThemeNumber(c.theme);
+        const int got[10] = {frame.GetPaintTheme(),       frame.GetCommandBarsTheme(),
+                             frame.GetDockingPaneTheme(), frame.GetToolTipStyle(),
+                             frame.GetPopupTheme(),       frame.GetReservedTheme1(),
+                             frame.GetTabAppearance(),    frame.GetTabColorSet(),
+                             frame.GetControlTheme(),     frame.GetReservedTheme2()};
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(got[i], c.numbers[i]) << "getter " << i;
+    }
+}
+
+TEST(CTarnwickFrame, RefreshReachesTheMainFrameOnly)
+{
+    ShellFixture f;
+    EXPECT_EQ(RefreshMainFrameViews(-1), 0);
+    struct Frame final : CTarnwickFrame
+    {
+        int OnRefreshHint(int hint) override { return hint + 1000; }
+    } frame;
+    CTarnwickFrame::setMainFrame(&frame);
+    EXPECT_EQ(RefreshMainFrameViews(131), 1131);
+    CTarnwickFrame::setMainFrame(nullptr);
+}
+
+TEST(CommandRegistry, UpdateHandlersRunWhenIdleAfterACommand)
+{
+    ShellFixture f;
+    CommandRegistry registry;
+    int runs = 0;
+    registry.setHandler(7, [&runs] { ++runs; });
+    registry.setUpdateHandler(7, [&runs](QAction& a) { a.setEnabled(runs < 2); });
+    EXPECT_FALSE(registry.execute(8)); // no handler
+    registry.action(7)->trigger();
+    registry.action(7)->trigger();
+    EXPECT_TRUE(registry.action(7)->isEnabled()); // not yet idle
+    ASSERT_TRUE(waitUntil([&registry] { return !registry.action(7)->isEnabled(); }));
+}
+
+TEST(WidgetUrlOpener, OnlyWebAddressesAreOpened)
+{
+    const struct
+    {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"http://example.com/", true},   {"HTTPS://example.com/a?b=c", true},
+        {"file:///etc/passwd", false},   {"javascript:alert(1)", false},
+        {"mailto:a@example.com", false}, {"ftp://example.com/", false},
+        {"http:///nohost", false},       {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(WidgetUrlOpener::isAllowed(QUrl(QString::fromLatin1(c.url))), c.allowed);
+    }
+}
+
+TEST(FrameListServices, ListsReachTheMainFrame)
+{
+    ShellFixture f;
+    CKestravaApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ListFrameServices* services = ListFrameServices::current();
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(services->controlTheme(), app.mainFrame()->GetControlTheme());
+    int ran = 0;
+    app.mainFrame()->commands().setHandler(4711, [&ran] { ++ran; });
+    services->sendCommand(4711);
+    EXPECT_EQ(ran, 1);
+    services->postCommand(4711);
+    ASSERT_TRUE(waitUntil([&ran] { return ran == 2; }));
+}
+
+TEST(CTarnwickFrame, ListViewsTakeTheThemeAgainWhenTheTabChanges)
+{
+    ShellFixture f;
+    struct Frame final : CTarnwickFrame
+    {
+        int GetControlTheme() const override { return theme; }
+        void OnRibbonTabChanged(int tab) override { tabs.push_back(tab); }
+        int theme = 7;
+        std::vector<int> tabs;
+    } frame;
+    FrameListServices services(&frame);
+    ListFrameServices* before = ListFrameServices::install(&services);
+    auto* view = new CXTListViewEx(&frame);
+    view->OnCreate();
+    ASSERT_EQ(view->headerCtrl().theme(), 7);
+    frame.theme = 9;
+    frame.OnTabSelChange(2); // no document: the views stay as they are
+    EXPECT_EQ(view->headerCtrl().theme(), 7);
+    FakeProjectDocument document;
+    frame.SetActiveDocument(&document);
+    EXPECT_EQ(frame.FindView<CXTListViewEx>(), view);
+    frame.OnTabSelChange(3);
+    EXPECT_EQ(view->headerCtrl().theme(), 9);
+    EXPECT_EQ(frame.tabs, (std::vector<int>{2, 3}));
+    ListFrameServices::install(before);
+}

@@ -1,0 +1,86 @@
+#include "ShellFixture.h"
+
+#include "shell/WidgetSeams.h"
+#include "uikit/CProgressDlg.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Once the message box is up, records its text format and closes it with
+/// the button (or Escape when `button` is NoButton).
+void answerNextBox(QMessageBox::StandardButton button, Qt::TextFormat* format)
+{
+    QTimer::singleShot(0, [button, format] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *format = box->textFormat();
+        if (button == QMessageBox::NoButton) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &escape);
+        } else {
+            box->button(button)->click();
+        }
+    });
+}
+
+} // namespace
+
+TEST(WidgetMessagePrompter, AnswersWithTheButtonPressed)
+{
+    const struct
+    {
+        MessageButtons buttons;
+        QMessageBox::StandardButton press;
+        MessageAnswer answer;
+    } cases[] = {
+        {MessageButtons::Ok, QMessageBox::Ok, MessageAnswer::Ok},
+        {MessageButtons::YesNoCancel, QMessageBox::No, MessageAnswer::No},
+        {MessageButtons::YesNoCancel, QMessageBox::Yes, MessageAnswer::Yes},
+        {MessageButtons::YesNoCancel, QMessageBox::NoButton, MessageAnswer::Cancel},
+        {MessageButtons::RetryCancel, QMessageBox::Retry, MessageAnswer::Retry},
+        {MessageButtons::AbortRetryIgnore, QMessageBox::Ignore, MessageAnswer::Ignore},
+    };
+    TempProfile profile;
+    WidgetMessagePrompter prompter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.press));
+        Qt::TextFormat format = Qt::AutoText;
+        answerNextBox(c.press, &format);
+        EXPECT_EQ(prompter.showMessage(QStringLiteral("<b>reply</b>"), QString(), c.buttons,
+                                       MessageIcon::Question),
+                  c.answer);
+        EXPECT_EQ(format, Qt::PlainText); // outside text never renders as markup
+    }
+}
+
+TEST(WidgetProgressReporter, DrivesTheProgressDialog)
+{
+    TempProfile profile;
+    WidgetProgressReporter progress;
+    EXPECT_TRUE(progress.start(QStringLiteral("Deleting Domains")));
+    EXPECT_TRUE(progress.dialog().isVisible());
+    EXPECT_EQ(progress.dialog().statusText(), QStringLiteral("Deleting Domains"));
+    progress.setPercent(40);
+    EXPECT_EQ(progress.dialog().percentText(), QStringLiteral("40%"));
+    EXPECT_FALSE(progress.takeCancel());
+    progress.dialog().reject();
+    EXPECT_TRUE(progress.takeCancel());
+    EXPECT_FALSE(progress.takeCancel());
+    progress.finish();
+    EXPECT_FALSE(progress.dialog().isVisible());
+}
+
+TEST(WidgetClipboard, KeepsPlainText)
+{
+    TempProfile profile;
+    WidgetClipboard clipboard;
+    ASSERT_TRUE(clipboard.setText(QStringLiteral("example.com\texample.net")));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("example.com\texample.net"));
+}
