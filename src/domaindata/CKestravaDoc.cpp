@@ -18,7 +18,6 @@ CKestravaDoc::CKestravaDoc(DocumentFrame* frame, QObject* parent)
     SerializeDomainPad(false);
     SerializeTaggedList(false);
     SerializeIgnoredSiteIps(false);
-    m_viewMode = 0;
 }
 
 // E-mail jobs still running are shared with their workers (CEmailArray), so

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +143,20 @@ TEST(CDomainFinderData, FieldTextsOfBareAndLookedUpEntries)
               QStringLiteral("NA"));
     EXPECT_TRUE(finder.GetFieldDate(QStringLiteral("a.com"), QStringLiteral("Lookedup")).isNull());
     EXPECT_TRUE(finder.GetFieldDate(QStringLiteral("b.net"), QStringLiteral("Status")).isNull());
+
+    const QStringList names = {QStringLiteral("Status"), QStringLiteral("Lookedup"),
+                               QStringLiteral("IP")};
+    QStringList texts;
+    EXPECT_EQ(finder.GetFieldTexts(QStringLiteral("b.net"), names, 2, false, texts), 2);
+    EXPECT_TRUE(texts.isEmpty());
+    EXPECT_EQ(finder.GetFieldTexts(QStringLiteral("b.net"), names, 2, true, texts), 2);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("NA"), QStringLiteral("-")}));
+    std::array<OleDateTime, 3> dates;
+    dates.fill(OleDateTime::invalid());
+    EXPECT_EQ(finder.GetFieldDates(QStringLiteral("b.net"), names, 3, true, dates), 3);
+    EXPECT_TRUE(dates[0].isNull());
+    EXPECT_EQ(dates[1].toQDateTime(), QDateTime::fromSecsSinceEpoch(0));
+    EXPECT_TRUE(dates[2].isNull());
 }
 
 TEST(CDomainFinderData, StoresLookupResults)
