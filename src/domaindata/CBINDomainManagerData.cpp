@@ -47,6 +47,7 @@ void CBINDomainManagerData::Serialize(ArchiveReader& ar)
 
 void CBINDomainManagerData::finishLoad()
 {
+    m_nameIndex.invalidate();
     m_sidRepairs = repairSids();
     if (m_sidRepairs > 0)
         qWarning("Domain table: %d rows had a missing or repeated SID and got new ones",
@@ -99,6 +100,7 @@ void CBINDomainManagerData::Reset(bool withHeadings)
 void CBINDomainManagerData::RebuildSidIndex()
 {
     SortByColumn(Col::SID, false);
+    m_nameIndex.invalidate();
     const int column = FindHeading(Col::SID);
     m_arrViewSids.clear();
     m_arrViewSids.reserve(static_cast<size_t>(GetRowCount()));
@@ -141,7 +143,7 @@ int CBINDomainManagerData::FindViewIndexOfRow(int row) const
 
 QString CBINDomainManagerData::GetZoneData(const QString& domain) const
 {
-    const int row = FindRowByString(Col::Domain, domain);
+    const int row = FindDomainRow(domain);
     return row < 0 ? QString() : GetString(row, Col::ZoneData);
 }
 
@@ -149,8 +151,9 @@ bool CBINDomainManagerData::ModifyDomainName(const QString& oldName, const QStri
 {
     if (oldName.toLower() != newName.toLower())
         return false;
-    const int row = FindRowByString(Col::Domain, oldName);
+    const int row = FindDomainRow(oldName);
     if (row < 0)
         return false;
+    m_nameIndex.invalidate();
     return SetString(row, Col::Domain, newName);
 }

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "domaindata/DomainNameIndex.h"
 #include "foundation/CPivotedTableData.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <span>
+#include <unordered_set>
 #include <vector>
+
+class CGenericDataRow;
 
 /// The domain table of a project: one row per domain, each with a unique
 /// serial number (SID) in the "SID" column, plus the category list, the
@@ -44,6 +51,77 @@ public:
     /// differ otherwise or the old one is absent.
     bool ModifyDomainName(const QString& oldName, const QString& newName);
 
+    // Adding and deleting domains.
+
+    /// The phase argument of AddDomainBatched.
+    enum AddDomainPhase
+    {
+        AddOne = 0,
+        BeginBatch = 1,
+        EndBatch = 2,
+    };
+    /// Adds names in a batch: BeginBatch indexes the table's names, AddOne
+    /// adds a trimmed name unless the table or the batch holds it in any
+    /// letter case (then sets the category flag on an exact match), EndBatch
+    /// drops the index. True when a row was added.
+    bool AddDomainBatched(int phase, const QString& name, const QString& categoryColumn);
+    /// Adds one name unless a row holds it exactly; a present name gets the
+    /// category flag. True when a row was added.
+    bool AddDomainWithCategory(const QString& name, const QString& categoryColumn);
+    /// Appends the new domains of a legacy record file and shows them; the
+    /// rows added.
+    int ImportLegacyFile(const QString& path, bool withCategories);
+    /// Deletes the rows of the names; the rows deleted. Above 999 names they
+    /// match in any letter case, else trimmed and exactly. From 101 names or
+    /// rows the progress is shown and can cancel.
+    int DeleteDomains(const QStringList& names);
+    /// Removes, for every name held by more than one row (any letter case),
+    /// the row with the highest SID; the rows deleted.
+    int RemoveDuplicates();
+
+    // Categories and group filters.
+
+    /// Selects a group filter or a category; true when the view was rebuilt.
+    bool SetFilter(const QString& filter);
+    /// Rebuilds the view for the current filter; false when the filter is
+    /// neither a group nor a category (the view is then left as it was).
+    bool RebuildView();
+    /// Renames a category and its flag column; false for an index outside
+    /// the list or a name (or flag column) another category has.
+    bool RenameCategory(int index, const QString& newName);
+    /// Splits the domain names by a category's flag; false for an empty
+    /// name. The progress can cancel, leaving partial lists.
+    bool SplitDomainsByCategory(const QString& category, QStringList& in, QStringList& out);
+
+    // Sorting the view, the lookup due test and field exchange.
+
+    /// Sorts what the view shows by a column ("#" by the setting, "TLD" by
+    /// the top-level label) and puts the rows back in SID order.
+    void Sort(const QString& column, bool flag);
+    /// Sorts the rows by the text after the last dot of their domain,
+    /// descending with the flag clear.
+    void SortByTld(bool flag);
+    /// True when a domain is due for a lookup: it exists, is not write
+    /// protected, and the date in the column is unusable or at least the
+    /// interval old.
+    bool IsLookupDue(const QString& domain, const QString& dateColumn, int minutes) const;
+    /// Moves a row's values into (read) or out of the value arrays of an
+    /// edit form whose fields are triples of column, type and label. The
+    /// number of fields handled. A write whose texts or flags run short
+    /// throws std::invalid_argument before anything is written.
+    int ExchangeFields(int row, const QStringList& fieldDefs, int defCount, QStringList& texts,
+                       int textCount, std::span<OleDateTime> dates, std::span<qint32> numbers,
+                       std::vector<quint8>& flags, int flagCount, bool read);
+
+    /// The first row whose "Domain" is exactly the name; -1 when none. Hashed.
+    int FindDomainRow(const QString& domain) const;
+    /// Drops the name index; code that writes "Domain" cells or reorders rows
+    /// other than through this class calls it.
+    void InvalidateNameIndex() const { m_nameIndex.invalidate(); }
+
+    bool RemoveRow(int row) override;
+    void OnTableChanged(int hint) override;
+
     QStringList& categories() { return m_arrCategories; }
     const QStringList& categories() const { return m_arrCategories; }
     quint32 nextSid() const { return m_dwNextSid; }
@@ -51,7 +129,6 @@ public:
     const QString& filter() const { return m_strFilter; }
     std::vector<quint32>& viewSids() { return m_arrViewSids; }
     const std::vector<quint32>& viewSids() const { return m_arrViewSids; }
-    QStringList& batchNames() { return m_arrBatchNames; }
     /// Rows whose missing or repeated SID the last load replaced.
     int lastLoadSidRepairs() const { return m_sidRepairs; }
 
@@ -60,11 +137,25 @@ protected:
     quint32 m_dwNextSid = 0;
     QString m_strFilter;
     std::vector<quint32> m_arrViewSids;
-    QStringList m_arrBatchNames;
+    /// The case-folded names of the table and of a running add batch.
+    std::unordered_set<QString> m_arrBatchNames;
 
 private:
     void finishLoad();
     int repairSids();
+    void applySidFloor();
+    void appendDomainRow(const QString& name, const QString& categoryColumn);
+    /// The removal step of the delete operations: row, its view entry, the
+    /// selection when it named the row's domain. False when out of range.
+    bool removeDomainRow(int row);
+    int deleteByFoldedNames(const QStringList& names);
+    int deleteByExactNames(const QStringList& names);
+    bool everyRowNamed(const QStringList& names) const;
+    std::optional<QString> obtainFindWord() const;
+    bool rebuildViewWith(const std::optional<QString>& word);
+    void reorderRows(const std::vector<size_t>& order);
+
+    mutable DomainNameIndex m_nameIndex;
 
     int m_sidRepairs = 0;
 };

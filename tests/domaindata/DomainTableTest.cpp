@@ -1,5 +1,6 @@
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
+#include "domaindata/DomainTestSupport.h"
 #include "foundation/TableTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,25 +10,6 @@
 namespace {
 
 namespace Col = DomainTableColumns;
-
-// What every operation must leave behind: each row has a SID, the SIDs
-// ascend without repeats, the next SID lies above them all, and every SID
-// of the view names a row.
-void expectInvariants(const CBINDomainManagerData& t)
-{
-    SCOPED_TRACE("domain table invariants");
-    const int sid = t.FindHeading(Col::SID);
-    qint64 last = std::numeric_limits<qint64>::min();
-    for (int r = 0; r < t.GetRowCount(); ++r) {
-        const OleVariant& v = t.GetValueAt(r, sid);
-        ASSERT_EQ(v.vt(), VT_I4) << "row " << r;
-        EXPECT_GT(v.intValue(), last) << "row " << r;
-        last = v.intValue();
-        EXPECT_LT(static_cast<quint32>(v.intValue()), t.nextSid());
-    }
-    for (quint32 s : t.viewSids())
-        EXPECT_GE(t.FindRowBySid(s), 0) << "view SID " << s;
-}
 
 void addDomain(CBINDomainManagerData& t, const QString& name)
 {

@@ -1,0 +1,114 @@
+#include "domaindata/DomainNameIndex.h"
+
+#include "domaindata/CBINDomainManagerData.h"
+#include "domaindata/DomainTableColumns.h"
+
+namespace Col = DomainTableColumns;
+
+int DomainNameIndex::find(const CBINDomainManagerData& table, const QString& name)
+{
+    if (!m_scanOnly && m_rowCount != table.GetRowCount())
+        build(table);
+    if (m_scanOnly)
+        return table.FindRowByString(Col::Domain, name);
+    const auto it = m_rows.find(name);
+    if (it == m_rows.end())
+        return -1;
+    const int row = rowOf(table, it->second);
+    if (row >= 0 && matches(table, row, name))
+        return row;
+    // Something changed the rows without telling: start again once.
+    build(table);
+    if (m_scanOnly)
+        return table.FindRowByString(Col::Domain, name);
+    const auto again = m_rows.find(name);
+    return again == m_rows.end() ? -1 : rowOf(table, again->second);
+}
+
+void DomainNameIndex::rowAppended(const CBINDomainManagerData& table, int row)
+{
+    if (m_rowCount < 0 || m_scanOnly)
+        return;
+    const OleVariant& sid = table.GetValueAt(row, table.FindHeading(Col::SID));
+    if (row != m_rowCount || sid.vt() != VT_I4 || (row > 0 && sid.intValue() <= m_lastSid)) {
+        invalidate();
+        return;
+    }
+    const OleVariant& name = table.GetValueAt(row, table.FindHeading(Col::Domain));
+    if (name.vt() == VT_BSTR &&
+        !m_rows.try_emplace(name.textValue(), Entry{&table.row(row), sid.intValue()}).second)
+        m_repeats = true;
+    m_lastSid = sid.intValue();
+    ++m_rowCount;
+}
+
+void DomainNameIndex::rowRemoving(const CBINDomainManagerData& table, int row)
+{
+    if (m_rowCount < 0 || m_scanOnly)
+        return;
+    const OleVariant& name = table.GetValueAt(row, table.FindHeading(Col::Domain));
+    if (name.vt() == VT_BSTR) {
+        const auto it = m_rows.find(name.textValue());
+        if (it != m_rows.end() && it->second.row == &table.row(row)) {
+            // A later row with the same text would become the first one.
+            if (m_repeats) {
+                invalidate();
+                return;
+            }
+            m_rows.erase(it);
+        }
+    }
+    --m_rowCount;
+}
+
+void DomainNameIndex::rowsReordered()
+{
+    if (m_repeats || m_scanOnly)
+        invalidate();
+}
+
+void DomainNameIndex::invalidate()
+{
+    m_rows.clear();
+    m_rowCount = -1;
+    m_repeats = false;
+    m_scanOnly = false;
+}
+
+void DomainNameIndex::build(const CBINDomainManagerData& table)
+{
+    invalidate();
+    const int sidColumn = table.FindHeading(Col::SID);
+    const int nameColumn = table.FindHeading(Col::Domain);
+    const int count = table.GetRowCount();
+    m_rows.reserve(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        const OleVariant& sid = table.GetValueAt(row, sidColumn);
+        // Rows are found again by the SID search, which needs them in
+        // ascending SID order.
+        if (sid.vt() != VT_I4 || (row > 0 && sid.intValue() <= m_lastSid)) {
+            invalidate();
+            m_scanOnly = true;
+            return;
+        }
+        m_lastSid = sid.intValue();
+        const OleVariant& name = table.GetValueAt(row, nameColumn);
+        if (name.vt() == VT_BSTR &&
+            !m_rows.try_emplace(name.textValue(), Entry{&table.row(row), m_lastSid}).second)
+            m_repeats = true;
+    }
+    m_rowCount = count;
+}
+
+int DomainNameIndex::rowOf(const CBINDomainManagerData& table, const Entry& entry) const
+{
+    const int row = table.FindRowBySid(static_cast<quint32>(entry.sid));
+    return row >= 0 && &table.row(row) == entry.row ? row : -1;
+}
+
+bool DomainNameIndex::matches(const CBINDomainManagerData& table, int row,
+                              const QString& name) const
+{
+    const OleVariant& cell = table.GetValueAt(row, table.FindHeading(Col::Domain));
+    return cell.vt() == VT_BSTR && cell.textValue() == name;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QString>
+#include <QtGlobal>
+
+#include <unordered_map>
+
+class CBINDomainManagerData;
+class CGenericDataRow;
+
+/// A hashed form of the exact search of the "Domain" column: each text maps
+/// to the first row holding it, so a name is found without a scan and with
+/// the same answer as the scan.
+///
+/// Entries remember the row object and its SID; a row index is found again
+/// by the SID search, so the index survives removals and sorts that end in
+/// SID order. It is rebuilt when the row count changed behind its back and
+/// falls back to the scan when the rows are not in ascending SID order.
+class DomainNameIndex final
+{
+public:
+    /// The first row whose "Domain" cell is exactly the text; -1 when none.
+    int find(const CBINDomainManagerData& table, const QString& name);
+    /// A row was appended at the end of the table.
+    void rowAppended(const CBINDomainManagerData& table, int row);
+    /// A row is about to be removed.
+    void rowRemoving(const CBINDomainManagerData& table, int row);
+    /// The rows were reordered (and are back in SID order): entries stay
+    /// good unless the first of two equal names may have changed.
+    void rowsReordered();
+    void invalidate();
+
+private:
+    struct Entry
+    {
+        const CGenericDataRow* row;
+        qint32 sid;
+    };
+
+    void build(const CBINDomainManagerData& table);
+    int rowOf(const CBINDomainManagerData& table, const Entry& entry) const;
+    bool matches(const CBINDomainManagerData& table, int row, const QString& name) const;
+
+    std::unordered_map<QString, Entry> m_rows;
+    int m_rowCount = -1; // -1: not built
+    qint32 m_lastSid = 0;
+    bool m_repeats = false;
+    bool m_scanOnly = false;
+};

@@ -1,0 +1,234 @@
+// Sorting the view, the lookup due test and field exchange.
+
+#include "domaindata/CBINDomainManagerData.h"
+
+#include "domaindata/CellDate.h"
+#include "domaindata/DomainTableColumns.h"
+#include "domaindata/FlagCells.h"
+#include "foundation/CSortableObArray.h"
+#include "foundation/DateHelpers.h"
+#include "foundation/TextHelpers.h"
+#include "platform/Clock.h"
+#include "platform/RegistryProfile.h"
+#include "platform/UiServices.h"
+
+#include <stdexcept>
+
+namespace Col = DomainTableColumns;
+
+namespace {
+
+// What the top-level comparison needs of one row, gathered once per sort.
+struct TldKey
+{
+    QString text;
+    QStringView label;
+    bool present = false;
+    bool isText = false;
+};
+
+// The same result as CompareTld on the rows, on the gathered keys.
+int compareTldKeys(const TldKey& a, const TldKey& b)
+{
+    if (!a.present || !b.present)
+        return b.present ? 1 : (a.present ? -1 : 0);
+    if (!b.isText)
+        return 0;
+    return b.label.compare(a.label, Qt::CaseInsensitive);
+}
+
+enum class FieldType
+{
+    Text,
+    Date,
+    Bool,
+    Number,
+    Other,
+};
+
+FieldType fieldTypeOf(const QString& type)
+{
+    if (EqualsNoCase(type, u"TEXT"))
+        return FieldType::Text;
+    if (EqualsNoCase(type, u"DATE"))
+        return FieldType::Date;
+    if (EqualsNoCase(type, u"BOOL"))
+        return FieldType::Bool;
+    if (EqualsNoCase(type, u"NUMBER"))
+        return FieldType::Number;
+    return FieldType::Other;
+}
+
+} // namespace
+
+void CBINDomainManagerData::Sort(const QString& column, bool flag)
+{
+    QString by = column;
+    if (by == QLatin1String("#"))
+        by = GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Sort TLD-Wise on # click"), 1)
+                 ? QStringLiteral("TLD")
+                 : Col::SID;
+    // The word of a word group is asked before the rows leave SID order, so
+    // that nothing drawn during the question sees them out of it. Without a
+    // word the view stays as it was.
+    std::optional<QString> word;
+    if (EqualsNoCase(m_strFilter, u"containing word")) {
+        word = obtainFindWord();
+        if (!word)
+            return;
+    }
+    if (EqualsNoCase(by, u"TLD"))
+        SortByTld(flag);
+    else
+        SortByColumn(by, flag);
+    rebuildViewWith(word);
+    SortByColumn(Col::SID, false);
+    m_nameIndex.rowsReordered();
+}
+
+void CBINDomainManagerData::SortByTld(bool flag)
+{
+    const int column = FindHeading(Col::Domain);
+    std::vector<TldKey> keys(m_items.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const CGenericData* cell = m_items[i]->cellAt(column);
+        if (!cell)
+            continue;
+        TldKey& key = keys[i];
+        key.present = true;
+        key.isText = cell->value().vt() == VT_BSTR;
+        key.text = cell->value().toText();
+        key.label = QStringView(key.text).mid(key.text.lastIndexOf(QLatin1Char('.')) + 1);
+    }
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    ShellSort(order, [&](size_t later, size_t earlier) {
+        const int c = compareTldKeys(keys[later], keys[earlier]);
+        return flag ? -c : c;
+    });
+    reorderRows(order);
+    m_nameIndex.rowsReordered();
+}
+
+void CBINDomainManagerData::reorderRows(const std::vector<size_t>& order)
+{
+    std::vector<std::unique_ptr<CGenericDataRow>> rows;
+    rows.reserve(order.size());
+    for (size_t from : order)
+        rows.push_back(std::move(m_items[from]));
+    m_items = std::move(rows);
+}
+
+bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& dateColumn,
+                                        int minutes) const
+{
+    const int row = FindDomainRow(domain);
+    if (row < 0)
+        return false;
+    if (IsFlagTextSet(GetValueAt(row, FindHeading(Col::WriteProtect))))
+        return false;
+    if (minutes < 1)
+        return true;
+    const OleDateTime last = CellDate(GetValueAt(row, FindHeading(dateColumn)));
+    if (!IsUsableDate(last))
+        return true;
+    return !(last.addMinutes(minutes) > UiServices::clock().now());
+}
+
+int CBINDomainManagerData::ExchangeFields(int row, const QStringList& fieldDefs, int defCount,
+                                          QStringList& texts, int textCount,
+                                          std::span<OleDateTime> dates, std::span<qint32> numbers,
+                                          std::vector<quint8>& flags, int flagCount, bool read)
+{
+    const int defs = std::min<int>(defCount, static_cast<int>(fieldDefs.size()));
+    const auto dateCount = static_cast<int>(dates.size());
+    const auto numberCount = static_cast<int>(numbers.size());
+    if (read) {
+        texts.clear();
+        flags.clear();
+    }
+    if (row < 0) {
+        if (read) {
+            for (int i = 0; i < textCount; ++i)
+                texts << QString();
+            flags.assign(static_cast<size_t>(std::max(flagCount, 0)), 0);
+            for (OleDateTime& date : dates)
+                date = OleDateTime::null();
+            for (qint32& number : numbers)
+                number = -1;
+        }
+        return 1;
+    }
+    // Writing past the table would append a row without a SID.
+    if (!read && row >= GetRowCount())
+        return 1;
+    if (defs < 3)
+        return 0;
+
+    if (!read) {
+        // Every text and flag field needs its value before anything is
+        // written, so a short array leaves the row untouched.
+        int textFields = 0;
+        int flagFields = 0;
+        for (int i = 0; i + 2 < defs; i += 3) {
+            const FieldType type = fieldTypeOf(fieldDefs.at(i + 1));
+            textFields += type == FieldType::Text && textFields < textCount;
+            flagFields += type == FieldType::Bool;
+        }
+        if (textFields > texts.size() || flagFields > static_cast<int>(flags.size()))
+            throw std::invalid_argument("field exchange: fewer values than fields");
+    }
+
+    int text = 0;
+    int date = 0;
+    int flag = 0;
+    int number = 0;
+    bool nameWritten = false;
+    for (int i = 0; i + 2 < defs; i += 3) {
+        const QString& column = fieldDefs.at(i);
+        switch (fieldTypeOf(fieldDefs.at(i + 1))) {
+        case FieldType::Text:
+            if (text < textCount) {
+                if (read) {
+                    texts << GetString(row, column);
+                } else {
+                    SetString(row, column, texts.at(text));
+                    nameWritten = nameWritten || EqualsNoCase(column, Col::Domain);
+                }
+                ++text;
+            }
+            break;
+        case FieldType::Date:
+            if (date < dateCount) {
+                if (read)
+                    dates[static_cast<size_t>(date)] = CellDate(GetValue(row, column));
+                else
+                    SetDate(row, column, dates[static_cast<size_t>(date)]);
+                ++date;
+            }
+            break;
+        case FieldType::Bool:
+            if (read)
+                flags.push_back(GetValue(row, column).byteValue());
+            else
+                SetByte(row, column, flags[static_cast<size_t>(flag)]);
+            ++flag;
+            break;
+        case FieldType::Number:
+            if (number < numberCount) {
+                if (read)
+                    numbers[static_cast<size_t>(number)] = GetValue(row, column).intValue();
+                else
+                    SetInt(row, column, numbers[static_cast<size_t>(number)]);
+                ++number;
+            }
+            break;
+        case FieldType::Other:
+            break;
+        }
+    }
+    if (nameWritten)
+        m_nameIndex.invalidate();
+    return text + date + flag + number;
+}

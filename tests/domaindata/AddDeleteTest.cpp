@@ -1,0 +1,368 @@
+#include "domaindata/CDomainManagerData.h"
+#include "domaindata/DomainTestSupport.h"
+#include "foundation/TableTestSupport.h"
+#include "platform/ProgressReporter.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include <functional>
+
+namespace {
+
+namespace Col = DomainTableColumns;
+using Table = CDomainManagerData;
+
+QStringList numberedNames(int count, const QString& pattern)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << pattern.arg(i);
+    return names;
+}
+
+/// A progress double that checks the table at every step, as a real
+/// progress window would let a repaint see it, and cancels at a chosen step.
+class CheckingProgress final : public ProgressReporter
+{
+public:
+    struct Log
+    {
+        std::function<void()> check;
+        int cancelAtStep = -1;
+        int steps = 0;
+        int starts = 0;
+        int finishes = 0;
+        QStringList statuses;
+        std::vector<int> percents;
+    };
+    explicit CheckingProgress(Log* log) : m_log(log) {}
+    bool start(const QString& caption) override
+    {
+        ++m_log->starts;
+        m_log->statuses << caption;
+        return true;
+    }
+    void setPercent(int percent) override
+    {
+        m_log->percents.push_back(percent);
+        ++m_log->steps;
+        if (m_log->check)
+            m_log->check();
+    }
+    void setStatus(const QString& text) override { m_log->statuses << text; }
+    bool takeCancel() override { return m_log->steps == m_log->cancelAtStep; }
+    void finish() override { ++m_log->finishes; }
+
+private:
+    Log* m_log;
+};
+
+class ScopedCheckingProgress final
+{
+public:
+    ScopedCheckingProgress()
+    {
+        UiServices::Set set;
+        set.makeProgress = [this] { return std::make_unique<CheckingProgress>(&log); };
+        m_before = UiServices::install(set);
+    }
+    ~ScopedCheckingProgress() { UiServices::install(m_before); }
+    CheckingProgress::Log log;
+
+private:
+    UiServices::Set m_before;
+};
+
+TEST(AddDomainBatched, AddsEachNameOnceWhateverItsSpacingOrLetterCase)
+{
+    Table t;
+    t.setNextSid(57); // an empty table numbers from 1 again
+    EXPECT_FALSE(t.AddDomainBatched(Table::BeginBatch, QString(), QString()));
+    EXPECT_TRUE(t.AddDomainBatched(Table::AddOne, QStringLiteral("example.com"), QString()));
+    EXPECT_FALSE(t.AddDomainBatched(Table::AddOne, QStringLiteral("  example.com \t"), QString()));
+    EXPECT_FALSE(t.AddDomainBatched(Table::AddOne, QStringLiteral("EXAMPLE.COM"), QString()));
+    EXPECT_TRUE(t.AddDomainBatched(Table::AddOne, QStringLiteral(" other.net "), QString()));
+    EXPECT_FALSE(t.AddDomainBatched(Table::EndBatch, QString(), QString()));
+    EXPECT_FALSE(t.AddDomainBatched(7, QStringLiteral("seven.org"), QString()));
+
+    EXPECT_EQ(domainsOf(t), (QStringList{QStringLiteral("example.com"), QStringLiteral("other.net")}));
+    EXPECT_EQ(t.GetValue(0, Col::SID).intValue(), 1);
+    EXPECT_EQ(t.GetValue(1, Col::SID).intValue(), 2);
+    EXPECT_EQ(t.viewSids(), (std::vector<quint32>{1, 2}));
+    EXPECT_EQ(t.nextSid(), 3u);
+    expectInvariants(t);
+}
+
+TEST(AddDomainBatched, KnownNamesGetTheCategoryOnlyOnAnExactMatch)
+{
+    Table t;
+    addNames(t, {QStringLiteral("a.com"), QStringLiteral("b.com")});
+    t.setNextSid(40);
+    const QString mine = QStringLiteral("[Mine]");
+    t.AddDomainBatched(Table::BeginBatch, QString(), QString());
+    EXPECT_FALSE(t.AddDomainBatched(Table::AddOne, QStringLiteral(" a.com "), mine));
+    EXPECT_FALSE(t.AddDomainBatched(Table::AddOne, QStringLiteral("B.COM"), mine));
+    EXPECT_TRUE(t.AddDomainBatched(Table::AddOne, QStringLiteral("c.com"), mine));
+    t.AddDomainBatched(Table::EndBatch, QString(), QString());
+
+    EXPECT_EQ(t.GetValue(0, mine).byteValue(), 1);
+    EXPECT_TRUE(t.GetValue(1, mine).isEmpty());
+    EXPECT_EQ(t.GetValue(2, mine).byteValue(), 1);
+    EXPECT_EQ(t.GetValue(2, Col::SID).intValue(), 40); // from the next SID on
+    expectInvariants(t);
+}
+
+TEST(AddDomainWithCategory, AddsNewNamesAndFlagsPresentOnes)
+{
+    Table t;
+    addNames(t, {QStringLiteral("a.com")});
+    const QString flag = QStringLiteral("[Imported]");
+    EXPECT_FALSE(t.AddDomainWithCategory(QStringLiteral("a.com"), flag));
+    EXPECT_EQ(t.GetValue(0, flag).byteValue(), 1);
+    const quint32 next = t.nextSid();
+    EXPECT_TRUE(t.AddDomainWithCategory(QStringLiteral("A.com"), flag)); // distinct here
+    EXPECT_EQ(t.GetValue(1, Col::SID).intValue(), static_cast<qint32>(next));
+    EXPECT_EQ(t.GetValue(1, flag).byteValue(), 1);
+    EXPECT_TRUE(t.AddDomainWithCategory(QStringLiteral("b.com"), QString()));
+    EXPECT_EQ(t.viewSids().size(), 3u);
+    expectInvariants(t);
+}
+
+TEST(DeleteDomains, ThePathsMatchAsTheirSizeSays)
+{
+    const QStringList rows = {QStringLiteral("a.com"), QStringLiteral("b.com"),
+                              QStringLiteral("c.com"), QStringLiteral("d.com"),
+                              QStringLiteral("e.com")};
+    const QStringList pad999 = numberedNames(996, QStringLiteral("pad%1.example"));
+    const QStringList pad1000 = numberedNames(997, QStringLiteral("pad%1.example"));
+    struct Case
+    {
+        const char* what;
+        QStringList names;
+        int deleted;
+        QStringList left;
+        bool categoriesReset;
+    };
+    const Case cases[] = {
+        {"every row named, in another order: the table is reset",
+         {QStringLiteral("e.com"), QStringLiteral("d.com"), QStringLiteral("c.com"),
+          QStringLiteral("b.com"), QStringLiteral("a.com")},
+         5,
+         {},
+         true},
+        {"as many names as rows, with a repeat and an unknown name",
+         {QStringLiteral("a.com"), QStringLiteral("a.com"), QStringLiteral("zzz.com"),
+          QStringLiteral(" b.com "), QStringLiteral("nope.net")},
+         2,
+         {QStringLiteral("c.com"), QStringLiteral("d.com"), QStringLiteral("e.com")},
+         false},
+        {"as many names as rows, one in other letter case",
+         {QStringLiteral("A.COM"), QStringLiteral("b.com"), QStringLiteral("c.com"),
+          QStringLiteral("d.com"), QStringLiteral("e.com")},
+         4,
+         {QStringLiteral("a.com")},
+         false},
+        {"1000 names: any letter case, spaces kept",
+         pad1000 + QStringList{QStringLiteral("B.COM"), QStringLiteral("c.com "),
+                               QStringLiteral("d.com")},
+         2,
+         {QStringLiteral("a.com"), QStringLiteral("c.com"), QStringLiteral("e.com")},
+         false},
+        {"999 names: trimmed, exact case",
+         pad999 + QStringList{QStringLiteral("B.COM"), QStringLiteral(" c.com "),
+                              QStringLiteral("d.com")},
+         2,
+         {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("e.com")},
+         false},
+        {"no names", {}, 0, rows, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedUiFakes fakes;
+        Table t;
+        addNames(t, rows);
+        t.categories() = QStringList{QStringLiteral("Mine")};
+        t.SetPivot(QStringLiteral("b.com"));
+        EXPECT_EQ(t.DeleteDomains(c.names), c.deleted);
+        EXPECT_EQ(domainsOf(t), c.left);
+        EXPECT_EQ(viewDomainsOf(t), c.left);
+        EXPECT_EQ(t.categories().size(), c.categoriesReset ? 12 : 1);
+        EXPECT_EQ(t.GetPivot().isEmpty(), !c.left.contains(QStringLiteral("b.com")));
+        // Progress from 101 names up to 999; above, from 101 rows (here 5).
+        const auto n = c.names.size();
+        EXPECT_EQ(fakes.progress.starts, n > 100 && n <= 999 ? 1 : 0);
+        expectInvariants(t);
+    }
+}
+
+TEST(DeleteDomains, ProgressFrom101KeepsTheTableConsistentAndCancels)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList names;
+        int cancelAtStep;
+        int deleted;
+    };
+    // 300 rows; the first 150 names are present.
+    const QStringList present = numberedNames(150, QStringLiteral("d%1.com"));
+    const QStringList many = present + numberedNames(900, QStringLiteral("x%1.net"));
+    const Case cases[] = {
+        {"150 names run to the end", present, -1, 150},
+        {"150 names cancelled after the 40th", present, 40, 40},
+        {"1050 names walk the rows from the last", many, -1, 150},
+        // Walking from the end, the first 150 rows visited are absent.
+        {"1050 names cancelled after 200 rows", many, 200, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedCheckingProgress progress;
+        Table t;
+        addNames(t, numberedNames(300, QStringLiteral("d%1.com")));
+        progress.log.check = [&t] { expectInvariants(t); };
+        progress.log.cancelAtStep = c.cancelAtStep;
+        EXPECT_EQ(t.DeleteDomains(c.names), c.deleted);
+        EXPECT_EQ(t.GetRowCount(), 300 - c.deleted);
+        EXPECT_EQ(progress.log.starts, 1);
+        EXPECT_EQ(progress.log.finishes, 1);
+        EXPECT_EQ(progress.log.statuses, QStringList{QStringLiteral("Deleting Domains")});
+        ASSERT_FALSE(progress.log.percents.empty());
+        EXPECT_EQ(progress.log.percents.front(), 0);
+        expectInvariants(t);
+    }
+}
+
+// The removal of repeated names, spelled out as the slow form: every row
+// compared with every later row, one removal per marked SID.
+int removeDuplicatesByScanning(Table& t)
+{
+    std::vector<qint32> marked;
+    auto isMarked = [&](qint32 sid) {
+        return std::find(marked.begin(), marked.end(), sid) != marked.end();
+    };
+    for (int i = 0; i < t.GetRowCount(); ++i) {
+        const qint32 sid = t.GetValue(i, Col::SID).intValue();
+        if (isMarked(sid))
+            continue;
+        qint32 highest = sid;
+        bool equal = false;
+        for (int j = i + 1; j < t.GetRowCount(); ++j) {
+            if (QString::compare(t.GetString(i, Col::Domain), t.GetString(j, Col::Domain),
+                                 Qt::CaseInsensitive) == 0) {
+                equal = true;
+                highest = std::max(highest, t.GetValue(j, Col::SID).intValue());
+            }
+        }
+        if (equal)
+            marked.push_back(highest);
+    }
+    std::sort(marked.begin(), marked.end(), std::greater<>());
+    int removed = 0;
+    for (qint32 sid : marked) {
+        for (int r = 0; r < t.GetRowCount(); ++r) {
+            if (t.GetValue(r, Col::SID).intValue() != sid)
+                continue;
+            const int view = t.FindViewIndexOfRow(r);
+            t.RemoveRow(r);
+            if (view >= 0)
+                t.viewSids().erase(t.viewSids().begin() + view);
+            ++removed;
+            break;
+        }
+    }
+    return removed;
+}
+
+TEST(RemoveDuplicates, RemovesTheHighestSidOfEachRepeatedNamePerCall)
+{
+    Table t;
+    t.AddDomainWithCategory(QStringLiteral("dup.com"), QString());   // SID 1
+    t.AddDomainWithCategory(QStringLiteral("single.org"), QString()); // SID 2
+    t.AddDomainWithCategory(QStringLiteral("DUP.com"), QString());   // SID 3
+    t.AddDomainWithCategory(QStringLiteral("dup.com "), QString());  // SID 4, not equal
+    t.AddDomainWithCategory(QStringLiteral("Dup.Com"), QString());   // SID 5
+    t.SetPivot(QStringLiteral("dup.com"));
+
+    EXPECT_EQ(t.RemoveDuplicates(), 1);
+    EXPECT_EQ(t.viewSids(), (std::vector<quint32>{1, 2, 3, 4}));
+    EXPECT_TRUE(t.GetPivot().isEmpty()); // the removed row carried the selected name
+    expectInvariants(t);
+    EXPECT_EQ(t.RemoveDuplicates(), 1);
+    EXPECT_EQ(t.viewSids(), (std::vector<quint32>{1, 2, 4}));
+    EXPECT_EQ(t.RemoveDuplicates(), 0);
+    EXPECT_EQ(t.GetRowCount(), 3);
+}
+
+TEST(RemoveDuplicates, GivesTheResultOfTheRowByRowScan)
+{
+    QRandomGenerator random(7);
+    const QStringList pool = {QStringLiteral("a.com"), QStringLiteral("A.com"),
+                              QStringLiteral("b.net"), QStringLiteral("B.NET"),
+                              QStringLiteral("c.org"), QStringLiteral("d.io"),
+                              QStringLiteral(""),      QStringLiteral("e.de")};
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        Table fast;
+        Table slow;
+        for (int i = 0; i < 40; ++i) {
+            const QString name = pool.at(random.bounded(static_cast<int>(pool.size())));
+            fast.AddDomainWithCategory(name, QString());
+            slow.AddDomainWithCategory(name, QString());
+        }
+        // A view in another order than the rows, as after a sort.
+        std::reverse(fast.viewSids().begin(), fast.viewSids().end());
+        std::reverse(slow.viewSids().begin(), slow.viewSids().end());
+        for (int call = 0; call < 3; ++call) {
+            EXPECT_EQ(fast.RemoveDuplicates(), removeDuplicatesByScanning(slow));
+            EXPECT_EQ(domainsOf(fast), domainsOf(slow));
+            EXPECT_EQ(fast.viewSids(), slow.viewSids());
+            expectInvariants(fast);
+        }
+    }
+}
+
+TEST(FindDomainRow, AgreesWithTheScanThroughAddsRemovalsRenamesAndSorts)
+{
+    QRandomGenerator random(11);
+    ScopedUiFakes fakes;
+    Table t;
+    auto expectAgreement = [&t](const QStringList& names) {
+        for (const QString& name : names)
+            ASSERT_EQ(t.FindDomainRow(name), t.FindRowByString(Col::Domain, name)) << qPrintable(name);
+    };
+    QStringList names;
+    for (int i = 0; i < 60; ++i)
+        names << QStringLiteral("n%1.com").arg(random.bounded(40));
+    names << QStringLiteral("N1.com") << QStringLiteral("missing.net");
+    for (int step = 0; step < 200; ++step) {
+        const QString name = names.at(random.bounded(static_cast<int>(names.size())));
+        switch (random.bounded(6)) {
+        case 0:
+            t.AddDomainWithCategory(name, QString());
+            break;
+        case 1: // an exact repeat, which only this path allows
+            t.AddDomainWithCategory(name, QString());
+            t.AddDomainBatched(Table::AddOne, name, QString());
+            break;
+        case 2:
+            t.DeleteDomains({name});
+            break;
+        case 3:
+            t.ModifyDomainName(name, name.toUpper());
+            break;
+        case 4:
+            t.Sort(random.bounded(2) ? QStringLiteral("Domain") : QStringLiteral("TLD"),
+                   random.bounded(2) == 1);
+            break;
+        case 5:
+            t.RemoveDuplicates();
+            break;
+        }
+        expectAgreement(names);
+        expectInvariants(t);
+    }
+}
+
+} // namespace

@@ -1,0 +1,321 @@
+#include "domaindata/CDomainManagerData.h"
+#include "domaindata/CUndoStringArray.h"
+#include "domaindata/DomainTestSupport.h"
+#include "domaindata/TldCompare.h"
+#include "foundation/TableTestSupport.h"
+#include "foundation/VariantDateText.h"
+#include "platform/RegistryProfile.h"
+#include "support/TempProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include <stdexcept>
+
+namespace {
+
+namespace Col = DomainTableColumns;
+using Table = CDomainManagerData;
+
+QStringList latin(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* s : list)
+        out << QString::fromLatin1(s);
+    return out;
+}
+
+TEST(SortView, DirectionsFollowTheColumnSortAndRowsReturnToSidOrder)
+{
+    TempProfile profile;
+    ScopedUiFakes fakes;
+    const QStringList rows = latin({"b-x.org", "a.com", "c-y.net", "z.de", "y.info"});
+    struct Case
+    {
+        const char* column;
+        bool flag;
+        const char* filter;
+        QStringList view;
+    };
+    const Case cases[] = {
+        {"Domain", false, "all domains", latin({"z.de", "y.info", "c-y.net", "b-x.org", "a.com"})},
+        {"domain", true, "all domains", latin({"a.com", "b-x.org", "c-y.net", "y.info", "z.de"})},
+        {"SID", false, "all domains", rows},
+        {"SID", true, "all domains", latin({"y.info", "z.de", "c-y.net", "a.com", "b-x.org"})},
+        {"Domain", true, "hyphenated domains", latin({"b-x.org", "c-y.net"})},
+        // By the label after the last dot, texts descending with the flag clear.
+        {"TLD", false, "all domains", latin({"b-x.org", "c-y.net", "y.info", "z.de", "a.com"})},
+        {"tld", true, "all domains", latin({"a.com", "z.de", "y.info", "c-y.net", "b-x.org"})},
+        {"#", true, "all domains", latin({"a.com", "z.de", "y.info", "c-y.net", "b-x.org"})},
+        {"No Such Column", true, "all domains", rows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + (c.flag ? " set" : " clear"));
+        Table t;
+        addNames(t, rows);
+        t.SetFilter(QString::fromLatin1(c.filter));
+        t.Sort(QString::fromLatin1(c.column), c.flag);
+        EXPECT_EQ(viewDomainsOf(t), c.view);
+        EXPECT_EQ(domainsOf(t), rows);
+        expectInvariants(t);
+    }
+}
+
+TEST(SortView, HashSortsBySidWhenTheSettingIsOff)
+{
+    TempProfile profile;
+    ScopedUiFakes fakes;
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Sort TLD-Wise on # click"), 0);
+    Table t;
+    addNames(t, latin({"b.org", "a.com"}));
+    t.Sort(QStringLiteral("#"), true);
+    EXPECT_EQ(viewDomainsOf(t), latin({"a.com", "b.org"})); // SIDs 2, 1
+}
+
+TEST(SortView, TheTldSortGivesTheOrderOfTheRowComparison)
+{
+    TempProfile profile;
+    ScopedUiFakes fakes;
+    QRandomGenerator random(3);
+    const QStringList labels = latin({"com", "COM", "net", "org", "de", "Net", ""});
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const bool flag = round % 2 == 1;
+        Table sorted;
+        Table byRows;
+        for (int i = 0; i < 60; ++i) {
+            const QString label = labels.at(random.bounded(static_cast<int>(labels.size())));
+            const int kind = random.bounded(10);
+            for (Table* t : {&sorted, &byRows}) {
+                t->AddDomainWithCategory(QStringLiteral("n%1.%2").arg(i).arg(label), QString());
+                if (kind == 0) // a number where a name should be
+                    t->SetInt(i, Col::Domain, i);
+                else if (kind == 1) // no dot at all
+                    t->SetString(i, Col::Domain, label);
+            }
+        }
+        sorted.InvalidateNameIndex();
+        sorted.Sort(QStringLiteral("TLD"), flag);
+        byRows.CGenericTableData::Sort(flag ? CompareTldReversed : CompareTld,
+                                       byRows.FindHeading(Col::Domain));
+        std::vector<quint32> expected;
+        for (int r = 0; r < byRows.GetRowCount(); ++r)
+            expected.push_back(static_cast<quint32>(byRows.GetValue(r, Col::SID).intValue()));
+        EXPECT_EQ(sorted.viewSids(), expected);
+    }
+}
+
+/// A prompter that looks at the table while the user is being asked.
+class WatchingPrompter final : public MessagePrompter
+{
+public:
+    explicit WatchingPrompter(const Table& table) : m_table(table) {}
+    MessageAnswer showMessage(const QString&, const QString&, MessageButtons,
+                              MessageIcon) override
+    {
+        return MessageAnswer::Ok;
+    }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override
+    {
+        ++asked;
+        expectInvariants(m_table);
+        sidOrderWhileAsked = domainsOf(m_table);
+        return answer;
+    }
+    int asked = 0;
+    QStringList sidOrderWhileAsked;
+    std::optional<QString> answer;
+
+private:
+    const Table& m_table;
+};
+
+TEST(SortView, TheFindWordIsAskedBeforeTheRowsAreSorted)
+{
+    TempProfile profile;
+    Table t;
+    const QStringList rows = latin({"webshop.io", "zzshop.com", "other.net", "ashop.org"});
+    addNames(t, rows);
+    WatchingPrompter prompter(t);
+    UiServices::Set set;
+    set.prompter = &prompter;
+    const UiServices::Set before = UiServices::install(set);
+
+    prompter.answer = QStringLiteral("shop");
+    EXPECT_TRUE(t.SetFilter(QStringLiteral("containing word")));
+    WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find"), QString());
+    t.Sort(QStringLiteral("Domain"), true);
+    EXPECT_EQ(prompter.asked, 2);
+    EXPECT_EQ(prompter.sidOrderWhileAsked, rows);
+    EXPECT_EQ(viewDomainsOf(t), latin({"ashop.org", "webshop.io", "zzshop.com"}));
+
+    // No word: nothing moves.
+    WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find"), QString());
+    prompter.answer.reset();
+    t.Sort(QStringLiteral("Domain"), false);
+    EXPECT_EQ(viewDomainsOf(t), latin({"ashop.org", "webshop.io", "zzshop.com"}));
+    expectInvariants(t);
+    UiServices::install(before);
+}
+
+TEST(IsLookupDue, WhenADomainIsDue)
+{
+    ScopedUiFakes fakes;
+    const OleDateTime now = fakes.clock.now();
+    Table t;
+    addNames(t, latin({"ten.com", "late.com", "wp.com", "wptext.com", "never.com", "old.com"}));
+    t.SetDate(0, Col::Lookedup, now.addMinutes(-10));
+    t.SetDate(1, Col::Lookedup, now.addMinutes(-1441));
+    t.SetDate(2, Col::Lookedup, now.addDays(-400));
+    t.SetByte(2, Col::WriteProtect, 1);
+    t.SetDate(3, Col::Lookedup, now.addDays(-400));
+    t.SetString(3, Col::WriteProtect, QStringLiteral("YES"));
+    t.SetDate(5, Col::Lookedup, OleDateTime(1970, 1, 1));
+    t.SetDate(0, Col::IpCheckedAt, now.addMinutes(-100));
+    struct Case
+    {
+        const char* domain;
+        const QString& column;
+        int minutes;
+        bool due;
+    };
+    const Case cases[] = {
+        {"ten.com", Col::Lookedup, 1440, false},
+        {"late.com", Col::Lookedup, 1440, true},
+        {"ten.com", Col::Lookedup, 0, true},
+        {"ten.com", Col::Lookedup, 10, true}, // exactly the interval ago
+        {"ten.com", Col::IpCheckedAt, 60, true},
+        {"ten.com", Col::IpCheckedAt, 120, false},
+        {"wp.com", Col::Lookedup, 0, false},
+        {"wptext.com", Col::Lookedup, 1440, false},
+        {"never.com", Col::Lookedup, 1440, true},
+        {"old.com", Col::Lookedup, 1440, true}, // 1970 is no usable date
+        {"TEN.COM", Col::Lookedup, 0, false},   // absent: the name is exact
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.domain) + " " + c.column.toStdString());
+        EXPECT_EQ(t.IsLookupDue(QString::fromLatin1(c.domain), c.column, c.minutes), c.due);
+    }
+}
+
+class FieldExchange : public ::testing::Test
+{
+protected:
+    void SetUp() override { addNames(t, latin({"a.com", "b.com"})); }
+
+    const QStringList defs = latin({"Notes-A", "TEXT", "Notes", "Registry Expiry", "date",
+                                    "Expiry", "Write Protect", "BOOL", "Protected",
+                                    "Ping Time", "NUMBER", "Ping", "[Mine]", "CATEGORY",
+                                    "Mine", "Owner", "Text", "Owner", "Bogus", "OTHER", ""});
+    Table t;
+};
+
+TEST_F(FieldExchange, WritesAndReadsBackEveryType)
+{
+    QStringList texts = latin({"note", "owner"});
+    OleDateTime dates[] = {OleDateTime(2027, 3, 4, 5, 6, 7)};
+    qint32 numbers[] = {42};
+    std::vector<quint8> flags = {1};
+    EXPECT_EQ(t.ExchangeFields(1, defs, static_cast<int>(defs.size()), texts, 2, dates, numbers,
+                               flags, 1, false),
+              5);
+    EXPECT_EQ(t.GetValue(1, Col::WriteProtect).vt(), VT_UI1);
+    EXPECT_EQ(t.GetValue(1, QStringLiteral("Ping Time")).vt(), VT_I4);
+
+    QStringList readTexts = latin({"stale"});
+    OleDateTime readDates[1];
+    qint32 readNumbers[1] = {};
+    std::vector<quint8> readFlags = {9, 9};
+    EXPECT_EQ(t.ExchangeFields(1, defs, static_cast<int>(defs.size()), readTexts, 2, readDates,
+                               readNumbers, readFlags, 1, true),
+              5);
+    EXPECT_EQ(readTexts, texts);
+    EXPECT_EQ(readDates[0], dates[0]);
+    EXPECT_EQ(readNumbers[0], 42);
+    EXPECT_EQ(readFlags, std::vector<quint8>{1});
+
+    // Fewer texts asked for than fields: the later ones are left alone.
+    EXPECT_EQ(t.ExchangeFields(0, defs, static_cast<int>(defs.size()), readTexts, 1, readDates,
+                               readNumbers, readFlags, 1, true),
+              4);
+    EXPECT_EQ(readTexts, QStringList{QString()});
+    EXPECT_EQ(readDates[0], OleDateTime()); // an empty cell converts to day 0
+
+    // Dates held as text convert as the variant conversion does.
+    struct Case
+    {
+        QString text;
+        OleDateTime date;
+    };
+    const Case cases[] = {
+        {VariantDateText(dates[0]), dates[0]},
+        {QStringLiteral("2027-03-04T05:06:07"), dates[0]},
+        {QStringLiteral("not a date"), OleDateTime::invalid()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        t.SetString(0, Col::RegistryExpiry, c.text);
+        t.ExchangeFields(0, defs, static_cast<int>(defs.size()), readTexts, 1, readDates,
+                         readNumbers, readFlags, 1, true);
+        EXPECT_EQ(readDates[0].status(), c.date.status());
+        if (c.date.isValid()) {
+            EXPECT_EQ(readDates[0], c.date);
+        }
+    }
+}
+
+TEST_F(FieldExchange, MissingRowsAndShortArrays)
+{
+    QStringList texts = latin({"x"});
+    OleDateTime dates[1];
+    qint32 numbers[1] = {7};
+    std::vector<quint8> flags = {1, 1, 1};
+    const int n = static_cast<int>(defs.size());
+    EXPECT_EQ(t.ExchangeFields(-1, defs, n, texts, 2, dates, numbers, flags, 2, true), 1);
+    EXPECT_EQ(texts, (QStringList{QString(), QString()}));
+    EXPECT_EQ(flags, (std::vector<quint8>{0, 0}));
+    EXPECT_TRUE(dates[0].isNull());
+    EXPECT_EQ(numbers[0], -1);
+
+    // Writing to no row changes nothing, also just past the end.
+    texts = latin({"x", "y"});
+    EXPECT_EQ(t.ExchangeFields(-1, defs, n, texts, 2, dates, numbers, flags, 1, false), 1);
+    EXPECT_EQ(t.ExchangeFields(2, defs, n, texts, 2, dates, numbers, flags, 1, false), 1);
+    EXPECT_EQ(t.GetRowCount(), 2);
+    expectInvariants(t);
+
+    // Fewer than three definition texts: nothing.
+    EXPECT_EQ(t.ExchangeFields(0, defs, 2, texts, 2, dates, numbers, flags, 1, false), 0);
+
+    // A text field without its value: refused before anything is written.
+    texts = latin({"only one"});
+    EXPECT_THROW(t.ExchangeFields(0, defs, n, texts, 2, dates, numbers, flags, 1, false),
+                 std::invalid_argument);
+    flags.clear();
+    texts = latin({"x", "y"});
+    EXPECT_THROW(t.ExchangeFields(0, defs, n, texts, 2, dates, numbers, flags, 1, false),
+                 std::invalid_argument);
+    EXPECT_TRUE(t.GetValue(0, QStringLiteral("Notes-A")).isEmpty());
+}
+
+TEST(CUndoStringArray, UndoesBackToTheSnapshotBeforeTheLast)
+{
+    CUndoStringArray list;
+    EXPECT_FALSE(list.Undo());
+    list << QStringLiteral("a");
+    list.PushUndo();
+    EXPECT_FALSE(list.Undo()); // one snapshot is the current state
+    EXPECT_EQ(list, QStringList{QStringLiteral("a")});
+    for (int i = 0; i < 20; ++i) {
+        list << QString::number(i);
+        list.PushUndo();
+    }
+    int undone = 0;
+    while (list.Undo())
+        ++undone;
+    EXPECT_EQ(undone, 15);
+    EXPECT_EQ(list.size(), 1 + 20 - 15);
+}
+
+} // namespace
