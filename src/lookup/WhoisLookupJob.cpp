@@ -73,7 +73,8 @@ void discoverServer(CWhoisLookup& lookup, const WhoisLookupEnvironment& environm
     if (tld.isEmpty())
         return;
     QString asciiTld;
-    if (!EncodeIdnDomain(tld, asciiTld) || !IsValidHostName(asciiTld))
+    EncodeIdnDomain(tld, asciiTld);
+    if (!IsValidHostName(asciiTld))
         return;
     const QString page = fetchRootZonePage(asciiTld, environment);
     QString named;
