@@ -1,0 +1,92 @@
+#include "shell/KestravaProjectDocument.h"
+
+#include "domaindata/CKestravaDoc.h"
+
+KestravaProjectDocument::KestravaProjectDocument() : m_document(std::make_unique<CKestravaDoc>())
+{
+    // The first document of a run is a new one: the table gets its default
+    // categories and the project is untitled.
+    m_document->OnNewDocument();
+}
+
+KestravaProjectDocument::~KestravaProjectDocument() = default;
+
+void KestravaProjectDocument::setFrame(DocumentFrame* frame)
+{
+    m_document->setFrame(frame);
+}
+
+bool KestravaProjectDocument::shutdown()
+{
+    return m_document->Shutdown();
+}
+
+QString KestravaProjectDocument::title() const
+{
+    return m_document->GetTitle();
+}
+
+bool KestravaProjectDocument::openFile(const QString& path)
+{
+    return m_document->OpenDocumentFile(path);
+}
+
+bool KestravaProjectDocument::saveModified()
+{
+    return m_document->SaveModified();
+}
+
+void KestravaProjectDocument::newProject(const QString& name, const QString& dataFolder)
+{
+    m_document->NewProject(name, dataFolder);
+}
+
+void KestravaProjectDocument::saveProjectAs(const QString& name, const QString& dataFolder)
+{
+    m_document->SaveProjectAs(name, dataFolder);
+}
+
+bool KestravaProjectDocument::openProjectByName(const QString& name, const QString& dataFolder)
+{
+    return m_document->OpenProjectByName(name, dataFolder);
+}
+
+bool KestravaProjectDocument::NeedsCheck(const QString& domain, const QString& dateColumn,
+                                         int intervalMinutes) const
+{
+    return m_document->NeedsCheck(domain, dateColumn, intervalMinutes);
+}
+
+bool KestravaProjectDocument::FinderNeedsCheck(const QString& domain, int intervalMinutes) const
+{
+    return m_document->FinderNeedsCheck(domain, intervalMinutes);
+}
+
+int KestravaProjectDocument::domainRowCount() const
+{
+    return m_document->domainData().GetRowCount();
+}
+
+QString KestravaProjectDocument::GetAutoLookupDomain(int row) const
+{
+    if (row < 0 || row >= domainRowCount())
+        return QString();
+    return m_document->domainData().GetString(row, QStringLiteral("Domain"));
+}
+
+int KestravaProjectDocument::viewMode() const
+{
+    return m_document->viewMode();
+}
+
+void KestravaProjectDocument::StartPendingEmails()
+{
+    QString output;
+    m_document->emails().StartPending(output);
+}
+
+void KestravaProjectDocument::DispatchAlerts(bool)
+{
+    // Alert delivery needs the main window's channels; the frame does not
+    // hand them over yet, so pending alerts wait in the table.
+}
