@@ -1,0 +1,233 @@
+#include "domaindata/CKestravaDoc.h"
+
+#include "domaindata/DocumentFrame.h"
+#include "domaindata/IgnoredSiteIps.h"
+#include "domaindata/MessageCounter.h"
+#include "domaindata/StringListFile.h"
+#include "foundation/Folders.h"
+#include "foundation/StringListUtils.h"
+#include "platform/MessagePrompter.h"
+#include "platform/UiServices.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+CKestravaDoc::CKestravaDoc(DocumentFrame* frame, QObject* parent)
+    : CTarnwickDoc(frame, parent), m_sideListFolder(GetDataDirectory())
+{
+    SerializeDomainPad(false);
+    SerializeTaggedList(false);
+    SerializeIgnoredSiteIps(false);
+}
+
+// E-mail jobs still running are shared with their workers (CEmailArray), so
+// destroying the document frees none under a thread; no file is written here.
+CKestravaDoc::~CKestravaDoc() = default;
+
+bool CKestravaDoc::Shutdown()
+{
+    QStringList failures;
+    QString failure;
+    if (!SerializeDomainPad(true, &failure))
+        failures << failure;
+    if (!SerializeTaggedList(true, &failure))
+        failures << failure;
+    if (!SerializeIgnoredSiteIps(true, &failure))
+        failures << failure;
+    if (failures.isEmpty())
+        return true;
+    ReportSaveFailure(failures.join(u'\n'));
+    return false;
+}
+
+bool CKestravaDoc::serializeSideList(const QString& fileName, QStringList& list, bool saving,
+                                     QString* failure)
+{
+    if (m_sideListFolder.isEmpty()) {
+        if (failure)
+            *failure = DescribeFailure(fileName, QStringLiteral("there is no data store folder"));
+        return false;
+    }
+    const QString path = m_sideListFolder + fileName;
+    if (!saving) {
+        LoadStringListFile(path, list);
+        return true;
+    }
+    const FileSaveResult result = SaveStringListFile(path, list);
+    if (!result && failure)
+        *failure = DescribeFailure(path, result.error);
+    return result.ok;
+}
+
+bool CKestravaDoc::SerializeDomainPad(bool saving, QString* failure)
+{
+    const bool ok = serializeSideList(DomainPadFileName(), m_domainPad, saving, failure);
+    if (!saving)
+        SortUnique(false, m_domainPad);
+    return ok;
+}
+
+bool CKestravaDoc::SerializeTaggedList(bool saving, QString* failure)
+{
+    return serializeSideList(TaggedFileName(), m_taggedList, saving, failure);
+}
+
+bool CKestravaDoc::SerializeIgnoredSiteIps(bool saving, QString* failure)
+{
+    QStringList list = *IgnoredSiteIps::snapshot();
+    const bool ok = serializeSideList(SiteIpsFileName(), list, saving, failure);
+    if (!saving)
+        IgnoredSiteIps::replace(std::move(list));
+    return ok;
+}
+
+void CKestravaDoc::refreshFrame(int hint)
+{
+    if (frame())
+        frame()->OnRefreshHint(hint);
+}
+
+CUndoStringArray& CKestravaDoc::GetKeywordList(const QString& listName)
+{
+    int index = 0;
+    if (!listName.isEmpty()) {
+        const int letter = listName.back().unicode() - u'A';
+        if (letter >= 0 && letter < static_cast<int>(m_keywordLists.size()))
+            index = letter;
+    }
+    return m_keywordLists[static_cast<size_t>(index)];
+}
+
+bool CKestravaDoc::GetCellText(int viewIndex, const QString& column, QString& text) const
+{
+    const auto& view = m_domainData.viewSids();
+    if (viewIndex >= 0 && static_cast<size_t>(viewIndex) < view.size()) {
+        const int row = m_domainData.FindRowBySid(view[static_cast<size_t>(viewIndex)]);
+        text = m_domainData.GetString(row, column);
+    }
+    return !text.isEmpty();
+}
+
+QString CKestravaDoc::GetAutoLookupDomain() const
+{
+    const int cursor = frame() ? frame()->AutoLookupCursor() : -1;
+    if (cursor < 0 || cursor >= m_domainData.GetRowCount())
+        return QString();
+    return m_domainData.GetString(cursor, QStringLiteral("Domain"));
+}
+
+QString CKestravaDoc::GetFinderRawWhois(const QString& domain, const QString& fieldName) const
+{
+    return m_finder.GetFieldText(domain, fieldName);
+}
+
+QString CKestravaDoc::GetFinderFieldText(int index, const QString& fieldName) const
+{
+    return m_finder.GetFieldTextAt(index, fieldName);
+}
+
+bool CKestravaDoc::ResetProject()
+{
+    if (frame() && frame()->IsLookupQueued())
+        frame()->PostStopAllLookups();
+    m_domainData.Reset(true);
+    m_finder.RemoveAll();
+    m_damagedDataPath.clear();
+    return true;
+}
+
+bool CKestravaDoc::OnProjectCreated(const QString&)
+{
+    refreshFrame(DocumentFrame::RefreshCategories);
+    return true;
+}
+
+void CKestravaDoc::keepDamagedDataFile(const QString& path, const QString& reason)
+{
+    m_damagedDataPath = path;
+    UiServices::prompter().showMessage(
+        QStringLiteral("The project data could not be read completely.\n\n%1\n\nThe file will be "
+                       "kept as \"%2\" before the project is saved.")
+            .arg(DescribeFailure(path, reason), FileNameFromPath(path) + QStringLiteral(".bak")),
+        QString(), MessageButtons::Ok, MessageIcon::Warning);
+}
+
+bool CKestravaDoc::LoadProjectData(const QString& path)
+{
+    ResetProject();
+    const QString folder = ProjectFolderOf(path);
+    if (folder.isEmpty())
+        return false;
+
+    const QString dataPath = folder + DomainDataFileName();
+    TableLoadResult result;
+    int contained = 0;
+    {
+        const MessageCounter counter;
+        result = m_domainData.LoadFromFile(dataPath);
+        contained = counter.count();
+    }
+    if (result.status == TableLoadResult::Status::NotOpened) {
+        if (QFileInfo::exists(dataPath)) {
+            QFile probe(dataPath);
+            const QString reason = probe.open(QIODevice::ReadOnly)
+                                       ? QStringLiteral("the file could not be opened")
+                                       : probe.errorString();
+            keepDamagedDataFile(dataPath, reason);
+        }
+        return false;
+    }
+    if (result.status == TableLoadResult::Status::Failed)
+        keepDamagedDataFile(dataPath, result.error);
+    else if (contained > 0)
+        keepDamagedDataFile(dataPath, QStringLiteral("the file has errors (shown before)"));
+
+    m_finder.LoadFromFile(folder + FinderFileName());
+    refreshFrame(DocumentFrame::RefreshCategories);
+    refreshFrame(DocumentFrame::RefreshAll);
+    UpdateAllViews(ViewUpdateHint::All);
+    return true;
+}
+
+bool CKestravaDoc::keepOriginalBeforeSave(const QString& dataPath, QString& failure)
+{
+    if (m_damagedDataPath.isEmpty() ||
+        m_damagedDataPath.compare(dataPath, Qt::CaseInsensitive) != 0 ||
+        !QFileInfo::exists(dataPath))
+        return true;
+    const QString backup = dataPath + QStringLiteral(".bak");
+    QFile::remove(backup);
+    QFile original(dataPath);
+    if (!original.copy(backup)) {
+        failure = DescribeFailure(
+            dataPath, QStringLiteral("the damaged original could not be kept as \"%1\" (%2); it "
+                                     "was not overwritten")
+                          .arg(FileNameFromPath(backup), original.errorString()));
+        return false;
+    }
+    m_damagedDataPath.clear();
+    return true;
+}
+
+bool CKestravaDoc::SaveProjectData(const QString& path, QString& failure)
+{
+    const QString folder = ProjectFolderOf(path);
+    if (folder.isEmpty()) {
+        failure = DescribeFailure(path, QStringLiteral("the project has no folder"));
+        return false;
+    }
+    const QString dataPath = folder + DomainDataFileName();
+    if (!keepOriginalBeforeSave(dataPath, failure))
+        return false;
+    if (!m_domainData.SaveToFile(dataPath)) {
+        failure = DescribeFailure(dataPath, QStringLiteral("the file could not be written"));
+        return false;
+    }
+    const QString finderPath = folder + FinderFileName();
+    QString reason;
+    if (!m_finder.SaveToFile(finderPath, &reason)) {
+        failure = DescribeFailure(finderPath, reason);
+        return false;
+    }
+    return true;
+}

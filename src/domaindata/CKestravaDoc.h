@@ -1,0 +1,152 @@
+#pragma once
+
+#include "domaindata/CDomainFinderData.h"
+#include "domaindata/CDomainManagerData.h"
+#include "domaindata/CTarnwickDoc.h"
+#include "domaindata/CUndoStringArray.h"
+#include "foundation/CEmailArray.h"
+
+#include <QStringList>
+
+#include <array>
+
+/// The application's document: the open project's domain table and domain
+/// finder list, the keyword lists, the alert e-mail jobs, and the lists kept
+/// in the data store for all projects (the domain pad, the tagged list and
+/// the ignored site addresses). It is the way the views, the main frame and
+/// the lookup engine reach the domain data, and it sends every view update.
+///
+/// The data-store lists are read when the document is made, from the data
+/// store of that moment, and written back there by Shutdown (the domain pad
+/// also whenever it changes). The destructor does no I/O.
+class CKestravaDoc final : public CTarnwickDoc
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CKestravaDoc)
+
+public:
+    static QString DomainDataFileName() { return QStringLiteral("domaindata.bin"); }
+    static QString FinderFileName() { return QStringLiteral("domainfinder.bin"); }
+    static QString DomainPadFileName() { return QStringLiteral("domainpad.bin"); }
+    static QString TaggedFileName() { return QStringLiteral("tagged.bin"); }
+    static QString SiteIpsFileName() { return QStringLiteral("siteips.bin"); }
+    /// The selected-domain text after a group change.
+    static QString NoDomainSelectedText() { return QStringLiteral("There is no domain selected."); }
+
+    explicit CKestravaDoc(DocumentFrame* frame = nullptr, QObject* parent = nullptr);
+    ~CKestravaDoc() override;
+
+    /// Saves the data-store lists; false (the user was told which file and
+    /// why) when one could not be written.
+    bool Shutdown();
+
+    CDomainManagerData& domainData() { return m_domainData; }
+    const CDomainManagerData& domainData() const { return m_domainData; }
+    CDomainFinderData& finderData() { return m_finder; }
+    const CDomainFinderData& finderData() const { return m_finder; }
+    const QStringList& domainPad() const { return m_domainPad; }
+    QStringList& taggedList() { return m_taggedList; }
+    CEmailArray& emails() { return m_emails; }
+    int viewMode() const { return m_viewMode; }
+    void setViewMode(int mode) { m_viewMode = mode; }
+    /// The folder the data-store lists were read from and are written to.
+    const QString& sideListFolder() const { return m_sideListFolder; }
+
+    /// Read (`saving` false) or write a data-store list. False when there is
+    /// no data store, or a write failed (`failure` then says why).
+    bool SerializeDomainPad(bool saving, QString* failure = nullptr);
+    bool SerializeTaggedList(bool saving, QString* failure = nullptr);
+    bool SerializeIgnoredSiteIps(bool saving, QString* failure = nullptr);
+
+    // Getters.
+    QString GetSelectedFinderDomain() const { return m_finder.currentDomain(); }
+    /// List A to E by the last letter of the name; list A for anything else.
+    CUndoStringArray& GetKeywordList(const QString& listName);
+    /// The cell of the row at a view position; `text` is left alone outside
+    /// the view. Whether `text` is non-empty.
+    bool GetCellText(int viewIndex, const QString& column, QString& text) const;
+    /// The "Domain" of the row at the automatic lookup's cursor; "" when the
+    /// cursor is outside the table.
+    QString GetAutoLookupDomain() const;
+    QString GetFinderRawWhois(const QString& domain, const QString& fieldName) const;
+    QString GetFinderFieldText(int index, const QString& fieldName) const;
+
+    // Lookups and settings.
+    QString GetDomainCell(const QString& domain, const QString& column) const;
+    /// The flag column of an existing category ("GRP_" removed); "" for
+    /// "all domains", an empty name or an unknown category.
+    QString GetCategoryColumn(const QString& category) const;
+    QString GetCurrentGroupName() const { return m_domainData.filter(); }
+    bool NeedsCheck(const QString& domain, const QString& timeColumn, int minutes) const;
+    bool FinderNeedsCheck(const QString& domain, int minutes) const;
+    /// The project summary as markup, the name escaped.
+    QString GetProjectInfoMarkup() const;
+
+    // Selection, filter and order.
+    bool SetSelectedDomain(const QString& name);
+    bool SetSelectedFinderDomain(const QString& name);
+    bool SelectDomainGroup(const QString& groupName);
+    void SortByColumn(const QString& column, bool direction);
+    void SortFinderList(const QString& column, bool ascending);
+    bool RenameCategory(int index, const QString& newName);
+
+    // Adding, importing and removing.
+    /// Adds in a batch: `list` 1 the finder list, else the domain table;
+    /// `phase` 1 begins (with the category), 0 adds, 2 ends.
+    bool AddDomain(const QString& name, int list, const QString& category, int phase);
+    bool AddFinderDomain(const QString& name, int phase);
+    /// One name into the table with the category's flag; no update here.
+    bool AddDomainWithCategory(const QString& domain, const QString& category);
+    int ImportLegacyFile(const QString& path, bool withCategories);
+    int RemoveDuplicates();
+    /// Empties the table (headings kept); the former row count.
+    int DeleteAllDomains();
+    bool ClearFinderList();
+
+    // Changing one domain.
+    bool ModifyDomainName(const QString& oldName, const QString& newName);
+    bool RefreshSelectedDomain();
+    bool RefreshDomainRow(const QString& domain);
+
+    // The domain pad.
+    int AddToDomainPad(const QStringList& names);
+    int RemoveFromDomainPad(const QStringList& names);
+
+protected:
+    bool OnProjectCreated(const QString& path) override;
+    bool LoadProjectData(const QString& path) override;
+    bool SaveProjectData(const QString& path, QString& failure) override;
+    bool ResetProject() override;
+
+private:
+    bool serializeSideList(const QString& fileName, QStringList& list, bool saving,
+                           QString* failure);
+    void refreshFrame(int hint);
+    /// Marks the data file to be kept as ".bak" before it is overwritten,
+    /// after telling the user why.
+    void keepDamagedDataFile(const QString& path, const QString& reason);
+    bool keepOriginalBeforeSave(const QString& dataPath, QString& failure);
+    bool savePadAfterChange();
+    /// Applies an edit to the pad for each name; saves and refreshes the
+    /// pad when any changed it. The number of names that changed it.
+    int editDomainPad(const QStringList& names, bool (*edit)(const QString&, QStringList&));
+    bool refreshRow(int row);
+
+    CDomainManagerData m_domainData;
+    CDomainFinderData m_finder;
+    std::array<CUndoStringArray, 5> m_keywordLists;
+    QStringList m_domainPad;
+    QStringList m_taggedList;
+    CEmailArray m_emails;
+    int m_viewMode = 0;
+
+    QString m_sideListFolder;
+    /// A data file that loaded with errors; kept before the first overwrite.
+    QString m_damagedDataPath;
+
+    /// The open add batches: the table's category column and added flag,
+    /// the finder's added flag.
+    QString m_batchCategoryColumn;
+    bool m_tableBatchAdded = false;
+    bool m_finderBatchAdded = false;
+};

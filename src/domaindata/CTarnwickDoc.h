@@ -1,0 +1,118 @@
+#pragma once
+
+#include "domaindata/ViewUpdateHint.h"
+
+#include <QObject>
+#include <QString>
+
+class DocumentFrame;
+
+/// The project document: a project is a folder of the data store named
+/// after the project, holding the project file (name + ".Kvsa", a short
+/// header) and the project's data files, which a derived document reads
+/// and writes through the hooks below.
+///
+/// It stands in for the framework's document: path, title, modified flag,
+/// the open and save paths and the view updates (a signal). What it needs
+/// of the main window it asks through a DocumentFrame, which may be absent.
+/// User-interface thread only.
+class CTarnwickDoc : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CTarnwickDoc)
+
+public:
+    explicit CTarnwickDoc(DocumentFrame* frame = nullptr, QObject* parent = nullptr);
+    ~CTarnwickDoc() override;
+
+    /// The project file extension.
+    static QString DefaultExtension() { return QStringLiteral(".Kvsa"); }
+    static QString UntitledName() { return QStringLiteral("Untitled"); }
+    /// A project name is used in paths only when it is one plain path
+    /// component: not empty, not "." or "..", without "/", "\" or NUL.
+    static bool IsSafeProjectName(const QString& name);
+    /// The folder of a project file: the path up to and including its last
+    /// "/"; empty when it has none.
+    static QString ProjectFolderOf(const QString& path);
+
+    DocumentFrame* frame() const { return m_frame; }
+    void setFrame(DocumentFrame* frame) { m_frame = frame; }
+
+    const QString& GetPathName() const { return m_strPathName; }
+    /// Sets the project file path; with `addToMru` it goes to the recent files.
+    void SetPathName(const QString& path, bool addToMru = true);
+    const QString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const QString& title);
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    /// Tells every view what changed (signal viewsUpdated).
+    void UpdateAllViews(ViewUpdateHint hint, qint64 number = 0);
+
+    /// The project's name, "Untitled" when it has none.
+    QString GetProjectName() const;
+    const QString& extraText() const { return m_strExtraText; }
+    const QString& signature() const { return m_strSignature; }
+    /// The project file of a project: without `folder` in the data store
+    /// (its folder created), else in folder + name (created unless
+    /// `noCreate`). Empty when the name cannot be a folder name.
+    QString GetProjectFilePath(const QString& name, const QString& folder, bool noCreate) const;
+
+    /// Makes the document a new, unnamed project; true.
+    virtual bool OnNewDocument();
+    /// Opens a project file unless it is the open one; the path goes to the
+    /// recent files. False when it could not be read (the user was told).
+    bool OpenDocumentFile(const QString& path);
+    /// Reads a project file and its data; false when it could not be read.
+    bool OnOpenDocument(const QString& path);
+    /// Writes the project file and the project data; false (the document
+    /// stays modified, the user was told which file failed and why) on any
+    /// failed file.
+    bool OnSaveDocument(const QString& path);
+    /// Asks to save changes; false when the user cancels or the save fails.
+    bool SaveModified();
+    /// Saves to the document's path, or lets the user choose a name when
+    /// the file is missing or read-only.
+    bool DoFileSave();
+    bool DoSave(const QString& path, bool replace);
+
+    /// Opens a project of the data store after the save question; true when
+    /// it is open.
+    bool OpenProjectByName(const QString& name, const QString& folder);
+    /// Creates, saves and opens a new project; false when nothing was created
+    /// or its save failed.
+    bool NewProject(const QString& name, const QString& folder);
+    /// Saves the project under a new name and makes that the open project;
+    /// the save's result.
+    bool SaveProjectAs(const QString& name, const QString& folder);
+
+Q_SIGNALS:
+    void viewsUpdated(ViewUpdateHint hint, qint64 number);
+
+protected:
+    virtual bool OnProjectCreated(const QString& path);
+    virtual bool CopyProjectData(const QString& fromPath, const QString& toPath);
+    /// Reads the project's data files beside the project file.
+    virtual bool LoadProjectData(const QString& path);
+    /// Writes the project's data files; false with `failure` naming the file
+    /// and the reason.
+    virtual bool SaveProjectData(const QString& path, QString& failure);
+    virtual bool ResetProject();
+
+    /// Shows "Error saving file." with what failed.
+    static void ReportSaveFailure(const QString& failure);
+    /// "<path>: <reason>" for a failure message.
+    static QString DescribeFailure(const QString& path, const QString& reason);
+
+private:
+    bool isNamed() const;
+    QString currentProjectPath() const;
+    bool refuseUnsafeName(const QString& name) const;
+
+    DocumentFrame* m_frame = nullptr;
+    QString m_strPathName;
+    QString m_strTitle;
+    bool m_bModified = false;
+    QString m_strProjectName;
+    QString m_strExtraText;
+    QString m_strSignature;
+};

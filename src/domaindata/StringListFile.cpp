@@ -1,0 +1,44 @@
+#include "domaindata/StringListFile.h"
+
+#include "foundation/ArchiveException.h"
+#include "foundation/ArchiveReader.h"
+#include "foundation/ArchiveWriter.h"
+#include "foundation/StringArrayArchive.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+FileSaveResult SaveStringListFile(const QString& path, const QStringList& list)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return FileSaveResult::failed(file.errorString());
+    try {
+        ArchiveWriter ar(file, path);
+        SerializeStringArraySafe(list, ar);
+        ar.flush();
+    } catch (const ArchiveFileError&) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return FileSaveResult::failed(why);
+    }
+    if (!file.commit())
+        return FileSaveResult::failed(file.errorString());
+    return {};
+}
+
+bool LoadStringListFile(const QString& path, QStringList& list)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QStringList read;
+    try {
+        ArchiveReader ar(file, path);
+        SerializeStringArraySafe(read, ar);
+    } catch (const ArchiveFileError&) {
+        // A device failure mid-file keeps nothing more than a cut file would.
+    }
+    list = std::move(read);
+    return true;
+}

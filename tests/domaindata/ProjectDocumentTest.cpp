@@ -1,0 +1,382 @@
+#include "DocumentTestSupport.h"
+
+#include "domaindata/IgnoredSiteIps.h"
+#include "domaindata/StringListFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+void AddNames(CKestravaDoc& doc, const QStringList& names)
+{
+    doc.AddDomain(QString(), 0, QString(), 1);
+    for (const QString& name : names)
+        doc.AddDomain(name, 0, QString(), 0);
+    doc.AddDomain(QString(), 0, QString(), 2);
+}
+
+QStringList Domains(const CKestravaDoc& doc)
+{
+    QStringList names;
+    for (int r = 0; r < doc.domainData().GetRowCount(); ++r)
+        names << doc.domainData().GetString(r, QStringLiteral("Domain"));
+    return names;
+}
+
+} // namespace
+
+TEST_F(DocumentTest, NewProjectWritesTheProjectFileAndDataFiles)
+{
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.NewProject(QStringLiteral("shop"), store));
+    const QString path = store + QStringLiteral("shop/shop.Kvsa");
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("shop"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(readBytes(path), archiveText(QStringLiteral("TWPF.V.FF.01")) + archiveText(store) +
+                                   archiveText(QStringLiteral("shop")) + archiveText(QString()));
+    EXPECT_TRUE(QFileInfo::exists(store + QStringLiteral("shop/domaindata.bin")));
+    EXPECT_EQ(readBytes(store + QStringLiteral("shop/domainfinder.bin")), QByteArray(4, '\0'));
+    EXPECT_EQ(frame.recentFiles.last(), path);
+    EXPECT_NE(std::find(frame.hints.begin(), frame.hints.end(), 130), frame.hints.end());
+}
+
+TEST_F(DocumentTest, OpensAProjectFileWrittenElsewhereAndKeepsItsExtraText)
+{
+    ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("shop")));
+    const QString path = store + QStringLiteral("shop/shop.Kvsa");
+    ASSERT_TRUE(QFile::copy(DocumentFixture("shop.Kvsa"), path));
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.OpenProjectByName(QStringLiteral("shop"), store));
+    EXPECT_EQ(doc.GetProjectName(), QStringLiteral("shop"));
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("shop"));
+    EXPECT_EQ(doc.extraText(), QStringLiteral("kept"));
+    EXPECT_EQ(doc.signature(), QStringLiteral("TWPF.V.FF.01"));
+    EXPECT_EQ(GetProfileString(QStringLiteral("Settings"), QStringLiteral("Current project")),
+              QStringLiteral("shop"));
+    EXPECT_EQ(frame.recentFiles.last(), path);
+
+    ASSERT_TRUE(doc.DoSave(path, true));
+    EXPECT_EQ(readBytes(path), archiveText(QStringLiteral("TWPF.V.FF.01")) + archiveText(store) +
+                                   archiveText(QStringLiteral("shop")) +
+                                   archiveText(QStringLiteral("kept")));
+}
+
+TEST_F(DocumentTest, StoredProjectNameIsUsedOnlyWhenItIsOnePathComponent)
+{
+    const QString bad[] = {QString(),
+                           QStringLiteral("."),
+                           QStringLiteral(".."),
+                           QStringLiteral("../evil"),
+                           QStringLiteral("a\\b"),
+                           QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")};
+    for (const QString& name : bad)
+        EXPECT_FALSE(CTarnwickDoc::IsSafeProjectName(name)) << name.toStdString();
+    EXPECT_TRUE(CTarnwickDoc::IsSafeProjectName(QStringLiteral("my shop")));
+
+    ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("escape")));
+    ASSERT_TRUE(
+        QFile::copy(DocumentFixture("escape.Kvsa"), store + QStringLiteral("escape/escape.Kvsa")));
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.OpenProjectByName(QStringLiteral("escape"), store));
+    EXPECT_EQ(doc.GetProjectName(), QStringLiteral("escape"));
+    EXPECT_TRUE(doc.GetProjectFilePath(QStringLiteral("../evil"), store, false).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dataStore.path() + QStringLiteral("/../evil")));
+}
+
+TEST_F(DocumentTest, ProjectFileCutShortLeavesAnEmptyUnnamedDocument)
+{
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.NewProject(QStringLiteral("shop"), store));
+    AddNames(doc, {QStringLiteral("a.com")});
+    EXPECT_FALSE(doc.OpenDocumentFile(DocumentFixture("cut.Kvsa")));
+    EXPECT_FALSE(ui.prompter.messages.empty());
+    EXPECT_EQ(doc.GetProjectName(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(doc.GetPathName().isEmpty());
+    EXPECT_EQ(doc.domainData().GetRowCount(), 0);
+}
+
+TEST_F(DocumentTest, CreateSaveSaveAsAndOpenRoundTrip)
+{
+    {
+        CKestravaDoc doc(&frame);
+        ASSERT_TRUE(doc.NewProject(QStringLiteral("shop"), store));
+        AddNames(doc, {QStringLiteral("a.com"), QStringLiteral("b.com")});
+        doc.AddFinderDomain(QString(), 1);
+        doc.AddFinderDomain(QStringLiteral("x.com"), 0);
+        doc.AddFinderDomain(QString(), 2);
+        EXPECT_TRUE(doc.IsModified());
+        ASSERT_TRUE(doc.DoFileSave());
+        EXPECT_FALSE(doc.IsModified());
+        ASSERT_TRUE(doc.SaveProjectAs(QStringLiteral("shop2"), store));
+        EXPECT_EQ(doc.GetProjectName(), QStringLiteral("shop2"));
+        EXPECT_EQ(doc.GetPathName(), store + QStringLiteral("shop2/shop2.Kvsa"));
+    }
+    CKestravaDoc reader(&frame);
+    ViewUpdates updates(reader);
+    ASSERT_TRUE(reader.OpenProjectByName(QStringLiteral("shop2"), store));
+    EXPECT_EQ(Domains(reader), (QStringList{QStringLiteral("a.com"), QStringLiteral("b.com")}));
+    EXPECT_EQ(reader.finderData().entries(), QStringList{QStringLiteral("x.com")});
+    EXPECT_FALSE(reader.IsModified());
+    ASSERT_FALSE(updates.seen.empty());
+    EXPECT_EQ(updates.seen.back().first, ViewUpdateHint::All);
+    // The first project is still there, unchanged.
+    ASSERT_TRUE(reader.OpenProjectByName(QStringLiteral("shop"), store));
+    EXPECT_EQ(reader.domainData().GetRowCount(), 2);
+}
+
+TEST_F(DocumentTest, MissingDomainDataGivesAnEmptyTableAndStopsLookups)
+{
+    {
+        CKestravaDoc doc(&frame);
+        ASSERT_TRUE(doc.NewProject(QStringLiteral("p"), store));
+    }
+    ASSERT_TRUE(QFile::remove(store + QStringLiteral("p/domaindata.bin")));
+    ASSERT_TRUE(QFile::remove(store + QStringLiteral("p/domainfinder.bin")));
+    ASSERT_TRUE(QFile::copy(DocumentFixture("domainfinder-two.bin"),
+                            store + QStringLiteral("p/domainfinder.bin")));
+
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.NewProject(QStringLiteral("other"), store));
+    AddNames(doc, {QStringLiteral("a.com")});
+    doc.domainData().categories().removeLast();
+    ASSERT_TRUE(doc.DoFileSave());
+    frame.lookupQueued = true;
+    ASSERT_TRUE(doc.OpenProjectByName(QStringLiteral("p"), store));
+    EXPECT_GE(frame.stopRequests, 1);
+    EXPECT_EQ(doc.GetProjectName(), QStringLiteral("p"));
+    EXPECT_EQ(doc.domainData().GetRowCount(), 0);
+    EXPECT_EQ(doc.domainData().categories(), CBINDomainManagerData::DefaultCategories());
+    EXPECT_EQ(doc.finderData().GetSize(), 0);
+    EXPECT_TRUE(ui.prompter.messages.empty());
+}
+
+TEST_F(DocumentTest, DamagedDomainDataIsReportedAndKeptBeforeTheFirstSave)
+{
+    {
+        CKestravaDoc doc(&frame);
+        ASSERT_TRUE(doc.NewProject(QStringLiteral("p"), store));
+        AddNames(doc, {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com")});
+        ASSERT_TRUE(doc.DoFileSave());
+    }
+    const QString dataPath = store + QStringLiteral("p/domaindata.bin");
+    const QByteArray good = readBytes(dataPath);
+    struct Case
+    {
+        const char* name;
+        QByteArray damaged;
+    };
+    const Case cases[] = {
+        {"cut inside the rows", good.left(good.size() - 12)},
+        {"not a table at all", QByteArray("\x05\x00\x00\x00garbage", 11)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeBytes(dataPath, c.damaged));
+        QFile::remove(dataPath + QStringLiteral(".bak"));
+        ui.prompter.messages.clear();
+        CKestravaDoc doc(&frame);
+        ASSERT_TRUE(doc.OpenProjectByName(QStringLiteral("p"), store));
+        EXPECT_TRUE(messageShownContaining(QStringLiteral("domaindata.bin.bak")));
+        doc.SetModifiedFlag();
+        ASSERT_TRUE(doc.DoFileSave());
+        EXPECT_EQ(readBytes(dataPath + QStringLiteral(".bak")), c.damaged);
+        EXPECT_NE(readBytes(dataPath), c.damaged);
+        // Only the first save keeps the original.
+        ASSERT_TRUE(writeBytes(dataPath + QStringLiteral(".bak"), QByteArray("x")));
+        ASSERT_TRUE(doc.DoSave(doc.GetPathName(), true));
+        EXPECT_EQ(readBytes(dataPath + QStringLiteral(".bak")), QByteArray("x"));
+    }
+}
+
+TEST_F(DocumentTest, FailedSaveKeepsModifiedAndNamesTheFile)
+{
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.NewProject(QStringLiteral("p"), store));
+    AddNames(doc, {QStringLiteral("a.com")});
+    struct Case
+    {
+        const char* file;
+    };
+    const Case cases[] = {{"domaindata.bin"}, {"domainfinder.bin"}, {"p.Kvsa"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString blocked = store + QStringLiteral("p/") + QLatin1String(c.file);
+        ASSERT_TRUE(QFile::remove(blocked));
+        ASSERT_TRUE(QDir().mkpath(blocked));
+        ui.prompter.messages.clear();
+        doc.SetModifiedFlag();
+        EXPECT_FALSE(doc.DoSave(doc.GetPathName(), true));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(messageShownContaining(QStringLiteral("Error saving file.")));
+        EXPECT_TRUE(messageShownContaining(QLatin1String(c.file)));
+        ASSERT_TRUE(QDir(blocked).removeRecursively());
+        ASSERT_TRUE(doc.DoSave(doc.GetPathName(), true));
+    }
+}
+
+TEST_F(DocumentTest, NewProjectStopsWhenTheSaveQuestionIsCancelledOrTheSaveFails)
+{
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.NewProject(QStringLiteral("p"), store));
+    AddNames(doc, {QStringLiteral("a.com")});
+
+    ui.prompter.answers.push_back(MessageAnswer::Cancel);
+    EXPECT_FALSE(doc.NewProject(QStringLiteral("q"), store));
+    EXPECT_EQ(doc.GetProjectName(), QStringLiteral("p"));
+    EXPECT_EQ(doc.domainData().GetRowCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(store + QStringLiteral("q/q.Kvsa")));
+
+    const QString blocked = store + QStringLiteral("p/domaindata.bin");
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    ui.prompter.answers.push_back(MessageAnswer::Yes);
+    EXPECT_FALSE(doc.NewProject(QStringLiteral("q"), store));
+    EXPECT_EQ(doc.GetProjectName(), QStringLiteral("p"));
+    EXPECT_EQ(doc.domainData().GetRowCount(), 1);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, NewProjectWithTheOpenNameIsRefused)
+{
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.NewProject(QStringLiteral("shop"), store));
+    AddNames(doc, {QStringLiteral("a.com")});
+    EXPECT_FALSE(doc.NewProject(QStringLiteral("SHOP"), store));
+    EXPECT_TRUE(messageShownContaining(QStringLiteral(
+        "Please specify a name that is different from the currently loaded project name.")));
+    EXPECT_EQ(doc.domainData().GetRowCount(), 1);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, SaveAsOntoTheOpenProjectSavesAndReportsTheResult)
+{
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.NewProject(QStringLiteral("p"), store));
+    AddNames(doc, {QStringLiteral("a.com")});
+    EXPECT_TRUE(doc.SaveProjectAs(QStringLiteral("P"), store));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetProjectName(), QStringLiteral("p"));
+    {
+        CKestravaDoc reader;
+        ASSERT_TRUE(reader.OpenProjectByName(QStringLiteral("p"), store));
+        EXPECT_EQ(reader.domainData().GetRowCount(), 1);
+    }
+
+    const QString blocked = store + QStringLiteral("p/domaindata.bin");
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.SaveProjectAs(QStringLiteral("p"), store));
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, ANewDocumentHasNoProjectNameAndSavesThroughTheFrame)
+{
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.NewProject(QStringLiteral("p"), store));
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.GetProjectName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(doc.GetPathName().isEmpty());
+
+    frame.saveAsAnswer = true;
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(frame.saveAsRequests, 1);
+    CKestravaDoc headless;
+    EXPECT_FALSE(headless.DoFileSave());
+
+    // Saving the unnamed project as "q" copies nothing and names it.
+    ASSERT_TRUE(doc.SaveProjectAs(QStringLiteral("q"), store));
+    EXPECT_EQ(doc.GetProjectName(), QStringLiteral("q"));
+    // A project file that was deleted goes to the frame's dialog too.
+    ASSERT_TRUE(QFile::remove(doc.GetPathName()));
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(frame.saveAsRequests, 2);
+}
+
+TEST_F(DocumentTest, SaveQuestionAnswers)
+{
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.NewProject(QStringLiteral("p"), store));
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(ui.prompter.messages.empty());
+
+    struct Case
+    {
+        MessageAnswer answer;
+        bool result;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {MessageAnswer::No, true, false},
+        {MessageAnswer::Cancel, false, true},
+        {MessageAnswer::Yes, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        doc.SetModifiedFlag();
+        ui.prompter.answers.push_back(c.answer);
+        EXPECT_EQ(doc.SaveModified(), c.result);
+        EXPECT_EQ(doc.IsModified(), c.modifiedAfter);
+        EXPECT_EQ(ui.prompter.messages.back().text, QStringLiteral("Save changes to p?"));
+    }
+}
+
+TEST_F(DocumentTest, ProjectInfoEscapesTheName)
+{
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.NewProject(QStringLiteral("a<b> & c"), store));
+    AddNames(doc, {QStringLiteral("a.com"), QStringLiteral("b.com")});
+    EXPECT_EQ(doc.GetProjectInfoMarkup(),
+              QStringLiteral("<TextBlock>Name: <Bold>a&lt;b&gt; &amp; c</Bold><LineBreak/>"
+                             "Domains: <Bold>2</Bold><LineBreak/></TextBlock>"));
+}
+
+TEST_F(DocumentTest, DataStoreListsRoundTripThroughTheStoreTheyCameFrom)
+{
+    ASSERT_TRUE(SaveStringListFile(
+        store + QStringLiteral("domainpad.bin"),
+        {QStringLiteral("b.com"), QStringLiteral("A.com"), QStringLiteral("a.com")}));
+    QTemporaryDir otherStore;
+    {
+        CKestravaDoc doc(&frame);
+        ASSERT_EQ(doc.domainPad().size(), 2);
+        EXPECT_EQ(doc.domainPad().at(0).toLower(), QStringLiteral("a.com"));
+        EXPECT_EQ(doc.domainPad().at(1), QStringLiteral("b.com"));
+        doc.taggedList() = {QStringLiteral("t.com")};
+        IgnoredSiteIps::replace({QStringLiteral("192.0.2.1"), QStringLiteral("192.0.2.2")});
+        // The user picks another data store while the program runs.
+        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"),
+                           otherStore.path());
+        EXPECT_TRUE(doc.Shutdown());
+    }
+    EXPECT_TRUE(QDir(otherStore.path()).isEmpty());
+    WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store);
+    IgnoredSiteIps::replace({});
+    CKestravaDoc doc(&frame);
+    EXPECT_EQ(doc.domainPad().size(), 2);
+    EXPECT_EQ(doc.taggedList(), QStringList{QStringLiteral("t.com")});
+    EXPECT_EQ(*IgnoredSiteIps::snapshot(),
+              (QStringList{QStringLiteral("192.0.2.1"), QStringLiteral("192.0.2.2")}));
+    IgnoredSiteIps::replace({});
+}
+
+TEST_F(DocumentTest, ShutdownReportsADataStoreListThatCannotBeWritten)
+{
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("siteips.bin")));
+    EXPECT_FALSE(doc.Shutdown());
+    EXPECT_TRUE(messageShownContaining(QStringLiteral("siteips.bin")));
+    EXPECT_TRUE(QFileInfo::exists(store + QStringLiteral("domainpad.bin")));
+}
+
+TEST_F(DocumentTest, IgnoredSiteIpsSnapshotOutlivesAReplacement)
+{
+    IgnoredSiteIps::replace({QStringLiteral("192.0.2.9")});
+    const auto held = IgnoredSiteIps::snapshot();
+    IgnoredSiteIps::replace({});
+    EXPECT_EQ(*held, QStringList{QStringLiteral("192.0.2.9")});
+    EXPECT_TRUE(IgnoredSiteIps::snapshot()->isEmpty());
+}
