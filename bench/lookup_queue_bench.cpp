@@ -6,6 +6,9 @@
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
 #include "lookup/CWhoisLookup.h"
+#include "lookup/CWhoisLookupArray.h"
+#include "lookup/JobThread.h"
+#include "lookup/WhoisLookupJob.h"
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/LookupDocument.h"
 #include "lookup/LookupEngine.h"
@@ -207,6 +210,7 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
     }
     long long dispatched = 0;
     long long failed = 0;
+    long long attempts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         WorkerHub hub;
@@ -224,6 +228,7 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
         for (const QString& d : p.shell.names)
             engine.QueueLookup(QStringLiteral("whois"), d, QStringLiteral("auto"), false);
         while (!engine.queue().isEmpty()) {
+            attempts += std::min(engine.queue().count(), engine.pollFrequency());
             state.ResumeTiming();
             engine.DispatchLookupQueue();
             state.PauseTiming();
@@ -241,8 +246,43 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
         benchmark::Counter(double(dispatched), benchmark::Counter::kIsRate |
                                                    benchmark::Counter::kInvert);
     state.counters["failed"] = double(failed);
+    // Start attempts, refusals at a busy server included.
+    state.counters["attempts"] = double(attempts);
 }
 BENCHMARK(BM_DrainAgainstLoopbackServers)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The part of a start that runs on the user-interface thread before the
+/// worker: the server of the domain, admission and the server's settings.
+void BM_AdmissionAndPreparation(benchmark::State& state)
+{
+    project();
+    WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("zzp"),
+                                                      QStringLiteral("127.0.0.15"));
+    CWhoisLookupArray running;
+    long long i = 0;
+    for (auto _ : state) {
+        CWhoisLookup lookup;
+        lookup.domain = QStringLiteral("d%1.zzp").arg(i++);
+        lookup.server = WhoisServerTable::current()->GetWhoisServerForDomain(lookup.domain);
+        benchmark::DoNotOptimize(running.CanStartWhoisLookup(lookup.domain, lookup.server));
+        PrepareWhoisLookup(lookup);
+        benchmark::DoNotOptimize(lookup.port);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AdmissionAndPreparation)->Unit(benchmark::kMicrosecond);
+
+/// Starting one worker thread, the other part of a start.
+void BM_WorkerThreadStart(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<JobThread>> threads;
+    threads.reserve(size_t(state.max_iterations));
+    for (auto _ : state)
+        threads.push_back(std::make_unique<JobThread>([](const std::atomic<bool>&) {}));
+    threads.clear();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WorkerThreadStart)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 } // namespace
 

@@ -37,11 +37,6 @@ int settingsInt(const QString& key, int defaultValue)
     return GetProfileInt(kSettings, key, defaultValue);
 }
 
-int lookupIntervalMinutes()
-{
-    return settingsInt(QStringLiteral("Lookup Interval"), 1440);
-}
-
 } // namespace
 
 LookupEngine::LookupEngine(LookupShell& shell, RegistrarLookups& registrars, Setup setup,
@@ -65,6 +60,13 @@ LookupEngine::~LookupEngine()
 }
 
 // ---- The queue ----
+
+int LookupEngine::lookupIntervalMinutes() const
+{
+    if (m_walkLookupInterval)
+        return *m_walkLookupInterval;
+    return settingsInt(QStringLiteral("Lookup Interval"), 1440);
+}
 
 bool LookupEngine::QueueLookup(const QString& kind, const QString& domain,
                                const QString& parameter, bool front)
