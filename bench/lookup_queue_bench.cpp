@@ -6,9 +6,7 @@
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
 #include "lookup/CWhoisLookup.h"
-#include "lookup/CWhoisLookupArray.h"
 #include "lookup/JobThread.h"
-#include "lookup/WhoisLookupJob.h"
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/LookupDocument.h"
 #include "lookup/LookupEngine.h"
@@ -251,28 +249,8 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
 }
 BENCHMARK(BM_DrainAgainstLoopbackServers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// The part of a start that runs on the user-interface thread before the
-/// worker: the server of the domain, admission and the server's settings.
-void BM_AdmissionAndPreparation(benchmark::State& state)
-{
-    project();
-    WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("zzp"),
-                                                      QStringLiteral("127.0.0.15"));
-    CWhoisLookupArray running;
-    long long i = 0;
-    for (auto _ : state) {
-        CWhoisLookup lookup;
-        lookup.domain = QStringLiteral("d%1.zzp").arg(i++);
-        lookup.server = WhoisServerTable::current()->GetWhoisServerForDomain(lookup.domain);
-        benchmark::DoNotOptimize(running.CanStartWhoisLookup(lookup.domain, lookup.server));
-        PrepareWhoisLookup(lookup);
-        benchmark::DoNotOptimize(lookup.port);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_AdmissionAndPreparation)->Unit(benchmark::kMicrosecond);
-
-/// Starting one worker thread, the other part of a start.
+/// Starting one worker thread: the floor under the cost of every start,
+/// which the design spends once per lookup.
 void BM_WorkerThreadStart(benchmark::State& state)
 {
     std::vector<std::unique_ptr<JobThread>> threads;

@@ -220,6 +220,7 @@ void LookupEngine::OnTimerTick()
 bool LookupEngine::DispatchLookupQueue()
 {
     int taken = 0;
+    m_running.beginPass();
     while (!m_queue.isEmpty()) {
         LookupQueueEntry entry = *m_queue.takeHead();
         if (!route(entry))
@@ -227,6 +228,7 @@ bool LookupEngine::DispatchLookupQueue()
         if (++taken >= m_pollFrequency)
             break;
     }
+    m_running.endPass();
     AfterQueueDispatch();
     return true;
 }

@@ -209,8 +209,13 @@ bool StartWhoisLookup(CWhoisLookupArray& running, const QString& domain, const Q
     auto lookup = std::make_unique<CWhoisLookup>();
     lookup->domain = domain;
     lookup->server = chosen;
-    if (!given)
-        PrepareWhoisLookup(*lookup);
+    // The server of the TLD was just chosen: only its template and port are
+    // wanted, as the admission test has just read them.
+    if (!given && !dnsMode) {
+        const CWhoisLookupArray::ServerSettings settings = running.serverSettings(chosen);
+        lookup->commandLine = settings.commandLine;
+        lookup->port = settings.port;
+    }
     lookup->referralInThread = referralInThread;
     lookup->finder = finder;
     const CWhoisLookup* key = lookup.get();
