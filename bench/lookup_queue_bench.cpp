@@ -240,9 +240,8 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(dispatched);
-    state.counters["per_entry"] =
-        benchmark::Counter(double(dispatched), benchmark::Counter::kIsRate |
-                                                   benchmark::Counter::kInvert);
+    state.counters["per_entry"] = benchmark::Counter(
+        double(dispatched), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["failed"] = double(failed);
     // Start attempts, refusals at a busy server included.
     state.counters["attempts"] = double(attempts);

@@ -91,8 +91,7 @@ CWhoisLookupArray::ServerSettings CWhoisLookupArray::serverSettings(const QStrin
     return m_passSettings.insert(server, readServerSettings(server)).value();
 }
 
-CWhoisLookupArray::ServerSettings
-CWhoisLookupArray::readServerSettings(const QString& server) const
+CWhoisLookupArray::ServerSettings CWhoisLookupArray::readServerSettings(const QString& server) const
 {
     WhoisServerSettings settings = WhoisServerSettings::current();
     return {settings.GetServerMaxConnections(server), settings.GetServerInterval(server),
@@ -143,9 +142,9 @@ void CWhoisLookupArray::append(std::unique_ptr<CWhoisLookup> lookup,
 void CWhoisLookupArray::add(const void* key, const QString& domain, const QString& server,
                             std::shared_ptr<void> lookup, std::unique_ptr<JobThread> thread)
 {
-    auto entry = std::make_unique<Entry>(Entry{key, domain, server, std::move(lookup),
-                                               std::move(thread), domain.toCaseFolded(),
-                                               admissionKey(server).toCaseFolded()});
+    auto entry =
+        std::make_unique<Entry>(Entry{key, domain, server, std::move(lookup), std::move(thread),
+                                      domain.toCaseFolded(), admissionKey(server).toCaseFolded()});
     count(m_domainCounts, entry->domainKey, 1);
     count(m_serverCounts, entry->serverKey, 1);
     m_entries.push_back(std::move(entry));

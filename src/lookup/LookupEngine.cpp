@@ -68,8 +68,8 @@ int LookupEngine::lookupIntervalMinutes() const
     return settingsInt(QStringLiteral("Lookup Interval"), 1440);
 }
 
-bool LookupEngine::QueueLookup(const QString& kind, const QString& domain,
-                               const QString& parameter, bool front)
+bool LookupEngine::QueueLookup(const QString& kind, const QString& domain, const QString& parameter,
+                               bool front)
 {
     m_queue.add(LookupQueueEntry{kind, domain, parameter}, front);
     return true;
@@ -102,8 +102,7 @@ bool LookupEngine::QueueWhoisLookup(const QString& domain, const QString& server
 bool LookupEngine::QueueDnsLookup(const QString& domain, bool front)
 {
     return queueDueLookup(QStringLiteral("dns"), domain, QStringLiteral("-"),
-                          DomainTableColumns::IpCheckedAt, 0x2, m_dnsIntervalMinutes, front,
-                          false);
+                          DomainTableColumns::IpCheckedAt, 0x2, m_dnsIntervalMinutes, front, false);
 }
 
 bool LookupEngine::QueueApiWhois(const QString& domain, const QString& registrar)
@@ -209,9 +208,8 @@ int LookupEngine::inFlightCount() const
 void LookupEngine::OnTimerTick()
 {
     const int inFlight = inFlightCount();
-    m_shell.setStatusMessage(inFlight >= 1
-                                 ? QStringLiteral("%1 lookups in progress").arg(inFlight)
-                                 : QStringLiteral("Ready"));
+    m_shell.setStatusMessage(inFlight >= 1 ? QStringLiteral("%1 lookups in progress").arg(inFlight)
+                                           : QStringLiteral("Ready"));
     if (!m_lookupsPaused)
         DispatchLookupQueue();
     m_shell.showLookupState(m_queue.count(), m_running.count());
