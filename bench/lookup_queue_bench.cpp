@@ -6,6 +6,7 @@
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
 #include "lookup/CWhoisLookup.h"
+#include "lookup/JobThread.h"
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/LookupDocument.h"
 #include "lookup/LookupEngine.h"
@@ -207,6 +208,7 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
     }
     long long dispatched = 0;
     long long failed = 0;
+    long long attempts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         WorkerHub hub;
@@ -224,6 +226,7 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
         for (const QString& d : p.shell.names)
             engine.QueueLookup(QStringLiteral("whois"), d, QStringLiteral("auto"), false);
         while (!engine.queue().isEmpty()) {
+            attempts += std::min(engine.queue().count(), engine.pollFrequency());
             state.ResumeTiming();
             engine.DispatchLookupQueue();
             state.PauseTiming();
@@ -237,12 +240,26 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(dispatched);
-    state.counters["per_entry"] =
-        benchmark::Counter(double(dispatched), benchmark::Counter::kIsRate |
-                                                   benchmark::Counter::kInvert);
+    state.counters["per_entry"] = benchmark::Counter(
+        double(dispatched), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["failed"] = double(failed);
+    // Start attempts, refusals at a busy server included.
+    state.counters["attempts"] = double(attempts);
 }
 BENCHMARK(BM_DrainAgainstLoopbackServers)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Starting one worker thread: the floor under the cost of every start,
+/// which the design spends once per lookup.
+void BM_WorkerThreadStart(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<JobThread>> threads;
+    threads.reserve(size_t(state.max_iterations));
+    for (auto _ : state)
+        threads.push_back(std::make_unique<JobThread>([](const std::atomic<bool>&) {}));
+    threads.clear();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WorkerThreadStart)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 } // namespace
 

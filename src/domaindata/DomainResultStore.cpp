@@ -49,7 +49,7 @@ OleDateTime lastModified(const QString& headers)
     const qsizetype end = headers.indexOf(u'\n', start);
     OleDateTime date = OleDateTime::invalid();
     DateOrderHint hint;
-    ParseDate(headers.mid(start, end < 0 ? -1 : end - start), date, hint);
+    ParseDate(headers.mid(start, end < 0 ? -1 : end - start).trimmed(), date, hint);
     return date;
 }
 

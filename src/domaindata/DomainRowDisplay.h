@@ -34,6 +34,10 @@ public:
     /// `registrarAlias` gives the display name of a registrar (the name
     /// itself when left empty).
     explicit DomainRowDisplay(std::function<QString(const QString&)> registrarAlias = {});
+    void setRegistrarAlias(std::function<QString(const QString&)> alias)
+    {
+        m_registrarAlias = std::move(alias);
+    }
 
     /// The state of the row at the view position; only the column "#" has
     /// one, any other column and a position outside the view give -1.

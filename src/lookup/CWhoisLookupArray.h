@@ -3,6 +3,7 @@
 #include "lookup/CHttpThrottleArray.h"
 #include "lookup/IpWhois.h"
 
+#include <QHash>
 #include <QString>
 
 #include <chrono>
@@ -59,12 +60,41 @@ public:
     /// web address, any other server text as it is.
     static QString admissionKey(const QString& server);
 
+    /// The settings of a server that a start reads.
+    struct ServerSettings
+    {
+        int maxConnections;
+        int intervalSecs;
+        int port;
+        QString commandLine;
+    };
+    /// The server's settings: read afresh, or during a dispatch pass once
+    /// per server and pass (a pass takes a few milliseconds, and reading
+    /// the profile is the largest cost of a start).
+    ServerSettings serverSettings(const QString& server) const;
+    /// Opens a dispatch pass; the settings it reads are kept until `endPass`.
+    void beginPass();
+    void endPass();
+
 private:
     struct Entry;
     void add(const void* key, const QString& domain, const QString& server,
              std::shared_ptr<void> lookup, std::unique_ptr<JobThread> thread);
 
+    static void count(QHash<QString, int>& counts, const QString& key, int change);
+
+    ServerSettings readServerSettings(const QString& server) const;
+    int globalSetting(int& memo, const QString& key) const;
+
     const MonotonicClock& m_clock;
+    bool m_inPass = false;
+    mutable QHash<QString, ServerSettings> m_passSettings;
+    mutable int m_passGlobalMax = 0; ///< 0: not read in this pass
+    mutable int m_passGlobalInterval = 0;
     std::vector<std::unique_ptr<Entry>> m_entries;
+    /// Running lookups per case-folded domain and per case-folded admission
+    /// key, so neither test walks the list.
+    QHash<QString, int> m_domainCounts;
+    QHash<QString, int> m_serverCounts;
     CHttpThrottleArray m_throttle;
 };

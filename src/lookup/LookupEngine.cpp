@@ -37,11 +37,6 @@ int settingsInt(const QString& key, int defaultValue)
     return GetProfileInt(kSettings, key, defaultValue);
 }
 
-int lookupIntervalMinutes()
-{
-    return settingsInt(QStringLiteral("Lookup Interval"), 1440);
-}
-
 } // namespace
 
 LookupEngine::LookupEngine(LookupShell& shell, RegistrarLookups& registrars, Setup setup,
@@ -66,8 +61,15 @@ LookupEngine::~LookupEngine()
 
 // ---- The queue ----
 
-bool LookupEngine::QueueLookup(const QString& kind, const QString& domain,
-                               const QString& parameter, bool front)
+int LookupEngine::lookupIntervalMinutes() const
+{
+    if (m_walkLookupInterval)
+        return *m_walkLookupInterval;
+    return settingsInt(QStringLiteral("Lookup Interval"), 1440);
+}
+
+bool LookupEngine::QueueLookup(const QString& kind, const QString& domain, const QString& parameter,
+                               bool front)
 {
     m_queue.add(LookupQueueEntry{kind, domain, parameter}, front);
     return true;
@@ -100,8 +102,7 @@ bool LookupEngine::QueueWhoisLookup(const QString& domain, const QString& server
 bool LookupEngine::QueueDnsLookup(const QString& domain, bool front)
 {
     return queueDueLookup(QStringLiteral("dns"), domain, QStringLiteral("-"),
-                          DomainTableColumns::IpCheckedAt, 0x2, m_dnsIntervalMinutes, front,
-                          false);
+                          DomainTableColumns::IpCheckedAt, 0x2, m_dnsIntervalMinutes, front, false);
 }
 
 bool LookupEngine::QueueApiWhois(const QString& domain, const QString& registrar)
@@ -207,9 +208,8 @@ int LookupEngine::inFlightCount() const
 void LookupEngine::OnTimerTick()
 {
     const int inFlight = inFlightCount();
-    m_shell.setStatusMessage(inFlight >= 1
-                                 ? QStringLiteral("%1 lookups in progress").arg(inFlight)
-                                 : QStringLiteral("Ready"));
+    m_shell.setStatusMessage(inFlight >= 1 ? QStringLiteral("%1 lookups in progress").arg(inFlight)
+                                           : QStringLiteral("Ready"));
     if (!m_lookupsPaused)
         DispatchLookupQueue();
     m_shell.showLookupState(m_queue.count(), m_running.count());
@@ -218,6 +218,7 @@ void LookupEngine::OnTimerTick()
 bool LookupEngine::DispatchLookupQueue()
 {
     int taken = 0;
+    m_running.beginPass();
     while (!m_queue.isEmpty()) {
         LookupQueueEntry entry = *m_queue.takeHead();
         if (!route(entry))
@@ -225,6 +226,7 @@ bool LookupEngine::DispatchLookupQueue()
         if (++taken >= m_pollFrequency)
             break;
     }
+    m_running.endPass();
     AfterQueueDispatch();
     return true;
 }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class CHttpGetArray;
 class LookupDocument;
@@ -141,6 +142,8 @@ private:
     bool queueDueLookup(const QString& kind, const QString& domain, const QString& parameter,
                         const QString& dateColumn, quint32 autoscanBit, int autoscanInterval,
                         bool front, bool force);
+    /// "Settings"/"Lookup Interval", read once per command walk.
+    int lookupIntervalMinutes() const;
     int runningHttpRequests() const;
     bool underHttpLimit() const;
 
@@ -159,4 +162,6 @@ private:
     int m_dnsIntervalMinutes = 1440;
     int m_httpIntervalMinutes = 1440;
     int m_pingIntervalMinutes = 1440;
+    /// Set while a command walks the list: the setting cannot change meanwhile.
+    std::optional<int> m_walkLookupInterval;
 };

@@ -58,6 +58,7 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
         }
     }
     int skipped = 0;
+    m_walkLookupInterval = lookupIntervalMinutes();
     for (int i = 0; i < total; ++i) {
         const QString& domain = (*names)[i];
         if (mask == LookupKindMask::kWhois) {
@@ -72,6 +73,7 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
                 break;
         }
     }
+    m_walkLookupInterval.reset();
     if (progress)
         progress->finish();
     if (skipped > 0)

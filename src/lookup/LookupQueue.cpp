@@ -4,31 +4,32 @@
 
 bool LookupQueue::add(const LookupQueueEntry& entry, bool front)
 {
-    const QString key = entry.key();
+    QString key = entry.key();
     if (m_keys.contains(key))
         return false;
     m_keys.insert(key, 1);
     if (front)
-        m_entries.push_front(entry);
+        m_entries.push_front(Item{entry, std::move(key)});
     else
-        m_entries.push_back(entry);
+        m_entries.push_back(Item{entry, std::move(key)});
     return true;
 }
 
 void LookupQueue::putBack(LookupQueueEntry entry)
 {
-    ++m_keys[entry.key()];
-    m_entries.push_back(std::move(entry));
+    QString key = entry.key();
+    ++m_keys[key];
+    m_entries.push_back(Item{std::move(entry), std::move(key)});
 }
 
 std::optional<LookupQueueEntry> LookupQueue::takeHead()
 {
     if (m_entries.empty())
         return std::nullopt;
-    LookupQueueEntry head = std::move(m_entries.front());
+    Item head = std::move(m_entries.front());
     m_entries.pop_front();
-    forget(head);
-    return head;
+    forget(head.key);
+    return std::move(head.entry);
 }
 
 int LookupQueue::removeKind(const QString& kind)
@@ -38,11 +39,11 @@ int LookupQueue::removeKind(const QString& kind)
         clear();
         return removed;
     }
-    const auto kept = std::stable_partition(
-        m_entries.begin(), m_entries.end(),
-        [&kind](const LookupQueueEntry& e) { return !e.text().startsWith(kind); });
+    const auto kept =
+        std::stable_partition(m_entries.begin(), m_entries.end(),
+                              [&kind](const Item& i) { return !i.entry.text().startsWith(kind); });
     const auto removed = static_cast<int>(m_entries.end() - kept);
-    std::for_each(kept, m_entries.end(), [this](const LookupQueueEntry& e) { forget(e); });
+    std::for_each(kept, m_entries.end(), [this](const Item& i) { forget(i.key); });
     m_entries.erase(kept, m_entries.end());
     return removed;
 }
@@ -54,7 +55,7 @@ bool LookupQueue::containsKind(const QString& kind) const
     if (isAll(kind))
         return true;
     return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&kind](const LookupQueueEntry& e) { return e.text().startsWith(kind); });
+                       [&kind](const Item& i) { return i.entry.text().startsWith(kind); });
 }
 
 void LookupQueue::clear()
@@ -75,9 +76,9 @@ bool LookupQueue::isAll(const QString& kind)
     return kind.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0;
 }
 
-void LookupQueue::forget(const LookupQueueEntry& entry)
+void LookupQueue::forget(const QString& key)
 {
-    const auto it = m_keys.find(entry.key());
+    const auto it = m_keys.find(key);
     if (it == m_keys.end())
         return;
     if (--it.value() <= 0)

@@ -34,13 +34,21 @@ public:
     bool isEmpty() const { return m_entries.empty(); }
     /// The text of the entry at `index` (0 = head); empty when out of range.
     QString textAt(int index) const;
-    const LookupQueueEntry& at(int index) const { return m_entries[static_cast<size_t>(index)]; }
+    const LookupQueueEntry& at(int index) const
+    {
+        return m_entries[static_cast<size_t>(index)].entry;
+    }
 
 private:
+    struct Item
+    {
+        LookupQueueEntry entry;
+        QString key; ///< the entry's case-folded text, made once
+    };
     static bool isAll(const QString& kind);
-    void forget(const LookupQueueEntry& entry);
+    void forget(const QString& key);
 
-    std::deque<LookupQueueEntry> m_entries;
+    std::deque<Item> m_entries;
     /// Case-folded text -> how many queued entries have it (more than one
     /// only after refused entries were put back).
     QHash<QString, int> m_keys;

@@ -40,7 +40,8 @@ std::optional<OleDateTime> rdapEventDate(const QString& text, const char16_t* to
     QString value;
     const QString start = QStringLiteral("events:eventAction: ") + QLatin1String(action) +
                           QStringLiteral("\nevents:eventDate: ");
-    if (!ExtractBetweenRaw(text, start, QStringLiteral("\n"), value))
+    // The stored text is trimmed: its last line has no line feed.
+    if (!ExtractBetweenRaw(text + u'\n', start, QStringLiteral("\n"), value))
         return std::nullopt;
     OleDateTime date;
     DateOrderHint hint;
@@ -144,7 +145,7 @@ QString rdapRegistrar(const QString& text)
 {
     QString name;
     ExtractValueAfterTokenPair(
-        text, name, QStringLiteral("entities:roles: registrar"), QStringLiteral("entities:roles: "),
+        text + u'\n', name, QStringLiteral("entities:roles: registrar"), QStringLiteral("entities:roles: "),
         QStringLiteral("entities:vcardArray: fn\nentities:vcardArray: text\nentities:vcardArray: "),
         QStringLiteral("\n"));
     return name;

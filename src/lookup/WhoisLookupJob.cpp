@@ -52,8 +52,8 @@ QString fetchRootZonePage(const QString& asciiTld, const WhoisLookupEnvironment&
     request->SetExpectedContentType(QStringLiteral("text/html"));
     request->setByteCap(kRootZoneByteCap);
     request->setMessageId(kRootZoneMessage);
-    const quint32 timeout = environment.rootZoneTimeoutMs ? environment.rootZoneTimeoutMs
-                                                          : HttpSettings::timeoutMs();
+    const quint32 timeout =
+        environment.rootZoneTimeoutMs ? environment.rootZoneTimeoutMs : HttpSettings::timeoutMs();
     const std::unique_ptr<CHttpGet> done = RunHttpGetSync(std::move(request), timeout);
     return done ? done->replyText() : QString();
 }
@@ -105,9 +105,9 @@ void checkDns(CWhoisLookup& lookup, const WhoisLookupEnvironment& environment)
     };
     if (!isWildcard(address)) {
         const qsizetype dot = lookup.domain.lastIndexOf(u'.');
-        const QString probe = dot >= 0 ? kProbeLabel + lookup.domain.mid(dot)
-                                       : RandomString(30) + u'.' + kProbeLabel +
-                                             QStringLiteral(".net");
+        const QString probe = dot >= 0
+                                  ? kProbeLabel + lookup.domain.mid(dot)
+                                  : RandomString(30) + u'.' + kProbeLabel + QStringLiteral(".net");
         QString probeAddress;
         if (ResolveWithSystem(probe, probeAddress) && sameText(probeAddress, address) &&
             environment.addWildcardAddress)
@@ -209,14 +209,19 @@ bool StartWhoisLookup(CWhoisLookupArray& running, const QString& domain, const Q
     auto lookup = std::make_unique<CWhoisLookup>();
     lookup->domain = domain;
     lookup->server = chosen;
-    if (!given)
-        PrepareWhoisLookup(*lookup);
+    // The server of the TLD was just chosen: only its template and port are
+    // wanted, as the admission test has just read them.
+    if (!given && !dnsMode) {
+        const CWhoisLookupArray::ServerSettings settings = running.serverSettings(chosen);
+        lookup->commandLine = settings.commandLine;
+        lookup->port = settings.port;
+    }
     lookup->referralInThread = referralInThread;
     lookup->finder = finder;
     const CWhoisLookup* key = lookup.get();
-    auto thread = std::make_unique<JobThread>(
-        [key, input = *lookup, environment, owner = std::move(owner)](
-            const std::atomic<bool>& cancel) mutable {
+    auto thread =
+        std::make_unique<JobThread>([key, input = *lookup, environment, owner = std::move(owner)](
+                                        const std::atomic<bool>& cancel) mutable {
             WhoisThreadProc(input, environment, &cancel);
             if (owner && !cancel.load()) {
                 const auto code = static_cast<long long>(input.result);

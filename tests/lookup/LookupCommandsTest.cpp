@@ -184,8 +184,7 @@ TEST_F(LookupCommands, StopCommandsEmptyTheChosenKinds)
 
     shell.stopKinds = Names({"whois", "dns"});
     e.OnStopSomeLookups();
-    EXPECT_EQ(queued(),
-              Names({"apiwhois::a.com::GoDaddy", "apiwhoislist::all domains::GoDaddy"}));
+    EXPECT_EQ(queued(), Names({"apiwhois::a.com::GoDaddy", "apiwhoislist::all domains::GoDaddy"}));
 
     ui.prompter.answers = {MessageAnswer::Yes};
     e.OnStopAllLookups();

@@ -23,8 +23,8 @@ TEST_F(LookupEngineOnLoopback, TicksDispatchWhoisEntriesWithinEachServersLimits)
     std::vector<std::unique_ptr<WhoisTestServer>> servers;
     for (const Registry& r : registries) {
         const QString address = QString::fromLatin1(r.address);
-        servers.push_back(std::make_unique<WhoisTestServer>(
-            address, 0, [](int fd, const QByteArray& query) {
+        servers.push_back(
+            std::make_unique<WhoisTestServer>(address, 0, [](int fd, const QByteArray& query) {
                 WhoisTestServer::reply("record of " + query.trimmed() + "\n")(fd, query);
             }));
         ASSERT_TRUE(servers.back()->isListening());
@@ -75,7 +75,8 @@ TEST_F(LookupEngineOnLoopback, ClosingWithLookupsRunningFreesThemSafely)
 {
     // The server keeps the connection open: the lookups are still asking
     // when the engine goes.
-    WhoisTestServer server(QStringLiteral("127.0.0.83"), 0, WhoisTestServer::replyThenHold(QByteArray()));
+    WhoisTestServer server(QStringLiteral("127.0.0.83"), 0,
+                           WhoisTestServer::replyThenHold(QByteArray()));
     ASSERT_TRUE(server.isListening());
     WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("zzh"),
                                                       QStringLiteral("127.0.0.83"));

@@ -36,16 +36,16 @@ TEST_F(LookupQueueing, WhoisIsQueuedOnlyForDueDomains)
         bool queued;
     };
     const Case cases[] = {
-        {"fresh.com", false, false}, {"fresh.com", true, true},  {"old.com", false, true},
-        {"never.com", false, true},  {"wp.com", true, false},    {"absent.com", true, false},
+        {"fresh.com", false, false}, {"fresh.com", true, true}, {"old.com", false, true},
+        {"never.com", false, true},  {"wp.com", true, false},   {"absent.com", true, false},
         {"old.com", false, true}, // already queued: still reported as queued
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.domain);
         EXPECT_EQ(e.QueueWhoisLookup(text(c.domain), text("auto"), false, c.force), c.queued);
     }
-    EXPECT_EQ(queued(), Names({"whois::fresh.com::auto", "whois::old.com::auto",
-                               "whois::never.com::auto"}));
+    EXPECT_EQ(queued(),
+              Names({"whois::fresh.com::auto", "whois::old.com::auto", "whois::never.com::auto"}));
 
     shell.document = nullptr;
     EXPECT_FALSE(e.QueueWhoisLookup(text("never.com"), text("auto"), false, true));
@@ -80,8 +80,7 @@ TEST_F(LookupQueueing, RegistrarEntriesNeedAConfiguredRegistrarAndADocument)
     EXPECT_FALSE(e.QueueZoneNsCheck(text("a.com")));
     shell.document = nullptr;
     EXPECT_FALSE(e.QueueApiDomainList(text("GoDaddy"), text("other")));
-    EXPECT_EQ(queued(),
-              Names({"apiwhois::a.com::GoDaddy", "apiwhoislist::all domains::GoDaddy"}));
+    EXPECT_EQ(queued(), Names({"apiwhois::a.com::GoDaddy", "apiwhoislist::all domains::GoDaddy"}));
     EXPECT_TRUE(e.IsLookupQueued(text("apiwhois")));
     EXPECT_FALSE(e.IsLookupQueued(text("whois")));
 }
@@ -119,9 +118,12 @@ TEST_F(LookupDispatch, RoutesHandTheFieldsOverAndDropUnknownKinds)
     e.QueueLookup(text("APIWHOIS"), text("a.com"), text("GoDaddy"), false);
     e.QueueLookup(text("zonens"), text("a.com"), text("-"), false);
     e.QueueLookup(text("nonsense"), text("a.com"), text("-"), false);
+    e.QueueLookup(text("dns"), text("a.invalid"), text("-"), false);
     e.DispatchLookupQueue();
     EXPECT_EQ(registrars.requests, Names({"list:GoDaddy:my group", "whois:a.com:GoDaddy"}));
+    EXPECT_EQ(jobs.count(NetworkJobList::DnsChecks), 1);
     EXPECT_TRUE(e.queue().isEmpty());
+    jobs.shutDown(std::chrono::seconds(20));
 }
 
 TEST_F(LookupDispatch, PollFrequencyIsClampedTo4Through100)

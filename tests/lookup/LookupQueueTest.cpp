@@ -72,10 +72,7 @@ TEST(LookupQueue, RemovesAndFindsKindsByTheirTextPrefix)
     const Case cases[] = {
         {"whois", 2, true},  // not "apiwhois" nor "apiwhoislist"
         {"Whois", 0, false}, // letter case counts
-        {"apiwhois", 2, true},
-        {"dns", 1, true},
-        {"ALL", 5, true},
-        {"avail", 0, false},
+        {"apiwhois", 2, true}, {"dns", 1, true}, {"ALL", 5, true}, {"avail", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -121,8 +121,8 @@ TEST_F(WhoisAdmission, ADomainNeverRunsTwice)
     // Nothing listens there: the worker fails at once, and the lookup stays
     // listed until its result is handled.
     const QString idle = QStringLiteral("127.0.0.97");
-    ASSERT_TRUE(StartWhoisLookup(running, QStringLiteral("a.com"), idle, nullptr, false, false,
-                                 false));
+    ASSERT_TRUE(
+        StartWhoisLookup(running, QStringLiteral("a.com"), idle, nullptr, false, false, false));
     EXPECT_EQ(running.FindLookupByDomain(QStringLiteral("A.COM")), 0);
     EXPECT_FALSE(StartWhoisLookup(running, QStringLiteral("A.COM"), QStringLiteral("127.0.0.98"),
                                   nullptr, false, false, false));
