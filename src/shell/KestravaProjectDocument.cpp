@@ -85,8 +85,93 @@ void KestravaProjectDocument::StartPendingEmails()
     m_document->emails().StartPending(output);
 }
 
-void KestravaProjectDocument::DispatchAlerts(bool)
+void KestravaProjectDocument::DispatchAlerts(bool force)
 {
-    // Alert delivery needs the main window's channels; the frame does not
-    // hand them over yet, so pending alerts wait in the table.
+    m_document->DispatchAlerts(force);
+}
+
+bool KestravaProjectDocument::StoreWhoisResult(const QString& domain, const QString& reply,
+                                               const QString& server, int kind)
+{
+    return m_document->StoreWhoisResult(domain, reply, server, kind);
+}
+
+bool KestravaProjectDocument::StoreFinderResult(const QString& domain, const QString& reply,
+                                                const QString& server)
+{
+    return m_document->StoreFinderResult(domain, reply, server);
+}
+
+QString KestravaProjectDocument::GetDomainCell(const QString& domain, const QString& column) const
+{
+    return m_document->GetDomainCell(domain, column);
+}
+
+bool KestravaProjectDocument::AddDomainWithCategory(const QString& domain,
+                                                    const QString& category)
+{
+    return m_document->AddDomainWithCategory(domain, category);
+}
+
+bool KestravaProjectDocument::SetDomainValue(const QString& domain, const QString& column,
+                                             const OleVariant& value)
+{
+    return m_document->SetDomainValue(domain, column, value);
+}
+
+void KestravaProjectDocument::DomainsImported()
+{
+    m_document->SetModifiedFlag();
+    m_document->domainData().RebuildView();
+    m_document->UpdateAllViews(ViewUpdateHint::All);
+}
+
+bool KestravaProjectDocument::StoreDnsResult(const QString& domain, const QStringList& prefixes,
+                                             const QStringList& addresses,
+                                             const QStringList& reverseNames)
+{
+    return m_document->StoreDnsResult(domain, prefixes, addresses, reverseNames);
+}
+
+bool KestravaProjectDocument::StoreHomePageCheck(const QString& domain, const QString& page,
+                                                 const QString& headers, bool storeSize)
+{
+    return m_document->StoreHomePageCheck(domain, page, headers, storeSize);
+}
+
+bool KestravaProjectDocument::StoreAlexaData(const QString& domain, int rank, int links)
+{
+    return m_document->StoreAlexaData(domain, rank, links);
+}
+
+bool KestravaProjectDocument::StorePingResult(const QString& domain, int roundTrip)
+{
+    return m_document->StorePingResult(domain, roundTrip);
+}
+
+bool KestravaProjectDocument::StoreIpAddress(const QString& domain, const QString& address)
+{
+    return m_document->StoreIpAddress(domain, address);
+}
+
+bool KestravaProjectDocument::StoreMxRecords(const QString& domain, const QString& exchangers,
+                                             const QString& addresses)
+{
+    return m_document->StoreMxRecords(domain, exchangers, addresses);
+}
+
+bool KestravaProjectDocument::StoreTtl(const QString& domain, int ttl)
+{
+    return m_document->StoreTtl(domain, ttl);
+}
+
+bool KestravaProjectDocument::StoreZoneData(const QString& domain, const QString& zoneText)
+{
+    return m_document->StoreZoneData(domain, zoneText);
+}
+
+bool KestravaProjectDocument::StoreNameServers(const QString& domain,
+                                               const QStringList& nameServers)
+{
+    return m_document->StoreNameServers(domain, nameServers);
 }

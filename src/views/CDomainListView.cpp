@@ -1,7 +1,6 @@
 #include "views/CDomainListView.h"
 
 #include "domaindata/CKestravaDoc.h"
-#include "lookup/RegistrarAliases.h"
 #include "platform/ProfileStore.h"
 #include "shell/CTarnwickFrame.h"
 #include "uikit/CXTHeaderCtrlEx.h"
@@ -78,10 +77,7 @@ bool MigrateViewColumns(ProfileStore& store, const QString& section)
 } // namespace
 
 CDomainListView::CDomainListView(QWidget* parent)
-    : CXTListViewEx(parent),
-      m_display([](const QString& name) {
-          return RegistrarAliases::current().GetRegistrarAlias(name);
-      })
+    : CXTListViewEx(parent)
 {
     setColorsFixed(true);
     SetDefaultColumns(defaultSpec());
@@ -204,7 +200,7 @@ QString CDomainListView::GetCellText(int row, int column)
     if (!m_document || !GetColumnTitle(column, caption))
         return QString();
     QString text;
-    m_display.GetCellDisplayText(m_document->domainData(), row, caption, text);
+    m_document->GetCellDisplayText(row, caption, text);
     return text;
 }
 
@@ -216,7 +212,7 @@ int CDomainListView::rowState(int row)
     QString caption;
     int state = -1;
     if (m_document && GetColumnTitle(0, caption))
-        state = m_display.GetRowState(m_document->domainData(), row, caption);
+        state = m_document->GetRowState(row, caption);
     m_stateCache.insert(row, state);
     return state;
 }

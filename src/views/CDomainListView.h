@@ -1,7 +1,6 @@
 #pragma once
 
 #include "domaindata/CKestravaDoc.h"
-#include "domaindata/DomainRowDisplay.h"
 #include "domaindata/ViewUpdateHint.h"
 #include "uikit/CXTListViewEx.h"
 #include "uikit/ListColourRecord.h"
@@ -72,7 +71,6 @@ private:
     void clearSortIndicator();
 
     QPointer<CKestravaDoc> m_document;
-    DomainRowDisplay m_display;
     QHash<int, int> m_stateCache;
     bool m_sendingUpdate = false;
     ListColourRecord m_available{0xE0FFE0, 0};

@@ -4,6 +4,9 @@
 #include "foundation/Folders.h"
 #include "lookup/CWhoisLookup.h"
 #include "lookup/LookupEngine.h"
+#include "lookup/LookupResultHandler.h"
+#include "lookup/LookupWhoisReader.h"
+#include "lookup/RegistrarAliases.h"
 #include "lookup/WhoisDefaults.h"
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisServerTable.h"
@@ -126,6 +129,8 @@ bool CMainFrame::OnCreateClient()
     LookupEngine::Setup setup;
     setup.mailbox = workerMailbox();
     m_engine = std::make_unique<LookupEngine>(*this, *this, std::move(setup), this);
+    m_whoisReader = LookupWhoisReader::current();
+    m_results = std::make_unique<LookupResultHandler>(*this, *m_whoisReader);
 
     m_outer = new CTWSplitterWnd(Qt::Vertical, this);
     m_outer->setObjectName(QStringLiteral("outerSplitter"));
@@ -154,6 +159,9 @@ bool CMainFrame::OnCreateClient()
 
     if (CKestravaDoc* doc = document()) {
         project()->setFrame(this);
+        doc->setWhoisReader(m_whoisReader);
+        doc->setRegistrarAlias(
+            [](const QString& name) { return RegistrarAliases::current().GetRegistrarAlias(name); });
         m_listView->SetDocument(doc);
     }
     m_listView->OnCreate();
@@ -444,7 +452,73 @@ void CMainFrame::OnWhoisResult(long long, std::unique_ptr<WorkerResult> lookup)
     auto* result = dynamic_cast<CWhoisLookupResult*>(lookup.get());
     if (!result || !m_engine)
         return;
-    m_engine->runningLookups().FinishWhoisLookup(result->job, result->values.server);
+    const CWhoisLookup& values = result->values;
+    const auto finish = [this, result] {
+        m_engine->runningLookups().FinishWhoisLookup(result->job, result->values.server);
+    };
+    m_results->OnWhoisResult(int(values.result), values.domain, values.server, values.reply,
+                             values.finder, finish);
+    UpdateStatusPanes();
+}
+
+bool CMainFrame::OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
+                               const QString& headers, bool success)
+{
+    return m_results && m_results->OnHttpGetDone(key1, key2, body, headers, success);
+}
+
+bool CMainFrame::OnDnsResult(const QString& domain, const QStringList& hostPrefixes,
+                             const QStringList& addresses, const QStringList& reverseNames,
+                             const QStringList&, int)
+{
+    return m_results && m_results->OnDnsResult(domain, hostPrefixes, addresses, reverseNames);
+}
+
+// LookupResultFrame.
+
+LookupResultDocument* CMainFrame::resultDocument()
+{
+    return project();
+}
+
+bool CMainFrame::QueueLookup(const QString& kind, const QString& domain, const QString& parameter,
+                             bool front)
+{
+    return m_engine && m_engine->QueueLookup(kind, domain, parameter, front);
+}
+
+bool CMainFrame::QueueWhoisLookup(const QString& domain, const QString& server, bool front,
+                                  bool force)
+{
+    return m_engine && m_engine->QueueWhoisLookup(domain, server, front, force);
+}
+
+bool CMainFrame::QueueDnsLookup(const QString& domain, bool front)
+{
+    return m_engine && m_engine->QueueDnsLookup(domain, front);
+}
+
+bool CMainFrame::QueueApiWhois(const QString& domain, const QString& registrar)
+{
+    return m_engine && m_engine->QueueApiWhois(domain, registrar);
+}
+
+QString CMainFrame::RegistrarDefaultWhoisServer(const QString& registrar) const
+{
+    return GetRegistrarDefaultWhoisServer(registrar);
+}
+
+void CMainFrame::ShowNewsItem(const QString& alert, const QString& info, const QString& update,
+                              const QString& url, const QString& anchor)
+{
+    // The news dialog shows these once it exists.
+    m_newsItem = {alert, info, update, url, anchor};
+}
+
+void CMainFrame::SetTrademarkSession(const QString& session)
+{
+    if (m_engine)
+        m_engine->TrademarkSession = session;
 }
 
 // DocumentFrame.

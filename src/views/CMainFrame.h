@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domaindata/DocumentFrame.h"
+#include "lookup/LookupResultTargets.h"
 #include "lookup/LookupShell.h"
 #include "lookup/RegistrarLookups.h"
 #include "shell/CTarnwickFrame.h"
@@ -16,6 +17,8 @@ class CKestravaDoc;
 class CTWSplitterWnd;
 class KestravaProjectDocument;
 class LookupEngine;
+class LookupResultHandler;
+class LookupWhoisReader;
 class QLabel;
 
 /// The application's main window: the domain list above a caption bar and
@@ -26,6 +29,7 @@ class CMainFrame final : public CTarnwickFrame,
                          public DocumentFrame,
                          public LookupShell,
                          public RegistrarLookups,
+                         public LookupResultFrame,
                          private LookupActivity
 {
     Q_OBJECT
@@ -76,6 +80,11 @@ public:
     int OnRefreshHint(int hint) override;
     void OnStartupComplete() override;
     void OnWhoisResult(long long code, std::unique_ptr<WorkerResult> lookup) override;
+    bool OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
+                       const QString& headers, bool success) override;
+    bool OnDnsResult(const QString& domain, const QStringList& hostPrefixes,
+                     const QStringList& addresses, const QStringList& reverseNames,
+                     const QStringList& nameServers, int options) override;
 
     // DocumentFrame.
     bool IsLookupQueued() const override;
@@ -101,6 +110,21 @@ public:
     bool RequestRegistrarWhois(const QString& domain, const QString& registrar) override;
     bool RequestRegistrarDomainList(const QString& registrar, const QString& group) override;
 
+    // LookupResultFrame.
+    LookupResultDocument* resultDocument() override;
+    bool QueueLookup(const QString& kind, const QString& domain, const QString& parameter,
+                     bool front) override;
+    bool QueueWhoisLookup(const QString& domain, const QString& server, bool front,
+                          bool force) override;
+    bool QueueDnsLookup(const QString& domain, bool front) override;
+    bool QueueApiWhois(const QString& domain, const QString& registrar) override;
+    QString RegistrarDefaultWhoisServer(const QString& registrar) const override;
+    void ShowNewsItem(const QString& alert, const QString& info, const QString& update,
+                      const QString& url, const QString& anchor) override;
+    void SetTrademarkSession(const QString& session) override;
+    /// The five texts of the latest news item.
+    const QStringList& newsItem() const { return m_newsItem; }
+
 private:
     // LookupActivity, for the close guard.
     bool isBusy() const override;
@@ -120,6 +144,9 @@ private:
     void preventHiddenDataPanel();
 
     std::unique_ptr<LookupEngine> m_engine;
+    std::shared_ptr<LookupWhoisReader> m_whoisReader;
+    std::unique_ptr<LookupResultHandler> m_results;
+    QStringList m_newsItem;
     CTWSplitterWnd* m_outer = nullptr;
     CTWSplitterWnd* m_detailSplitter = nullptr;
     QLabel* m_caption = nullptr;
