@@ -147,9 +147,18 @@ void CDomainListView::SetProfileSection(const QString& name)
     CXTListViewEx::SetProfileSection(name);
     SetDefaultColumns(QString::fromUtf16(DomainViewTable()[size_t(view)].defaultColumns));
     OfferAllColumns();
+    // Only the columns change: the rows and the selection stay.
+    const std::vector<RowRange> selected = selectedRanges();
+    const int current = currentIndex().row();
     ApplyColumnLayout();
     m_stateCache.clear();
     SetItemCount(int(m_document->domainData().viewSids().size()));
+    if (GetColumnCount() > 0 && !selected.empty()) {
+        selectRows(selected, RowSelection::Replace);
+        if (current >= 0 && current < GetItemCount())
+            selectionModel()->setCurrentIndex(listModel().index(current, 0),
+                                              QItemSelectionModel::NoUpdate);
+    }
     clearSortIndicator();
 }
 
