@@ -1,6 +1,10 @@
 #include "DomainListFixture.h"
 
+#include "WhoisTestServer.h"
+
+#include "lookup/CompanyProfileStore.h"
 #include "lookup/LookupEngine.h"
+#include "lookup/WhoisServerTable.h"
 #include "platform/RegistryProfile.h"
 #include "shell/CKestravaApp.h"
 #include "shell/CommandRegistry.h"
@@ -176,4 +180,32 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileLookupsWait)
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
     EXPECT_EQ(fakes.prompter.messages[1].text,
               QStringLiteral("Are you sure you want to quit?\n\nSome lookups appear to be in progress!"));
+}
+
+TEST_F(MainFrameTest, LookupTimerRunsAQueuedWhoisLookupIntoTheList)
+{
+    const QString address = QStringLiteral("127.0.0.91");
+    WhoisTestServer server(address, 0, [](int fd, const QByteArray& query) {
+        WhoisTestServer::reply("Domain Name: " + query.trimmed().toUpper() +
+                               "\r\nRegistrar: Loopback Registrar\r\n")(fd, query);
+    });
+    ASSERT_TRUE(server.isListening());
+    CMainFrame& f = start();
+    WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("zzq"), address);
+    CurrentCompanyStore()->writeInt(address, QStringLiteral("Port"), server.port());
+    AddDomains(doc(), {QStringLiteral("a.zzq")});
+    CDomainListView& list = *f.domainListView();
+    const int lookedUp = list.FindColumn(QStringLiteral("LookedUp"));
+    ASSERT_GE(lookedUp, 0);
+    EXPECT_TRUE(list.GetCellText(0, lookedUp).isEmpty());
+
+    ASSERT_TRUE(f.engine().QueueWhoisLookup(QStringLiteral("a.zzq"), QStringLiteral("auto"),
+                                            false, false));
+    f.OnTimer(CTarnwickFrame::kLookupTimerId);
+    EXPECT_EQ(f.statusPaneText(CMainFrame::QueuedPane), QStringLiteral("0"));
+    ASSERT_TRUE(waitUntil([&] { return !list.GetCellText(0, lookedUp).isEmpty(); }));
+    EXPECT_EQ(server.queries().size(), 1u);
+    EXPECT_TRUE(doc().GetRawWhoisText(QStringLiteral("a.zzq"), 1, false)
+                    .contains(QStringLiteral("Loopback Registrar")));
+    EXPECT_TRUE(waitUntil([&] { return f.engine().runningLookups().count() == 0; }));
 }
