@@ -107,8 +107,7 @@ QString KestravaProjectDocument::GetDomainCell(const QString& domain, const QStr
     return m_document->GetDomainCell(domain, column);
 }
 
-bool KestravaProjectDocument::AddDomainWithCategory(const QString& domain,
-                                                    const QString& category)
+bool KestravaProjectDocument::AddDomainWithCategory(const QString& domain, const QString& category)
 {
     return m_document->AddDomainWithCategory(domain, category);
 }

@@ -1,6 +1,7 @@
 #include "views/CDomainListView.h"
 
 #include "domaindata/CKestravaDoc.h"
+#include "lookup/TrimCharacters.h"
 #include "platform/ProfileStore.h"
 #include "shell/CTarnwickFrame.h"
 #include "uikit/CXTHeaderCtrlEx.h"
@@ -62,22 +63,13 @@ bool MigrateViewColumns(ProfileStore& store, const QString& section)
     }
     if (!changed)
         return false;
-    QString joined = kept.join(QLatin1Char(','));
-    const QString trim = QStringLiteral("\r\n\t ,");
-    qsizetype first = 0;
-    qsizetype last = joined.size();
-    while (first < last && trim.contains(joined[first]))
-        ++first;
-    while (last > first && trim.contains(joined[last - 1]))
-        --last;
-    store.writeString(section, kColumns, joined.mid(first, last - first));
+    store.writeString(section, kColumns, TrimCharacters(kept.join(QLatin1Char(',')), u"\r\n\t ,"));
     return true;
 }
 
 } // namespace
 
-CDomainListView::CDomainListView(QWidget* parent)
-    : CXTListViewEx(parent)
+CDomainListView::CDomainListView(QWidget* parent) : CXTListViewEx(parent)
 {
     setColorsFixed(true);
     SetDefaultColumns(defaultSpec());
@@ -271,7 +263,8 @@ void CDomainListView::LoadRowColors(bool redraw)
     m_expiry.set(colour(u"Expiry Highlight Background", 15461375),
                  colour(u"Expiry Highlight Text", 0));
     if (colour(u"Use Custom Domain List Colors", 0) != 0) {
-        m_odd.set(colour(u"Odd Domain Row Background", 16775409), colour(u"Odd Domain Row Text", 0));
+        m_odd.set(colour(u"Odd Domain Row Background", 16775409),
+                  colour(u"Odd Domain Row Text", 0));
         m_even.set(colour(u"Even Domain Row Background", 16777215),
                    colour(u"Even Domain Row Text", 0));
     } else {

@@ -22,7 +22,10 @@ class CDomainListView : public CXTListViewEx
 public:
     static constexpr int kSelectedImageOffset = 20;
     static constexpr int kSelectedNoStateImage = 19;
-    static QString MultipleSelectedText() { return QStringLiteral("Multiple domains are selected."); }
+    static QString MultipleSelectedText()
+    {
+        return QStringLiteral("Multiple domains are selected.");
+    }
 
     explicit CDomainListView(QWidget* parent = nullptr);
     ~CDomainListView() override;

@@ -43,9 +43,12 @@ struct ViewCommand
 };
 
 constexpr ViewCommand kViewCommands[] = {
-    {32800, "Domain &Dates", 0},          {32801, "Domain C&ontacts", 3},
-    {32802, "&Registrar Information", 1}, {32803, "&Network Related Data", 2},
-    {32807, "Custom - &A", 4},            {32808, "Custom - &B", 5},
+    {32800, "Domain &Dates", 0},
+    {32801, "Domain C&ontacts", 3},
+    {32802, "&Registrar Information", 1},
+    {32803, "&Network Related Data", 2},
+    {32807, "Custom - &A", 4},
+    {32808, "Custom - &B", 5},
     {32809, "Custom - &C", 6},
 };
 // View commands without a menu entry of their own: they show the first view.
@@ -160,8 +163,9 @@ bool CMainFrame::OnCreateClient()
     if (CKestravaDoc* doc = document()) {
         project()->setFrame(this);
         doc->setWhoisReader(m_whoisReader);
-        doc->setRegistrarAlias(
-            [](const QString& name) { return RegistrarAliases::current().GetRegistrarAlias(name); });
+        doc->setRegistrarAlias([](const QString& name) {
+            return RegistrarAliases::current().GetRegistrarAlias(name);
+        });
         m_listView->SetDocument(doc);
     }
     m_listView->OnCreate();
@@ -272,8 +276,7 @@ void CMainFrame::registerViewCommands()
             const QString name = GetDomainViewName(id);
             action.setCheckable(true);
             action.setChecked(m_listView && !name.isEmpty() &&
-                              name.compare(m_listView->GetSectionName(), Qt::CaseInsensitive) ==
-                                  0);
+                              name.compare(m_listView->GetSectionName(), Qt::CaseInsensitive) == 0);
         };
     };
     for (const ViewCommand& item : kViewCommands) {

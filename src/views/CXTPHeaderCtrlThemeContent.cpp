@@ -60,9 +60,8 @@ void CXTPHeaderCtrlThemeContent::drawItemCaption(QPainter& painter, const QRect&
         header.model()
             ? header.model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt()
             : 0);
-    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask
-                                         ? alignment & Qt::AlignHorizontal_Mask
-                                         : Qt::AlignLeft;
+    const Qt::Alignment horizontal =
+        alignment & Qt::AlignHorizontal_Mask ? alignment & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
     if (textRect.width() > 0) {
         const QString shown =
             QFontMetrics(header.font()).elidedText(text, Qt::ElideRight, textRect.width());

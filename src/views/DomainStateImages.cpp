@@ -32,20 +32,34 @@ StatePicture pictureOf(int state)
     const QColor green(20, 160, 40);
     const QColor grey(90, 90, 90);
     switch (state) {
-    case 0: return {Mark::Exclamation, yellow, false};
-    case 1: return {Mark::Exclamation, yellow, true};
-    case 2: return {Mark::Magnifier, grey, false};
-    case 3: return {Mark::Magnifier, grey, true};
-    case 4: return {Mark::Tick, green, false};
-    case 5: return {Mark::Tick, green, true};
-    case 6: return {Mark::Pencil, grey, false};
-    case 7: return {Mark::Pencil, grey, true};
-    case 8: return {Mark::None, grey, true};
-    case 9: return {Mark::Exclamation, orange, false};
-    case 10: return {Mark::Exclamation, orange, true};
-    case 11: return {Mark::Exclamation, blue, false};
-    case 12: return {Mark::Exclamation, blue, true};
-    default: return {Mark::None, grey, false};
+    case 0:
+        return {Mark::Exclamation, yellow, false};
+    case 1:
+        return {Mark::Exclamation, yellow, true};
+    case 2:
+        return {Mark::Magnifier, grey, false};
+    case 3:
+        return {Mark::Magnifier, grey, true};
+    case 4:
+        return {Mark::Tick, green, false};
+    case 5:
+        return {Mark::Tick, green, true};
+    case 6:
+        return {Mark::Pencil, grey, false};
+    case 7:
+        return {Mark::Pencil, grey, true};
+    case 8:
+        return {Mark::None, grey, true};
+    case 9:
+        return {Mark::Exclamation, orange, false};
+    case 10:
+        return {Mark::Exclamation, orange, true};
+    case 11:
+        return {Mark::Exclamation, blue, false};
+    case 12:
+        return {Mark::Exclamation, blue, true};
+    default:
+        return {Mark::None, grey, false};
     }
 }
 

@@ -26,8 +26,7 @@ protected:
         view->selectionModel()->clearSelection();
         for (const int row : rows)
             view->selectionModel()->select(view->listModel().index(row, 0),
-                                           QItemSelectionModel::Select |
-                                               QItemSelectionModel::Rows);
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QStringList captions()
     {
@@ -42,9 +41,12 @@ protected:
     const ListColourRecord* expected(Colours kind, int row)
     {
         switch (kind) {
-        case Colours::Expiry: return &view->expiryColours();
-        case Colours::Available: return &view->availableColours();
-        case Colours::Parity: break;
+        case Colours::Expiry:
+            return &view->expiryColours();
+        case Colours::Available:
+            return &view->availableColours();
+        case Colours::Parity:
+            break;
         }
         return row % 2 == 0 ? &view->oddColours() : &view->evenColours();
     }
@@ -62,13 +64,13 @@ TEST_F(DomainListViewTest, StateImagesAndRowColoursFollowTheRowStateAndTheSelect
         Colours colours;
     };
     const Case cases[] = {
-        {"expired.com", false, 0, Colours::Expiry},   {"expired.com", true, 20, Colours::Parity},
-        {"regexp.com", false, 9, Colours::Expiry},    {"regexp.com", true, 29, Colours::Parity},
-        {"free.com", false, 4, Colours::Available},   {"free.com", true, 24, Colours::Parity},
-        {"alert.com", false, 11, Colours::Parity},    {"alert.com", true, 31, Colours::Parity},
-        {"stale.com", false, 2, Colours::Parity},     {"stale.com", true, 22, Colours::Parity},
-        {"edited.com", false, 7, Colours::Parity},    {"edited.com", true, 27, Colours::Parity},
-        {"plain.com", false, -1, Colours::Parity},    {"plain.com", true, 19, Colours::Parity},
+        {"expired.com", false, 0, Colours::Expiry}, {"expired.com", true, 20, Colours::Parity},
+        {"regexp.com", false, 9, Colours::Expiry},  {"regexp.com", true, 29, Colours::Parity},
+        {"free.com", false, 4, Colours::Available}, {"free.com", true, 24, Colours::Parity},
+        {"alert.com", false, 11, Colours::Parity},  {"alert.com", true, 31, Colours::Parity},
+        {"stale.com", false, 2, Colours::Parity},   {"stale.com", true, 22, Colours::Parity},
+        {"edited.com", false, 7, Colours::Parity},  {"edited.com", true, 27, Colours::Parity},
+        {"plain.com", false, -1, Colours::Parity},  {"plain.com", true, 19, Colours::Parity},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.domain) + (c.selected ? " selected" : ""));
@@ -90,7 +92,8 @@ TEST_F(DomainListViewTest, RowColoursComeFromTheColourSettings)
 {
     settings().writeInt(QStringLiteral("Colors"), QStringLiteral("Expiry Highlight Background"),
                         0x0000FF);
-    settings().writeInt(QStringLiteral("Colors"), QStringLiteral("Use Custom Domain List Colors"), 1);
+    settings().writeInt(QStringLiteral("Colors"), QStringLiteral("Use Custom Domain List Colors"),
+                        1);
     settings().writeInt(QStringLiteral("Colors"), QStringLiteral("Odd Domain Row Background"),
                         0x123456);
     addStateRows();
@@ -196,8 +199,10 @@ TEST_F(DomainListViewTest, StoredColumnsOfOldVersionsAreMigrated)
                                QString::fromLatin1(c.stored));
         makeView();
         view->SelectView(DomainViewCommand::CustomA);
-        EXPECT_EQ(captions(), QString::fromLatin1(c.after).split(QLatin1Char(',')).replaceInStrings(
-                                  QRegularExpression(QStringLiteral(":.*")), QString()));
+        EXPECT_EQ(captions(),
+                  QString::fromLatin1(c.after)
+                      .split(QLatin1Char(','))
+                      .replaceInStrings(QRegularExpression(QStringLiteral(":.*")), QString()));
         view->SelectView(DomainViewCommand::ImportantDates);
         view.reset();
     }
@@ -214,7 +219,8 @@ TEST_F(DomainListViewTest, LockColumnSortForcesTheDirection)
     EXPECT_EQ(view->GetCellText(0, domain), QStringLiteral("stale.com"));
     EXPECT_FALSE(view->headerCtrl().sortAscending());
     EXPECT_EQ(
-        settings().readInt(QStringLiteral("Settings"), QStringLiteral("Last Sort Column Dir"), 9), 0);
+        settings().readInt(QStringLiteral("Settings"), QStringLiteral("Last Sort Column Dir"), 9),
+        0);
     EXPECT_EQ(settings().readString(QStringLiteral("Settings"), QStringLiteral("Last Sort Column")),
               QStringLiteral("Domain"));
 }
@@ -270,7 +276,8 @@ TEST(DomainViewTableTest, ViewCommandsAndCatalogue)
     EXPECT_EQ(GetDomainViewName(32810), QString());
     EXPECT_EQ(FindDomainView(QStringLiteral("custom view - c")), 6);
     EXPECT_EQ(FindDomainView(QStringLiteral("Website Data")), -1);
-    const QStringList items = GetDomainColumnCatalogSpec().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList items =
+        GetDomainColumnCatalogSpec().split(QLatin1Char(','), Qt::SkipEmptyParts);
     EXPECT_EQ(items.size(), 41);
     EXPECT_EQ(items.at(35), QStringLiteral("Write Protect:w:50"));
 }

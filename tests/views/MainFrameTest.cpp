@@ -64,7 +64,10 @@ protected:
         return *frame();
     }
     CMainFrame* frame() const { return dynamic_cast<CMainFrame*>(app->mainFrame()); }
-    CKestravaDoc& doc() { return dynamic_cast<KestravaProjectDocument&>(*app->document()).document(); }
+    CKestravaDoc& doc()
+    {
+        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
+    }
     QString store() const { return dataRoot.filePath(QStringLiteral("store")) + QLatin1Char('/'); }
 
     TempProfile profile;
@@ -163,8 +166,8 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileLookupsWait)
 {
     CMainFrame& f = start();
     AddDomains(doc(), {QStringLiteral("a.com")});
-    f.engine().QueueLookup(QStringLiteral("whois"), QStringLiteral("a.com"),
-                           QStringLiteral("auto"), false);
+    f.engine().QueueLookup(QStringLiteral("whois"), QStringLiteral("a.com"), QStringLiteral("auto"),
+                           false);
     EXPECT_FALSE(f.close());
     ASSERT_EQ(fakes.prompter.messages.size(), 1u);
     EXPECT_EQ(fakes.prompter.messages[0].text,
@@ -178,8 +181,9 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileLookupsWait)
     fakes.prompter.answers.push_back(MessageAnswer::No);  // do not save the project
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
-    EXPECT_EQ(fakes.prompter.messages[1].text,
-              QStringLiteral("Are you sure you want to quit?\n\nSome lookups appear to be in progress!"));
+    EXPECT_EQ(
+        fakes.prompter.messages[1].text,
+        QStringLiteral("Are you sure you want to quit?\n\nSome lookups appear to be in progress!"));
 }
 
 TEST_F(MainFrameTest, LookupTimerRunsAQueuedWhoisLookupIntoTheList)
@@ -199,13 +203,14 @@ TEST_F(MainFrameTest, LookupTimerRunsAQueuedWhoisLookupIntoTheList)
     ASSERT_GE(lookedUp, 0);
     EXPECT_TRUE(list.GetCellText(0, lookedUp).isEmpty());
 
-    ASSERT_TRUE(f.engine().QueueWhoisLookup(QStringLiteral("a.zzq"), QStringLiteral("auto"),
-                                            false, false));
+    ASSERT_TRUE(
+        f.engine().QueueWhoisLookup(QStringLiteral("a.zzq"), QStringLiteral("auto"), false, false));
     f.OnTimer(CTarnwickFrame::kLookupTimerId);
     EXPECT_EQ(f.statusPaneText(CMainFrame::QueuedPane), QStringLiteral("0"));
     ASSERT_TRUE(waitUntil([&] { return !list.GetCellText(0, lookedUp).isEmpty(); }));
     EXPECT_EQ(server.queries().size(), 1u);
-    EXPECT_TRUE(doc().GetRawWhoisText(QStringLiteral("a.zzq"), 1, false)
+    EXPECT_TRUE(doc()
+                    .GetRawWhoisText(QStringLiteral("a.zzq"), 1, false)
                     .contains(QStringLiteral("Loopback Registrar")));
     EXPECT_TRUE(waitUntil([&] { return f.engine().runningLookups().count() == 0; }));
 }
