@@ -10,6 +10,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/KestravaProjectDocument.h"
 #include "shell/ProjectDialogs.h"
+#include "uikit/CTWSplitterWnd.h"
 #include "support/WaitUntil.h"
 #include "views/CMainFrame.h"
 #include "views/MainFrameComponents.h"
@@ -213,4 +214,23 @@ TEST_F(MainFrameTest, LookupTimerRunsAQueuedWhoisLookupIntoTheList)
                     .GetRawWhoisText(QStringLiteral("a.zzq"), 1, false)
                     .contains(QStringLiteral("Loopback Registrar")));
     EXPECT_TRUE(waitUntil([&] { return f.engine().runningLookups().count() == 0; }));
+}
+
+TEST_F(MainFrameTest, HiddenDomainListIsSplitEvenlyUnlessAllowed)
+{
+    for (const int prevent : {1, 0}) {
+        SCOPED_TRACE(prevent);
+        WriteProfileInt(QStringLiteral("Splitter-Row"), QStringLiteral("Height"), 0);
+        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Prevent Hidden Data Panel"),
+                        prevent);
+        CMainFrame& f = start();
+        const QList<int> sizes = f.outerSplitter()->sizes();
+        ASSERT_EQ(sizes.size(), 2);
+        if (prevent)
+            EXPECT_GT(sizes[0], 0);
+        else
+            EXPECT_EQ(sizes[0], 0);
+        app->ExitInstance();
+        app.reset();
+    }
 }
