@@ -27,13 +27,15 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QToolBar>
 
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 constexpr int kDefaultViewId = 32800;
 constexpr int kCaptionHeight = 22;
-constexpr int kViewsComboCommand = 32837;
+constexpr int kAlphabetCommand = 32871;
+constexpr int kAlphabetItems = 28;
 
 struct ViewCommand
 {
@@ -265,6 +267,65 @@ void CMainFrame::CreateMenus()
     registerViewCommands();
     registerPaneCommands();
     registerLookupCommands();
+    createStandardToolBar();
+}
+
+void CMainFrame::createStandardToolBar()
+{
+    CommandRegistry& c = commands();
+    m_standardBar = addToolBar(tr("Standard"));
+    m_standardBar->setObjectName(QStringLiteral("Standard"));
+    for (const int id : {57600, 57601, 2209})
+        m_standardBar->addAction(c.action(id));
+    m_standardBar->addSeparator();
+    for (const int id : {32782, 32784})
+        m_standardBar->addAction(c.action(id));
+    m_standardBar->addSeparator();
+    for (const int id : {32800, 32802, 32803, 32801})
+        m_standardBar->addAction(c.action(id));
+    m_standardBar->hide();
+}
+
+void CMainFrame::ShowStandardToolBar()
+{
+    if (!document() || !m_standardBar)
+        return;
+    m_standardBar->show();
+}
+
+QString CMainFrame::AlphabetGroupName(int item)
+{
+    if (item >= 0 && item < 26)
+        return QStringLiteral("Alpha ") + QChar(u'A' + item);
+    if (item == 26)
+        return QStringLiteral("Alpha #");
+    if (item == 27)
+        return QStringLiteral("all domains");
+    return QString();
+}
+
+void CMainFrame::OnAlphabetItem(int item)
+{
+    const QString group = AlphabetGroupName(item);
+    if (CKestravaDoc* doc = document(); doc && !group.isEmpty())
+        doc->SelectDomainGroup(group);
+}
+
+void CMainFrame::createAlphabetMenu(QMenu* view)
+{
+    // The classic form of the alphabet gallery: one item per letter, one for
+    // names starting with a digit and one for all domains.
+    QMenu* letters = view->addMenu(tr("Display &Letter"));
+    commands().action(kAlphabetCommand, tr("Display &Letter"));
+    for (int item = 0; item < kAlphabetItems; ++item) {
+        const QString text =
+            item < 26 ? QStringLiteral("Display all domains that start with the letter '%1'")
+                            .arg(QChar(u'A' + item))
+            : item == 26 ? QStringLiteral("Display all domains that start with a number")
+                         : QStringLiteral("Display all domains");
+        QAction* action = letters->addAction(text);
+        connect(action, &QAction::triggered, this, [this, item] { OnAlphabetItem(item); });
+    }
 }
 
 void CMainFrame::registerViewCommands()
@@ -291,6 +352,8 @@ void CMainFrame::registerViewCommands()
         c.setHandler(id, [this, id] { SelectViewById(id); });
         c.setUpdateHandler(id, checkCurrent(id));
     }
+    view->addSeparator();
+    createAlphabetMenu(view);
     view->addSeparator();
     connect(view, &QMenu::aboutToShow, &c, &CommandRegistry::updateAll);
 }
@@ -448,6 +511,7 @@ void CMainFrame::OnStartupComplete()
     m_newsCheckPending =
         GetProfileInt(kSettings, QStringLiteral("Check Product News on Startup"), 0) != 0;
     CTarnwickFrame::OnStartupComplete();
+    ShowStandardToolBar();
 }
 
 void CMainFrame::OnWhoisResult(long long, std::unique_ptr<WorkerResult> lookup)

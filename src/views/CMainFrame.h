@@ -20,6 +20,8 @@ class LookupEngine;
 class LookupResultHandler;
 class LookupWhoisReader;
 class QLabel;
+class QMenu;
+class QToolBar;
 
 /// The application's main window: the domain list above a caption bar and
 /// the detail area, the lookup-queue and domain-pad panes, the status
@@ -67,6 +69,13 @@ public:
     void SelectViewById(int commandId);
     /// The combo index of a view command (the views' order in the ribbon).
     static int ViewComboIndex(int commandId);
+    /// The group of an alphabet item: 0..25 a letter, 26 digits, 27 all;
+    /// "" for any other item.
+    static QString AlphabetGroupName(int item);
+    /// Shows the domains of an alphabet item.
+    void OnAlphabetItem(int item);
+    /// Shows the standard toolbar (nothing without a document).
+    void ShowStandardToolBar();
 
     // CTarnwickFrame hooks.
     bool OnCreateClient() override;
@@ -139,6 +148,8 @@ private:
     void registerViewCommands();
     void registerPaneCommands();
     void registerLookupCommands();
+    void createAlphabetMenu(QMenu* view);
+    void createStandardToolBar();
     void togglePane(int paneId);
     void applyCaptionColours();
     void preventHiddenDataPanel();
@@ -151,6 +162,7 @@ private:
     CTWSplitterWnd* m_detailSplitter = nullptr;
     QLabel* m_caption = nullptr;
     CDomainListView* m_listView = nullptr;
+    QToolBar* m_standardBar = nullptr;
     QHash<int, QLabel*> m_statusPanes;
     LookupCloseGuard m_closeGuard;
     bool m_newsCheckPending = false;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QToolBar>
 
 namespace {
 
@@ -233,4 +234,34 @@ TEST_F(MainFrameTest, HiddenDomainListIsSplitEvenlyUnlessAllowed)
         app->ExitInstance();
         app.reset();
     }
+}
+
+TEST_F(MainFrameTest, AlphabetItemsFilterTheList)
+{
+    CMainFrame& f = start();
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("9x.com")});
+    struct Case
+    {
+        int item;
+        const char* group;
+        int rows;
+    };
+    const Case cases[] = {{1, "Alpha B", 1}, {26, "Alpha #", 1}, {27, "all domains", 3},
+                          {0, "Alpha A", 1}, {25, "Alpha Z", 0}, {28, "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(CMainFrame::AlphabetGroupName(c.item), QString::fromLatin1(c.group));
+        if (c.item > 27)
+            continue;
+        f.OnAlphabetItem(c.item);
+        EXPECT_EQ(f.domainListView()->GetItemCount(), c.rows);
+    }
+}
+
+TEST_F(MainFrameTest, StandardToolBarShowsOnceStartUpIsComplete)
+{
+    CMainFrame& f = start();
+    auto* bar = f.findChild<QToolBar*>(QStringLiteral("Standard"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
 }
