@@ -1,6 +1,7 @@
 #include "lookup/IpWhois.h"
 
 #include "lookup/DnsResolver.h"
+#include "lookup/HostNameCheck.h"
 #include "lookup/JobThread.h"
 #include "lookup/WhoisQuery.h"
 #include "lookup/WhoisServerSettings.h"
@@ -23,23 +24,6 @@ bool isIpv4Address(const QString& text)
 {
     in_addr parsed{};
     return IsIpv4Text(text) && ::inet_pton(AF_INET, text.toLatin1().constData(), &parsed) == 1;
-}
-
-/// Letters, digits and "-" in dot-separated labels of 1 to 63 characters
-/// (RFC 1123 2.1), at most 253 in all.
-bool isHostName(const QString& text)
-{
-    if (text.isEmpty() || text.size() > 253)
-        return false;
-    const QStringList labels = text.split(u'.');
-    return std::all_of(labels.begin(), labels.end(), [](const QString& label) {
-        if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
-            return false;
-        return std::all_of(label.begin(), label.end(), [](QChar c) {
-            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                   (c >= u'0' && c <= u'9') || c == u'-';
-        });
-    });
 }
 
 /// The rest of the "ReferralServer:" line, trimmed; null when the reply
@@ -114,7 +98,7 @@ bool IsFollowableIpReferral(const QString& reply, const QString& server, int ser
     if (next.compare(server, Qt::CaseInsensitive) == 0)
         return port == serverPort; // the same server asked about a network handle
     // A dotted number that is no valid address is no host either.
-    const bool validHost = IsIpv4Text(next) ? isIpv4Address(next) : isHostName(next);
+    const bool validHost = IsIpv4Text(next) ? isIpv4Address(next) : IsValidHostName(next);
     if (port != kWhoisPort || !validHost)
         return false;
     const QString line = referralLine(reply);

@@ -2,7 +2,8 @@
 """Loopback RDAP peer for the whois transport tests.
 
 Serves /rdap/domain/<name> over HTTPS on 127.0.0.1: the file <name>.json of
-the folder given, or one of the fixed replies below. A second listener uses a
+the folder given, or one of the fixed replies below; and /domains/root/db/<page>
+from the "rootzone" folder beside it. A second listener uses a
 certificate the tests do not trust. Prints both ports as one JSON line and
 ends when its standard input closes.
 """
@@ -30,6 +31,10 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def do_GET(self):
+        pages = "/domains/root/db/"
+        if self.path.startswith(pages):
+            self.root_zone_page(self.path[len(pages):])
+            return
         prefix = "/rdap/domain/"
         if not self.path.startswith(prefix):
             self.reply(404, b"not found", [("Content-Type", "text/plain")])
@@ -56,6 +61,16 @@ class Handler(BaseHTTPRequestHandler):
             return
         with open(path, "rb") as f:
             self.reply(200, f.read(), json_type)
+
+
+    def root_zone_page(self, name):
+        folder = os.path.join(os.path.dirname(self.server.folder.rstrip("/")), "rootzone")
+        path = os.path.join(folder, name)
+        if "/" in name or not os.path.isfile(path):
+            self.reply(404, b"", [("Content-Type", "text/html")])
+            return
+        with open(path, "rb") as f:
+            self.reply(200, f.read(), [("Content-Type", "text/html; charset=utf-8")])
 
 
 def serve(cert, key, folder):

@@ -1,0 +1,275 @@
+// The lookup queue at the scale of a large project: "Lookup All" over
+// 100,000 domains, then the whole queue drained by timer ticks against
+// loopback whois servers with the connection limits and intervals lifted.
+// The drain reports the time the ticks themselves take per entry (the cost
+// on the user-interface thread), not the time the servers take to answer.
+#include "domaindata/CDomainManagerData.h"
+#include "domaindata/DomainTableColumns.h"
+#include "lookup/CWhoisLookup.h"
+#include "lookup/JobThread.h"
+#include "lookup/CompanyProfileStore.h"
+#include "lookup/LookupDocument.h"
+#include "lookup/LookupEngine.h"
+#include "lookup/LookupShell.h"
+#include "lookup/RegistrarLookups.h"
+#include "lookup/WhoisServerTable.h"
+#include "platform/ProfileRegistry.h"
+#include "platform/ProfileStore.h"
+#include "platform/RegistryProfile.h"
+#include "platform/WorkerHub.h"
+#include "platform/WorkerMessage.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int kDomains = 100000;
+const char* const kTlds[] = {"zza", "zzb", "zzc", "zzd"};
+
+/// A whois server on a loopback address: reads the query line, answers one
+/// line and closes.
+class LoopbackWhois
+{
+public:
+    explicit LoopbackWhois(const char* address)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        ::inet_pton(AF_INET, address, &sa.sin_addr);
+        const int one = 1;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        ::listen(m_fd, 512);
+        socklen_t len = sizeof sa;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&sa), &len);
+        m_port = ntohs(sa.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~LoopbackWhois()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_fd);
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    void serve()
+    {
+        while (!m_stop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int client = ::accept(m_fd, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            char buffer[512];
+            ssize_t got = 0;
+            while (got < ssize_t(sizeof buffer)) {
+                const ssize_t n = ::recv(client, buffer + got, sizeof buffer - size_t(got), 0);
+                if (n <= 0 || std::memchr(buffer + got, '\n', size_t(n)))
+                    break;
+                got += n;
+            }
+            static const char reply[] = "Domain Status: ok\r\n";
+            ::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
+            ::close(client);
+        }
+    }
+
+    int m_fd = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+class BenchDocument final : public LookupDocument
+{
+public:
+    bool NeedsCheck(const QString& domain, const QString& column, int minutes) const override
+    {
+        return table.IsLookupDue(domain, column, minutes);
+    }
+    bool FinderNeedsCheck(const QString&, int) const override { return true; }
+    int domainRowCount() const override { return table.GetRowCount(); }
+    QString GetAutoLookupDomain(int) const override { return QString(); }
+    int viewMode() const override { return 0; }
+    void StartPendingEmails() override {}
+    void DispatchAlerts(bool) override {}
+
+    CDomainManagerData table;
+};
+
+class BenchShell final : public LookupShell
+{
+public:
+    LookupDocument* activeDocument() override { return document; }
+    std::optional<QStringList> listedDomains(bool) override { return names; }
+    void setStatusMessage(const QString&) override {}
+    void showLookupState(int, int) override {}
+    void postPendingNews() override {}
+    std::optional<QStringList> runStopLookupDialog() override { return std::nullopt; }
+    std::optional<LookupDialogChoice> runLookupDialog() override { return std::nullopt; }
+    int runningHttpRequestsTagged(const QString&) const override { return 0; }
+    std::optional<double> secondsSinceHostAccess(const QString&) const override
+    {
+        return std::nullopt;
+    }
+    bool startHttpGet(const QString&, const QString&) override { return false; }
+
+    LookupDocument* document = nullptr;
+    QStringList names;
+};
+
+class NoRegistrars final : public RegistrarLookups
+{
+public:
+    bool IsRegistrarConfigured(const QString&) const override { return false; }
+    bool RequestRegistrarWhois(const QString&, const QString&) override { return true; }
+    bool RequestRegistrarDomainList(const QString&, const QString&) override { return true; }
+};
+
+struct Project
+{
+    BenchDocument document;
+    BenchShell shell;
+    NoRegistrars registrars;
+
+    Project()
+    {
+        QStringList names;
+        names.reserve(kDomains);
+        for (int i = 0; i < kDomains; ++i)
+            names << QStringLiteral("domain%1.%2").arg(i).arg(QString::fromLatin1(kTlds[i % 4]));
+        document.table.AddDomainBatched(CBINDomainManagerData::BeginBatch, QString(), QString());
+        for (const QString& n : names)
+            document.table.AddDomainBatched(CBINDomainManagerData::AddOne, n, QString());
+        document.table.AddDomainBatched(CBINDomainManagerData::EndBatch, QString(), QString());
+        shell.document = &document;
+        shell.names = names;
+        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Lookup Queue Poll Frequency"),
+                        100);
+        WriteProfileInt(QStringLiteral("Whois Settings"),
+                        QStringLiteral("Global Whois Max Connections"), 50);
+    }
+};
+
+Project& project()
+{
+    static Project p;
+    return p;
+}
+
+void BM_LookupAllEnqueue(benchmark::State& state)
+{
+    Project& p = project();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<LookupEngine>(p.shell, p.registrars, LookupEngine::Setup{});
+        state.ResumeTiming();
+        engine->OnLookupAll();
+        state.PauseTiming();
+        if (engine->queue().count() != 2 * kDomains)
+            state.SkipWithError("not every domain was queued");
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kDomains);
+}
+BENCHMARK(BM_LookupAllEnqueue)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DrainAgainstLoopbackServers(benchmark::State& state)
+{
+    Project& p = project();
+    std::vector<std::unique_ptr<LoopbackWhois>> servers;
+    const char* const addresses[] = {"127.0.0.11", "127.0.0.12", "127.0.0.13", "127.0.0.14"};
+    for (int i = 0; i < 4; ++i) {
+        servers.push_back(std::make_unique<LoopbackWhois>(addresses[i]));
+        const QString server = QString::fromLatin1(addresses[i]);
+        WhoisServerTable::current()->SetWhoisServerForTld(QString::fromLatin1(kTlds[i]), server);
+        CurrentCompanyStore()->writeInt(server, QStringLiteral("Port"), servers.back()->port());
+        CurrentCompanyStore()->writeInt(server, QStringLiteral("Interval (secs)"), 0);
+    }
+    long long dispatched = 0;
+    long long failed = 0;
+    long long attempts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WorkerHub hub;
+        LookupEngine::Setup setup;
+        setup.mailbox = hub.mailbox();
+        LookupEngine engine(p.shell, p.registrars, std::move(setup));
+        long long results = 0;
+        hub.setHandler(int(WorkerMessage::WhoisResult),
+                       [&](long long code, std::unique_ptr<WorkerResult> payload) {
+                           const auto* r = dynamic_cast<CWhoisLookupResult*>(payload.get());
+                           engine.runningLookups().FinishWhoisLookup(r->job, r->values.server);
+                           ++results;
+                           failed += code != 10;
+                       });
+        for (const QString& d : p.shell.names)
+            engine.QueueLookup(QStringLiteral("whois"), d, QStringLiteral("auto"), false);
+        while (!engine.queue().isEmpty()) {
+            attempts += std::min(engine.queue().count(), engine.pollFrequency());
+            state.ResumeTiming();
+            engine.DispatchLookupQueue();
+            state.PauseTiming();
+            // Let the results in before the next tick, as the event loop would.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        QDeadlineTimer deadline(60000);
+        while (results < kDomains && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        dispatched += kDomains;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(dispatched);
+    state.counters["per_entry"] = benchmark::Counter(
+        double(dispatched), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["failed"] = double(failed);
+    // Start attempts, refusals at a busy server included.
+    state.counters["attempts"] = double(attempts);
+}
+BENCHMARK(BM_DrainAgainstLoopbackServers)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Starting one worker thread: the floor under the cost of every start,
+/// which the design spends once per lookup.
+void BM_WorkerThreadStart(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<JobThread>> threads;
+    threads.reserve(size_t(state.max_iterations));
+    for (auto _ : state)
+        threads.push_back(std::make_unique<JobThread>([](const std::atomic<bool>&) {}));
+    threads.clear();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WorkerThreadStart)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir config;
+    ProfileRegistry::setConfigRoot(config.path());
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+/// What the lookup engine needs of the open project document. The
+/// document implements it; tests use a small double.
+class LookupDocument
+{
+public:
+    virtual ~LookupDocument() = default;
+
+    /// The due test: false when the domain is not in the table or its row
+    /// is write-protected, or when `dateColumn` holds a usable time less
+    /// than `intervalMinutes` ago; true otherwise (always for an interval
+    /// below 1).
+    virtual bool NeedsCheck(const QString& domain, const QString& dateColumn,
+                            int intervalMinutes) const = 0;
+    /// The domain finder's own due test (the finder is not shown).
+    virtual bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const = 0;
+    /// Rows of the domain table.
+    virtual int domainRowCount() const = 0;
+    /// The domain name of a table row; "" when the row is out of range.
+    virtual QString GetAutoLookupDomain(int row) const = 0;
+    /// 0 while the document is the domain manager.
+    virtual int viewMode() const = 0;
+    /// Starts the e-mail jobs that wait to be sent.
+    virtual void StartPendingEmails() = 0;
+    /// Runs the alert dispatcher.
+    virtual void DispatchAlerts(bool force) = 0;
+};

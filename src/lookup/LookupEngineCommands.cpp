@@ -1,0 +1,148 @@
+// The lookup commands and the automatic scan of the lookup engine.
+
+#include "lookup/LookupEngine.h"
+
+#include "lookup/LookupCommandTable.h"
+#include "lookup/LookupDocument.h"
+#include "lookup/LookupKindMask.h"
+#include "lookup/LookupShell.h"
+#include "platform/MessagePrompter.h"
+#include "platform/ProgressReporter.h"
+#include "platform/RegistryProfile.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+/// From this many rows on, queueing shows a progress dialog.
+constexpr int kProgressFromRows = 101;
+
+const QString kAlertSettings = QStringLiteral("Alert Settings");
+
+int alertSetting(const char16_t* key, int defaultValue)
+{
+    return GetProfileInt(kAlertSettings, QString::fromUtf16(key), defaultValue);
+}
+
+void showSkippedMessage(int skipped, int total)
+{
+    const QString text =
+        (skipped < total ? QStringLiteral("Some ") : QStringLiteral("The ")) +
+        QStringLiteral("whois lookups were cancelled because the domains were very recently "
+                       "checked. Please use the 'App Settings' to configure the 'Lookup "
+                       "Interval' if you want to change this behaviour.");
+    UiServices::prompter().showMessage(text, QString(), MessageButtons::Ok,
+                                       MessageIcon::Information);
+}
+
+} // namespace
+
+bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
+{
+    m_shell.postPendingNews();
+    if (mask == 0)
+        return true;
+    // The names are taken once: the list may be rebuilt while the progress
+    // dialog lets events through.
+    const std::optional<QStringList> names = m_shell.listedDomains(all);
+    if (!names)
+        return true;
+    const int total = static_cast<int>(names->size());
+    std::unique_ptr<ProgressReporter> progress;
+    if (total >= kProgressFromRows) {
+        progress = UiServices::makeProgress();
+        if (progress && progress->start(QStringLiteral("Adding Domains To Lookup Queue"))) {
+            progress->setStatus(QStringLiteral("Adding Domains To Lookup Queue"));
+            progress->setPercent(0);
+        } else {
+            progress.reset();
+        }
+    }
+    int skipped = 0;
+    m_walkLookupInterval = lookupIntervalMinutes();
+    for (int i = 0; i < total; ++i) {
+        const QString& domain = (*names)[i];
+        if (mask == LookupKindMask::kWhois) {
+            if (!QueueWhoisLookup(domain, QStringLiteral("auto"), false, false))
+                ++skipped;
+        } else {
+            QueueChecksForDomain(domain, mask);
+        }
+        if (progress) {
+            progress->setPercent(int(qint64(i) * 100 / total));
+            if (progress->takeCancel())
+                break;
+        }
+    }
+    m_walkLookupInterval.reset();
+    if (progress)
+        progress->finish();
+    if (skipped > 0)
+        showSkippedMessage(skipped, total);
+    return true;
+}
+
+void LookupEngine::QueueChecksForDomain(const QString& domain, quint32 mask)
+{
+    const QString automatic = QStringLiteral("auto");
+    if (mask & LookupKindMask::kWhois)
+        QueueWhoisLookup(domain, automatic, false, false);
+    if (mask & LookupKindMask::kWhoisNow)
+        QueueWhoisLookup(domain, automatic, true, true);
+    if (mask & LookupKindMask::kDns)
+        QueueDnsLookup(domain, false);
+    if (mask & LookupKindMask::kZoneNameServers)
+        QueueZoneNsCheck(domain);
+}
+
+void LookupEngine::LoadAutoscanSettings()
+{
+    m_autoscanFlags = 0;
+    if (alertSetting(u"Domain Whois", 0))
+        m_autoscanFlags |= LookupKindMask::kWhois;
+    if (alertSetting(u"Home Page Check", 0))
+        m_autoscanFlags |= LookupKindMask::kHomePage;
+    if (alertSetting(u"Ping Check", 0))
+        m_autoscanFlags |= LookupKindMask::kPing;
+    if (alertSetting(u"DNS / IP Check", 0))
+        m_autoscanFlags |= LookupKindMask::kDns;
+    m_whoisIntervalMinutes = alertSetting(u"Whois Interval (min)", 1440);
+    m_dnsIntervalMinutes = alertSetting(u"DNS Interval (min)", 1440);
+    m_httpIntervalMinutes = alertSetting(u"Http Interval (min)", 1440);
+    m_pingIntervalMinutes = alertSetting(u"Ping Interval (min)", 1440);
+}
+
+bool LookupEngine::OnLookupCommand(int commandId)
+{
+    const std::optional<LookupCommand> command = FindLookupCommand(commandId);
+    if (!command)
+        return false;
+    QueueLookupsForDomains(command->all, command->mask);
+    return true;
+}
+
+void LookupEngine::OnLookupAll()
+{
+    QueueLookupsForDomains(true, LookupKindMask::kWhois | LookupKindMask::kDns);
+}
+
+void LookupEngine::OnLookupSome()
+{
+    LookupDocument* document = m_shell.activeDocument();
+    if (!document || document->viewMode() != 0)
+        return;
+    const std::optional<LookupDialogChoice> choice = m_shell.runLookupDialog();
+    if (!choice)
+        return;
+    if (choice->mask == 0) {
+        UiServices::prompter().showMessage(QStringLiteral("Nothing to lookup!"), QString(),
+                                           MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
+    QueueLookupsForDomains(choice->allDomains, quint32(choice->mask));
+}
+
+bool LookupEngine::OnUpdateNeedsDomains() const
+{
+    const LookupDocument* document = m_shell.activeDocument();
+    return document && document->domainRowCount() > 0;
+}

@@ -1,0 +1,192 @@
+#include "LookupEngineFixture.h"
+
+#include "platform/RegistryProfile.h"
+
+namespace {
+
+QString text(const char* latin)
+{
+    return QString::fromLatin1(latin);
+}
+
+const char* const kSkipTail =
+    "whois lookups were cancelled because the domains were very recently checked. Please use the "
+    "'App Settings' to configure the 'Lookup Interval' if you want to change this behaviour.";
+
+} // namespace
+
+class LookupCommands : public LookupEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        LookupEngineFixture::SetUp();
+        shell.rows = Names({"a.com", "b.com", "c.com"});
+        shell.highlighted = {0, 2};
+        document.addDomains(shell.rows);
+    }
+};
+
+TEST_F(LookupCommands, EachCommandQueuesTheChecksOfItsMask)
+{
+    struct Case
+    {
+        int id;
+        QStringList queued;
+    };
+    const Case cases[] = {
+        {32783, Names({"whois::a.com::auto", "whois::b.com::auto", "whois::c.com::auto"})},
+        {32782, Names({"whois::a.com::auto", "whois::c.com::auto"})},
+        {1460, Names({"whois::a.com::auto", "whois::c.com::auto"})},
+        // At the head, so the last highlighted row goes first.
+        {32845, Names({"whois::c.com::auto", "whois::a.com::auto"})},
+        {32785, Names({"dns::a.com::-", "dns::b.com::-", "dns::c.com::-"})},
+        {32784, Names({"dns::a.com::-", "dns::c.com::-"})},
+        {32789, {}}, // ping
+        {32794, {}}, // MX
+        {32791, {}}, // web visibility
+        {32960, {}}, // zone name servers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        LookupEngine& e = makeEngine();
+        EXPECT_TRUE(e.OnLookupCommand(c.id));
+        EXPECT_EQ(queued(), c.queued);
+    }
+    EXPECT_FALSE(engine->OnLookupCommand(32798));
+    EXPECT_TRUE(ui.prompter.messages.empty());
+}
+
+TEST_F(LookupCommands, LookupAllQueuesWhoisAndDnsOfEveryDueDomain)
+{
+    document.setLookedUp(text("b.com"), 10);
+    LookupEngine& e = makeEngine();
+    e.OnLookupAll();
+    EXPECT_EQ(queued(), Names({"whois::a.com::auto", "dns::a.com::-", "dns::b.com::-",
+                               "whois::c.com::auto", "dns::c.com::-"}));
+    EXPECT_TRUE(ui.prompter.messages.empty());
+}
+
+TEST_F(LookupCommands, SkippedWhoisLookupsAreReported)
+{
+    struct Case
+    {
+        std::vector<const char*> recent;
+        int queued;
+        const char* opening; // nullptr: no message
+    };
+    const Case cases[] = {
+        {{"a.com"}, 1, "Some "},
+        {{"a.com", "c.com"}, 0, "The "},
+        {{}, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        FakeLookupDocument fresh;
+        fresh.addDomains(shell.rows);
+        shell.document = &fresh;
+        for (const char* d : c.recent)
+            fresh.setLookedUp(text(d), 10);
+        ui.prompter.messages.clear();
+        LookupEngine& e = makeEngine();
+        e.OnLookupCommand(32782);
+        EXPECT_EQ(e.queue().count(), c.queued);
+        if (!c.opening) {
+            EXPECT_TRUE(ui.prompter.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.prompter.messages.size(), 1u);
+        EXPECT_EQ(ui.prompter.messages[0].text, text(c.opening) + text(kSkipTail));
+        // The forced check and the DNS check skip without a word.
+        ui.prompter.messages.clear();
+        e.OnLookupCommand(32845);
+        e.OnLookupCommand(32784);
+        EXPECT_TRUE(ui.prompter.messages.empty());
+        shell.document = &document;
+    }
+}
+
+TEST_F(LookupCommands, TheForcedCheckSkipsOnlyWriteProtectedDomains)
+{
+    document.setLookedUp(text("a.com"), 1);
+    document.setWriteProtected(text("c.com"));
+    LookupEngine& e = makeEngine();
+    e.OnLookupCommand(32845);
+    EXPECT_EQ(queued(), Names({"whois::a.com::auto"}));
+}
+
+TEST_F(LookupCommands, LongListsShowProgressThatCanStopTheWalk)
+{
+    QStringList many;
+    for (int i = 0; i < 150; ++i)
+        many << QStringLiteral("d%1.com").arg(i);
+    shell.rows = many;
+    document.addDomains(many);
+    ui.progress.cancelAtPercent = 33;
+    LookupEngine& e = makeEngine();
+    e.OnLookupCommand(32783);
+    EXPECT_EQ(ui.progress.starts, 1);
+    EXPECT_EQ(ui.progress.finishes, 1);
+    // Row 50 is the first at 33 percent; the walk stops after queueing it.
+    EXPECT_EQ(e.queue().count(), 51);
+
+    shell.rows = many.mid(0, 100);
+    e.RemoveQueuedLookups(text("all"));
+    e.OnLookupCommand(32783);
+    EXPECT_EQ(ui.progress.starts, 1);
+    EXPECT_EQ(e.queue().count(), 100);
+}
+
+TEST_F(LookupCommands, WithoutAListViewNothingIsQueuedButTheNewsIsStillPosted)
+{
+    shell.hasListView = false;
+    LookupEngine& e = makeEngine();
+    e.OnLookupCommand(32783);
+    EXPECT_TRUE(e.queue().isEmpty());
+    EXPECT_EQ(shell.newsPosts, 1);
+}
+
+TEST_F(LookupCommands, LookupSomeGoesThroughTheDialog)
+{
+    LookupEngine& e = makeEngine();
+    e.OnLookupSome(); // cancelled
+    EXPECT_TRUE(e.queue().isEmpty());
+    shell.lookupChoice = LookupDialogChoice{true, 0};
+    e.OnLookupSome();
+    ASSERT_EQ(ui.prompter.messages.size(), 1u);
+    EXPECT_EQ(ui.prompter.messages[0].text, text("Nothing to lookup!"));
+    shell.lookupChoice = LookupDialogChoice{false, 2};
+    e.OnLookupSome();
+    EXPECT_EQ(queued(), Names({"dns::a.com::-", "dns::c.com::-"}));
+
+    EXPECT_TRUE(e.OnUpdateNeedsDomains());
+    shell.document = nullptr;
+    EXPECT_FALSE(e.OnUpdateNeedsDomains());
+    FakeLookupDocument empty;
+    shell.document = &empty;
+    EXPECT_FALSE(e.OnUpdateNeedsDomains());
+}
+
+TEST_F(LookupCommands, StopCommandsEmptyTheChosenKinds)
+{
+    registrars.configured = Names({"GoDaddy"});
+    LookupEngine& e = makeEngine();
+    auto fill = [&] {
+        e.OnLookupAll();
+        e.QueueApiWhois(text("a.com"), text("GoDaddy"));
+        e.QueueApiDomainList(text("GoDaddy"), text("all domains"));
+    };
+    fill();
+    ui.prompter.answers = {MessageAnswer::No};
+    e.OnStopAllLookups();
+    EXPECT_EQ(e.queue().count(), 8);
+    EXPECT_EQ(ui.prompter.messages.back().text, text("Stop All Queued Lookups?"));
+    EXPECT_EQ(ui.prompter.messages.back().buttons, MessageButtons::YesNoCancel);
+
+    shell.stopKinds = Names({"whois", "dns"});
+    e.OnStopSomeLookups();
+    EXPECT_EQ(queued(), Names({"apiwhois::a.com::GoDaddy", "apiwhoislist::all domains::GoDaddy"}));
+
+    ui.prompter.answers = {MessageAnswer::Yes};
+    e.OnStopAllLookups();
+    EXPECT_FALSE(e.IsLookupQueued(text("all")));
+}

@@ -1,0 +1,105 @@
+#include "LookupEngineFixture.h"
+#include "WhoisTestServer.h"
+
+#include "lookup/CWhoisLookup.h"
+#include "lookup/CompanyProfileStore.h"
+#include "lookup/WhoisServerTable.h"
+#include "platform/ProfileStore.h"
+#include "platform/WorkerHub.h"
+#include "platform/WorkerMessage.h"
+
+#include <QCoreApplication>
+
+using LookupEngineOnLoopback = LookupEngineFixture;
+
+TEST_F(LookupEngineOnLoopback, TicksDispatchWhoisEntriesWithinEachServersLimits)
+{
+    struct Registry
+    {
+        const char* tld;
+        const char* address;
+    };
+    const Registry registries[] = {{"zzm", "127.0.0.81"}, {"zzn", "127.0.0.82"}};
+    std::vector<std::unique_ptr<WhoisTestServer>> servers;
+    for (const Registry& r : registries) {
+        const QString address = QString::fromLatin1(r.address);
+        servers.push_back(
+            std::make_unique<WhoisTestServer>(address, 0, [](int fd, const QByteArray& query) {
+                WhoisTestServer::reply("record of " + query.trimmed() + "\n")(fd, query);
+            }));
+        ASSERT_TRUE(servers.back()->isListening());
+        WhoisServerTable::current()->SetWhoisServerForTld(QString::fromLatin1(r.tld), address);
+        CurrentCompanyStore()->writeInt(address, QStringLiteral("Port"), servers.back()->port());
+    }
+    const QStringList domains = Names({"a.zzm", "b.zzm", "c.zzn", "d.zzn"});
+    document.addDomains(domains);
+
+    WorkerHub hub;
+    LookupEngine::Setup setup;
+    setup.mailbox = hub.mailbox();
+    LookupEngine& e = makeEngine(std::move(setup));
+    QHash<QString, QString> replies;
+    hub.setHandler(int(WorkerMessage::WhoisResult),
+                   [&](long long code, std::unique_ptr<WorkerResult> payload) {
+                       const auto* result = dynamic_cast<CWhoisLookupResult*>(payload.get());
+                       ASSERT_TRUE(result);
+                       EXPECT_EQ(code, 10);
+                       replies.insert(result->values.domain, result->values.reply);
+                       e.runningLookups().FinishWhoisLookup(result->job, result->values.server);
+                   });
+    for (const QString& d : domains)
+        ASSERT_TRUE(e.QueueWhoisLookup(d, QStringLiteral("auto"), false, false));
+
+    // One connection per server: the first domain of each starts.
+    e.OnTimerTick();
+    EXPECT_EQ(e.runningLookups().count(), 2);
+    EXPECT_EQ(e.queue().count(), 2);
+    ASSERT_TRUE(WaitForEvents([&] { return replies.size() == 2; }));
+    EXPECT_EQ(replies.value(QStringLiteral("a.zzm")), QStringLiteral("record of a.zzm\n"));
+    EXPECT_EQ(replies.value(QStringLiteral("c.zzn")), QStringLiteral("record of c.zzn\n"));
+
+    // Both servers now wait their 10 seconds.
+    e.OnTimerTick();
+    EXPECT_EQ(e.runningLookups().count(), 0);
+    EXPECT_EQ(e.queue().count(), 2);
+    clock.advanceSeconds(10);
+    e.OnTimerTick();
+    EXPECT_TRUE(e.queue().isEmpty());
+    ASSERT_TRUE(WaitForEvents([&] { return replies.size() == 4; }));
+    EXPECT_EQ(replies.value(QStringLiteral("d.zzn")), QStringLiteral("record of d.zzn\n"));
+    EXPECT_EQ(servers[0]->queries().size(), 2u);
+    EXPECT_EQ(e.runningLookups().count(), 0);
+}
+
+TEST_F(LookupEngineOnLoopback, ClosingWithLookupsRunningFreesThemSafely)
+{
+    // The server keeps the connection open: the lookups are still asking
+    // when the engine goes.
+    WhoisTestServer server(QStringLiteral("127.0.0.83"), 0,
+                           WhoisTestServer::replyThenHold(QByteArray()));
+    ASSERT_TRUE(server.isListening());
+    WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("zzh"),
+                                                      QStringLiteral("127.0.0.83"));
+    CurrentCompanyStore()->writeInt(QStringLiteral("127.0.0.83"), QStringLiteral("Port"),
+                                    server.port());
+    CurrentCompanyStore()->writeInt(QStringLiteral("127.0.0.83"), QStringLiteral("Max Connections"),
+                                    3);
+    document.addDomains(Names({"a.zzh", "b.zzh", "c.zzh"}));
+    WorkerHub hub;
+    int delivered = 0;
+    hub.setHandler(int(WorkerMessage::WhoisResult),
+                   [&](long long, std::unique_ptr<WorkerResult>) { ++delivered; });
+    LookupEngine::Setup setup;
+    setup.mailbox = hub.mailbox();
+    LookupEngine& e = makeEngine(std::move(setup));
+    for (const QString& d : Names({"a.zzh", "b.zzh", "c.zzh"}))
+        e.QueueWhoisLookup(d, QStringLiteral("auto"), false, false);
+    e.OnTimerTick();
+    ASSERT_EQ(e.runningLookups().count(), 3);
+    // The server answers one connection at a time: the others wait unread.
+    ASSERT_TRUE(WaitForEvents([&] { return server.queries().size() == 1; }));
+    EXPECT_TRUE(e.shutDown(std::chrono::seconds(10)));
+    EXPECT_EQ(e.runningLookups().count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered, 0); // cancelled lookups report nothing
+}
