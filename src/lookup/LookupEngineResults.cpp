@@ -12,8 +12,8 @@ bool LookupEngineResults::QueueLookup(const QString& kind, const QString& domain
     return m_engine.QueueLookup(kind, domain, parameter, front);
 }
 
-bool LookupEngineResults::QueueWhoisLookup(const QString& domain, const QString& server,
-                                           bool front, bool force)
+bool LookupEngineResults::QueueWhoisLookup(const QString& domain, const QString& server, bool front,
+                                           bool force)
 {
     return m_engine.QueueWhoisLookup(domain, server, front, force);
 }

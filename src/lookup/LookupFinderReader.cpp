@@ -18,10 +18,14 @@ int builtInListOf(const QString& tokenKey)
         const char16_t* key;
         int list;
     } kLists[] = {
-        {Key::kExpiryDateToken, List::kExpiryDate},   {Key::kCreatedDateToken, List::kCreatedDate},
-        {Key::kUpdatedDateToken, List::kUpdatedDate}, {Key::kDeletionDateToken, List::kDeletionDate},
-        {Key::kRegistrarToken, List::kRegistrar},     {Key::kStatusToken, List::kStatus},
-        {Key::kOwnerToken, List::kOwner},             {Key::kDomainIdToken, List::kDomainId},
+        {Key::kExpiryDateToken, List::kExpiryDate},
+        {Key::kCreatedDateToken, List::kCreatedDate},
+        {Key::kUpdatedDateToken, List::kUpdatedDate},
+        {Key::kDeletionDateToken, List::kDeletionDate},
+        {Key::kRegistrarToken, List::kRegistrar},
+        {Key::kStatusToken, List::kStatus},
+        {Key::kOwnerToken, List::kOwner},
+        {Key::kDomainIdToken, List::kDomainId},
     };
     for (const auto& entry : kLists) {
         if (tokenKey == QStringView(entry.key))
@@ -64,8 +68,8 @@ QStringList LookupFinderReader::nameServers(const QString& reply, const QString&
 QString LookupFinderReader::extractField(const QString& reply, const QString& server,
                                          const QString& tokenKey) const
 {
-    return WhoisFieldExtractor(m_settings).ExtractWhoisField(WhoisReply(reply), server, tokenKey,
-                                                             builtInListOf(tokenKey));
+    return WhoisFieldExtractor(m_settings)
+        .ExtractWhoisField(WhoisReply(reply), server, tokenKey, builtInListOf(tokenKey));
 }
 
 QString LookupFinderReader::dateOrder(const QString& server) const

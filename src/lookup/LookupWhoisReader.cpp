@@ -130,7 +130,7 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
         return std::nullopt;
     if (reply.isRdap()) {
         return text.contains(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
-                                                             : QStringLiteral("NA");
+                                                            : QStringLiteral("NA");
     }
     WhoisAvailability judge(settings);
     if (settings->searchToken(server).isEmpty()) {
@@ -145,7 +145,8 @@ QString rdapRegistrar(const QString& text)
 {
     QString name;
     ExtractValueAfterTokenPair(
-        text + u'\n', name, QStringLiteral("entities:roles: registrar"), QStringLiteral("entities:roles: "),
+        text + u'\n', name, QStringLiteral("entities:roles: registrar"),
+        QStringLiteral("entities:roles: "),
         QStringLiteral("entities:vcardArray: fn\nentities:vcardArray: text\nentities:vcardArray: "),
         QStringLiteral("\n"));
     return name;
@@ -174,9 +175,10 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
     if (!dates.hint().isEmpty() && dates.hint().compare(stored, Qt::CaseInsensitive) != 0)
         WhoisServerSettings(m_settings->store()).SetServerDateFormat(server, dates.hint());
 
-    v.registrar = reply.isRdap() ? rdapRegistrar(text)
-                                 : fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken),
-                                                            List::kRegistrar);
+    v.registrar =
+        reply.isRdap()
+            ? rdapRegistrar(text)
+            : fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
     fields.ExtractWhoisStatus(reply, server, v.status);
     v.owner = fields.ExtractWhoisOwner(reply, server);
     v.organization =

@@ -32,7 +32,8 @@ class DomainResultStoreTest : public ::testing::Test
 {
 protected:
     DomainResultStoreTest()
-        : m_saved(qgetenv("KESTRAVA_DATA_DIR")), m_had(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
+        : m_saved(qgetenv("KESTRAVA_DATA_DIR")),
+          m_had(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
     {
         qputenv("KESTRAVA_DATA_DIR", QFile::encodeName(dataDir.path()));
         table.AddDomainWithCategory(QStringLiteral("example.com"), QString());
@@ -45,7 +46,10 @@ protected:
             qunsetenv("KESTRAVA_DATA_DIR");
     }
     QString cell(const QString& column) const { return table.GetString(0, column); }
-    void enable(const char* key) { WriteProfileInt(QStringLiteral("Alert Settings"), QLatin1String(key), 1); }
+    void enable(const char* key)
+    {
+        WriteProfileInt(QStringLiteral("Alert Settings"), QLatin1String(key), 1);
+    }
 
     TempProfile profile;
     ScopedUiFakes fakes;
@@ -123,7 +127,8 @@ TEST_F(DomainResultStoreTest, HomePageCheck)
 {
     enable("On Http Failure");
     const QString status = QStringLiteral("HTTP/1.1 200 ") + QString(200, u'x');
-    const QString headers = status + QStringLiteral("\r\nLast-Modified: Sun, 01 Mar 2026 10:00:00 GMT\r\n");
+    const QString headers =
+        status + QStringLiteral("\r\nLast-Modified: Sun, 01 Mar 2026 10:00:00 GMT\r\n");
     const QString page = QStringLiteral("<html><head><script>var t='<title>no</title>';</script>"
                                         "<title> Shop </title></head></html>");
     ASSERT_TRUE(store.StoreHomePageCheck(QStringLiteral("example.com"), page, headers, true));

@@ -49,7 +49,10 @@ public:
 class EndToEndFrame final : public LookupEngineResults
 {
 public:
-    EndToEndFrame(LookupEngine& engine, CKestravaDoc& doc) : LookupEngineResults(engine), m_target(doc) {}
+    EndToEndFrame(LookupEngine& engine, CKestravaDoc& doc)
+        : LookupEngineResults(engine), m_target(doc)
+    {
+    }
     LookupResultDocument* resultDocument() override { return &m_target; }
     QString RegistrarDefaultWhoisServer(const QString&) const override { return QString(); }
     void ShowNewsItem(const QString&, const QString&, const QString&, const QString&,
@@ -105,7 +108,8 @@ class WhoisResultEndToEnd : public LookupEngineFixture
 {
 protected:
     WhoisResultEndToEnd()
-        : m_saved(qgetenv("KESTRAVA_DATA_DIR")), m_had(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
+        : m_saved(qgetenv("KESTRAVA_DATA_DIR")),
+          m_had(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
     {
         qputenv("KESTRAVA_DATA_DIR", QFile::encodeName(dataDir.path()));
     }
@@ -157,12 +161,11 @@ TEST_F(WhoisResultEndToEnd, RegistryThenRegistrarThenOneChangeDelivered)
     EndToEndFrame frame(e, doc);
     LookupResultHandler handler(frame, *reader);
     int results = 0;
-    hub.setHandler(int(WorkerMessage::WhoisResult),
-                   [&](long long code, std::unique_ptr<WorkerResult> payload) {
-                       EXPECT_TRUE(LookupEngineResults::HandleWhoisResult(e, handler, code,
-                                                                          payload.get()));
-                       ++results;
-                   });
+    hub.setHandler(int(WorkerMessage::WhoisResult), [&](long long code,
+                                                        std::unique_ptr<WorkerResult> payload) {
+        EXPECT_TRUE(LookupEngineResults::HandleWhoisResult(e, handler, code, payload.get()));
+        ++results;
+    });
     const auto runRound = [&](int expectedResults) {
         ASSERT_TRUE(e.QueueWhoisLookup(domain, QStringLiteral("auto"), false, true));
         for (int tick = 0; tick < 10 && results < expectedResults; ++tick) {
@@ -176,7 +179,8 @@ TEST_F(WhoisResultEndToEnd, RegistryThenRegistrarThenOneChangeDelivered)
     runRound(2);
     const CDomainManagerData& t = doc.domainData();
     const int row = t.FindDomainRow(domain);
-    EXPECT_EQ(t.GetString(row, Col::RegistryWhois), QString::fromLatin1(registryReply("2030-01-02T00:00:00Z")));
+    EXPECT_EQ(t.GetString(row, Col::RegistryWhois),
+              QString::fromLatin1(registryReply("2030-01-02T00:00:00Z")));
     EXPECT_EQ(t.GetString(row, Col::RegistrarWhois), QString::fromLatin1(kRegistrarReply));
     EXPECT_EQ(t.GetString(row, Col::Registrar), QStringLiteral("Loopback Registrar, Inc"));
     EXPECT_EQ(t.GetValue(row, Col::RegistryExpiry).dateValue().date(), QDate(2030, 1, 2));
@@ -202,7 +206,8 @@ TEST_F(WhoisResultEndToEnd, RegistryThenRegistrarThenOneChangeDelivered)
     doc.DispatchAlerts(true);
     EXPECT_EQ(t.alerts().GetUnsentCount(), 0);
     ASSERT_EQ(channels.posts.size(), 1);
-    EXPECT_TRUE(channels.posts[0].startsWith(QStringLiteral("http://127.0.0.1/alerts|a=Domain%3A%20shop.zze")));
+    EXPECT_TRUE(channels.posts[0].startsWith(
+        QStringLiteral("http://127.0.0.1/alerts|a=Domain%3A%20shop.zze")));
     EXPECT_EQ(registryServer.queries().size(), 2u);
     EXPECT_EQ(registrarServer.queries().size(), 2u);
 }

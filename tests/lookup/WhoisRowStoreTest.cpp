@@ -125,8 +125,8 @@ TEST_F(WhoisRowStoreTest, RdapExpirationEventBeatsTheTokenAndTheTokenIsTheFallba
     const QString head = QStringLiteral("RDAP: https://rdap.nic.test/domain/example.test\n\n"
                                         "ldhName: example.test\n");
     const QString token = QStringLiteral("Expiration Date: 2031-05-05\n");
-    const QString event = QStringLiteral(
-        "events:eventAction: expiration\nevents:eventDate: 2030-01-02T00:00:00Z\n");
+    const QString event =
+        QStringLiteral("events:eventAction: expiration\nevents:eventDate: 2030-01-02T00:00:00Z\n");
 
     store.StoreWhoisText(row, head + token + event, {}, 1);
     EXPECT_EQ(date(row, Col::RegistryExpiry).date(), QDate(2030, 1, 2));
@@ -187,7 +187,8 @@ TEST_F(WhoisRowStoreTest, FailedLookupKeepsTheValuesAndRaisesNoAlert)
 
 TEST_F(WhoisRowStoreTest, NameServersFromDnsChecksAreNotTouched)
 {
-    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Find Name Servers on DNS Check"), 1);
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Find Name Servers on DNS Check"),
+                    1);
     const int row = addDomain("google.com");
     table.SetString(row, Col::NameServer(1), QStringLiteral("ns.from-dns.example"));
     store.StoreWhoisText(row, sample(kRegistryReply), {}, 1);
@@ -232,8 +233,9 @@ TEST_F(WhoisRowStoreTest, RawTextsAreReadBackByKind)
         int kind;
         const char* expected;
     };
-    const Case onlyRegistrar[] = {{0, "registrar text"}, {1, ""}, {2, "registrar text"},
-                                  {3, "registrar text"}, {4, "registrar text"}, {7, ""}};
+    const Case onlyRegistrar[] = {{0, "registrar text"}, {1, ""},
+                                  {2, "registrar text"}, {3, "registrar text"},
+                                  {4, "registrar text"}, {7, ""}};
     for (const Case& c : onlyRegistrar)
         EXPECT_EQ(store.GetRowRawWhois(row, c.kind, false), QLatin1String(c.expected)) << c.kind;
 
