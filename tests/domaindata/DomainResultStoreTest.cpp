@@ -6,6 +6,7 @@
 #include "domaindata/DomainTableColumns.h"
 #include "foundation/DateHelpers.h"
 #include "platform/RegistryProfile.h"
+#include "support/ScopedDataDir.h"
 #include "support/TempProfile.h"
 #include "support/TestFakes.h"
 
@@ -32,18 +33,8 @@ class DomainResultStoreTest : public ::testing::Test
 {
 protected:
     DomainResultStoreTest()
-        : m_saved(qgetenv("KESTRAVA_DATA_DIR")),
-          m_had(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
     {
-        qputenv("KESTRAVA_DATA_DIR", QFile::encodeName(dataDir.path()));
         table.AddDomainWithCategory(QStringLiteral("example.com"), QString());
-    }
-    ~DomainResultStoreTest() override
-    {
-        if (m_had)
-            qputenv("KESTRAVA_DATA_DIR", m_saved);
-        else
-            qunsetenv("KESTRAVA_DATA_DIR");
     }
     QString cell(const QString& column) const { return table.GetString(0, column); }
     void enable(const char* key)
@@ -53,14 +44,10 @@ protected:
 
     TempProfile profile;
     ScopedUiFakes fakes;
-    QTemporaryDir dataDir;
+    ScopedDataDir dataDir;
     CDomainManagerData table;
     std::vector<int> changed;
     DomainResultStore store{table, [this](int row) { changed.push_back(row); }};
-
-private:
-    QByteArray m_saved;
-    bool m_had;
 };
 
 TEST_F(DomainResultStoreTest, DnsCheckStoresHostsAndAlertsOnlyOnALaterChange)

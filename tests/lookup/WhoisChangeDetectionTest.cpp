@@ -11,36 +11,14 @@ namespace Col = DomainTableColumns;
 
 namespace {
 
-struct Reply
-{
-    const char* registrar = "Registrar A";
-    const char* expiry = "2030-01-02";
-    const char* status = "ok";
-    const char* nameServers = "ns1.example.net ns2.example.net";
-    const char* extra = "";
-
-    QString text() const
-    {
-        QString t = QStringLiteral("Domain Name: EXAMPLE.TEST\r\n");
-        if (*registrar)
-            t += QStringLiteral("Registrar: ") + QLatin1String(registrar) + QStringLiteral("\r\n");
-        if (*expiry)
-            t += QStringLiteral("Registry Expiry Date: ") + QLatin1String(expiry) +
-                 QStringLiteral("\r\n");
-        t += QStringLiteral("Domain Status: ") + QLatin1String(status) + QStringLiteral("\r\n");
-        for (const QString& ns : QString::fromLatin1(nameServers).split(u' '))
-            t += QStringLiteral("Name Server: ") + ns + QStringLiteral("\r\n");
-        return t + QLatin1String(extra) + QStringLiteral(">>> Last update <<<\r\n");
-    }
-};
+using Reply = SmallReply;
 
 class WhoisChangeDetectionTest : public WhoisResultFixture
 {
 protected:
     WhoisChangeDetectionTest()
     {
-        WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("test"),
-                                                          QStringLiteral("whois.nic.test"));
+        useTestTld();
         row = addDomain("example.test");
     }
 

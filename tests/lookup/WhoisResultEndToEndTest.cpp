@@ -23,10 +23,10 @@
 #include "platform/RegistryProfile.h"
 #include "platform/WorkerHub.h"
 #include "platform/WorkerMessage.h"
+#include "support/ScopedDataDir.h"
 
 #include <QFile>
 #include <QMutex>
-#include <QTemporaryDir>
 
 namespace Col = DomainTableColumns;
 
@@ -107,25 +107,7 @@ const QByteArray kRegistrarReply("Domain Name: shop.zze\r\n"
 class WhoisResultEndToEnd : public LookupEngineFixture
 {
 protected:
-    WhoisResultEndToEnd()
-        : m_saved(qgetenv("KESTRAVA_DATA_DIR")),
-          m_had(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
-    {
-        qputenv("KESTRAVA_DATA_DIR", QFile::encodeName(dataDir.path()));
-    }
-    ~WhoisResultEndToEnd() override
-    {
-        if (m_had)
-            qputenv("KESTRAVA_DATA_DIR", m_saved);
-        else
-            qunsetenv("KESTRAVA_DATA_DIR");
-    }
-
-    QTemporaryDir dataDir;
-
-private:
-    QByteArray m_saved;
-    bool m_had;
+    ScopedDataDir dataDir;
 };
 
 TEST_F(WhoisResultEndToEnd, RegistryThenRegistrarThenOneChangeDelivered)
