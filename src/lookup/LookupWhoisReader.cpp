@@ -92,25 +92,29 @@ LookupWhoisReader::LookupWhoisReader(std::shared_ptr<WhoisTokenSettings> setting
 
 std::shared_ptr<LookupWhoisReader> LookupWhoisReader::current()
 {
-    return std::make_shared<LookupWhoisReader>(WhoisTokenSettings::current(),
-                                               WhoisServerTable::current());
+    return std::make_shared<LookupWhoisReader>(nullptr, nullptr);
+}
+
+std::shared_ptr<WhoisTokenSettings> LookupWhoisReader::settings() const
+{
+    return m_settings ? m_settings : WhoisTokenSettings::current();
 }
 
 QString LookupWhoisReader::registryServer(const QString& domain)
 {
-    return m_servers->GetWhoisServerForDomain(domain);
+    return (m_servers ? m_servers : WhoisServerTable::current())->GetWhoisServerForDomain(domain);
 }
 
 QString LookupWhoisReader::registrarServer(const QString& registryText,
                                            const QString& registryServer)
 {
-    return WhoisReferral(m_settings).GetRegistrarWhoisServer(registryText, registryServer);
+    return WhoisReferral(settings()).GetRegistrarWhoisServer(registryText, registryServer);
 }
 
 QString LookupWhoisReader::cleanText(const QString& text, const QString& server)
 {
     QString copy = text;
-    return WhoisFieldExtractor(m_settings).ApplyCleanupTokens(copy, server);
+    return WhoisFieldExtractor(settings()).ApplyCleanupTokens(copy, server);
 }
 
 bool LookupWhoisReader::isFailedLookupText(QStringView text) const
@@ -157,13 +161,14 @@ QString rdapRegistrar(const QString& text)
 WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QString& server,
                                                 bool registryReply, bool withNameServers)
 {
+    const std::shared_ptr<WhoisTokenSettings> tokens = settings();
     const WhoisReply reply(text);
-    const WhoisFieldExtractor fields(m_settings);
+    const WhoisFieldExtractor fields(tokens);
     WhoisRowValues v;
     if (registryReply)
-        v.availability = decideAvailability(reply, server, m_settings);
+        v.availability = decideAvailability(reply, server, tokens);
 
-    const QString stored = m_settings->dateFormat(server);
+    const QString stored = tokens->dateFormat(server);
     DateReader dates(fields, reply, server, stored);
     v.expiry = dates.read(Key::kExpiryDateToken, List::kExpiryDate, true);
     v.created = dates.read(Key::kCreatedDateToken, List::kCreatedDate, true);
@@ -173,7 +178,7 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
         v.registryCreated = dates.read(Key::kCreatedDateToken, List::kCreatedDate, true);
     // A server learns its day/month order from the first date that settles it.
     if (!dates.hint().isEmpty() && dates.hint().compare(stored, Qt::CaseInsensitive) != 0)
-        WhoisServerSettings(m_settings->store()).SetServerDateFormat(server, dates.hint());
+        WhoisServerSettings(tokens->store()).SetServerDateFormat(server, dates.hint());
 
     v.registrar =
         reply.isRdap()
@@ -204,10 +209,11 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
 
 WhoisChangeValues LookupWhoisReader::readChangeValues(const QString& text, const QString& server)
 {
+    const std::shared_ptr<WhoisTokenSettings> tokens = settings();
     const WhoisReply reply(text);
-    const WhoisFieldExtractor fields(m_settings);
+    const WhoisFieldExtractor fields(tokens);
     WhoisChangeValues v;
-    DateReader dates(fields, reply, server, m_settings->dateFormat(server));
+    DateReader dates(fields, reply, server, tokens->dateFormat(server));
     v.expiry = dates.read(Key::kExpiryDateToken, List::kExpiryDate, false)
                    .value_or(OleDateTime::invalid());
     v.created = dates.read(Key::kCreatedDateToken, List::kCreatedDate, false)
