@@ -6,12 +6,18 @@
 #include "LookupEngineFixture.h"
 #include "WhoisTestServer.h"
 
+#include "AlertSinks.h"
+
 #include "domaindata/AlertChannels.h"
+#include "domaindata/AlertDispatcher.h"
 #include "domaindata/CEventAlertArray.h"
 #include "domaindata/CKestravaDoc.h"
 #include "domaindata/DomainChangeLog.h"
 #include "domaindata/DomainTableColumns.h"
 #include "foundation/CEmail.h"
+#include "foundation/CHttpGetArray.h"
+#include "foundation/HiddenText.h"
+#include "foundation/HttpGetNotice.h"
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/KestravaDocResultTarget.h"
 #include "lookup/LookupEngineResults.h"
@@ -32,17 +38,24 @@ namespace Col = DomainTableColumns;
 
 namespace {
 
-class RecordingAlertChannels final : public AlertChannels
+/// The main window's alert channels: no notice, the real web-script post.
+class PostingAlertChannels final : public AlertChannels
 {
 public:
+    explicit PostingAlertChannels(std::shared_ptr<WorkerMailbox> mailbox)
+        : m_mailbox(std::move(mailbox))
+    {
+    }
     bool hasMainWindow() const override { return true; }
     void showNotification(const QString&, const QString&, int) override {}
     void postToWebScript(const QString& url, const QString& data) override
     {
-        posts << url + u'|' + data;
+        AlertDispatcher::PostToWebScript(url, data, m_mailbox);
     }
     QString smtpPassword() const override { return QString(); }
-    QStringList posts;
+
+private:
+    std::shared_ptr<WorkerMailbox> m_mailbox;
 };
 
 /// The main window's part: the open document, no registrar table, no news.
@@ -132,11 +145,18 @@ TEST_F(WhoisResultEndToEnd, RegistryThenRegistrarThenOneChangeDelivered)
     CKestravaDoc doc;
     auto reader = LookupWhoisReader::current();
     doc.setWhoisReader(reader);
-    RecordingAlertChannels channels;
-    doc.setAlertChannels(&channels);
     doc.AddDomainWithCategory(domain, QString());
 
     WorkerHub hub;
+    PostingAlertChannels channels(hub.mailbox());
+    doc.setAlertChannels(&channels);
+    hub.setHandler(int(WorkerMessage::HttpGetNotify),
+                   [](long long code, std::unique_ptr<WorkerResult> payload) {
+                       const auto* notice = dynamic_cast<const HttpGetNotice*>(payload.get());
+                       // 0 done, 1 failed; other codes report progress.
+                       if (notice && (code == 0 || code == 1))
+                           theHttpGetArray.RemoveHttpGet(notice->serial);
+                   });
     LookupEngine::Setup setup;
     setup.mailbox = hub.mailbox();
     LookupEngine& e = makeEngine(std::move(setup));
@@ -172,11 +192,19 @@ TEST_F(WhoisResultEndToEnd, RegistryThenRegistrarThenOneChangeDelivered)
     EXPECT_EQ(t.alerts().count(), 0);
     EXPECT_FALSE(QFile::exists(DomainChangeLog::path()));
 
-    WriteProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("Web Script"), 1);
-    WriteProfileString(QStringLiteral("Alert Settings"), QStringLiteral("Script URL"),
-                       QStringLiteral("http://127.0.0.1/alerts"));
-    WriteProfileString(QStringLiteral("Alert Settings"), QStringLiteral("Script Post Variable"),
-                       QStringLiteral("a"));
+    AlertSinks sinks(QStringLiteral("127.0.0.4"));
+    ASSERT_TRUE(sinks.isListening());
+    const auto set = [](const char* key, const QString& value) {
+        WriteProfileString(QStringLiteral("Alert Settings"), QLatin1String(key), value);
+    };
+    set("By Email", QStringLiteral("1"));
+    set("To Email", QStringLiteral("owner@example.net"));
+    set("SMTP Server", QStringLiteral("127.0.0.4"));
+    set("SMTP Port", QString::number(sinks.smtpPort()));
+    set("SMTP Security", QStringLiteral("None"));
+    set("Web Script", QStringLiteral("1"));
+    set("Script URL", QStringLiteral("http://127.0.0.4:%1/alerts.php").arg(sinks.httpPort()));
+    set("Script Post Variable", QStringLiteral("a"));
     registry.set(registryReply("2032-01-02T00:00:00Z"));
     runRound(4);
     ASSERT_EQ(t.alerts().count(), 1);
@@ -187,9 +215,20 @@ TEST_F(WhoisResultEndToEnd, RegistryThenRegistrarThenOneChangeDelivered)
 
     doc.DispatchAlerts(true);
     EXPECT_EQ(t.alerts().GetUnsentCount(), 0);
-    ASSERT_EQ(channels.posts.size(), 1);
-    EXPECT_TRUE(channels.posts[0].startsWith(
-        QStringLiteral("http://127.0.0.1/alerts|a=Domain%3A%20shop.zze")));
+    ASSERT_TRUE(
+        WaitForEvents([&] { return sinks.mails().size() == 1 && sinks.posts().size() == 1; }));
+    const QString alertText = t.alerts().at(0).GetText().trimmed();
+    EXPECT_EQ(sinks.smtpLines(), (std::vector<QByteArray>{"MAIL FROM:<owner@example.net>",
+                                                          "RCPT TO:<owner@example.net>"}));
+    const QByteArray mail = sinks.mails()[0];
+    EXPECT_TRUE(mail.contains("Subject: " + GetProductTitle().toLatin1() + " Alert"))
+        << mail.constData();
+    EXPECT_TRUE(mail.contains(alertText.toLatin1())) << mail.constData();
+    const auto post = sinks.posts()[0];
+    EXPECT_EQ(post.first, QByteArray("POST /alerts.php HTTP/1.1"));
+    EXPECT_EQ(post.second,
+              ("a=" + AlertDispatcher::FormBody(QString(), alertText, false).mid(1)).toLatin1());
+    EXPECT_TRUE(post.second.startsWith("a=Domain%3A%20shop.zze%2C%20Lookup%3A%20"));
     EXPECT_EQ(registryServer.queries().size(), 2u);
     EXPECT_EQ(registrarServer.queries().size(), 2u);
 }
