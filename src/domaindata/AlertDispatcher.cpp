@@ -106,8 +106,8 @@ void AlertDispatcher::sendEmail(const QString& body)
     if (subject.isEmpty())
         subject = GetProductTitle() + QStringLiteral(" Alert");
     m_emails.AddEmail(subject, text("From Name"), fromEmail, text("To Name"), toEmail, QString(),
-                      withoutQuotes(body), server, text("Header Message"),
-                      text("Footer Message"), text("SMTP Login"), m_channels.smtpPassword(),
+                      withoutQuotes(body), server, text("Header Message"), text("Footer Message"),
+                      text("SMTP Login"), m_channels.smtpPassword(),
                       text("SMTP Security", QStringLiteral("SSL")),
                       leadingNumber(text("SMTP Port", QStringLiteral("25"))));
     QString ignored;
@@ -120,22 +120,21 @@ void AlertDispatcher::postBody(const QString& body)
     const QString variable = text("Script Post Variable");
     if (!enabled("Web Script") || url.isEmpty() || variable.isEmpty() || body.isEmpty())
         return;
-    m_channels.postToWebScript(url, FormBody(variable, withoutQuotes(body), enabled("Post as UTF-8")));
+    m_channels.postToWebScript(url,
+                               FormBody(variable, withoutQuotes(body), enabled("Post as UTF-8")));
 }
 
 QString AlertDispatcher::FormBody(const QString& variable, const QString& text, bool utf8)
 {
-    return formEncode(bytesOf(variable, utf8)) + QLatin1Char('=') +
-           formEncode(bytesOf(text, utf8));
+    return formEncode(bytesOf(variable, utf8)) + QLatin1Char('=') + formEncode(bytesOf(text, utf8));
 }
 
 void AlertDispatcher::PostToWebScript(const QString& url, const QString& data,
                                       std::shared_ptr<WorkerMailbox> notify)
 {
-    const quint32 timeoutMs =
-        quint32(qMax(0, GetProfileInt(QStringLiteral("Settings"), QStringLiteral("HTTP Timeout"),
-                                      180))) *
-        1000u;
+    const quint32 timeoutMs = quint32(qMax(0, GetProfileInt(QStringLiteral("Settings"),
+                                                            QStringLiteral("HTTP Timeout"), 180))) *
+                              1000u;
     auto request = std::make_unique<CHttpGet>();
     request->SetRequestTag(QStringLiteral("ALERT::::WEBSCRIPT"));
     request->SetPostData(data);

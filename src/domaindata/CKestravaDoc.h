@@ -119,9 +119,15 @@ public:
     // Lookup results into rows.
     /// The whois parser that stores replies and reads raw texts; without one
     /// no reply is stored.
-    void setWhoisReader(std::shared_ptr<WhoisTextReader> reader) { m_whoisReader = std::move(reader); }
+    void setWhoisReader(std::shared_ptr<WhoisTextReader> reader)
+    {
+        m_whoisReader = std::move(reader);
+    }
     /// The whois parser of the domain finder's results.
-    void setFinderReader(std::shared_ptr<FinderReplyReader> reader) { m_finderReader = std::move(reader); }
+    void setFinderReader(std::shared_ptr<FinderReplyReader> reader)
+    {
+        m_finderReader = std::move(reader);
+    }
     /// The notice, web-script post and SMTP password of the alert dispatch.
     void setAlertChannels(AlertChannels* channels) { m_alertChannels = channels; }
     /// The display name of a registrar in the domain list.

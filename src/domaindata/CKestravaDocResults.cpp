@@ -78,7 +78,6 @@ bool CKestravaDoc::StoreFinderResult(const QString& domain, const QString& reply
     return true;
 }
 
-
 bool CKestravaDoc::StoreDnsResult(const QString& domain, const QStringList& prefixes,
                                   const QStringList& addresses, const QStringList& reverseNames)
 {
@@ -89,10 +88,12 @@ bool CKestravaDoc::StoreDnsResult(const QString& domain, const QStringList& pref
 bool CKestravaDoc::SetDomainValue(const QString& domain, const QString& column,
                                   const OleVariant& value)
 {
-    return DomainResultStore(m_domainData, [this, domain](int) {
-               SetModifiedFlag();
-               RefreshDomainRow(domain);
-           }).SetDomainValue(domain, column, value);
+    return DomainResultStore(m_domainData,
+                             [this, domain](int) {
+                                 SetModifiedFlag();
+                                 RefreshDomainRow(domain);
+                             })
+        .SetDomainValue(domain, column, value);
 }
 
 bool CKestravaDoc::StoreIpAddress(const QString& domain, const QString& address)
@@ -103,10 +104,12 @@ bool CKestravaDoc::StoreIpAddress(const QString& domain, const QString& address)
 
 bool CKestravaDoc::StoreNameServers(const QString& domain, const QStringList& nameServers)
 {
-    return DomainResultStore(m_domainData, [this, domain](int) {
-               SetModifiedFlag();
-               RefreshDomainRow(domain);
-           }).StoreNameServers(domain, nameServers);
+    return DomainResultStore(m_domainData,
+                             [this, domain](int) {
+                                 SetModifiedFlag();
+                                 RefreshDomainRow(domain);
+                             })
+        .StoreNameServers(domain, nameServers);
 }
 
 bool CKestravaDoc::StorePingResult(const QString& domain, int roundTrip)

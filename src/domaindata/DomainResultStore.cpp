@@ -141,8 +141,8 @@ bool DomainResultStore::StoreNameServers(const QString& domain, const QStringLis
     if (row < 0)
         return false;
     for (int i = 1; i <= 8; ++i)
-        m_table.SetString(row, Col::NameServer(i), i <= nameServers.size() ? nameServers.at(i - 1)
-                                                                           : QString());
+        m_table.SetString(row, Col::NameServer(i),
+                          i <= nameServers.size() ? nameServers.at(i - 1) : QString());
     finish(row);
     return true;
 }
@@ -174,8 +174,10 @@ bool DomainResultStore::StoreMxRecords(const QString& domain, const QString& exc
     SplitString(exchangers, names, u",");
     SplitString(addresses, ips, u",");
     for (int i = 1; i <= 3; ++i) {
-        m_table.SetString(row, Col::MailExchanger(i), i <= names.size() ? names.at(i - 1) : QString());
-        m_table.SetString(row, Col::MailExchangerIp(i), i <= ips.size() ? ips.at(i - 1) : QString());
+        m_table.SetString(row, Col::MailExchanger(i),
+                          i <= names.size() ? names.at(i - 1) : QString());
+        m_table.SetString(row, Col::MailExchangerIp(i),
+                          i <= ips.size() ? ips.at(i - 1) : QString());
     }
     m_table.SetDate(row, Col::MxCheckedAt, now());
     finish(row);

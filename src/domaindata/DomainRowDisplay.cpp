@@ -55,8 +55,8 @@ const DomainRowDisplay::Settings& DomainRowDisplay::settings() const
         return m_settings;
     m_settings.store = store.get();
     m_settings.generation = store->generation();
-    m_settings.highlightDays =
-        store->readInt(QStringLiteral("Alert Settings"), QStringLiteral("Expiry Highlight (Days)"), 30);
+    m_settings.highlightDays = store->readInt(QStringLiteral("Alert Settings"),
+                                              QStringLiteral("Expiry Highlight (Days)"), 30);
     m_settings.registrarExpiryToo =
         store->readInt(QStringLiteral("Settings"),
                        QStringLiteral("Highlight on Registrar Expiry Also"), 1) != 0;

@@ -22,9 +22,9 @@ QString oldNew(const char* what, const QString& before, const QString& after)
 /// fewer are skipped) that the reply holds, in any letter case.
 QString foundSearchPart(const QString& reply)
 {
-    const QString text = GetProfileString(QStringLiteral("Alert Settings"),
-                                          QStringLiteral("Whois Search Text"))
-                             .trimmed();
+    const QString text =
+        GetProfileString(QStringLiteral("Alert Settings"), QStringLiteral("Whois Search Text"))
+            .trimmed();
     if (text.isEmpty())
         return QString();
     QStringList parts;
@@ -44,9 +44,8 @@ WhoisChangeDetector::WhoisChangeDetector(CBINDomainManagerData& table, WhoisText
 {
 }
 
-int WhoisChangeDetector::DetectWhoisChanges(int row, const QString& domain,
-                                            const QString& previous, const QString& reply,
-                                            int kind)
+int WhoisChangeDetector::DetectWhoisChanges(int row, const QString& domain, const QString& previous,
+                                            const QString& reply, int kind)
 {
     if (m_reader.isFailedLookupText(previous) || m_reader.isFailedLookupText(reply))
         return 0;

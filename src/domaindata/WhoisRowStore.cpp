@@ -67,8 +67,8 @@ int WhoisRowStore::StoreWhoisText(int row, const QString& reply, const QString& 
     if (!previous.isEmpty() && !IsFlagTextSet(m_table.GetValue(row, Col::DisableAlerts)) &&
         GetProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("On Domain Modifications"),
                       1) != 0) {
-        WhoisChangeDetector(m_table, m_reader).DetectWhoisChanges(row, domain, previous, reply,
-                                                                  kind);
+        WhoisChangeDetector(m_table, m_reader)
+            .DetectWhoisChanges(row, domain, previous, reply, kind);
     }
     return 0;
 }
@@ -131,7 +131,8 @@ void WhoisRowStore::ParseWhoisIntoRow(int row, const QString& domain, int kind)
     m_table.SetString(row, Col::WhoisServer, server);
     if (!keepNameServers) {
         for (int i = 1; i <= 8; ++i)
-            put(Col::NameServer(i), i <= v.nameServers.size() ? v.nameServers.at(i - 1) : QString());
+            put(Col::NameServer(i),
+                i <= v.nameServers.size() ? v.nameServers.at(i - 1) : QString());
     }
 }
 

@@ -219,8 +219,7 @@ void LookupResultHandler::showNews(const QString& body)
 }
 
 bool LookupResultHandler::OnDnsResult(const QString& domain, const QStringList& prefixes,
-                                      const QStringList& addresses,
-                                      const QStringList& reverseNames)
+                                      const QStringList& addresses, const QStringList& reverseNames)
 {
     if (LookupResultDocument* doc = m_frame.resultDocument())
         doc->StoreDnsResult(domain, prefixes, addresses, reverseNames);

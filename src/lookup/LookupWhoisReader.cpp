@@ -92,25 +92,29 @@ LookupWhoisReader::LookupWhoisReader(std::shared_ptr<WhoisTokenSettings> setting
 
 std::shared_ptr<LookupWhoisReader> LookupWhoisReader::current()
 {
-    return std::make_shared<LookupWhoisReader>(WhoisTokenSettings::current(),
-                                               WhoisServerTable::current());
+    return std::make_shared<LookupWhoisReader>(nullptr, nullptr);
+}
+
+std::shared_ptr<WhoisTokenSettings> LookupWhoisReader::settings() const
+{
+    return m_settings ? m_settings : WhoisTokenSettings::current();
 }
 
 QString LookupWhoisReader::registryServer(const QString& domain)
 {
-    return m_servers->GetWhoisServerForDomain(domain);
+    return (m_servers ? m_servers : WhoisServerTable::current())->GetWhoisServerForDomain(domain);
 }
 
 QString LookupWhoisReader::registrarServer(const QString& registryText,
                                            const QString& registryServer)
 {
-    return WhoisReferral(m_settings).GetRegistrarWhoisServer(registryText, registryServer);
+    return WhoisReferral(settings()).GetRegistrarWhoisServer(registryText, registryServer);
 }
 
 QString LookupWhoisReader::cleanText(const QString& text, const QString& server)
 {
     QString copy = text;
-    return WhoisFieldExtractor(m_settings).ApplyCleanupTokens(copy, server);
+    return WhoisFieldExtractor(settings()).ApplyCleanupTokens(copy, server);
 }
 
 bool LookupWhoisReader::isFailedLookupText(QStringView text) const
@@ -130,7 +134,7 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
         return std::nullopt;
     if (reply.isRdap()) {
         return text.contains(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
-                                                             : QStringLiteral("NA");
+                                                            : QStringLiteral("NA");
     }
     WhoisAvailability judge(settings);
     if (settings->searchToken(server).isEmpty()) {
@@ -145,7 +149,8 @@ QString rdapRegistrar(const QString& text)
 {
     QString name;
     ExtractValueAfterTokenPair(
-        text + u'\n', name, QStringLiteral("entities:roles: registrar"), QStringLiteral("entities:roles: "),
+        text + u'\n', name, QStringLiteral("entities:roles: registrar"),
+        QStringLiteral("entities:roles: "),
         QStringLiteral("entities:vcardArray: fn\nentities:vcardArray: text\nentities:vcardArray: "),
         QStringLiteral("\n"));
     return name;
@@ -156,13 +161,14 @@ QString rdapRegistrar(const QString& text)
 WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QString& server,
                                                 bool registryReply, bool withNameServers)
 {
+    const std::shared_ptr<WhoisTokenSettings> tokens = settings();
     const WhoisReply reply(text);
-    const WhoisFieldExtractor fields(m_settings);
+    const WhoisFieldExtractor fields(tokens);
     WhoisRowValues v;
     if (registryReply)
-        v.availability = decideAvailability(reply, server, m_settings);
+        v.availability = decideAvailability(reply, server, tokens);
 
-    const QString stored = m_settings->dateFormat(server);
+    const QString stored = tokens->dateFormat(server);
     DateReader dates(fields, reply, server, stored);
     v.expiry = dates.read(Key::kExpiryDateToken, List::kExpiryDate, true);
     v.created = dates.read(Key::kCreatedDateToken, List::kCreatedDate, true);
@@ -172,11 +178,12 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
         v.registryCreated = dates.read(Key::kCreatedDateToken, List::kCreatedDate, true);
     // A server learns its day/month order from the first date that settles it.
     if (!dates.hint().isEmpty() && dates.hint().compare(stored, Qt::CaseInsensitive) != 0)
-        WhoisServerSettings(m_settings->store()).SetServerDateFormat(server, dates.hint());
+        WhoisServerSettings(tokens->store()).SetServerDateFormat(server, dates.hint());
 
-    v.registrar = reply.isRdap() ? rdapRegistrar(text)
-                                 : fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken),
-                                                            List::kRegistrar);
+    v.registrar =
+        reply.isRdap()
+            ? rdapRegistrar(text)
+            : fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
     fields.ExtractWhoisStatus(reply, server, v.status);
     v.owner = fields.ExtractWhoisOwner(reply, server);
     v.organization =
@@ -202,10 +209,11 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
 
 WhoisChangeValues LookupWhoisReader::readChangeValues(const QString& text, const QString& server)
 {
+    const std::shared_ptr<WhoisTokenSettings> tokens = settings();
     const WhoisReply reply(text);
-    const WhoisFieldExtractor fields(m_settings);
+    const WhoisFieldExtractor fields(tokens);
     WhoisChangeValues v;
-    DateReader dates(fields, reply, server, m_settings->dateFormat(server));
+    DateReader dates(fields, reply, server, tokens->dateFormat(server));
     v.expiry = dates.read(Key::kExpiryDateToken, List::kExpiryDate, false)
                    .value_or(OleDateTime::invalid());
     v.created = dates.read(Key::kCreatedDateToken, List::kCreatedDate, false)

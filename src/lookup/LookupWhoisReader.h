@@ -15,9 +15,11 @@ class WhoisTokenSettings;
 class LookupWhoisReader final : public WhoisTextReader
 {
 public:
+    /// Null arguments follow the current whois profile at every call.
     LookupWhoisReader(std::shared_ptr<WhoisTokenSettings> settings,
                       std::shared_ptr<WhoisServerTable> servers);
-    /// A reader over the current whois profile.
+    /// A reader that follows the current whois profile, also when the user
+    /// switches it.
     static std::shared_ptr<LookupWhoisReader> current();
 
     QString registryServer(const QString& domain) override;
@@ -31,6 +33,8 @@ public:
     bool isFailedLookupText(QStringView text) const override;
 
 private:
+    std::shared_ptr<WhoisTokenSettings> settings() const;
+
     std::shared_ptr<WhoisTokenSettings> m_settings;
     std::shared_ptr<WhoisServerTable> m_servers;
 };

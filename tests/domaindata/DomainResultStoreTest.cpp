@@ -6,6 +6,7 @@
 #include "domaindata/DomainTableColumns.h"
 #include "foundation/DateHelpers.h"
 #include "platform/RegistryProfile.h"
+#include "support/ScopedDataDir.h"
 #include "support/TempProfile.h"
 #include "support/TestFakes.h"
 
@@ -32,31 +33,21 @@ class DomainResultStoreTest : public ::testing::Test
 {
 protected:
     DomainResultStoreTest()
-        : m_saved(qgetenv("KESTRAVA_DATA_DIR")), m_had(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
     {
-        qputenv("KESTRAVA_DATA_DIR", QFile::encodeName(dataDir.path()));
         table.AddDomainWithCategory(QStringLiteral("example.com"), QString());
     }
-    ~DomainResultStoreTest() override
-    {
-        if (m_had)
-            qputenv("KESTRAVA_DATA_DIR", m_saved);
-        else
-            qunsetenv("KESTRAVA_DATA_DIR");
-    }
     QString cell(const QString& column) const { return table.GetString(0, column); }
-    void enable(const char* key) { WriteProfileInt(QStringLiteral("Alert Settings"), QLatin1String(key), 1); }
+    void enable(const char* key)
+    {
+        WriteProfileInt(QStringLiteral("Alert Settings"), QLatin1String(key), 1);
+    }
 
     TempProfile profile;
     ScopedUiFakes fakes;
-    QTemporaryDir dataDir;
+    ScopedDataDir dataDir;
     CDomainManagerData table;
     std::vector<int> changed;
     DomainResultStore store{table, [this](int row) { changed.push_back(row); }};
-
-private:
-    QByteArray m_saved;
-    bool m_had;
 };
 
 TEST_F(DomainResultStoreTest, DnsCheckStoresHostsAndAlertsOnlyOnALaterChange)
@@ -123,7 +114,8 @@ TEST_F(DomainResultStoreTest, HomePageCheck)
 {
     enable("On Http Failure");
     const QString status = QStringLiteral("HTTP/1.1 200 ") + QString(200, u'x');
-    const QString headers = status + QStringLiteral("\r\nLast-Modified: Sun, 01 Mar 2026 10:00:00 GMT\r\n");
+    const QString headers =
+        status + QStringLiteral("\r\nLast-Modified: Sun, 01 Mar 2026 10:00:00 GMT\r\n");
     const QString page = QStringLiteral("<html><head><script>var t='<title>no</title>';</script>"
                                         "<title> Shop </title></head></html>");
     ASSERT_TRUE(store.StoreHomePageCheck(QStringLiteral("example.com"), page, headers, true));

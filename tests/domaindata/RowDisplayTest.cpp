@@ -108,18 +108,20 @@ TEST_F(RowDisplayTest, StateSettingsAndColumns)
 {
     table.SetDate(row, Col::RegistrarExpiry, now().addDays(2));
     EXPECT_EQ(state(), 9);
-    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Highlight on Registrar Expiry Also"),
-                    0);
+    WriteProfileInt(QStringLiteral("Settings"),
+                    QStringLiteral("Highlight on Registrar Expiry Also"), 0);
     EXPECT_EQ(state(), -1);
 
     table.SetDate(row, Col::RegistryExpiry, now().addDays(40));
-    WriteProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("Expiry Highlight (Days)"), 45);
+    WriteProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("Expiry Highlight (Days)"),
+                    45);
     EXPECT_EQ(state(), 0);
 
     table.SetString(row, Col::Status, QStringLiteral("serverHold"));
     table.SetValue(row, Col::RegistryExpiry, OleVariant());
     WriteProfileString(QStringLiteral("Settings"),
-                       QStringLiteral("Domain Status Alert String Tokens"), QStringLiteral(",,\r\n,"));
+                       QStringLiteral("Domain Status Alert String Tokens"),
+                       QStringLiteral(",,\r\n,"));
     EXPECT_EQ(state(), -1);
 
     table.SetString(row, Col::Availability, QStringLiteral("Available"));

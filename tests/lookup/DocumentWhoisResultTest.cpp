@@ -52,8 +52,8 @@ TEST_F(DocumentWhoisResultTest, StoredReplyMarksModifiedRedrawsTheRowAndDispatch
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(updates.empty());
 
-    ASSERT_TRUE(doc.StoreWhoisResult(google, sample("whois.verisign-grs.com/com/status_registered.txt"),
-                                     {}, 1));
+    ASSERT_TRUE(doc.StoreWhoisResult(
+        google, sample("whois.verisign-grs.com/com/status_registered.txt"), {}, 1));
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0], std::make_pair(ViewUpdateHint::Row, qint64(0)));

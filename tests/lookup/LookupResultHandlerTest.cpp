@@ -28,9 +28,8 @@ struct Recorder
     }
     int count(const QString& prefix) const
     {
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const QString& e) {
-            return e.startsWith(prefix);
-        }));
+        return static_cast<int>(std::count_if(
+            events.begin(), events.end(), [&](const QString& e) { return e.startsWith(prefix); }));
     }
 };
 

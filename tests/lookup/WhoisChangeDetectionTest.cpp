@@ -11,36 +11,14 @@ namespace Col = DomainTableColumns;
 
 namespace {
 
-struct Reply
-{
-    const char* registrar = "Registrar A";
-    const char* expiry = "2030-01-02";
-    const char* status = "ok";
-    const char* nameServers = "ns1.example.net ns2.example.net";
-    const char* extra = "";
-
-    QString text() const
-    {
-        QString t = QStringLiteral("Domain Name: EXAMPLE.TEST\r\n");
-        if (*registrar)
-            t += QStringLiteral("Registrar: ") + QLatin1String(registrar) + QStringLiteral("\r\n");
-        if (*expiry)
-            t += QStringLiteral("Registry Expiry Date: ") + QLatin1String(expiry) +
-                 QStringLiteral("\r\n");
-        t += QStringLiteral("Domain Status: ") + QLatin1String(status) + QStringLiteral("\r\n");
-        for (const QString& ns : QString::fromLatin1(nameServers).split(u' '))
-            t += QStringLiteral("Name Server: ") + ns + QStringLiteral("\r\n");
-        return t + QLatin1String(extra) + QStringLiteral(">>> Last update <<<\r\n");
-    }
-};
+using Reply = SmallReply;
 
 class WhoisChangeDetectionTest : public WhoisResultFixture
 {
 protected:
     WhoisChangeDetectionTest()
     {
-        WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("test"),
-                                                          QStringLiteral("whois.nic.test"));
+        useTestTld();
         row = addDomain("example.test");
     }
 
@@ -80,18 +58,30 @@ TEST_F(WhoisChangeDetectionTest, ChangeLinesOfTwoReplies)
     };
     const Case cases[] = {
         {"identical", {}, {}, {}},
-        {"registrar", {}, {.registrar = "Registrar B"},
+        {"registrar",
+         {},
+         {.registrar = "Registrar B"},
          QStringLiteral("Registrars Different (Old:Registrar A, New:Registrar B)\r\n")},
-        {"status", {}, {.status = "clientHold"},
+        {"status",
+         {},
+         {.status = "clientHold"},
          QStringLiteral("Status Different (Old:ok, New:clientHold)\r\n")},
-        {"name servers in another order", {}, {.nameServers = "ns2.example.net ns1.example.net"},
+        {"name servers in another order",
+         {},
+         {.nameServers = "ns2.example.net ns1.example.net"},
          {}},
-        {"name server in capitals", {}, {.nameServers = "NS1.example.net ns2.example.net"},
+        {"name server in capitals",
+         {},
+         {.nameServers = "NS1.example.net ns2.example.net"},
          QStringLiteral("Name Servers Different\r\n")},
-        {"expiry gone", {}, {.expiry = ""},
+        {"expiry gone",
+         {},
+         {.expiry = ""},
          QStringLiteral("Expiry Different (Old:") + expiry + QStringLiteral(", New:-)\r\n")},
         {"expiry missing in both", {.expiry = ""}, {.expiry = ""}, {}},
-        {"several, in test order", {}, {.registrar = "Registrar B", .expiry = "", .status = "x"},
+        {"several, in test order",
+         {},
+         {.registrar = "Registrar B", .expiry = "", .status = "x"},
          QStringLiteral("Registrars Different (Old:Registrar A, New:Registrar B)\r\n"
                         "Status Different (Old:ok, New:x)\r\n"
                         "Expiry Different (Old:") +
@@ -100,7 +90,8 @@ TEST_F(WhoisChangeDetectionTest, ChangeLinesOfTwoReplies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString alert = alertAfter(c.before, c.after);
-        EXPECT_EQ(alert, c.lines.isEmpty() ? QString() : heading() + c.lines + QStringLiteral("\r\n"));
+        EXPECT_EQ(alert,
+                  c.lines.isEmpty() ? QString() : heading() + c.lines + QStringLiteral("\r\n"));
     }
 }
 
@@ -112,7 +103,8 @@ TEST_F(WhoisChangeDetectionTest, SearchTextIsFoundInEveryNewReplyThatHoldsIt)
     const Reply flagged{.extra = "Remark: PENDING DELETE soon\r\n"};
     EXPECT_EQ(alertAfter(plain, plain), QString()) << "the two-letter part never matches";
     const QString alert = alertAfter(flagged, flagged);
-    EXPECT_EQ(alert, heading() + QStringLiteral("Search Token Found in Raw Whois (Pending Delete)\r\n\r\n"));
+    EXPECT_EQ(alert, heading() + QStringLiteral(
+                                     "Search Token Found in Raw Whois (Pending Delete)\r\n\r\n"));
 }
 
 TEST_F(WhoisChangeDetectionTest, RowFlagAndSettingTurnTheComparisonOff)
@@ -143,8 +135,9 @@ TEST_F(WhoisChangeDetectionTest, ChangeLogStartsWithTheMarkAndAppendsEachAlertWi
 TEST_F(WhoisChangeDetectionTest, LogLineBreaksAreWrittenOnceAsCrLf)
 {
     ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("a\nb\r\nc\rd")));
-    EXPECT_EQ(changeLogBytes(),
-              QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0c\0\r\0\n\0d\0", 22));
+    EXPECT_EQ(changeLogBytes(), QByteArray("\xFF\xFE"
+                                           "a\0\r\0\n\0b\0\r\0\n\0c\0\r\0\n\0d\0",
+                                           22));
 }
 
 } // namespace

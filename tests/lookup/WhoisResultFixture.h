@@ -10,12 +10,12 @@
 #include "lookup/LookupWhoisReader.h"
 #include "lookup/WhoisServerTable.h"
 #include "lookup/WhoisTokenSettings.h"
+#include "support/ScopedDataDir.h"
 #include "support/TempProfile.h"
 #include "support/TestFakes.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,18 +24,12 @@
 class WhoisResultFixture : public ::testing::Test
 {
 protected:
-    WhoisResultFixture()
-        : m_savedDataDir(qgetenv("KESTRAVA_DATA_DIR")),
-          m_hadDataDir(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
+    /// A TLD of its own, answered by a server without settings (built-in
+    /// lists, no search token).
+    static void useTestTld()
     {
-        qputenv("KESTRAVA_DATA_DIR", QFile::encodeName(dataDir.path()));
-    }
-    ~WhoisResultFixture() override
-    {
-        if (m_hadDataDir)
-            qputenv("KESTRAVA_DATA_DIR", m_savedDataDir);
-        else
-            qunsetenv("KESTRAVA_DATA_DIR");
+        WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("test"),
+                                                          QStringLiteral("whois.nic.test"));
     }
 
     /// A whois sample of tests/data/whois as received.
@@ -66,13 +60,35 @@ protected:
 
     TempProfile profile;
     ScopedUiFakes fakes;
-    QTemporaryDir dataDir;
+    ScopedDataDir dataDir;
     CDomainManagerData table;
     std::shared_ptr<LookupWhoisReader> reader = std::make_shared<LookupWhoisReader>(
         WhoisTokenSettings::current(), WhoisServerTable::current());
     WhoisRowStore store{table, *reader};
+};
 
-private:
-    QByteArray m_savedDataDir;
-    bool m_hadDataDir;
+/// A small reply of example.test in the layout of the common registry
+/// replies; empty fields leave their line out.
+struct SmallReply
+{
+    const char* registrar = "Registrar A";
+    const char* expiry = "2030-01-02";
+    const char* status = "ok";
+    const char* nameServers = "ns1.example.net ns2.example.net";
+    const char* extra = "";
+
+    QString text() const
+    {
+        QString t = QStringLiteral("Domain Name: EXAMPLE.TEST\r\n");
+        const auto line = [&t](const char* label, const char* value) {
+            if (*value)
+                t += QLatin1String(label) + QLatin1String(value) + QStringLiteral("\r\n");
+        };
+        line("Registrar: ", registrar);
+        line("Registry Expiry Date: ", expiry);
+        line("Domain Status: ", status);
+        for (const QString& ns : QString::fromLatin1(nameServers).split(u' ', Qt::SkipEmptyParts))
+            t += QStringLiteral("Name Server: ") + ns + QStringLiteral("\r\n");
+        return t + QLatin1String(extra) + QStringLiteral(">>> Last update <<<\r\n");
+    }
 };

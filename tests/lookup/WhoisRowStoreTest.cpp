@@ -15,35 +15,7 @@ namespace {
 const char* kRegistryReply = "whois.verisign-grs.com/com/status_registered.txt";
 const char* kRegistrarReply = "whois.markmonitor.com/com/status_registered.txt";
 
-/// A small reply in the layout of the common registry replies.
-QString reply(const char* registrar, const char* expiry, const char* status,
-              std::initializer_list<const char*> nameServers, const char* extra = "")
-{
-    QString text = QStringLiteral("Domain Name: EXAMPLE.TEST\r\n");
-    if (*registrar)
-        text += QStringLiteral("Registrar: ") + QLatin1String(registrar) + QStringLiteral("\r\n");
-    if (*expiry)
-        text += QStringLiteral("Registry Expiry Date: ") + QLatin1String(expiry) +
-                QStringLiteral("\r\n");
-    if (*status)
-        text += QStringLiteral("Domain Status: ") + QLatin1String(status) + QStringLiteral("\r\n");
-    for (const char* ns : nameServers)
-        text += QStringLiteral("Name Server: ") + QLatin1String(ns) + QStringLiteral("\r\n");
-    text += QLatin1String(extra);
-    return text + QStringLiteral(">>> Last update of whois database <<<\r\n");
-}
-
-class WhoisRowStoreTest : public WhoisResultFixture
-{
-protected:
-    /// A TLD of its own, answered by a server without settings (built-in
-    /// lists, no search token).
-    void useTestTld()
-    {
-        WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("test"),
-                                                          QStringLiteral("whois.nic.test"));
-    }
-};
+using WhoisRowStoreTest = WhoisResultFixture;
 
 TEST_F(WhoisRowStoreTest, RegistrarValuesWinAndRegistryValuesStayWhereTheRegistrarHasNone)
 {
@@ -95,14 +67,19 @@ TEST_F(WhoisRowStoreTest, RegistrarStatusIsMergedWithTheStoredOne)
     useTestTld();
     const int row = addDomain("example.test");
     table.SetString(row, Col::Status, QStringLiteral("clientTransferProhibited,serverHold"));
-    store.StoreWhoisText(row, reply("Registrar A", "", "clientTransferProhibited", {}), {}, 2);
+    store.StoreWhoisText(
+        row,
+        SmallReply{.expiry = "", .status = "clientTransferProhibited", .nameServers = ""}.text(),
+        {}, 2);
     EXPECT_EQ(cell(row, Col::Status), QStringLiteral("clientTransferProhibited,serverHold"));
 
     table.SetString(row, Col::Status, QStringLiteral("ok,serverHold"));
-    store.StoreWhoisText(row, reply("Registrar A", "", "clientHold", {}), {}, 2);
+    store.StoreWhoisText(
+        row, SmallReply{.expiry = "", .status = "clientHold", .nameServers = ""}.text(), {}, 2);
     EXPECT_EQ(cell(row, Col::Status), QStringLiteral("clientHold,ok,serverHold"));
 
-    store.StoreWhoisText(row, reply("Registrar A", "", "", {}), {}, 2);
+    store.StoreWhoisText(row, SmallReply{.expiry = "", .status = "", .nameServers = ""}.text(), {},
+                         2);
     EXPECT_EQ(cell(row, Col::Status), QStringLiteral("clientHold,ok,serverHold"));
 }
 
@@ -125,8 +102,8 @@ TEST_F(WhoisRowStoreTest, RdapExpirationEventBeatsTheTokenAndTheTokenIsTheFallba
     const QString head = QStringLiteral("RDAP: https://rdap.nic.test/domain/example.test\n\n"
                                         "ldhName: example.test\n");
     const QString token = QStringLiteral("Expiration Date: 2031-05-05\n");
-    const QString event = QStringLiteral(
-        "events:eventAction: expiration\nevents:eventDate: 2030-01-02T00:00:00Z\n");
+    const QString event =
+        QStringLiteral("events:eventAction: expiration\nevents:eventDate: 2030-01-02T00:00:00Z\n");
 
     store.StoreWhoisText(row, head + token + event, {}, 1);
     EXPECT_EQ(date(row, Col::RegistryExpiry).date(), QDate(2030, 1, 2));
@@ -187,7 +164,8 @@ TEST_F(WhoisRowStoreTest, FailedLookupKeepsTheValuesAndRaisesNoAlert)
 
 TEST_F(WhoisRowStoreTest, NameServersFromDnsChecksAreNotTouched)
 {
-    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Find Name Servers on DNS Check"), 1);
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Find Name Servers on DNS Check"),
+                    1);
     const int row = addDomain("google.com");
     table.SetString(row, Col::NameServer(1), QStringLiteral("ns.from-dns.example"));
     store.StoreWhoisText(row, sample(kRegistryReply), {}, 1);
@@ -203,11 +181,11 @@ TEST_F(WhoisRowStoreTest, ServerLearnsItsDayMonthOrderFromTheFirstDateThatSettle
     WhoisServerSettings settings(WhoisTokenSettings::current()->store());
     ASSERT_EQ(settings.GetServerDateFormat(server), QString());
 
-    store.StoreWhoisText(row, reply("R", "25/03/2026", "ok", {}), {}, 1);
+    store.StoreWhoisText(row, SmallReply{.expiry = "25/03/2026"}.text(), {}, 1);
     EXPECT_EQ(date(row, Col::RegistryExpiry).date(), QDate(2026, 3, 25));
     EXPECT_EQ(settings.GetServerDateFormat(server), QStringLiteral("ddmm"));
 
-    store.StoreWhoisText(row, reply("R", "04/05/2026", "ok", {}), {}, 1);
+    store.StoreWhoisText(row, SmallReply{.expiry = "04/05/2026"}.text(), {}, 1);
     EXPECT_EQ(date(row, Col::RegistryExpiry).date(), QDate(2026, 5, 4));
 }
 
@@ -232,8 +210,9 @@ TEST_F(WhoisRowStoreTest, RawTextsAreReadBackByKind)
         int kind;
         const char* expected;
     };
-    const Case onlyRegistrar[] = {{0, "registrar text"}, {1, ""}, {2, "registrar text"},
-                                  {3, "registrar text"}, {4, "registrar text"}, {7, ""}};
+    const Case onlyRegistrar[] = {{0, "registrar text"}, {1, ""},
+                                  {2, "registrar text"}, {3, "registrar text"},
+                                  {4, "registrar text"}, {7, ""}};
     for (const Case& c : onlyRegistrar)
         EXPECT_EQ(store.GetRowRawWhois(row, c.kind, false), QLatin1String(c.expected)) << c.kind;
 
