@@ -5,6 +5,7 @@
 #include "WhoisResultFixture.h"
 
 #include "domaindata/CEventAlertArray.h"
+#include "lookup/RdapFlattener.h"
 #include "lookup/WhoisServerSettings.h"
 #include "platform/RegistryProfile.h"
 
@@ -111,6 +112,27 @@ TEST_F(WhoisRowStoreTest, RdapExpirationEventBeatsTheTokenAndTheTokenIsTheFallba
 
     store.StoreWhoisText(row, head + token, {}, 1);
     EXPECT_EQ(date(row, Col::RegistryExpiry).date(), QDate(2031, 5, 5));
+}
+
+TEST_F(WhoisRowStoreTest, FlattenedRdapReplyOfARegistry)
+{
+    const QString base = QStringLiteral("https://rdap.example/");
+    WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("com"), base);
+    QFile file(QStringLiteral(KESTRAVA_TEST_DATA "/whois/rdap/domain-hhgames.com.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines;
+    ASSERT_TRUE(RdapFlattener::flatten(file.readAll(), lines));
+    const QString reply = QStringLiteral("RDAP: ") + base +
+                          QStringLiteral("domain/hhgames.com\n\n") + lines.join(u'\n') + u'\n';
+    const int row = addDomain("hhgames.com");
+    ASSERT_EQ(store.StoreWhoisText(row, reply, {}, 1), 0);
+    EXPECT_EQ(cell(row, Col::Availability), QStringLiteral("NA"));
+    EXPECT_EQ(cell(row, Col::Registrar), QStringLiteral("Sea Wasp, LLC"));
+    EXPECT_EQ(date(row, Col::RegistryExpiry).date(), QDate(2026, 7, 4));
+    EXPECT_EQ(date(row, Col::CreatedOn).date(), QDate(2002, 7, 4));
+    EXPECT_EQ(date(row, Col::LastUpdate).date(), QDate(2025, 4, 16));
+    EXPECT_EQ(cell(row, Col::NameServer(4)).toUpper(), QStringLiteral("NS4.FABULOUS.COM"));
+    EXPECT_EQ(cell(row, Col::WhoisServer), base);
 }
 
 TEST_F(WhoisRowStoreTest, WriteProtectedRowIsLeftExactlyAsItWas)
