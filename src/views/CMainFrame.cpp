@@ -2,8 +2,9 @@
 
 #include "domaindata/CKestravaDoc.h"
 #include "foundation/Folders.h"
-#include "lookup/CWhoisLookup.h"
+#include "lookup/KestravaDocResultTarget.h"
 #include "lookup/LookupEngine.h"
+#include "lookup/LookupEngineResults.h"
 #include "lookup/LookupResultHandler.h"
 #include "lookup/LookupWhoisReader.h"
 #include "lookup/RegistrarAliases.h"
@@ -97,6 +98,31 @@ constexpr LookupMenuItem kLookupItems[] = {
     {32785, "DNS Lookup (A&ll)"},
 };
 
+/// What the result handlers need of the window: the queue through the
+/// engine, the rest through the frame.
+class FrameResults final : public LookupEngineResults
+{
+public:
+    FrameResults(LookupEngine& engine, CMainFrame& frame, LookupResultDocument* document)
+        : LookupEngineResults(engine), m_frame(frame), m_document(document)
+    {
+    }
+    LookupResultDocument* resultDocument() override { return m_document; }
+    QString RegistrarDefaultWhoisServer(const QString& registrar) const override
+    {
+        return GetRegistrarDefaultWhoisServer(registrar);
+    }
+    void ShowNewsItem(const QString& alert, const QString& info, const QString& update,
+                      const QString& url, const QString& anchor) override
+    {
+        m_frame.SetNewsItem(alert, info, update, url, anchor);
+    }
+
+private:
+    CMainFrame& m_frame;
+    LookupResultDocument* m_document;
+};
+
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : CTarnwickFrame(parent)
@@ -135,7 +161,10 @@ bool CMainFrame::OnCreateClient()
     setup.mailbox = workerMailbox();
     m_engine = std::make_unique<LookupEngine>(*this, *this, std::move(setup), this);
     m_whoisReader = LookupWhoisReader::current();
-    m_results = std::make_unique<LookupResultHandler>(*this, *m_whoisReader);
+    if (CKestravaDoc* doc = document())
+        m_resultTarget = std::make_unique<KestravaDocResultTarget>(*doc);
+    m_resultFrame = std::make_unique<FrameResults>(*m_engine, *this, m_resultTarget.get());
+    m_results = std::make_unique<LookupResultHandler>(*m_resultFrame, *m_whoisReader);
 
     m_outer = new CTWSplitterWnd(Qt::Vertical, this);
     m_outer->setObjectName(QStringLiteral("outerSplitter"));
@@ -514,18 +543,11 @@ void CMainFrame::OnStartupComplete()
     ShowStandardToolBar();
 }
 
-void CMainFrame::OnWhoisResult(long long, std::unique_ptr<WorkerResult> lookup)
+void CMainFrame::OnWhoisResult(long long code, std::unique_ptr<WorkerResult> lookup)
 {
-    auto* result = dynamic_cast<CWhoisLookupResult*>(lookup.get());
-    if (!result || !m_engine)
-        return;
-    const CWhoisLookup& values = result->values;
-    const auto finish = [this, result] {
-        m_engine->runningLookups().FinishWhoisLookup(result->job, result->values.server);
-    };
-    m_results->OnWhoisResult(int(values.result), values.domain, values.server, values.reply,
-                             values.finder, finish);
-    UpdateStatusPanes();
+    if (m_engine &&
+        LookupEngineResults::HandleWhoisResult(*m_engine, *m_results, code, lookup.get()))
+        UpdateStatusPanes();
 }
 
 bool CMainFrame::OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
@@ -541,51 +563,11 @@ bool CMainFrame::OnDnsResult(const QString& domain, const QStringList& hostPrefi
     return m_results && m_results->OnDnsResult(domain, hostPrefixes, addresses, reverseNames);
 }
 
-// LookupResultFrame.
-
-LookupResultDocument* CMainFrame::resultDocument()
-{
-    return project();
-}
-
-bool CMainFrame::QueueLookup(const QString& kind, const QString& domain, const QString& parameter,
-                             bool front)
-{
-    return m_engine && m_engine->QueueLookup(kind, domain, parameter, front);
-}
-
-bool CMainFrame::QueueWhoisLookup(const QString& domain, const QString& server, bool front,
-                                  bool force)
-{
-    return m_engine && m_engine->QueueWhoisLookup(domain, server, front, force);
-}
-
-bool CMainFrame::QueueDnsLookup(const QString& domain, bool front)
-{
-    return m_engine && m_engine->QueueDnsLookup(domain, front);
-}
-
-bool CMainFrame::QueueApiWhois(const QString& domain, const QString& registrar)
-{
-    return m_engine && m_engine->QueueApiWhois(domain, registrar);
-}
-
-QString CMainFrame::RegistrarDefaultWhoisServer(const QString& registrar) const
-{
-    return GetRegistrarDefaultWhoisServer(registrar);
-}
-
-void CMainFrame::ShowNewsItem(const QString& alert, const QString& info, const QString& update,
-                              const QString& url, const QString& anchor)
+void CMainFrame::SetNewsItem(const QString& alert, const QString& info, const QString& update,
+                             const QString& url, const QString& anchor)
 {
     // The news dialog shows these once it exists.
     m_newsItem = {alert, info, update, url, anchor};
-}
-
-void CMainFrame::SetTrademarkSession(const QString& session)
-{
-    if (m_engine)
-        m_engine->TrademarkSession = session;
 }
 
 // DocumentFrame.

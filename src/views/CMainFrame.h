@@ -16,6 +16,7 @@ class CDomainListView;
 class CKestravaDoc;
 class CTWSplitterWnd;
 class KestravaProjectDocument;
+class KestravaDocResultTarget;
 class LookupEngine;
 class LookupResultHandler;
 class LookupWhoisReader;
@@ -31,7 +32,6 @@ class CMainFrame final : public CTarnwickFrame,
                          public DocumentFrame,
                          public LookupShell,
                          public RegistrarLookups,
-                         public LookupResultFrame,
                          private LookupActivity
 {
     Q_OBJECT
@@ -119,18 +119,9 @@ public:
     bool RequestRegistrarWhois(const QString& domain, const QString& registrar) override;
     bool RequestRegistrarDomainList(const QString& registrar, const QString& group) override;
 
-    // LookupResultFrame.
-    LookupResultDocument* resultDocument() override;
-    bool QueueLookup(const QString& kind, const QString& domain, const QString& parameter,
-                     bool front) override;
-    bool QueueWhoisLookup(const QString& domain, const QString& server, bool front,
-                          bool force) override;
-    bool QueueDnsLookup(const QString& domain, bool front) override;
-    bool QueueApiWhois(const QString& domain, const QString& registrar) override;
-    QString RegistrarDefaultWhoisServer(const QString& registrar) const override;
-    void ShowNewsItem(const QString& alert, const QString& info, const QString& update,
-                      const QString& url, const QString& anchor) override;
-    void SetTrademarkSession(const QString& session) override;
+    /// Keeps the latest news item (its five texts, in order).
+    void SetNewsItem(const QString& alert, const QString& info, const QString& update,
+                     const QString& url, const QString& anchor);
     /// The five texts of the latest news item.
     const QStringList& newsItem() const { return m_newsItem; }
 
@@ -156,6 +147,8 @@ private:
 
     std::unique_ptr<LookupEngine> m_engine;
     std::shared_ptr<LookupWhoisReader> m_whoisReader;
+    std::unique_ptr<KestravaDocResultTarget> m_resultTarget;
+    std::unique_ptr<LookupResultFrame> m_resultFrame;
     std::unique_ptr<LookupResultHandler> m_results;
     QStringList m_newsItem;
     CTWSplitterWnd* m_outer = nullptr;
