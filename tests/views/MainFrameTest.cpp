@@ -11,6 +11,7 @@
 #include "shell/KestravaProjectDocument.h"
 #include "shell/ProjectDialogs.h"
 #include "uikit/CTWSplitterWnd.h"
+#include "support/ScopedDataDir.h"
 #include "support/WaitUntil.h"
 #include "views/CMainFrame.h"
 #include "views/MainFrameComponents.h"
@@ -42,7 +43,6 @@ class MainFrameTest : public ::testing::Test
 protected:
     MainFrameTest()
     {
-        qputenv("KESTRAVA_DATA_DIR", QFile::encodeName(dataRoot.path()));
         QDir().mkpath(store());
         WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store());
     }
@@ -51,7 +51,6 @@ protected:
         if (app)
             app->ExitInstance();
         app.reset();
-        qunsetenv("KESTRAVA_DATA_DIR");
     }
 
     CMainFrame& start()
@@ -70,11 +69,11 @@ protected:
     {
         return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
     }
-    QString store() const { return dataRoot.filePath(QStringLiteral("store")) + QLatin1Char('/'); }
+    QString store() const { return dataRoot.path() + QStringLiteral("/store/"); }
 
     TempProfile profile;
     ScopedUiFakes fakes;
-    QTemporaryDir dataRoot;
+    ScopedDataDir dataRoot;
     NameDialogs dialogs;
     std::unique_ptr<CKestravaApp> app;
 };
