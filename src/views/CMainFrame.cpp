@@ -304,6 +304,8 @@ void CMainFrame::createStandardToolBar()
     CommandRegistry& c = commands();
     m_standardBar = addToolBar(tr("Standard"));
     m_standardBar->setObjectName(QStringLiteral("Standard"));
+    // No command images yet: the buttons carry their captions.
+    m_standardBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const int id : {57600, 57601, 2209})
         m_standardBar->addAction(c.action(id));
     m_standardBar->addSeparator();

@@ -263,4 +263,8 @@ TEST_F(MainFrameTest, StandardToolBarShowsOnceStartUpIsComplete)
     auto* bar = f.findChild<QToolBar*>(QStringLiteral("Standard"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
+    // The application sets the handlers of New and Open before the menus
+    // name them; the buttons still carry the captions.
+    EXPECT_EQ(f.commands().action(57600)->text(), QStringLiteral("&New"));
+    EXPECT_EQ(f.commands().action(57601)->text(), QStringLiteral("&Open..."));
 }
