@@ -140,6 +140,9 @@ private:
     void registerPaneCommands();
     void registerLookupCommands();
     void createAlphabetMenu(QMenu* view);
+    /// Whether a command of the menus' enable rule (selected rows, rows,
+    /// queued lookups, not built yet) is enabled now.
+    bool isEnabledByRule(int rule) const;
     void createStandardToolBar();
     void togglePane(int paneId);
     void applyCaptionColours();

@@ -268,3 +268,30 @@ TEST_F(MainFrameTest, StandardToolBarShowsOnceStartUpIsComplete)
     EXPECT_EQ(f.commands().action(57600)->text(), QStringLiteral("&New"));
     EXPECT_EQ(f.commands().action(57601)->text(), QStringLiteral("&Open..."));
 }
+
+TEST_F(MainFrameTest, CommandsFollowTheirEnableRules)
+{
+    CMainFrame& f = start();
+    CommandRegistry& c = f.commands();
+    const auto enabled = [&c](int id) {
+        c.updateAll();
+        return c.action(id)->isEnabled();
+    };
+    EXPECT_FALSE(enabled(32783)); // no rows
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com")});
+    EXPECT_TRUE(enabled(32783));
+    EXPECT_FALSE(enabled(32782)); // nothing selected
+    f.domainListView()->SelectOnly(0);
+    EXPECT_TRUE(enabled(32782));
+    EXPECT_FALSE(enabled(32799)); // nothing queued
+
+    c.execute(32782);
+    EXPECT_TRUE(f.engine().IsLookupQueued(QStringLiteral("whois")));
+    EXPECT_TRUE(enabled(32799));
+    fakes.prompter.answers.push_back(MessageAnswer::Yes);
+    c.execute(32799);
+    EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
+
+    for (const int later : {32775, 32776, 32796, 32798, 57636, 32968})
+        EXPECT_FALSE(enabled(later)) << later;
+}
