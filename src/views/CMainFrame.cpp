@@ -5,6 +5,7 @@
 #include "lookup/KestravaDocResultTarget.h"
 #include "lookup/LookupEngine.h"
 #include "lookup/LookupEngineResults.h"
+#include "lookup/LookupFinderReader.h"
 #include "lookup/LookupResultHandler.h"
 #include "lookup/LookupWhoisReader.h"
 #include "lookup/RegistrarAliases.h"
@@ -22,6 +23,7 @@
 #include "uikit/CTWSplitterWnd.h"
 #include "views/CDomainListView.h"
 #include "views/DomainViewTable.h"
+#include "views/FrameAlertChannels.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -206,8 +208,10 @@ CMainFrame::~CMainFrame()
 {
     if (m_engine)
         m_engine->shutDown(std::chrono::seconds(3));
-    if (CKestravaDoc* doc = document())
+    if (CKestravaDoc* doc = document()) {
         doc->setFrame(nullptr);
+        doc->setAlertChannels(nullptr);
+    }
 }
 
 KestravaProjectDocument* CMainFrame::project() const
@@ -260,6 +264,9 @@ bool CMainFrame::OnCreateClient()
     if (CKestravaDoc* doc = document()) {
         project()->setFrame(this);
         doc->setWhoisReader(m_whoisReader);
+        doc->setFinderReader(LookupFinderReader::current());
+        m_alertChannels = std::make_unique<FrameAlertChannels>(*this, workerMailbox());
+        doc->setAlertChannels(m_alertChannels.get());
         doc->setRegistrarAlias([](const QString& name) {
             return RegistrarAliases::current().GetRegistrarAlias(name);
         });

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class FrameAlertChannels;
+
 class CDomainListView;
 class CKestravaDoc;
 class CTWSplitterWnd;
@@ -150,6 +152,7 @@ private:
 
     std::unique_ptr<LookupEngine> m_engine;
     std::shared_ptr<LookupWhoisReader> m_whoisReader;
+    std::unique_ptr<FrameAlertChannels> m_alertChannels;
     std::unique_ptr<KestravaDocResultTarget> m_resultTarget;
     std::unique_ptr<LookupResultFrame> m_resultFrame;
     std::unique_ptr<LookupResultHandler> m_results;
