@@ -261,7 +261,7 @@ void CTarnwickFrame::createStatusBar()
     statusBar()->addWidget(m_message, 1);
     statusBar()->setMinimumHeight(22);
     m_animation = new QProgressBar(this);
-    m_animation->setFixedWidth(18);
+    m_animation->setFixedSize(48, 12);
     m_animation->setTextVisible(false);
     m_animation->setRange(0, 1);
     m_animation->setValue(0);
