@@ -1,0 +1,72 @@
+#pragma once
+
+// Fixtures of the view tests: a temporary profile and application-data
+// folder, the recording seams, and a way to answer a modal dialog.
+
+#include "support/TempProfile.h"
+#include "support/TestFakes.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+/// Points the application-data folder at a temporary folder.
+class ScopedDataDir final
+{
+public:
+    ScopedDataDir()
+        : m_before(qgetenv("KESTRAVA_DATA_DIR")),
+          m_hadBefore(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
+    {
+        qputenv("KESTRAVA_DATA_DIR", m_root.path().toLocal8Bit());
+    }
+    ~ScopedDataDir()
+    {
+        if (m_hadBefore)
+            qputenv("KESTRAVA_DATA_DIR", m_before);
+        else
+            qunsetenv("KESTRAVA_DATA_DIR");
+    }
+    ScopedDataDir(const ScopedDataDir&) = delete;
+    ScopedDataDir& operator=(const ScopedDataDir&) = delete;
+
+    QString path() const { return m_root.path(); }
+
+private:
+    QTemporaryDir m_root;
+    QByteArray m_before;
+    bool m_hadBefore;
+};
+
+class ViewsTest : public ::testing::Test
+{
+protected:
+    TempProfile profile;
+    ScopedDataDir dataDir;
+    ScopedUiFakes ui;
+};
+
+/// Once a modal dialog of type T is shown, hands it to `answer` (which
+/// closes it). Polls the event loop; the modal loop keeps it running.
+template <typename T>
+void AnswerNextModal(std::function<void(T&)> answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(*dialog);
+    });
+    timer->start();
+}
