@@ -1,6 +1,6 @@
-#include "shell/CKestravaApp.h"
+#include "views/MainFrameComponents.h"
 
 int main(int argc, char** argv)
 {
-    return CKestravaApp::run(argc, argv);
+    return CKestravaApp::run(argc, argv, MainFrameComponents());
 }

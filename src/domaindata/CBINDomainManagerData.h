@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domaindata/CEventAlertArray.h"
 #include "domaindata/DomainNameIndex.h"
 #include "foundation/CPivotedTableData.h"
 
@@ -129,6 +130,10 @@ public:
     const QString& filter() const { return m_strFilter; }
     std::vector<quint32>& viewSids() { return m_arrViewSids; }
     const std::vector<quint32>& viewSids() const { return m_arrViewSids; }
+    /// The pending alerts made by lookup results; never saved, and kept
+    /// across a reset.
+    CEventAlertArray& alerts() { return m_arrAlerts; }
+    const CEventAlertArray& alerts() const { return m_arrAlerts; }
     /// Rows whose missing or repeated SID the last load replaced.
     int lastLoadSidRepairs() const { return m_sidRepairs; }
 
@@ -139,6 +144,7 @@ protected:
     std::vector<quint32> m_arrViewSids;
     /// The case-folded names of the table and of a running add batch.
     std::unordered_set<QString> m_arrBatchNames;
+    CEventAlertArray m_arrAlerts;
 
 private:
     void finishLoad();

@@ -4,11 +4,19 @@
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/CTarnwickDoc.h"
 #include "domaindata/CUndoStringArray.h"
+#include "domaindata/DomainRowDisplay.h"
 #include "foundation/CEmailArray.h"
 
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <memory>
+
+class AlertChannels;
+class FinderReplyReader;
+class OleVariant;
+class WhoisTextReader;
 
 /// The application's document: the open project's domain table and domain
 /// finder list, the keyword lists, the alert e-mail jobs, and the lists kept
@@ -108,6 +116,54 @@ public:
     bool RefreshSelectedDomain();
     bool RefreshDomainRow(const QString& domain);
 
+    // Lookup results into rows.
+    /// The whois parser that stores replies and reads raw texts; without one
+    /// no reply is stored.
+    void setWhoisReader(std::shared_ptr<WhoisTextReader> reader)
+    {
+        m_whoisReader = std::move(reader);
+    }
+    /// The whois parser of the domain finder's results.
+    void setFinderReader(std::shared_ptr<FinderReplyReader> reader)
+    {
+        m_finderReader = std::move(reader);
+    }
+    /// The notice, web-script post and SMTP password of the alert dispatch.
+    void setAlertChannels(AlertChannels* channels) { m_alertChannels = channels; }
+    /// The display name of a registrar in the domain list.
+    void setRegistrarAlias(std::function<QString(const QString&)> alias);
+
+    /// Stores a whois reply (`kind` 1 registry, 2 registrar) into the
+    /// domain's row, redraws the row and runs the alert dispatch. False when
+    /// the domain is absent or the row refused it.
+    bool StoreWhoisResult(const QString& domain, const QString& reply, const QString& server,
+                          int kind);
+    /// Fills the row's columns again from its stored text of the kind; false
+    /// for a write-protected row.
+    bool ReparseWhois(int row, const QString& domain, int kind);
+    /// The domain's raw whois text of a `WhoisRowStore::RawWhoisKind`.
+    QString GetRawWhoisText(const QString& domain, int kind, bool clean);
+    bool StoreFinderResult(const QString& domain, const QString& reply, const QString& server);
+    bool StoreDnsResult(const QString& domain, const QStringList& prefixes,
+                        const QStringList& addresses, const QStringList& reverseNames);
+    bool SetDomainValue(const QString& domain, const QString& column, const OleVariant& value);
+    bool StoreIpAddress(const QString& domain, const QString& address);
+    bool StoreNameServers(const QString& domain, const QStringList& nameServers);
+    bool StorePingResult(const QString& domain, int roundTrip);
+    bool StoreMxRecords(const QString& domain, const QString& exchangers, const QString& addresses);
+    bool StoreTtl(const QString& domain, int ttl);
+    bool StoreZoneData(const QString& domain, const QString& zoneText);
+    bool StoreAlexaData(const QString& domain, int rank, int links);
+    bool StoreHomePageCheck(const QString& domain, const QString& page, const QString& headers,
+                            bool storeSize);
+
+    /// The `DomainRowDisplay::DomainRowState` of the row at a view position.
+    int GetRowState(int viewIndex, const QString& column) const;
+    /// The display text of a cell; false for a position outside the view.
+    bool GetCellDisplayText(int viewIndex, const QString& column, QString& text);
+    /// Delivers the pending alerts when due (or forced).
+    void DispatchAlerts(bool force);
+
     // The domain pad.
     int AddToDomainPad(const QStringList& names);
     int RemoveFromDomainPad(const QStringList& names);
@@ -131,6 +187,8 @@ private:
     /// pad when any changed it. The number of names that changed it.
     int editDomainPad(const QStringList& names, bool (*edit)(const QString&, QStringList&));
     bool refreshRow(int row);
+    /// Marks the project modified and redraws one row.
+    void rowChanged(int row);
 
     CDomainManagerData m_domainData;
     CDomainFinderData m_finder;
@@ -139,6 +197,10 @@ private:
     QStringList m_taggedList;
     CEmailArray m_emails;
     int m_viewMode = 0;
+    std::shared_ptr<WhoisTextReader> m_whoisReader;
+    std::shared_ptr<FinderReplyReader> m_finderReader;
+    AlertChannels* m_alertChannels = nullptr;
+    DomainRowDisplay m_rowDisplay;
 
     QString m_sideListFolder;
     /// A data file that loaded with errors; kept before the first overwrite.

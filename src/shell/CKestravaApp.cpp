@@ -6,6 +6,7 @@
 #include "services/ApiCredentialStore.h"
 #include "services/RegistrarRequests.h"
 #include "shell/CTarnwickFrame.h"
+#include "shell/KestravaProjectDocument.h"
 #include "shell/WidgetUiServices.h"
 
 #include <QApplication>
@@ -27,6 +28,9 @@ CKestravaApp::~CKestravaApp() = default;
 CKestravaApp::Components CKestravaApp::defaultComponents()
 {
     Components parts;
+    parts.makeDocument = []() -> std::unique_ptr<ProjectDocument> {
+        return std::make_unique<KestravaProjectDocument>();
+    };
     parts.seedRdapServerTable = [] {
         if (const auto table = WhoisServerTable::current())
             table->rdap().SeedRdapServerTable();
@@ -48,7 +52,12 @@ int CKestravaApp::ExitInstance()
     // Registrar workers hold HTTP requests of the process-wide registry:
     // they end before the registry's own exit sweep.
     RegistrarRequests::instance().shutDown(std::chrono::seconds(3));
-    return CTarnwickApp::ExitInstance();
+    const int result = CTarnwickApp::ExitInstance();
+    // The lists every project shares are written once the save question
+    // has been answered and the workers have stopped.
+    if (auto* project = dynamic_cast<KestravaProjectDocument*>(document()))
+        project->shutdown();
+    return result;
 }
 
 void CKestravaApp::applyWhoisStartupSettings()
@@ -79,6 +88,11 @@ std::unique_ptr<CSingleDocTemplate> CKestravaApp::CreateDocTemplate()
 
 int CKestravaApp::run(int argc, char** argv)
 {
+    return run(argc, argv, defaultComponents());
+}
+
+int CKestravaApp::run(int argc, char** argv, Components components)
+{
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrava"));
     QApplication::setOrganizationName(QStringLiteral("Kestrava"));
@@ -88,7 +102,7 @@ int CKestravaApp::run(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     WidgetUiServices ui;
 
-    CKestravaApp app;
+    CKestravaApp app(std::move(components));
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     if (!app.InitInstance(arguments))

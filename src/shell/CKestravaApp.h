@@ -36,8 +36,10 @@ public:
     int ExitInstance() override;
     std::unique_ptr<CSingleDocTemplate> CreateDocTemplate() override;
 
-    /// Runs the program: start-up, the event loop, shut-down.
+    /// Runs the program: start-up, the event loop, shut-down. The program
+    /// passes the components that name its main frame.
     static int run(int argc, char** argv);
+    static int run(int argc, char** argv, Components components);
 
 private:
     static void applyWhoisStartupSettings();

@@ -186,6 +186,8 @@ bool CTarnwickFrame::Create(const CreateOptions& options)
 {
     CreateMenus();
     createStatusBar();
+    if (!OnCreateClient())
+        return false;
     // The pane layout also holds the bars' places; skipping the bars' saved
     // state puts them back where creation put them.
     std::vector<std::pair<QToolBar*, Qt::ToolBarArea>> defaultBars;
@@ -203,6 +205,8 @@ bool CTarnwickFrame::Create(const CreateOptions& options)
     createTrayIcon();
     UpdateFrameTitle();
     StartFrameTimer(kDefaultTimerMs);
+    if (!OnCreate())
+        return false;
     PostCommand(CommandId(FrameCommand::HideQuickHelp));
     PostCommand(CommandId(FrameCommand::StartupComplete));
     return true;
@@ -550,6 +554,16 @@ void CTarnwickFrame::RefreshListViews()
 bool CTarnwickFrame::CreateDockingPanes()
 {
     return false;
+}
+
+bool CTarnwickFrame::OnCreateClient()
+{
+    return true;
+}
+
+bool CTarnwickFrame::OnCreate()
+{
+    return true;
 }
 
 QWidget* CTarnwickFrame::CreatePaneWindow(int)

@@ -159,6 +159,11 @@ public:
     void OnTabSelChange(int tab);
 
     // Hooks of derived frames.
+    /// Builds the client area (after the menus and the status bar, before
+    /// the panes and the saved layout); false fails the creation.
+    virtual bool OnCreateClient();
+    /// The derived frame's last creation steps; false fails the creation.
+    virtual bool OnCreate();
     virtual bool SaveProjectAs();
     virtual bool CanCloseFrame();
     virtual bool IsBusy();
@@ -231,6 +236,7 @@ Q_SIGNALS:
     void frameClosed();
 
 protected:
+    const std::shared_ptr<WorkerMailbox>& workerMailbox() const { return m_mailbox; }
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -1,12 +1,14 @@
 #include "uikit/CXTHeaderCtrlEx.h"
 
 #include "uikit/ColumnSpec.h"
+#include "uikit/HeaderTheme.h"
 #include "uikit/ListCommandIds.h"
 
 #include "platform/ProfileStore.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
@@ -134,6 +136,7 @@ void CXTHeaderCtrlEx::setMinimumColumnWidth(int width)
 void CXTHeaderCtrlEx::mousePressEvent(QMouseEvent* event)
 {
     m_mouseDown = true;
+    m_pressedColumn = logicalIndexAt(event->position().toPoint());
     QHeaderView::mousePressEvent(event);
 }
 
@@ -141,6 +144,8 @@ void CXTHeaderCtrlEx::mouseReleaseEvent(QMouseEvent* event)
 {
     QHeaderView::mouseReleaseEvent(event);
     m_mouseDown = false;
+    m_pressedColumn = -1;
+    viewport()->update();
 }
 
 void CXTHeaderCtrlEx::onSectionResized(int column, int oldSize, int newSize)
@@ -263,9 +268,19 @@ void CXTHeaderCtrlEx::setTheme(int theme)
 
 QString CXTHeaderCtrlEx::displayCaption(int column) const
 {
+    if (!m_aliasThemeActive) {
+        QString caption;
+        GetColumnTitle(column, caption);
+        return caption;
+    }
+    return aliasCaption(column);
+}
+
+QString CXTHeaderCtrlEx::aliasCaption(int column) const
+{
     QString caption;
     GetColumnTitle(column, caption);
-    if (!m_aliasThemeActive || !m_store)
+    if (!m_store)
         return caption;
     const QString alias =
         m_store->readString(QStringLiteral("Settings"), QStringLiteral("AKA-") + caption, caption)
@@ -273,8 +288,31 @@ QString CXTHeaderCtrlEx::displayCaption(int column) const
     return alias.isEmpty() ? caption : alias;
 }
 
+void CXTHeaderCtrlEx::setThemeContent(std::unique_ptr<HeaderTheme> theme)
+{
+    m_themeContent = std::move(theme);
+    viewport()->update();
+}
+
+void CXTHeaderCtrlEx::paintEvent(QPaintEvent* event)
+{
+    if (m_themeContent) {
+        QPainter painter(viewport());
+        m_themeContent->drawBackground(painter, viewport()->rect(), *this);
+    }
+    QHeaderView::paintEvent(event);
+}
+
 void CXTHeaderCtrlEx::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
+    if (m_themeContent) {
+        painter->save();
+        m_themeContent->drawItemBackground(*painter, rect,
+                                           m_mouseDown && m_pressedColumn == logicalIndex, *this);
+        m_themeContent->drawItemCaption(*painter, rect, logicalIndex, *this);
+        painter->restore();
+        return;
+    }
     if (!m_aliasThemeActive) {
         QHeaderView::paintSection(painter, rect, logicalIndex);
         return;

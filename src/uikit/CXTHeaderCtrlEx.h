@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class HeaderTheme;
 class ProfileStore;
 class QMenu;
 
@@ -81,6 +82,14 @@ public:
     /// The text drawn for a column: under the alias theme the "Settings"
     /// entry "AKA-<caption>" when it is not blank, else the caption.
     QString displayCaption(int column) const;
+    /// The column's alias ("Settings"/"AKA-<caption>", trimmed), or the
+    /// caption when the alias is blank; whatever theme is in use.
+    QString aliasCaption(int column) const;
+
+    /// Draws the header through a theme object from now on (null: the
+    /// header's own drawing again). The header owns it.
+    void setThemeContent(std::unique_ptr<HeaderTheme> theme);
+    HeaderTheme* themeContent() const { return m_themeContent.get(); }
 
 Q_SIGNALS:
     /// A sort was asked for: by a click on a heading, or by the column menu
@@ -93,6 +102,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
@@ -107,6 +117,8 @@ private:
     bool m_autoSize = false;
     int m_minimumColumnWidth = 0;
     bool m_mouseDown = false;
+    int m_pressedColumn = -1;
+    std::unique_ptr<HeaderTheme> m_themeContent;
     bool m_columnMenuEnabled = true;
     bool m_columnsItem = false;
     bool m_aliasSwitch = false;

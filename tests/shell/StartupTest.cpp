@@ -142,7 +142,9 @@ TEST(Startup, RunCountStartsAtZeroAndCountsEveryStart)
 TEST(Startup, WithoutADocumentTheWindowStillComesUp)
 {
     ShellFixture f;
-    CKestravaApp app;
+    CKestravaApp::Components parts = CKestravaApp::defaultComponents();
+    parts.makeDocument = nullptr;
+    CKestravaApp app(parts);
     ASSERT_TRUE(app.InitInstance({}));
     ASSERT_NE(app.mainFrame(), nullptr);
     EXPECT_TRUE(app.mainFrame()->isVisible());

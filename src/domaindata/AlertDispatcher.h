@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class AlertChannels;
+class CEmailArray;
+class CEventAlertArray;
+class WorkerMailbox;
+
+/// Delivers the pending alerts of the open project: a notice of the main
+/// window, an e-mail through the e-mail jobs and a form POST to the user's
+/// web script, as "Alert Settings" enable them (read at every call).
+///
+/// Delivery is due when the oldest unsent alert is 10 minutes old or the
+/// call is forced; the unsent alerts are then taken (and count as sent)
+/// whether or not a channel is enabled.
+class AlertDispatcher final
+{
+public:
+    AlertDispatcher(CEventAlertArray& alerts, CEmailArray& emails, AlertChannels& channels);
+
+    void DispatchAlerts(bool force);
+
+    /// The POST body "variable=text": both percent-encoded as a form
+    /// (blanks as "%20"), the text's bytes in UTF-8 or in the ANSI code page.
+    static QString FormBody(const QString& variable, const QString& text, bool utf8);
+
+    /// Starts the POST as the alert's own request (tag ALERT::::WEBSCRIPT),
+    /// lists it with the running HTTP requests; completion goes to `notify`.
+    static void PostToWebScript(const QString& url, const QString& data,
+                                std::shared_ptr<WorkerMailbox> notify);
+
+private:
+    void sendEmail(const QString& body);
+    void postBody(const QString& body);
+
+    CEventAlertArray& m_alerts;
+    CEmailArray& m_emails;
+    AlertChannels& m_channels;
+};

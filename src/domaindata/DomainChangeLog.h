@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+/// The change log "domainchangelog.txt" in the program's application-data
+/// folder: every alert text, appended in the order the alerts were made.
+/// UTF-16 little-endian; a new file starts with the byte-order mark. Nothing
+/// reads it back, trims or rotates it.
+class DomainChangeLog final
+{
+public:
+    static QString FileName() { return QStringLiteral("domainchangelog.txt"); }
+    /// The log's path; empty when there is no application-data folder.
+    static QString path();
+    /// Appends the text with every line break written as one CR LF. False
+    /// when the file could not be written; the caller carries on.
+    static bool AppendToChangeLog(const QString& text);
+};

@@ -1,0 +1,105 @@
+#include "domaindata/WhoisChangeDetector.h"
+
+#include "domaindata/CBINDomainManagerData.h"
+#include "domaindata/DomainChangeLog.h"
+#include "domaindata/DomainTableColumns.h"
+#include "domaindata/WhoisRowStore.h"
+#include "domaindata/WhoisTextReader.h"
+#include "foundation/DateHelpers.h"
+#include "foundation/StringListUtils.h"
+#include "foundation/TextHelpers.h"
+#include "platform/RegistryProfile.h"
+
+namespace {
+
+QString oldNew(const char* what, const QString& before, const QString& after)
+{
+    return QLatin1String(what) + QStringLiteral(" Different (Old:") + before +
+           QStringLiteral(", New:") + after + QStringLiteral(")\r\n");
+}
+
+/// The first part of the user's search text (parts of two characters or
+/// fewer are skipped) that the reply holds, in any letter case.
+QString foundSearchPart(const QString& reply)
+{
+    const QString text =
+        GetProfileString(QStringLiteral("Alert Settings"), QStringLiteral("Whois Search Text"))
+            .trimmed();
+    if (text.isEmpty())
+        return QString();
+    QStringList parts;
+    SplitString(text, parts, u"|");
+    for (const QString& raw : parts) {
+        const QString part = raw.trimmed();
+        if (part.size() > 2 && ContainsNoCase(reply, part))
+            return part;
+    }
+    return QString();
+}
+
+} // namespace
+
+WhoisChangeDetector::WhoisChangeDetector(CBINDomainManagerData& table, WhoisTextReader& reader)
+    : m_table(table), m_reader(reader)
+{
+}
+
+int WhoisChangeDetector::DetectWhoisChanges(int row, const QString& domain, const QString& previous,
+                                            const QString& reply, int kind)
+{
+    if (m_reader.isFailedLookupText(previous) || m_reader.isFailedLookupText(reply))
+        return 0;
+    const QString registryServer = m_reader.registryServer(domain);
+    QString server = registryServer;
+    if (kind != WhoisRowStore::Registry) {
+        server = m_reader.registrarServer(
+            WhoisRowStore(m_table, m_reader).GetRowRawWhois(row, WhoisRowStore::Registry, true),
+            registryServer);
+    }
+    int count = 0;
+    const QString lines = changeLines(previous, reply, server, count);
+    if (count > 0) {
+        const QString alert = QStringLiteral("Domain: ") + domain + QStringLiteral(", Lookup: ") +
+                              m_table.GetString(row, DomainTableColumns::Lookedup) +
+                              QStringLiteral("\r\n") + lines + QStringLiteral("\r\n");
+        m_table.alerts().AddAlert(alert);
+        DomainChangeLog::AppendToChangeLog(alert);
+    }
+    return count;
+}
+
+QString WhoisChangeDetector::changeLines(const QString& previous, const QString& reply,
+                                         const QString& server, int& count)
+{
+    const WhoisChangeValues a = m_reader.readChangeValues(previous, server);
+    const WhoisChangeValues b = m_reader.readChangeValues(reply, server);
+    QString lines;
+    count = 0;
+    const auto add = [&](const QString& line) {
+        lines += line;
+        ++count;
+    };
+    const QString part = foundSearchPart(reply);
+    if (!part.isEmpty())
+        add(QStringLiteral("Search Token Found in Raw Whois (") + part + QStringLiteral(")\r\n"));
+    if (a.registrar != b.registrar)
+        add(oldNew("Registrars", a.registrar, b.registrar));
+    if (a.status != b.status)
+        add(oldNew("Status", a.status, b.status));
+    if (a.owner != b.owner)
+        add(oldNew("Owner", a.owner, b.owner));
+    if (a.adminEmail != b.adminEmail)
+        add(oldNew("Admin", a.adminEmail, b.adminEmail));
+    if (a.registrantEmail != b.registrantEmail)
+        add(oldNew("Registrant Email", a.registrantEmail, b.registrantEmail));
+    if (a.nameServers != b.nameServers)
+        add(QStringLiteral("Name Servers Different\r\n"));
+    const auto date = [&](const char* what, const OleDateTime& x, const OleDateTime& y) {
+        if (CompareDates(x, y) != 0)
+            add(oldNew(what, FormatDate(x), FormatDate(y)));
+    };
+    date("Expiry", a.expiry, b.expiry);
+    date("Creation Dates", a.created, b.created);
+    date("Updated Dates", a.updated, b.updated);
+    return lines;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class CBINDomainManagerData;
+class WhoisTextReader;
+
+/// Compares a domain's new whois reply with the reply it replaced. Every
+/// difference in the compared values (and the user's search text found in
+/// the new reply) is one line; the lines of one reply become one pending
+/// alert of the table and one entry of the change log.
+class WhoisChangeDetector final
+{
+public:
+    WhoisChangeDetector(CBINDomainManagerData& table, WhoisTextReader& reader);
+
+    /// The number of change lines; 0 when nothing changed or when either
+    /// text is a failed lookup (which says nothing about the domain).
+    int DetectWhoisChanges(int row, const QString& domain, const QString& previous,
+                           const QString& reply, int kind);
+
+    /// The change lines of two replies read by one server's settings, in
+    /// the order they are tested.
+    QString changeLines(const QString& previous, const QString& reply, const QString& server,
+                        int& count);
+
+private:
+    CBINDomainManagerData& m_table;
+    WhoisTextReader& m_reader;
+};

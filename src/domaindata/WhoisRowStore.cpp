@@ -1,0 +1,183 @@
+#include "domaindata/WhoisRowStore.h"
+
+#include "domaindata/CBINDomainManagerData.h"
+#include "domaindata/DomainTableColumns.h"
+#include "domaindata/FlagCells.h"
+#include "domaindata/WhoisChangeDetector.h"
+#include "domaindata/WhoisTextReader.h"
+#include "foundation/HtmlHelpers.h"
+#include "foundation/StringListUtils.h"
+#include "foundation/TextHelpers.h"
+#include "platform/Clock.h"
+#include "platform/RegistryProfile.h"
+#include "platform/UiServices.h"
+
+namespace Col = DomainTableColumns;
+
+namespace {
+
+const QString kMarkerStart = QStringLiteral("[default_whois_server_for_api_profile:");
+
+/// The registrar's statuses followed by each stored status it lacks.
+QString mergeStatus(const QString& fresh, const QString& stored)
+{
+    QString merged = fresh;
+    QStringList parts;
+    SplitString(stored, parts, u",");
+    for (const QString& part : parts) {
+        if (!ContainsNoCase(merged, part))
+            merged += QLatin1Char(',') + part;
+    }
+    return merged;
+}
+
+} // namespace
+
+WhoisRowStore::WhoisRowStore(CBINDomainManagerData& table, WhoisTextReader& reader)
+    : m_table(table), m_reader(reader)
+{
+}
+
+QString WhoisRowStore::ApiProfileMarker(const QString& server)
+{
+    return QStringLiteral("\n[default_whois_server_for_api_profile: ") + server +
+           QStringLiteral("]\n");
+}
+
+int WhoisRowStore::StoreWhoisText(int row, const QString& reply, const QString& server, int kind)
+{
+    Q_UNUSED(server);
+    if (row < 0 || row >= m_table.GetRowCount())
+        return -1;
+    if (IsFlagTextSet(m_table.GetValue(row, Col::WriteProtect)))
+        return -1;
+    if (kind != Registry && kind != Registrar)
+        return -1;
+    const QString previous = GetRowRawWhois(row, kind, true);
+    m_table.SetString(row, kind == Registry ? Col::RegistryWhois : Col::RegistrarWhois, reply);
+    m_table.SetDate(row, Col::Lookedup, UiServices::clock().now());
+    // A failed lookup says nothing about the domain: it is shown in the raw
+    // text and the lookup time, and the stored values stay.
+    if (m_reader.isFailedLookupText(reply))
+        return 0;
+    if (kind == Registry)
+        m_table.SetByte(row, Col::Edited, 0);
+    const QString domain = m_table.GetString(row, Col::Domain);
+    ParseWhoisIntoRow(row, domain, kind);
+    if (!previous.isEmpty() && !IsFlagTextSet(m_table.GetValue(row, Col::DisableAlerts)) &&
+        GetProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("On Domain Modifications"),
+                      1) != 0) {
+        WhoisChangeDetector(m_table, m_reader)
+            .DetectWhoisChanges(row, domain, previous, reply, kind);
+    }
+    return 0;
+}
+
+void WhoisRowStore::ParseWhoisIntoRow(int row, const QString& domain, int kind)
+{
+    Q_UNUSED(domain);
+    if (row < 0 || row >= m_table.GetRowCount() || (kind != Registry && kind != Registrar))
+        return;
+    const QString text = GetRowRawWhois(row, kind, true);
+    if (m_reader.isFailedLookupText(text))
+        return;
+    const bool registry = kind == Registry;
+    const QString server = parseServer(row, kind, text);
+    const bool keepNameServers =
+        GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Find Name Servers on DNS Check"),
+                      0) != 0;
+    const WhoisRowValues v = m_reader.readRowValues(text, server, registry, !keepNameServers);
+
+    if (registry && v.availability) {
+        m_table.SetString(row, Col::Availability, *v.availability);
+        m_table.SetValue(row, Col::RegistrarExpiry, OleVariant());
+        if (EqualsNoCase(*v.availability, u"Available"))
+            m_table.SetValue(row, Col::RegistryExpiry, OleVariant());
+    } else if (registry) {
+        m_table.SetValue(row, Col::RegistrarExpiry, OleVariant());
+    }
+    const auto putDate = [&](const std::optional<OleDateTime>& date, const QString& column) {
+        if (date)
+            m_table.SetDate(row, column, *date);
+    };
+    putDate(v.expiry, registry ? Col::RegistryExpiry : Col::RegistrarExpiry);
+    putDate(v.created, Col::CreatedOn);
+    putDate(v.updated, Col::LastUpdate);
+    putDate(v.deleted, Col::DeletionDate);
+    if (registry)
+        putDate(v.registryCreated, Col::RegistryCreated);
+
+    // Found-value rule: a registry reply writes every column, a registrar
+    // reply only what it found.
+    const auto put = [&](const QString& column, const QString& value) {
+        if (registry || !value.isEmpty())
+            m_table.SetString(row, column, value);
+    };
+    put(Col::Registrar, v.registrar);
+    QString status = v.status;
+    if (!registry && !status.isEmpty())
+        status = mergeStatus(status, m_table.GetString(row, Col::Status));
+    put(Col::Status, status);
+    put(Col::Owner, v.owner);
+    put(Col::Organization, v.organization);
+    put(Col::OwnerCountry, v.country);
+    put(Col::AdminEmail, v.adminEmail);
+    put(Col::TechEmail, v.techEmail);
+    put(Col::BillingEmail, v.billingEmail);
+    put(Col::RegistrantEmail, v.registrantEmail);
+    put(Col::Id, v.id);
+    put(Col::AdminPhone, v.adminPhone);
+    put(Col::Address, v.address);
+    m_table.SetString(row, Col::WhoisServer, server);
+    if (!keepNameServers) {
+        for (int i = 1; i <= 8; ++i)
+            put(Col::NameServer(i),
+                i <= v.nameServers.size() ? v.nameServers.at(i - 1) : QString());
+    }
+}
+
+QString WhoisRowStore::parseServer(int row, int kind, const QString& text)
+{
+    const QString registryServer = m_reader.registryServer(m_table.GetString(row, Col::Domain));
+    if (kind == Registry)
+        return registryServer;
+    QString server = m_reader.registrarServer(GetRowRawWhois(row, Registry, true), registryServer);
+    if (server.isEmpty() && ExtractBetween(text, kMarkerStart, QStringLiteral("]"), server))
+        server = server.trimmed();
+    return server;
+}
+
+QString WhoisRowStore::GetRowRawWhois(int row, int kind, bool clean)
+{
+    if (row < 0 || row >= m_table.GetRowCount())
+        return QString();
+    QString registry = m_table.GetString(row, Col::RegistryWhois);
+    QString registrar = m_table.GetString(row, Col::RegistrarWhois);
+    if (clean) {
+        const QString registryServer = m_reader.registryServer(m_table.GetString(row, Col::Domain));
+        registry = m_reader.cleanText(registry, registryServer);
+        registrar =
+            m_reader.cleanText(registrar, m_reader.registrarServer(registry, registryServer));
+    }
+    switch (kind) {
+    case Registry:
+        return registry;
+    case Registrar:
+        return registrar;
+    case RegistrarElseRegistry:
+        return registrar.isEmpty() ? registry : registrar;
+    case RegistryElseRegistrar:
+        return registry.isEmpty() ? registrar : registry;
+    case Combined:
+        if (!registry.isEmpty() && !registrar.isEmpty())
+            return registry + QStringLiteral("\r\n\r\n------\r\n\r\n") + registrar;
+        return registry + registrar;
+    default:
+        return QString();
+    }
+}
+
+QString WhoisRowStore::GetRawWhoisText(const QString& domain, int kind, bool clean)
+{
+    return GetRowRawWhois(m_table.FindDomainRow(domain), kind, clean);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+class CBINDomainManagerData;
+class WhoisTextReader;
+
+/// Stores whois and RDAP replies into the rows of a domain table and fills
+/// the registration columns from them.
+///
+/// A registry reply (kind 1) and a registrar reply (kind 2) write the same
+/// columns, so that the registrar's values win where it has any and the
+/// registry's stay where it has none: a registry reply writes every text
+/// column (empty when nothing was found), a registrar reply only the values
+/// it found; dates are written only when found. A failed lookup is recorded
+/// (raw text and lookup time) without touching the values already stored.
+class WhoisRowStore final
+{
+public:
+    /// Which raw text of a row is meant.
+    enum RawWhoisKind
+    {
+        Combined = 0,
+        Registry = 1,
+        Registrar = 2,
+        RegistrarElseRegistry = 3,
+        RegistryElseRegistrar = 4,
+    };
+
+    WhoisRowStore(CBINDomainManagerData& table, WhoisTextReader& reader);
+
+    /// Stores the reply of kind 1 or 2 into the row, stamps "Lookedup",
+    /// parses it and compares it with the previous reply of the same kind.
+    /// 0 when stored; -1 for a row outside the table, a write-protected row
+    /// or another kind (the row is then left as it was).
+    int StoreWhoisText(int row, const QString& reply, const QString& server, int kind);
+    /// Fills the row's registration columns from its stored text of the kind.
+    void ParseWhoisIntoRow(int row, const QString& domain, int kind);
+    /// The row's raw text of a `RawWhoisKind`, with `clean` cut by the
+    /// cleanup markers of the servers concerned; "" for a row outside.
+    QString GetRowRawWhois(int row, int kind, bool clean);
+    /// The same for the row of a domain; "" when the domain is absent.
+    QString GetRawWhoisText(const QString& domain, int kind, bool clean);
+
+    /// The server whose settings read the row's reply of the kind: the
+    /// registry server, else the registrar server the registry text refers
+    /// to, else the one named by a registrar-API marker in `text`.
+    QString parseServer(int row, int kind, const QString& text);
+
+    /// The marker a registrar web-API reply carries on a line of its own to
+    /// name the registrar's whois server.
+    static QString ApiProfileMarker(const QString& server);
+
+private:
+    CBINDomainManagerData& m_table;
+    WhoisTextReader& m_reader;
+};

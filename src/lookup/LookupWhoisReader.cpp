@@ -1,0 +1,240 @@
+#include "lookup/LookupWhoisReader.h"
+
+#include "foundation/DateParser.h"
+#include "foundation/HtmlHelpers.h"
+#include "foundation/StringListUtils.h"
+#include "lookup/BuiltInTokenList.h"
+#include "lookup/WhoisAvailability.h"
+#include "lookup/WhoisFieldExtractor.h"
+#include "lookup/WhoisReferral.h"
+#include "lookup/WhoisReply.h"
+#include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisServerTable.h"
+#include "lookup/WhoisTokenLanguage.h"
+#include "lookup/WhoisTokenSettings.h"
+#include "lookup/WhoisWords.h"
+
+namespace Key = WhoisTokenKeys;
+namespace List = BuiltInTokenListNumber;
+
+namespace {
+
+QString key(const char16_t* k)
+{
+    return QString::fromUtf16(k);
+}
+
+/// The date of an RDAP event ("registration", "expiration", "last
+/// changed"), which an RDAP reply gives in a form of its own.
+std::optional<OleDateTime> rdapEventDate(const QString& text, const char16_t* tokenKey)
+{
+    const char* action = nullptr;
+    if (key(tokenKey) == key(Key::kCreatedDateToken))
+        action = "registration";
+    else if (key(tokenKey) == key(Key::kExpiryDateToken))
+        action = "expiration";
+    else if (key(tokenKey) == key(Key::kUpdatedDateToken))
+        action = "last changed";
+    if (!action)
+        return std::nullopt;
+    QString value;
+    const QString start = QStringLiteral("events:eventAction: ") + QLatin1String(action) +
+                          QStringLiteral("\nevents:eventDate: ");
+    // The stored text is trimmed: its last line has no line feed.
+    if (!ExtractBetweenRaw(text + u'\n', start, QStringLiteral("\n"), value))
+        return std::nullopt;
+    OleDateTime date;
+    DateOrderHint hint;
+    if (!ParseDate(value, date, hint))
+        return std::nullopt;
+    return date;
+}
+
+/// Reads the dates of one reply in order, each with the order hint the
+/// earlier ones settled.
+class DateReader
+{
+public:
+    DateReader(const WhoisFieldExtractor& fields, const WhoisReply& reply, const QString& server,
+               QString hint)
+        : m_fields(fields), m_reply(reply), m_server(server), m_hint(std::move(hint))
+    {
+    }
+
+    std::optional<OleDateTime> read(const char16_t* tokenKey, int list, bool rdapEvents)
+    {
+        if (rdapEvents && m_reply.isRdap()) {
+            if (auto date = rdapEventDate(m_reply.text(), tokenKey))
+                return date;
+        }
+        const QString value = m_fields.ExtractWhoisField(m_reply, m_server, key(tokenKey), list);
+        OleDateTime date;
+        if (!ParseDate(value, date, m_hint))
+            return std::nullopt;
+        return date;
+    }
+    const QString& hint() const { return m_hint; }
+
+private:
+    const WhoisFieldExtractor& m_fields;
+    const WhoisReply& m_reply;
+    const QString& m_server;
+    QString m_hint;
+};
+
+} // namespace
+
+LookupWhoisReader::LookupWhoisReader(std::shared_ptr<WhoisTokenSettings> settings,
+                                     std::shared_ptr<WhoisServerTable> servers)
+    : m_settings(std::move(settings)), m_servers(std::move(servers))
+{
+}
+
+std::shared_ptr<LookupWhoisReader> LookupWhoisReader::current()
+{
+    return std::make_shared<LookupWhoisReader>(nullptr, nullptr);
+}
+
+std::shared_ptr<WhoisTokenSettings> LookupWhoisReader::settings() const
+{
+    return m_settings ? m_settings : WhoisTokenSettings::current();
+}
+
+QString LookupWhoisReader::registryServer(const QString& domain)
+{
+    return (m_servers ? m_servers : WhoisServerTable::current())->GetWhoisServerForDomain(domain);
+}
+
+QString LookupWhoisReader::registrarServer(const QString& registryText,
+                                           const QString& registryServer)
+{
+    return WhoisReferral(settings()).GetRegistrarWhoisServer(registryText, registryServer);
+}
+
+QString LookupWhoisReader::cleanText(const QString& text, const QString& server)
+{
+    QString copy = text;
+    return WhoisFieldExtractor(settings()).ApplyCleanupTokens(copy, server);
+}
+
+bool LookupWhoisReader::isFailedLookupText(QStringView text) const
+{
+    return WhoisAvailability::IsFailedLookupText(text) || WhoisAvailability::IsRefusedQuery(text);
+}
+
+namespace {
+
+std::optional<QString> decideAvailability(const WhoisReply& reply, const QString& server,
+                                          const std::shared_ptr<WhoisTokenSettings>& settings)
+{
+    const QString& text = reply.text();
+    if (text.contains(u"resolves to an IP Address"))
+        return QStringLiteral("NA [Resolves]");
+    if (!WhoisAvailability::CanDecideAvailability(text))
+        return std::nullopt;
+    if (reply.isRdap()) {
+        return text.contains(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
+                                                            : QStringLiteral("NA");
+    }
+    WhoisAvailability judge(settings);
+    if (settings->searchToken(server).isEmpty()) {
+        return judge.MatchesNotFoundPhrases(text, server) ? QStringLiteral("Available")
+                                                          : QStringLiteral("Setup Error");
+    }
+    return judge.IsDomainRegistered(text, server) ? QStringLiteral("NA")
+                                                  : QStringLiteral("Available");
+}
+
+QString rdapRegistrar(const QString& text)
+{
+    QString name;
+    ExtractValueAfterTokenPair(
+        text + u'\n', name, QStringLiteral("entities:roles: registrar"),
+        QStringLiteral("entities:roles: "),
+        QStringLiteral("entities:vcardArray: fn\nentities:vcardArray: text\nentities:vcardArray: "),
+        QStringLiteral("\n"));
+    return name;
+}
+
+} // namespace
+
+WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QString& server,
+                                                bool registryReply, bool withNameServers)
+{
+    const std::shared_ptr<WhoisTokenSettings> tokens = settings();
+    const WhoisReply reply(text);
+    const WhoisFieldExtractor fields(tokens);
+    WhoisRowValues v;
+    if (registryReply)
+        v.availability = decideAvailability(reply, server, tokens);
+
+    const QString stored = tokens->dateFormat(server);
+    DateReader dates(fields, reply, server, stored);
+    v.expiry = dates.read(Key::kExpiryDateToken, List::kExpiryDate, true);
+    v.created = dates.read(Key::kCreatedDateToken, List::kCreatedDate, true);
+    v.updated = dates.read(Key::kUpdatedDateToken, List::kUpdatedDate, true);
+    v.deleted = dates.read(Key::kDeletionDateToken, List::kDeletionDate, true);
+    if (registryReply)
+        v.registryCreated = dates.read(Key::kCreatedDateToken, List::kCreatedDate, true);
+    // A server learns its day/month order from the first date that settles it.
+    if (!dates.hint().isEmpty() && dates.hint().compare(stored, Qt::CaseInsensitive) != 0)
+        WhoisServerSettings(tokens->store()).SetServerDateFormat(server, dates.hint());
+
+    v.registrar =
+        reply.isRdap()
+            ? rdapRegistrar(text)
+            : fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
+    fields.ExtractWhoisStatus(reply, server, v.status);
+    v.owner = fields.ExtractWhoisOwner(reply, server);
+    v.organization =
+        fields.ExtractWhoisField(reply, server, key(Key::kOrganizationToken), List::kOrganization);
+    v.country = fields.ExtractWhoisField(reply, server, key(Key::kCountryToken), List::kCountry);
+    v.adminEmail =
+        fields.ExtractWhoisEmail(reply, server, key(Key::kAdminEmailToken), List::kAdminEmail);
+    v.techEmail =
+        fields.ExtractWhoisEmail(reply, server, key(Key::kTechEmailToken), List::kTechEmail);
+    v.billingEmail =
+        fields.ExtractWhoisEmail(reply, server, key(Key::kBillingEmailToken), List::kBillingEmail);
+    v.registrantEmail = fields.ExtractWhoisEmail(reply, server, key(Key::kRegistrantEmailToken),
+                                                 List::kRegistrantEmail);
+    v.id = fields.ExtractWhoisField(reply, server, key(Key::kDomainIdToken), List::kDomainId);
+    v.adminPhone = fields.ExtractWhoisPhone(reply, server, key(Key::kAdminPhoneToken),
+                                            List::kAdminPhone, List::kAdminEmail);
+    v.address = fields.ExtractMultiLineField(reply, server, key(Key::kRegistrantAddressToken),
+                                             List::kRegistrantAddress);
+    if (withNameServers)
+        fields.ExtractNameServers(reply, server, v.nameServers);
+    return v;
+}
+
+WhoisChangeValues LookupWhoisReader::readChangeValues(const QString& text, const QString& server)
+{
+    const std::shared_ptr<WhoisTokenSettings> tokens = settings();
+    const WhoisReply reply(text);
+    const WhoisFieldExtractor fields(tokens);
+    WhoisChangeValues v;
+    DateReader dates(fields, reply, server, tokens->dateFormat(server));
+    v.expiry = dates.read(Key::kExpiryDateToken, List::kExpiryDate, false)
+                   .value_or(OleDateTime::invalid());
+    v.created = dates.read(Key::kCreatedDateToken, List::kCreatedDate, false)
+                    .value_or(OleDateTime::invalid());
+    v.updated = dates.read(Key::kUpdatedDateToken, List::kUpdatedDate, false)
+                    .value_or(OleDateTime::invalid());
+    v.registrar =
+        fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
+    v.status = fields.ExtractWhoisField(reply, server, key(Key::kStatusToken), List::kStatus);
+    StripEppStatusLinks(v.status);
+    v.owner = fields.ExtractWhoisField(reply, server, key(Key::kOwnerToken), List::kOwner);
+    v.adminEmail =
+        fields.ExtractWhoisEmail(reply, server, key(Key::kAdminEmailToken), List::kAdminEmail);
+    v.registrantEmail = fields.ExtractWhoisEmail(reply, server, key(Key::kRegistrantEmailToken),
+                                                 List::kRegistrantEmail);
+    QStringList names;
+    fields.ExtractNameServers(reply, server, names);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString& name : names)
+        v.nameServers += name + QLatin1Char(',');
+    return v;
+}

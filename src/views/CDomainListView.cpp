@@ -1,0 +1,354 @@
+#include "views/CDomainListView.h"
+
+#include "domaindata/CKestravaDoc.h"
+#include "lookup/TrimCharacters.h"
+#include "platform/ProfileStore.h"
+#include "shell/CTarnwickFrame.h"
+#include "uikit/CXTHeaderCtrlEx.h"
+#include "uikit/ListFontSettings.h"
+#include "views/CXTPHeaderCtrlThemeContent.h"
+#include "views/DomainStateImages.h"
+#include "views/DomainViewTable.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kColors = QStringLiteral("Colors");
+const QString kColumns = QStringLiteral("Columns");
+constexpr int kDefaultViewId = 32800;
+constexpr int kContextMenu = 145;
+constexpr int kDoubleClickCommand = 32936;
+
+QString defaultSpec()
+{
+    return QStringLiteral("#:w70f,Domain:w110,Registry Expiry:w110,Registrar Expiry:w110,"
+                          "Created On:w90,Last Update:w90,Whois Server:w200,LookedUp:w150f");
+}
+
+bool isExpiryState(int state)
+{
+    return state == 0 || state == 1 || state == 9 || state == 10;
+}
+
+bool isAvailableState(int state)
+{
+    return state == 4 || state == 5;
+}
+
+/// Old search-engine columns are renamed and dropped, and the old "#"
+/// width is widened; true when the stored spec had to change.
+bool MigrateViewColumns(ProfileStore& store, const QString& section)
+{
+    QString text = store.readString(section, kColumns);
+    if (text.isEmpty())
+        return false;
+    text.replace(QStringLiteral("Live "), QStringLiteral("Bing "));
+    text.replace(QStringLiteral("Yahoo "), QStringLiteral("Blekko "));
+    store.writeString(section, kColumns, text);
+
+    bool changed = false;
+    QStringList kept;
+    for (const QString& item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (item.compare(QStringLiteral("#:w50f"), Qt::CaseInsensitive) == 0) {
+            kept.append(QStringLiteral("#:w70f"));
+            changed = true;
+        } else if (item.contains(QStringLiteral("blekko"), Qt::CaseInsensitive)) {
+            changed = true;
+        } else {
+            kept.append(item);
+        }
+    }
+    if (!changed)
+        return false;
+    store.writeString(section, kColumns, TrimCharacters(kept.join(QLatin1Char(',')), u"\r\n\t ,"));
+    return true;
+}
+
+} // namespace
+
+CDomainListView::CDomainListView(QWidget* parent) : CXTListViewEx(parent)
+{
+    setColorsFixed(true);
+    SetDefaultColumns(defaultSpec());
+    SetAvailableColumns(GetDomainColumnCatalogSpec());
+    listModel().setImageList(MakeDomainStateImages());
+}
+
+CDomainListView::~CDomainListView() = default;
+
+void CDomainListView::SetDocument(CKestravaDoc* document)
+{
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_document = document;
+    if (document)
+        connect(document, &CTarnwickDoc::viewsUpdated, this,
+                [this](ViewUpdateHint hint, qint64 number) { OnUpdate(hint, number); });
+}
+
+void CDomainListView::OnInitialUpdate()
+{
+    CXTListViewEx::OnInitialUpdate();
+    OnUpdate(ViewUpdateHint::All, 0);
+    SelectView(profileStore().readInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
+    if (profileStore().readInt(kSettings, QStringLiteral("Remember Sort Settings"), 0) != 0)
+        RestoreSortSettings();
+}
+
+void CDomainListView::OnUpdate(ViewUpdateHint hint, qint64 number)
+{
+    if (!m_document)
+        return;
+    m_stateCache.clear();
+    switch (hint) {
+    case ViewUpdateHint::All:
+        // A full update this view sent itself after a selection change
+        // would only undo the sort arrow the user just set.
+        if (m_sendingUpdate)
+            return;
+        SetItemCount(int(m_document->domainData().viewSids().size()));
+        OnRowSelected(GetSingleSelection());
+        clearSortIndicator();
+        OfferAllColumns();
+        break;
+    case ViewUpdateHint::Row:
+        if (number >= 0 && number < GetItemCount())
+            listModel().refreshRows(int(number), int(number));
+        break;
+    case ViewUpdateHint::Domain:
+        RedrawVisibleRows();
+        break;
+    case ViewUpdateHint::FinderEntry:
+        break;
+    }
+}
+
+void CDomainListView::SetProfileSection(const QString& name)
+{
+    if (!GetSectionName().isEmpty() && GetSectionName().compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    if (!m_document)
+        return;
+    const int view = FindDomainView(name);
+    if (view < 0)
+        return;
+    MigrateViewColumns(profileStore(), name);
+    CXTListViewEx::SetProfileSection(name);
+    SetDefaultColumns(QString::fromUtf16(DomainViewTable()[size_t(view)].defaultColumns));
+    OfferAllColumns();
+    // Only the columns change: the rows and the selection stay.
+    const std::vector<RowRange> selected = selectedRanges();
+    const int current = currentIndex().row();
+    ApplyColumnLayout();
+    m_stateCache.clear();
+    SetItemCount(int(m_document->domainData().viewSids().size()));
+    if (GetColumnCount() > 0 && !selected.empty()) {
+        selectRows(selected, RowSelection::Replace);
+        if (current >= 0 && current < GetItemCount())
+            selectionModel()->setCurrentIndex(listModel().index(current, 0),
+                                              QItemSelectionModel::NoUpdate);
+    }
+    clearSortIndicator();
+}
+
+int CDomainListView::ApplyTheme()
+{
+    LoadRowColors(true);
+    LoadColorsAndFont(true);
+    return CXTListViewEx::ApplyTheme();
+}
+
+void CDomainListView::SetupColumns()
+{
+    setMenuResource(kContextMenu);
+    setDoubleClickCommand(kDoubleClickCommand);
+    setShowGrid(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    headerCtrl().setThemeContent(std::make_unique<CXTPHeaderCtrlThemeContent>());
+}
+
+void CDomainListView::OnRowSelected(int)
+{
+    if (!m_document)
+        return;
+    const int count = GetSelectedCount();
+    if (count == 1) {
+        QString domain;
+        if (!GetSelectedCellText(QStringLiteral("Domain"), domain))
+            return;
+        const QString current = m_document->domainData().GetPivot();
+        if (!current.isEmpty() && current.compare(domain, Qt::CaseInsensitive) == 0)
+            return;
+        m_document->SetSelectedDomain(domain);
+    } else if (count > 1) {
+        m_document->SetSelectedDomain(MultipleSelectedText());
+    } else {
+        if (GetItemCount() > 0)
+            return;
+        m_document->SetSelectedDomain(CKestravaDoc::NoDomainSelectedText());
+    }
+    m_sendingUpdate = true;
+    m_document->UpdateAllViews(ViewUpdateHint::All);
+    m_sendingUpdate = false;
+}
+
+QString CDomainListView::GetCellText(int row, int column)
+{
+    QString caption;
+    if (!m_document || !GetColumnTitle(column, caption))
+        return QString();
+    QString text;
+    m_document->GetCellDisplayText(row, caption, text);
+    return text;
+}
+
+int CDomainListView::rowState(int row)
+{
+    const auto found = m_stateCache.constFind(row);
+    if (found != m_stateCache.constEnd())
+        return *found;
+    QString caption;
+    int state = -1;
+    if (m_document && GetColumnTitle(0, caption))
+        state = m_document->GetRowState(row, caption);
+    m_stateCache.insert(row, state);
+    return state;
+}
+
+int CDomainListView::GetCellImage(int row, int column)
+{
+    if (!m_document || column != 0 || GetColumnCount() == 0)
+        return -1;
+    const int state = rowState(row);
+    if (!isRowSelected(row))
+        return state;
+    return state < 0 ? kSelectedNoStateImage : state + kSelectedImageOffset;
+}
+
+const ListColourRecord* CDomainListView::GetRowColors(int row)
+{
+    if (!isEnabled())
+        return nullptr;
+    if (!isRowSelected(row)) {
+        const int state = rowState(row);
+        if (isExpiryState(state))
+            return &m_expiry;
+        if (isAvailableState(state))
+            return &m_available;
+    }
+    return row % 2 == 0 ? &m_odd : &m_even;
+}
+
+void CDomainListView::LoadColorsAndFont(bool redraw)
+{
+    LogFont font;
+    std::uint32_t textColour = 0;
+    LoadFontSettings(profileStore(), font, QStringLiteral("Domain Table Font"), textColour);
+    setListFont(FontFromLogFont(font));
+    if (redraw)
+        RedrawVisibleRows();
+}
+
+void CDomainListView::LoadRowColors(bool redraw)
+{
+    const ProfileStore& store = profileStore();
+    const auto colour = [&store](const char16_t* key, Colorref fallback) {
+        return Colorref(store.readInt(kColors, QString::fromUtf16(key), int(fallback)));
+    };
+    m_available.set(colour(u"Available Domain Row Background", 14745568),
+                    colour(u"Available Domain Row Text", 0));
+    m_expiry.set(colour(u"Expiry Highlight Background", 15461375),
+                 colour(u"Expiry Highlight Text", 0));
+    if (colour(u"Use Custom Domain List Colors", 0) != 0) {
+        m_odd.set(colour(u"Odd Domain Row Background", 16775409),
+                  colour(u"Odd Domain Row Text", 0));
+        m_even.set(colour(u"Even Domain Row Background", 16777215),
+                   colour(u"Even Domain Row Text", 0));
+    } else {
+        const QPalette palette = QGuiApplication::palette();
+        m_odd.set(ColorrefFromColor(palette.color(QPalette::Base)),
+                  ColorrefFromColor(palette.color(QPalette::Text)));
+        m_even.set(ColorrefFromColor(palette.color(QPalette::AlternateBase)),
+                   ColorrefFromColor(palette.color(QPalette::Text)));
+    }
+    if (redraw)
+        RedrawVisibleRows();
+}
+
+void CDomainListView::SelectView(int commandId)
+{
+    const QString name = GetDomainViewName(commandId);
+    if (name.isEmpty())
+        return;
+    SaveColumnLayout();
+    SetProfileSection(name);
+    LoadColorsAndFont(true);
+    profileStore().writeInt(kSettings, QStringLiteral("Domain View ID"), commandId);
+}
+
+bool CDomainListView::SortByColumn(int column, bool ascending)
+{
+    if (!m_document)
+        return false;
+    const QString lock = profileStore().readString(kSettings, QStringLiteral("Lock Column Sort"));
+    if (lock.compare(QStringLiteral("asc"), Qt::CaseInsensitive) == 0)
+        ascending = true;
+    else if (lock.compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0)
+        ascending = false;
+    headerCtrl().setSortState(column, ascending);
+    QString caption;
+    GetColumnTitle(column, caption);
+    m_document->SortByColumn(caption, ascending);
+    afterSort();
+    profileStore().writeString(kSettings, QStringLiteral("Last Sort Column"), caption);
+    profileStore().writeInt(kSettings, QStringLiteral("Last Sort Column Dir"), ascending ? 1 : 0);
+    return true;
+}
+
+bool CDomainListView::RestoreSortSettings()
+{
+    const bool ascending =
+        profileStore().readInt(kSettings, QStringLiteral("Last Sort Column Dir"), 0) != 0;
+    const QString name = profileStore().readString(kSettings, QStringLiteral("Last Sort Column"));
+    if (name.isEmpty() || !m_document)
+        return false;
+    const int column = FindColumn(name);
+    if (column >= 0) {
+        SortByColumn(column, ascending);
+        headerCtrl().setSortState(column, ascending);
+        return true;
+    }
+    m_document->SortByColumn(name, ascending);
+    afterSort();
+    return false;
+}
+
+void CDomainListView::OfferAllColumns()
+{
+    SetAvailableColumns(GetDomainColumnCatalogSpec());
+}
+
+void CDomainListView::paintEvent(QPaintEvent* event)
+{
+    // Each row's state is worked out once per paint, for its image and
+    // both of its colours; the data may have changed since the last paint.
+    m_stateCache.clear();
+    CXTListViewEx::paintEvent(event);
+}
+
+void CDomainListView::afterSort()
+{
+    m_stateCache.clear();
+    RedrawVisibleRows();
+    RefreshMainFrameViews(-1);
+    const std::vector<RowRange> ranges = selectedRanges();
+    OnRowSelected(ranges.empty() ? -1 : ranges.front().first);
+}
+
+void CDomainListView::clearSortIndicator()
+{
+    headerCtrl().setSortState(-1, false);
+}

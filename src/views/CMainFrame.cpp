@@ -1,0 +1,702 @@
+#include "views/CMainFrame.h"
+
+#include "domaindata/CKestravaDoc.h"
+#include "foundation/Folders.h"
+#include "lookup/CWhoisLookup.h"
+#include "lookup/LookupEngine.h"
+#include "lookup/LookupResultHandler.h"
+#include "lookup/LookupWhoisReader.h"
+#include "lookup/RegistrarAliases.h"
+#include "lookup/WhoisDefaults.h"
+#include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisServerTable.h"
+#include "platform/Clock.h"
+#include "platform/RegistryProfile.h"
+#include "platform/UiServices.h"
+#include "services/RegistrarDispatch.h"
+#include "services/RegistrarName.h"
+#include "shell/CTarnwickApp.h"
+#include "shell/CommandRegistry.h"
+#include "shell/KestravaProjectDocument.h"
+#include "uikit/CTWSplitterWnd.h"
+#include "views/CDomainListView.h"
+#include "views/DomainViewTable.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+constexpr int kDefaultViewId = 32800;
+constexpr int kCaptionHeight = 22;
+constexpr int kAlphabetCommand = 32871;
+constexpr int kAlphabetItems = 28;
+
+struct ViewCommand
+{
+    int id;
+    const char* menuText;
+    int comboIndex;
+};
+
+constexpr ViewCommand kViewCommands[] = {
+    {32800, "Domain &Dates", 0},
+    {32801, "Domain C&ontacts", 3},
+    {32802, "&Registrar Information", 1},
+    {32803, "&Network Related Data", 2},
+    {32807, "Custom - &A", 4},
+    {32808, "Custom - &B", 5},
+    {32809, "Custom - &C", 6},
+};
+// View commands without a menu entry of their own: they show the first view.
+constexpr int kHiddenViewCommands[] = {32804, 32805, 32806, 32941, 32942};
+
+struct PaneCommand
+{
+    int command;
+    int pane;
+};
+constexpr PaneCommand kPaneCommands[] = {
+    {32814, CMainFrame::kLookupQueuePane},
+    {32813, CMainFrame::kDomainPadPane},
+    {32812, CMainFrame::kCategoryPane},
+    {32874, CMainFrame::kDatePickerPane},
+};
+
+struct StatusPaneSpec
+{
+    int id;
+    const char* text;
+    int width;
+    const char* tip;
+};
+constexpr StatusPaneSpec kStatusPanes[] = {
+    {CMainFrame::IconPane, "", 24, ""},
+    {CMainFrame::DatabaseTypePane, "NA", 70, "Database Type"},
+    {CMainFrame::TotalDomainsPane, "NA", 70, "Total Domains In Display"},
+    {CMainFrame::DisplayedDomainsPane, "NA", 90, "Displayed Domains"},
+    {CMainFrame::QueuedPane, "NA", 70, "Domains Queued For Lookups"},
+    {CMainFrame::ConnectionsPane, "W:0 D:0", 90, "Connection Status\nW:Whois, D:DNS"},
+};
+
+// Lookup commands of the classic menu; the engine decides what each does.
+struct LookupMenuItem
+{
+    int id;
+    const char* text;
+};
+constexpr LookupMenuItem kLookupItems[] = {
+    {32782, "&Whois Lookup (Selected)"},
+    {32783, "Whois Lookup (&All)"},
+    {32784, "&DNS Lookup (Selected)"},
+    {32785, "DNS Lookup (A&ll)"},
+};
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : CTarnwickFrame(parent)
+{
+    // Reading the TLD list writes the built-in one on a first run.
+    if (const auto table = WhoisServerTable::current()) {
+        QStringList tlds;
+        table->LoadWhoisTldList(tlds, true);
+    }
+    WhoisServerSettings::current().SeedServerConnectionLimits(
+        QString::fromUtf16(WhoisDefaults::kDefaultIpWhoisServer), 5, 1);
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_engine)
+        m_engine->shutDown(std::chrono::seconds(3));
+    if (CKestravaDoc* doc = document())
+        doc->setFrame(nullptr);
+}
+
+KestravaProjectDocument* CMainFrame::project() const
+{
+    return dynamic_cast<KestravaProjectDocument*>(GetActiveDocument());
+}
+
+CKestravaDoc* CMainFrame::document() const
+{
+    KestravaProjectDocument* p = project();
+    return p ? &p->document() : nullptr;
+}
+
+bool CMainFrame::OnCreateClient()
+{
+    LookupEngine::Setup setup;
+    setup.mailbox = workerMailbox();
+    m_engine = std::make_unique<LookupEngine>(*this, *this, std::move(setup), this);
+    m_whoisReader = LookupWhoisReader::current();
+    m_results = std::make_unique<LookupResultHandler>(*this, *m_whoisReader);
+
+    m_outer = new CTWSplitterWnd(Qt::Vertical, this);
+    m_outer->setObjectName(QStringLiteral("outerSplitter"));
+    m_listView = new CDomainListView(m_outer);
+    m_detailSplitter = new CTWSplitterWnd(Qt::Vertical, m_outer);
+    m_detailSplitter->SetProfileKey(QStringLiteral("DetailView Splitter"));
+    m_caption = new QLabel(CKestravaDoc::NoDomainSelectedText(), m_detailSplitter);
+    m_caption->setObjectName(QStringLiteral("captionBar"));
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setTextFormat(Qt::PlainText);
+    QFont captionFont = m_caption->font();
+    captionFont.setPixelSize(18);
+    m_caption->setFont(captionFont);
+    m_caption->setMinimumHeight(0);
+    applyCaptionColours();
+    // The detail tabs take this place once they exist.
+    auto* detailHost = new QWidget(m_detailSplitter);
+    detailHost->setObjectName(QStringLiteral("detailHost"));
+    setCentralWidget(m_outer);
+    setOuterSplitter(m_outer);
+
+    m_outer->LoadPaneSizes();
+    m_detailSplitter->setSizes({kCaptionHeight, 1000});
+    m_detailSplitter->handle(1)->setEnabled(false);
+    m_detailSplitter->setHandleWidth(0);
+
+    if (CKestravaDoc* doc = document()) {
+        project()->setFrame(this);
+        doc->setWhoisReader(m_whoisReader);
+        doc->setRegistrarAlias([](const QString& name) {
+            return RegistrarAliases::current().GetRegistrarAlias(name);
+        });
+        m_listView->SetDocument(doc);
+    }
+    m_listView->OnCreate();
+    createStatusPanes();
+    return true;
+}
+
+bool CMainFrame::OnCreate()
+{
+    if (m_listView)
+        m_listView->OnInitialUpdate();
+    SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
+    if (GetProfileInt(kSettings, QStringLiteral("Run Count"), 0) == 0) {
+        PostCommand(32814);
+        PostCommand(32813);
+    }
+    if (GetProfileInt(kSettings, QStringLiteral("Prevent Hidden Data Panel"), 1) != 0)
+        preventHiddenDataPanel();
+    StopFrameTimer();
+    StartLookupTimer();
+    m_listView->setFocus();
+    return true;
+}
+
+void CMainFrame::preventHiddenDataPanel()
+{
+    const QList<int> sizes = m_outer->sizes();
+    if (sizes.size() != 2 || (sizes[0] != 0 && sizes[1] != 0))
+        return;
+    const int total = sizes[0] + sizes[1];
+    // Before the window is shown the splitter has no height of its own yet.
+    const int half = (total > 0 ? total : 2 * 200) / 2;
+    m_outer->setSizes({half, std::max(total - half, half)});
+}
+
+void CMainFrame::applyCaptionColours()
+{
+    const QPalette app = palette();
+    QPalette caption = m_caption->palette();
+    caption.setColor(QPalette::Window, app.color(QPalette::AlternateBase));
+    caption.setColor(QPalette::WindowText, app.color(QPalette::Text));
+    m_caption->setAutoFillBackground(true);
+    m_caption->setPalette(caption);
+    m_caption->setStyleSheet(QStringLiteral("QLabel#captionBar { border: 1px solid white; }"));
+}
+
+void CMainFrame::createStatusPanes()
+{
+    for (const StatusPaneSpec& spec : kStatusPanes) {
+        auto* pane = new QLabel(QString::fromLatin1(spec.text), this);
+        pane->setObjectName(QStringLiteral("statusPane%1").arg(spec.id));
+        pane->setMinimumWidth(spec.width);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setToolTip(QString::fromLatin1(spec.tip));
+        statusBar()->addPermanentWidget(pane);
+        m_statusPanes.insert(spec.id, pane);
+    }
+}
+
+void CMainFrame::setStatusPane(int paneId, const QString& text)
+{
+    if (QLabel* pane = m_statusPanes.value(paneId))
+        pane->setText(text);
+}
+
+QString CMainFrame::statusPaneText(int paneId) const
+{
+    const QLabel* pane = m_statusPanes.value(paneId);
+    return pane ? pane->text() : QString();
+}
+
+void CMainFrame::UpdateStatusPanes()
+{
+    const CKestravaDoc* doc = document();
+    if (!doc)
+        return;
+    setStatusPane(DatabaseTypePane, QStringLiteral("Flat File"));
+    setStatusPane(TotalDomainsPane, QString::number(doc->domainData().GetRowCount()));
+    setStatusPane(DisplayedDomainsPane,
+                  QString::number(qsizetype(doc->domainData().viewSids().size())));
+    setStatusPane(QueuedPane, QString::number(m_engine ? m_engine->queue().count() : 0));
+    setStatusPane(ConnectionsPane,
+                  QStringLiteral("W:%1").arg(m_engine ? m_engine->runningLookups().count() : 0));
+    setStatusPane(IconPane, QString());
+}
+
+QString CMainFrame::captionText() const
+{
+    return m_caption ? m_caption->text() : QString();
+}
+
+// Menus and commands.
+
+void CMainFrame::CreateMenus()
+{
+    CTarnwickFrame::CreateMenus();
+    registerViewCommands();
+    registerPaneCommands();
+    registerLookupCommands();
+    createStandardToolBar();
+}
+
+void CMainFrame::createStandardToolBar()
+{
+    CommandRegistry& c = commands();
+    m_standardBar = addToolBar(tr("Standard"));
+    m_standardBar->setObjectName(QStringLiteral("Standard"));
+    for (const int id : {57600, 57601, 2209})
+        m_standardBar->addAction(c.action(id));
+    m_standardBar->addSeparator();
+    for (const int id : {32782, 32784})
+        m_standardBar->addAction(c.action(id));
+    m_standardBar->addSeparator();
+    for (const int id : {32800, 32802, 32803, 32801})
+        m_standardBar->addAction(c.action(id));
+    m_standardBar->hide();
+}
+
+void CMainFrame::ShowStandardToolBar()
+{
+    if (!document() || !m_standardBar)
+        return;
+    m_standardBar->show();
+}
+
+QString CMainFrame::AlphabetGroupName(int item)
+{
+    if (item >= 0 && item < 26)
+        return QStringLiteral("Alpha ") + QChar(u'A' + item);
+    if (item == 26)
+        return QStringLiteral("Alpha #");
+    if (item == 27)
+        return QStringLiteral("all domains");
+    return QString();
+}
+
+void CMainFrame::OnAlphabetItem(int item)
+{
+    const QString group = AlphabetGroupName(item);
+    if (CKestravaDoc* doc = document(); doc && !group.isEmpty())
+        doc->SelectDomainGroup(group);
+}
+
+void CMainFrame::createAlphabetMenu(QMenu* view)
+{
+    // The classic form of the alphabet gallery: one item per letter, one for
+    // names starting with a digit and one for all domains.
+    QMenu* letters = view->addMenu(tr("Display &Letter"));
+    commands().action(kAlphabetCommand, tr("Display &Letter"));
+    for (int item = 0; item < kAlphabetItems; ++item) {
+        const QString text =
+            item < 26 ? QStringLiteral("Display all domains that start with the letter '%1'")
+                            .arg(QChar(u'A' + item))
+            : item == 26 ? QStringLiteral("Display all domains that start with a number")
+                         : QStringLiteral("Display all domains");
+        QAction* action = letters->addAction(text);
+        connect(action, &QAction::triggered, this, [this, item] { OnAlphabetItem(item); });
+    }
+}
+
+void CMainFrame::registerViewCommands()
+{
+    CommandRegistry& c = commands();
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    const auto checkCurrent = [this](int id) {
+        return [this, id](QAction& action) {
+            const QString name = GetDomainViewName(id);
+            action.setCheckable(true);
+            action.setChecked(m_listView && !name.isEmpty() &&
+                              name.compare(m_listView->GetSectionName(), Qt::CaseInsensitive) == 0);
+        };
+    };
+    for (const ViewCommand& item : kViewCommands) {
+        QAction* action = c.action(item.id, tr(item.menuText));
+        action->setCheckable(true);
+        view->addAction(action);
+        c.setHandler(item.id, [this, id = item.id] { SelectViewById(id); });
+        c.setUpdateHandler(item.id, checkCurrent(item.id));
+    }
+    for (const int id : kHiddenViewCommands) {
+        c.action(id);
+        c.setHandler(id, [this, id] { SelectViewById(id); });
+        c.setUpdateHandler(id, checkCurrent(id));
+    }
+    view->addSeparator();
+    createAlphabetMenu(view);
+    view->addSeparator();
+    connect(view, &QMenu::aboutToShow, &c, &CommandRegistry::updateAll);
+}
+
+void CMainFrame::registerPaneCommands()
+{
+    CommandRegistry& c = commands();
+    QMenu* view = menuBar()->findChild<QMenu*>();
+    for (QAction* a : menuBar()->actions())
+        if (a->text() == tr("&View"))
+            view = a->menu();
+    const std::pair<int, const char*> shown[] = {{32814, "&Lookup Queue"},
+                                                 {32813, "Domain &Scratch Pad"}};
+    for (const auto& [id, text] : shown)
+        view->addAction(c.action(id, tr(text)));
+    for (const PaneCommand& item : kPaneCommands) {
+        QAction* action = c.action(item.command);
+        action->setCheckable(true);
+        c.setHandler(item.command, [this, pane = item.pane] { togglePane(pane); });
+        c.setUpdateHandler(item.command, [this, pane = item.pane](QAction& a) {
+            const QDockWidget* dock = dockingPane(pane);
+            a.setChecked(dock && dock->isVisible());
+        });
+    }
+}
+
+void CMainFrame::registerLookupCommands()
+{
+    CommandRegistry& c = commands();
+    QMenu* lookups = menuBar()->addMenu(tr("&Lookups"));
+    for (const LookupMenuItem& item : kLookupItems) {
+        lookups->addAction(c.action(item.id, tr(item.text)));
+        c.setHandler(item.id, [this, id = item.id] {
+            if (m_engine)
+                m_engine->OnLookupCommand(id);
+        });
+        c.setUpdateHandler(item.id, [this](QAction& a) {
+            a.setEnabled(m_engine && m_engine->OnUpdateNeedsDomains());
+        });
+    }
+    connect(lookups, &QMenu::aboutToShow, &c, &CommandRegistry::updateAll);
+}
+
+void CMainFrame::togglePane(int paneId)
+{
+    QDockWidget* pane = dockingPane(paneId);
+    if (!pane)
+        return;
+    if (pane->isVisible()) {
+        pane->close();
+        return;
+    }
+    pane->show();
+    OnRefreshHint(paneId);
+}
+
+int CMainFrame::ViewComboIndex(int commandId)
+{
+    for (const ViewCommand& item : kViewCommands)
+        if (item.id == commandId)
+            return item.comboIndex;
+    return 0;
+}
+
+void CMainFrame::SelectViewById(int commandId)
+{
+    if (ViewComboIndex(commandId) == 0)
+        commandId = kDefaultViewId;
+    if (m_listView)
+        m_listView->SelectView(commandId);
+}
+
+// Panes.
+
+bool CMainFrame::CreateDockingPanes()
+{
+    QDockWidget* queue =
+        AddDockingPane(kLookupQueuePane, tr("Lookup Queue"), Qt::LeftDockWidgetArea);
+    QDockWidget* pad =
+        AddDockingPane(kDomainPadPane, tr("Domain Scratch Pad"), Qt::LeftDockWidgetArea);
+    queue->resize(250, 120);
+    pad->resize(250, 120);
+    tabifyDockWidget(queue, pad);
+    return true;
+}
+
+QWidget* CMainFrame::CreatePaneWindow(int paneId)
+{
+    if (paneId != kLookupQueuePane && paneId != kDomainPadPane)
+        return nullptr;
+    // The pane lists fill these in; until then the panes are empty lists.
+    auto* list = new QListWidget(this);
+    list->setObjectName(QStringLiteral("paneList%1").arg(paneId));
+    return list;
+}
+
+// Refresh and closing.
+
+int CMainFrame::OnRefreshHint(int hint)
+{
+    const CKestravaDoc* doc = document();
+    if (!doc)
+        return 0;
+    Q_UNUSED(hint);
+    if (m_caption) {
+        QString selected = doc->domainData().GetPivot().trimmed();
+        if (selected.isEmpty())
+            selected = CKestravaDoc::NoDomainSelectedText();
+        m_caption->setText(selected);
+    }
+    return 1;
+}
+
+bool CMainFrame::CanCloseFrame()
+{
+    return m_closeGuard.canClose(*this);
+}
+
+bool CMainFrame::IsBusy()
+{
+    return CTarnwickFrame::IsBusy() || (m_engine && m_engine->runningLookups().count() > 0);
+}
+
+bool CMainFrame::isBusy() const
+{
+    return const_cast<CMainFrame*>(this)->IsBusy();
+}
+
+bool CMainFrame::isLookupQueued(const QString& kind) const
+{
+    return m_engine && m_engine->IsLookupQueued(kind);
+}
+
+void CMainFrame::removeQueuedLookups(const QString& kind)
+{
+    if (m_engine)
+        m_engine->RemoveQueuedLookups(kind);
+}
+
+void CMainFrame::stopRunningLookups()
+{
+    if (m_engine)
+        m_engine->shutDown(std::chrono::seconds(3));
+}
+
+void CMainFrame::OnTimerTick(int timerId)
+{
+    CTarnwickFrame::OnTimerTick(timerId);
+    if (timerId == kLookupTimerId && m_engine)
+        m_engine->OnTimerTick();
+}
+
+void CMainFrame::OnStartupComplete()
+{
+    m_newsCheckPending =
+        GetProfileInt(kSettings, QStringLiteral("Check Product News on Startup"), 0) != 0;
+    CTarnwickFrame::OnStartupComplete();
+    ShowStandardToolBar();
+}
+
+void CMainFrame::OnWhoisResult(long long, std::unique_ptr<WorkerResult> lookup)
+{
+    auto* result = dynamic_cast<CWhoisLookupResult*>(lookup.get());
+    if (!result || !m_engine)
+        return;
+    const CWhoisLookup& values = result->values;
+    const auto finish = [this, result] {
+        m_engine->runningLookups().FinishWhoisLookup(result->job, result->values.server);
+    };
+    m_results->OnWhoisResult(int(values.result), values.domain, values.server, values.reply,
+                             values.finder, finish);
+    UpdateStatusPanes();
+}
+
+bool CMainFrame::OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
+                               const QString& headers, bool success)
+{
+    return m_results && m_results->OnHttpGetDone(key1, key2, body, headers, success);
+}
+
+bool CMainFrame::OnDnsResult(const QString& domain, const QStringList& hostPrefixes,
+                             const QStringList& addresses, const QStringList& reverseNames,
+                             const QStringList&, int)
+{
+    return m_results && m_results->OnDnsResult(domain, hostPrefixes, addresses, reverseNames);
+}
+
+// LookupResultFrame.
+
+LookupResultDocument* CMainFrame::resultDocument()
+{
+    return project();
+}
+
+bool CMainFrame::QueueLookup(const QString& kind, const QString& domain, const QString& parameter,
+                             bool front)
+{
+    return m_engine && m_engine->QueueLookup(kind, domain, parameter, front);
+}
+
+bool CMainFrame::QueueWhoisLookup(const QString& domain, const QString& server, bool front,
+                                  bool force)
+{
+    return m_engine && m_engine->QueueWhoisLookup(domain, server, front, force);
+}
+
+bool CMainFrame::QueueDnsLookup(const QString& domain, bool front)
+{
+    return m_engine && m_engine->QueueDnsLookup(domain, front);
+}
+
+bool CMainFrame::QueueApiWhois(const QString& domain, const QString& registrar)
+{
+    return m_engine && m_engine->QueueApiWhois(domain, registrar);
+}
+
+QString CMainFrame::RegistrarDefaultWhoisServer(const QString& registrar) const
+{
+    return GetRegistrarDefaultWhoisServer(registrar);
+}
+
+void CMainFrame::ShowNewsItem(const QString& alert, const QString& info, const QString& update,
+                              const QString& url, const QString& anchor)
+{
+    // The news dialog shows these once it exists.
+    m_newsItem = {alert, info, update, url, anchor};
+}
+
+void CMainFrame::SetTrademarkSession(const QString& session)
+{
+    if (m_engine)
+        m_engine->TrademarkSession = session;
+}
+
+// DocumentFrame.
+
+bool CMainFrame::IsLookupQueued() const
+{
+    return isLookupQueued(QStringLiteral("all"));
+}
+
+void CMainFrame::PostStopAllLookups()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { removeQueuedLookups(QStringLiteral("all")); }, Qt::QueuedConnection);
+}
+
+bool CMainFrame::SaveProjectAs()
+{
+    return CTarnwickFrame::SaveProjectAs();
+}
+
+void CMainFrame::AddToRecentFileList(const QString& path)
+{
+    if (CTarnwickApp* app = CTarnwickApp::instance())
+        app->recentFiles().Add(path);
+}
+
+int CMainFrame::AutoLookupCursor() const
+{
+    return m_engine ? m_engine->autoscanCursor() : -1;
+}
+
+// LookupShell.
+
+LookupDocument* CMainFrame::activeDocument()
+{
+    return project();
+}
+
+std::optional<QStringList> CMainFrame::listedDomains(bool all)
+{
+    if (!m_listView || m_listView->FindColumn(QStringLiteral("Domain")) < 0)
+        return std::nullopt;
+    QStringList domains;
+    if (all)
+        m_listView->GetAllDomains(domains);
+    else
+        m_listView->GetSelectedDomains(domains);
+    return domains;
+}
+
+void CMainFrame::setStatusMessage(const QString& text)
+{
+    SetStatusMessage(text);
+}
+
+void CMainFrame::showLookupState(int, int runningWhoisCount)
+{
+    SetBusyAnimation(runningWhoisCount > 0);
+    UpdateStatusPanes();
+}
+
+void CMainFrame::postPendingNews()
+{
+    // The news request is a later command; the flag is cleared either way.
+    m_newsCheckPending = false;
+}
+
+std::optional<QStringList> CMainFrame::runStopLookupDialog()
+{
+    return std::nullopt;
+}
+
+std::optional<LookupDialogChoice> CMainFrame::runLookupDialog()
+{
+    return std::nullopt;
+}
+
+int CMainFrame::runningHttpRequestsTagged(const QString&) const
+{
+    return 0;
+}
+
+std::optional<double> CMainFrame::secondsSinceHostAccess(const QString& host) const
+{
+    const OleDateTime last = GetHostLastAccess(host);
+    if (!last.isValid())
+        return std::nullopt;
+    return UiServices::clock().now().daysSince(last) * 86400.0;
+}
+
+bool CMainFrame::startHttpGet(const QString& url, const QString& tag)
+{
+    const qsizetype split = tag.indexOf(QStringLiteral("::::"));
+    const QString key1 = split < 0 ? tag : tag.left(split);
+    const QString key2 = split < 0 ? QString() : tag.mid(split + 4);
+    return StartHttpGet(url, key1, key2, 0, QString(), true);
+}
+
+// RegistrarLookups.
+
+bool CMainFrame::IsRegistrarConfigured(const QString& registrar) const
+{
+    return ::IsRegistrarConfigured(registrar);
+}
+
+bool CMainFrame::RequestRegistrarWhois(const QString& domain, const QString& registrar)
+{
+    return ::RequestRegistrarWhois(domain, registrar);
+}
+
+bool CMainFrame::RequestRegistrarDomainList(const QString& registrar, const QString& group)
+{
+    return ::RequestRegistrarDomainList(registrar, group);
+}

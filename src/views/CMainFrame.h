@@ -1,0 +1,169 @@
+#pragma once
+
+#include "domaindata/DocumentFrame.h"
+#include "lookup/LookupResultTargets.h"
+#include "lookup/LookupShell.h"
+#include "lookup/RegistrarLookups.h"
+#include "shell/CTarnwickFrame.h"
+#include "shell/LookupActivity.h"
+#include "shell/LookupCloseGuard.h"
+
+#include <QHash>
+
+#include <memory>
+
+class CDomainListView;
+class CKestravaDoc;
+class CTWSplitterWnd;
+class KestravaProjectDocument;
+class LookupEngine;
+class LookupResultHandler;
+class LookupWhoisReader;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+/// The application's main window: the domain list above a caption bar and
+/// the detail area, the lookup-queue and domain-pad panes, the status
+/// panes, the view commands, and the lookup engine driven by the frame's
+/// timer. It is the document's and the engine's way to the window.
+class CMainFrame final : public CTarnwickFrame,
+                         public DocumentFrame,
+                         public LookupShell,
+                         public RegistrarLookups,
+                         public LookupResultFrame,
+                         private LookupActivity
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CMainFrame)
+
+public:
+    static constexpr int kLookupQueuePane = 131;
+    static constexpr int kDomainPadPane = 132;
+    static constexpr int kCategoryPane = 130;
+    static constexpr int kDatePickerPane = 134;
+    /// The status panes, in the order they are shown.
+    enum StatusPane
+    {
+        IconPane = 2376,
+        DatabaseTypePane = 32932,
+        TotalDomainsPane = 32864,
+        DisplayedDomainsPane = 32865,
+        QueuedPane = 32866,
+        ConnectionsPane = 32867,
+    };
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CDomainListView* domainListView() const { return m_listView; }
+    LookupEngine& engine() { return *m_engine; }
+    QString captionText() const;
+    /// The text of a status pane; "" when there is no such pane.
+    QString statusPaneText(int paneId) const;
+    CTWSplitterWnd* detailSplitter() const { return m_detailSplitter; }
+
+    /// Writes the status panes from the document and the engine.
+    void UpdateStatusPanes();
+    /// Switches the domain list to the column view of a view command.
+    void SelectViewById(int commandId);
+    /// The combo index of a view command (the views' order in the ribbon).
+    static int ViewComboIndex(int commandId);
+    /// The group of an alphabet item: 0..25 a letter, 26 digits, 27 all;
+    /// "" for any other item.
+    static QString AlphabetGroupName(int item);
+    /// Shows the domains of an alphabet item.
+    void OnAlphabetItem(int item);
+    /// Shows the standard toolbar (nothing without a document).
+    void ShowStandardToolBar();
+
+    // CTarnwickFrame hooks.
+    bool OnCreateClient() override;
+    bool OnCreate() override;
+    void CreateMenus() override;
+    bool CreateDockingPanes() override;
+    QWidget* CreatePaneWindow(int paneId) override;
+    bool CanCloseFrame() override;
+    bool IsBusy() override;
+    void OnTimerTick(int timerId) override;
+    int OnRefreshHint(int hint) override;
+    void OnStartupComplete() override;
+    void OnWhoisResult(long long code, std::unique_ptr<WorkerResult> lookup) override;
+    bool OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
+                       const QString& headers, bool success) override;
+    bool OnDnsResult(const QString& domain, const QStringList& hostPrefixes,
+                     const QStringList& addresses, const QStringList& reverseNames,
+                     const QStringList& nameServers, int options) override;
+
+    // DocumentFrame.
+    bool IsLookupQueued() const override;
+    void PostStopAllLookups() override;
+    bool SaveProjectAs() override;
+    void AddToRecentFileList(const QString& path) override;
+    int AutoLookupCursor() const override;
+
+    // LookupShell.
+    LookupDocument* activeDocument() override;
+    std::optional<QStringList> listedDomains(bool all) override;
+    void setStatusMessage(const QString& text) override;
+    void showLookupState(int queuedCount, int runningWhoisCount) override;
+    void postPendingNews() override;
+    std::optional<QStringList> runStopLookupDialog() override;
+    std::optional<LookupDialogChoice> runLookupDialog() override;
+    int runningHttpRequestsTagged(const QString& text) const override;
+    std::optional<double> secondsSinceHostAccess(const QString& host) const override;
+    bool startHttpGet(const QString& url, const QString& tag) override;
+
+    // RegistrarLookups.
+    bool IsRegistrarConfigured(const QString& registrar) const override;
+    bool RequestRegistrarWhois(const QString& domain, const QString& registrar) override;
+    bool RequestRegistrarDomainList(const QString& registrar, const QString& group) override;
+
+    // LookupResultFrame.
+    LookupResultDocument* resultDocument() override;
+    bool QueueLookup(const QString& kind, const QString& domain, const QString& parameter,
+                     bool front) override;
+    bool QueueWhoisLookup(const QString& domain, const QString& server, bool front,
+                          bool force) override;
+    bool QueueDnsLookup(const QString& domain, bool front) override;
+    bool QueueApiWhois(const QString& domain, const QString& registrar) override;
+    QString RegistrarDefaultWhoisServer(const QString& registrar) const override;
+    void ShowNewsItem(const QString& alert, const QString& info, const QString& update,
+                      const QString& url, const QString& anchor) override;
+    void SetTrademarkSession(const QString& session) override;
+    /// The five texts of the latest news item.
+    const QStringList& newsItem() const { return m_newsItem; }
+
+private:
+    // LookupActivity, for the close guard.
+    bool isBusy() const override;
+    bool isLookupQueued(const QString& kind) const override;
+    void removeQueuedLookups(const QString& kind) override;
+    void stopRunningLookups() override;
+
+    KestravaProjectDocument* project() const;
+    CKestravaDoc* document() const;
+    void createStatusPanes();
+    void setStatusPane(int paneId, const QString& text);
+    void registerViewCommands();
+    void registerPaneCommands();
+    void registerLookupCommands();
+    void createAlphabetMenu(QMenu* view);
+    void createStandardToolBar();
+    void togglePane(int paneId);
+    void applyCaptionColours();
+    void preventHiddenDataPanel();
+
+    std::unique_ptr<LookupEngine> m_engine;
+    std::shared_ptr<LookupWhoisReader> m_whoisReader;
+    std::unique_ptr<LookupResultHandler> m_results;
+    QStringList m_newsItem;
+    CTWSplitterWnd* m_outer = nullptr;
+    CTWSplitterWnd* m_detailSplitter = nullptr;
+    QLabel* m_caption = nullptr;
+    CDomainListView* m_listView = nullptr;
+    QToolBar* m_standardBar = nullptr;
+    QHash<int, QLabel*> m_statusPanes;
+    LookupCloseGuard m_closeGuard;
+    bool m_newsCheckPending = false;
+};

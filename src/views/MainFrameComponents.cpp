@@ -1,0 +1,12 @@
+#include "views/MainFrameComponents.h"
+
+#include "views/CMainFrame.h"
+
+CKestravaApp::Components MainFrameComponents()
+{
+    CKestravaApp::Components parts = CKestravaApp::defaultComponents();
+    parts.makeFrame = []() -> std::unique_ptr<CTarnwickFrame> {
+        return std::make_unique<CMainFrame>();
+    };
+    return parts;
+}

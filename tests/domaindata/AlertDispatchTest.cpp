@@ -1,0 +1,175 @@
+// Pending alerts and their delivery by notice, e-mail job and web-script
+// post, with a fixed clock.
+
+#include "domaindata/AlertChannels.h"
+#include "domaindata/AlertDispatcher.h"
+#include "domaindata/CEventAlertArray.h"
+#include "foundation/CEmail.h"
+#include "foundation/CEmailArray.h"
+#include "platform/RegistryProfile.h"
+#include "support/TempProfile.h"
+#include "support/TestFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const QString kAlerts = QStringLiteral("Alert Settings");
+
+class RecordingChannels final : public AlertChannels
+{
+public:
+    bool hasMainWindow() const override { return window; }
+    void showNotification(const QString& heading, const QString& text, int minutes) override
+    {
+        notices.push_back(heading + u'|' + text + u'|' + QString::number(minutes));
+    }
+    void postToWebScript(const QString& url, const QString& data) override
+    {
+        posts.push_back(url + u'|' + data);
+    }
+    QString smtpPassword() const override { return QStringLiteral("secret"); }
+
+    bool window = true;
+    std::vector<QString> notices;
+    std::vector<QString> posts;
+};
+
+class AlertDispatchTest : public ::testing::Test
+{
+protected:
+    void set(const char* key, const char* value)
+    {
+        WriteProfileString(kAlerts, QLatin1String(key), QLatin1String(value));
+    }
+    void enableChannels()
+    {
+        set("Tray Popup", "1");
+        set("By Email", "1");
+        set("Web Script", "1");
+        set("To Email", "owner@example.net");
+        // Nothing listens on port 1 of the loopback: the job fails at once.
+        set("SMTP Server", "127.0.0.1");
+        set("SMTP Port", "1");
+        set("Script URL", "http://127.0.0.1:1/alerts.php");
+        set("Script Post Variable", "alerts");
+    }
+
+    TempProfile profile;
+    ScopedUiFakes fakes;
+    CEventAlertArray alerts;
+    CEmailArray emails;
+    RecordingChannels channels;
+    AlertDispatcher dispatcher{alerts, emails, channels};
+};
+
+TEST_F(AlertDispatchTest, AlertListTakesUnsentAlertsOldestFirst)
+{
+    EXPECT_EQ(alerts.GetMinutesSinceOldestUnsent(), 0);
+    alerts.AddAlert(QStringLiteral("first\r\n"));
+    fakes.clock.advanceMinutes(4);
+    alerts.AddAlert(QStringLiteral("second\r\n"));
+    fakes.clock.advanceMinutes(3);
+    EXPECT_EQ(alerts.GetMinutesSinceOldestUnsent(), 7);
+    EXPECT_EQ(alerts.GetUnsentCount(), 2);
+    EXPECT_EQ(alerts.TakeUnsentAlerts(), QStringLiteral("\"first\r\n\"\r\n\"second\r\n\"\r\n"));
+    EXPECT_EQ(alerts.TakeUnsentAlerts(), QString());
+    EXPECT_EQ(alerts.GetUnsentCount(), 0);
+    EXPECT_EQ(alerts.GetMinutesSinceOldestUnsent(), 0);
+    EXPECT_EQ(alerts.count(), 2);
+}
+
+TEST_F(AlertDispatchTest, NothingHappensWithoutUnsentAlerts)
+{
+    enableChannels();
+    dispatcher.DispatchAlerts(true);
+    EXPECT_TRUE(channels.notices.empty());
+    EXPECT_TRUE(channels.posts.empty());
+    EXPECT_EQ(emails.count(), 0);
+}
+
+TEST_F(AlertDispatchTest, YoungAlertsOnlyNotifyUntilTenMinutesOrForce)
+{
+    enableChannels();
+    alerts.AddAlert(QStringLiteral("Domain: a.com, changed\r\n"));
+    fakes.clock.advanceMinutes(3);
+    dispatcher.DispatchAlerts(false);
+    ASSERT_EQ(channels.notices.size(), 1u);
+    EXPECT_EQ(channels.notices[0],
+              QStringLiteral("Domain Name Alerts|There are new domain name alerts|5"));
+    EXPECT_EQ(alerts.GetUnsentCount(), 1);
+    EXPECT_TRUE(channels.posts.empty());
+
+    fakes.clock.advanceMinutes(7);
+    dispatcher.DispatchAlerts(false);
+    EXPECT_EQ(alerts.GetUnsentCount(), 0);
+    ASSERT_EQ(channels.posts.size(), 1u);
+    ASSERT_EQ(emails.count(), 1);
+    EXPECT_EQ(emails.at(0).body(), QStringLiteral("Domain: a.com, changed"));
+
+    alerts.AddAlert(QStringLiteral("next\r\n"));
+    dispatcher.DispatchAlerts(true);
+    EXPECT_EQ(alerts.GetUnsentCount(), 0);
+    EXPECT_EQ(channels.posts.size(), 2u);
+}
+
+TEST_F(AlertDispatchTest, AlertsCountAsSentWithEveryChannelOff)
+{
+    alerts.AddAlert(QStringLiteral("x\r\n"));
+    channels.window = false;
+    set("Tray Popup", "1");
+    dispatcher.DispatchAlerts(true);
+    EXPECT_EQ(alerts.GetUnsentCount(), 0);
+    EXPECT_TRUE(channels.notices.empty());
+    EXPECT_TRUE(channels.posts.empty());
+    EXPECT_EQ(emails.count(), 0);
+}
+
+TEST_F(AlertDispatchTest, ChannelsWithoutTheirRequiredSettingsAreSkipped)
+{
+    enableChannels();
+    set("SMTP Server", "");
+    set("Script Post Variable", "");
+    alerts.AddAlert(QStringLiteral("x\r\n"));
+    dispatcher.DispatchAlerts(true);
+    EXPECT_EQ(alerts.GetUnsentCount(), 0);
+    EXPECT_EQ(emails.count(), 0);
+    EXPECT_TRUE(channels.posts.empty());
+}
+
+TEST_F(AlertDispatchTest, MailAndPostLoseTheQuotesAndThePostIsFormEncoded)
+{
+    enableChannels();
+    alerts.AddAlert(QStringLiteral("Owner \"A&B+1%\" = new\r\n"));
+    dispatcher.DispatchAlerts(true);
+    ASSERT_EQ(emails.count(), 1);
+    EXPECT_EQ(emails.at(0).body(), QStringLiteral("Owner A&B+1% = new"));
+    ASSERT_EQ(channels.posts.size(), 1u);
+    EXPECT_EQ(channels.posts[0], QStringLiteral("http://127.0.0.1:1/alerts.php|"
+                                                "alerts=Owner%20A%26B%2B1%25%20%3D%20new"));
+}
+
+TEST_F(AlertDispatchTest, FormBodyTable)
+{
+    struct Case
+    {
+        QString variable;
+        QString text;
+        bool utf8;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("alerts"), QStringLiteral("a b"), false, "alerts=a%20b"},
+        {QStringLiteral("a&b"), QStringLiteral("x=y"), false, "a%26b=x%3Dy"},
+        {QStringLiteral("v"), QStringLiteral("caf\u00e9\r\n"), false, "v=caf%E9%0D%0A"},
+        {QStringLiteral("v"), QStringLiteral("caf\u00e9"), true, "v=caf%C3%A9"},
+        {QStringLiteral("v"), QStringLiteral("a-b_c.d*e~"), false, "v=a-b_c.d*e%7E"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AlertDispatcher::FormBody(c.variable, c.text, c.utf8), QLatin1String(c.expected))
+            << c.expected;
+}
+
+} // namespace

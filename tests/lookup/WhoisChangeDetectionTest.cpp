@@ -1,0 +1,143 @@
+// A reply that replaces an earlier one of the same kind: the change lines,
+// the pending alert and the change log.
+
+#include "WhoisResultFixture.h"
+
+#include "domaindata/CEventAlertArray.h"
+#include "foundation/DateHelpers.h"
+#include "platform/RegistryProfile.h"
+
+namespace Col = DomainTableColumns;
+
+namespace {
+
+using Reply = SmallReply;
+
+class WhoisChangeDetectionTest : public WhoisResultFixture
+{
+protected:
+    WhoisChangeDetectionTest()
+    {
+        useTestTld();
+        row = addDomain("example.test");
+    }
+
+    /// Stores both replies; the alert text the second one made ("" when none).
+    QString alertAfter(const Reply& before, const Reply& after)
+    {
+        const int alerts = table.alerts().count();
+        table.SetString(row, Col::RegistryWhois, QString()); // a first reply again
+        store.StoreWhoisText(row, before.text(), {}, 1);
+        EXPECT_EQ(table.alerts().count(), alerts) << "the first reply makes no alert";
+        fakes.clock.advanceMinutes(60);
+        store.StoreWhoisText(row, after.text(), {}, 1);
+        if (table.alerts().count() == alerts + 1)
+            return table.alerts().at(alerts).GetText();
+        EXPECT_EQ(table.alerts().count(), alerts);
+        return QString();
+    }
+
+    QString heading() const
+    {
+        return QStringLiteral("Domain: example.test, Lookup: ") + cell(row, Col::Lookedup) +
+               QStringLiteral("\r\n");
+    }
+
+    int row = -1;
+};
+
+TEST_F(WhoisChangeDetectionTest, ChangeLinesOfTwoReplies)
+{
+    const QString expiry = FormatDate(OleDateTime(2030, 1, 2));
+    struct Case
+    {
+        const char* name;
+        Reply before;
+        Reply after;
+        QString lines; // "" for no alert
+    };
+    const Case cases[] = {
+        {"identical", {}, {}, {}},
+        {"registrar",
+         {},
+         {.registrar = "Registrar B"},
+         QStringLiteral("Registrars Different (Old:Registrar A, New:Registrar B)\r\n")},
+        {"status",
+         {},
+         {.status = "clientHold"},
+         QStringLiteral("Status Different (Old:ok, New:clientHold)\r\n")},
+        {"name servers in another order",
+         {},
+         {.nameServers = "ns2.example.net ns1.example.net"},
+         {}},
+        {"name server in capitals",
+         {},
+         {.nameServers = "NS1.example.net ns2.example.net"},
+         QStringLiteral("Name Servers Different\r\n")},
+        {"expiry gone",
+         {},
+         {.expiry = ""},
+         QStringLiteral("Expiry Different (Old:") + expiry + QStringLiteral(", New:-)\r\n")},
+        {"expiry missing in both", {.expiry = ""}, {.expiry = ""}, {}},
+        {"several, in test order",
+         {},
+         {.registrar = "Registrar B", .expiry = "", .status = "x"},
+         QStringLiteral("Registrars Different (Old:Registrar A, New:Registrar B)\r\n"
+                        "Status Different (Old:ok, New:x)\r\n"
+                        "Expiry Different (Old:") +
+             expiry + QStringLiteral(", New:-)\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString alert = alertAfter(c.before, c.after);
+        EXPECT_EQ(alert,
+                  c.lines.isEmpty() ? QString() : heading() + c.lines + QStringLiteral("\r\n"));
+    }
+}
+
+TEST_F(WhoisChangeDetectionTest, SearchTextIsFoundInEveryNewReplyThatHoldsIt)
+{
+    WriteProfileString(QStringLiteral("Alert Settings"), QStringLiteral("Whois Search Text"),
+                       QStringLiteral(" ok | Pending Delete "));
+    const Reply plain;
+    const Reply flagged{.extra = "Remark: PENDING DELETE soon\r\n"};
+    EXPECT_EQ(alertAfter(plain, plain), QString()) << "the two-letter part never matches";
+    const QString alert = alertAfter(flagged, flagged);
+    EXPECT_EQ(alert, heading() + QStringLiteral(
+                                     "Search Token Found in Raw Whois (Pending Delete)\r\n\r\n"));
+}
+
+TEST_F(WhoisChangeDetectionTest, RowFlagAndSettingTurnTheComparisonOff)
+{
+    const Reply changed{.registrar = "Registrar B"};
+    table.SetString(row, Col::DisableAlerts, QStringLiteral("True"));
+    EXPECT_EQ(alertAfter({}, changed), QString());
+    table.SetString(row, Col::DisableAlerts, QStringLiteral("no"));
+    WriteProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("On Domain Modifications"), 0);
+    EXPECT_EQ(alertAfter({}, changed), QString());
+}
+
+TEST_F(WhoisChangeDetectionTest, ChangeLogStartsWithTheMarkAndAppendsEachAlertWithCrLf)
+{
+    const QString first = alertAfter({}, {.registrar = "Registrar B"});
+    const QString second = alertAfter({}, {.status = "clientHold"});
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    QByteArray expected("\xFF\xFE", 2);
+    for (QChar c : first + second) {
+        expected.append(static_cast<char>(c.unicode() & 0xFF));
+        expected.append(static_cast<char>(c.unicode() >> 8));
+    }
+    EXPECT_EQ(changeLogBytes(), expected);
+    EXPECT_FALSE(changeLogBytes().contains(QByteArray("\r\0\r\0", 4)));
+}
+
+TEST_F(WhoisChangeDetectionTest, LogLineBreaksAreWrittenOnceAsCrLf)
+{
+    ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("a\nb\r\nc\rd")));
+    EXPECT_EQ(changeLogBytes(), QByteArray("\xFF\xFE"
+                                           "a\0\r\0\n\0b\0\r\0\n\0c\0\r\0\n\0d\0",
+                                           22));
+}
+
+} // namespace

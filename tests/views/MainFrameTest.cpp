@@ -1,0 +1,267 @@
+#include "DomainListFixture.h"
+
+#include "WhoisTestServer.h"
+
+#include "lookup/CompanyProfileStore.h"
+#include "lookup/LookupEngine.h"
+#include "lookup/WhoisServerTable.h"
+#include "platform/RegistryProfile.h"
+#include "shell/CKestravaApp.h"
+#include "shell/CommandRegistry.h"
+#include "shell/KestravaProjectDocument.h"
+#include "shell/ProjectDialogs.h"
+#include "uikit/CTWSplitterWnd.h"
+#include "support/WaitUntil.h"
+#include "views/CMainFrame.h"
+#include "views/MainFrameComponents.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QToolBar>
+
+namespace {
+
+/// Scripted answers to the project-name question.
+class NameDialogs final : public ProjectDialogs
+{
+public:
+    std::optional<QString> askProjectName(const QStringList&) override { return name; }
+    std::optional<int> askProjectToOpen(const QStringList&) override { return std::nullopt; }
+    MessageAnswer askChangeDataStore(const QString&) override { return MessageAnswer::Cancel; }
+    std::optional<QString> name;
+};
+
+} // namespace
+
+/// The program's start-up with the main frame, over a temporary profile and
+/// data store.
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    MainFrameTest()
+    {
+        qputenv("KESTRAVA_DATA_DIR", QFile::encodeName(dataRoot.path()));
+        QDir().mkpath(store());
+        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store());
+    }
+    ~MainFrameTest() override
+    {
+        if (app)
+            app->ExitInstance();
+        app.reset();
+        qunsetenv("KESTRAVA_DATA_DIR");
+    }
+
+    CMainFrame& start()
+    {
+        if (app)
+            app->ExitInstance();
+        app.reset();
+        app = std::make_unique<CKestravaApp>(MainFrameComponents());
+        EXPECT_TRUE(app->InitInstance({}));
+        frame()->SetProjectDialogs(&dialogs);
+        QCoreApplication::processEvents(); // the commands start-up posted
+        return *frame();
+    }
+    CMainFrame* frame() const { return dynamic_cast<CMainFrame*>(app->mainFrame()); }
+    CKestravaDoc& doc()
+    {
+        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
+    }
+    QString store() const { return dataRoot.filePath(QStringLiteral("store")) + QLatin1Char('/'); }
+
+    TempProfile profile;
+    ScopedUiFakes fakes;
+    QTemporaryDir dataRoot;
+    NameDialogs dialogs;
+    std::unique_ptr<CKestravaApp> app;
+};
+
+TEST_F(MainFrameTest, ShowsTheDomainListCaptionAndStatusPanes)
+{
+    CMainFrame& f = start();
+    ASSERT_NE(f.domainListView(), nullptr);
+    EXPECT_EQ(f.domainListView()->GetSectionName(), QStringLiteral("Important Dates"));
+    EXPECT_EQ(f.captionText(), QStringLiteral("There is no domain selected."));
+    EXPECT_EQ(f.statusPaneText(CMainFrame::ConnectionsPane), QStringLiteral("W:0 D:0"));
+    EXPECT_EQ(f.statusPaneText(CMainFrame::QueuedPane), QStringLiteral("NA"));
+
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.net")});
+    doc().SelectDomainGroup(QStringLiteral("Alpha A"));
+    f.engine().QueueLookup(QStringLiteral("dns"), QStringLiteral("a.com"), QStringLiteral("-"),
+                           false);
+    f.UpdateStatusPanes();
+    const std::pair<int, const char*> expected[] = {
+        {CMainFrame::DatabaseTypePane, "Flat File"}, {CMainFrame::TotalDomainsPane, "3"},
+        {CMainFrame::DisplayedDomainsPane, "1"},     {CMainFrame::QueuedPane, "1"},
+        {CMainFrame::ConnectionsPane, "W:0"},        {CMainFrame::IconPane, ""},
+    };
+    for (const auto& [pane, text] : expected)
+        EXPECT_EQ(f.statusPaneText(pane), QString::fromLatin1(text)) << pane;
+    EXPECT_EQ(f.domainListView()->GetItemCount(), 1);
+}
+
+TEST_F(MainFrameTest, FirstRunClosesBothPanes)
+{
+    CMainFrame& f = start();
+    for (const int pane : {CMainFrame::kLookupQueuePane, CMainFrame::kDomainPadPane}) {
+        ASSERT_NE(f.dockingPane(pane), nullptr);
+        EXPECT_FALSE(f.dockingPane(pane)->isVisible());
+    }
+    f.commands().execute(32814);
+    EXPECT_FALSE(f.dockingPane(CMainFrame::kLookupQueuePane)->isHidden());
+}
+
+TEST_F(MainFrameTest, ProjectIsCreatedShownAndOpensAgainAfterARestart)
+{
+    start();
+    dialogs.name = QStringLiteral("Alpha");
+    frame()->OnNewProject();
+    EXPECT_EQ(app->document()->title(), QStringLiteral("Alpha"));
+    AddDomains(doc(), {QStringLiteral("kept.com"), QStringLiteral("also.org")});
+    EXPECT_EQ(frame()->domainListView()->GetItemCount(), 2);
+    fakes.prompter.answers.push_back(MessageAnswer::Yes); // save the changes
+    frame()->close();
+    EXPECT_TRUE(QFileInfo::exists(store() + QStringLiteral("Alpha/Alpha.Kvsa")));
+
+    CMainFrame& again = start();
+    EXPECT_EQ(app->document()->title(), QStringLiteral("Alpha"));
+    EXPECT_EQ(again.domainListView()->GetItemCount(), 2);
+    EXPECT_GE(again.domainListView()->FindRowByText(1, QStringLiteral("kept.com")), 0);
+}
+
+TEST_F(MainFrameTest, CaptionFollowsTheSelectedDomain)
+{
+    CMainFrame& f = start();
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com")});
+    f.domainListView()->SelectOnly(1);
+    EXPECT_EQ(f.captionText(), QStringLiteral("b.com"));
+    EXPECT_EQ(f.OnRefreshHint(131), 1);
+    EXPECT_EQ(f.captionText(), QStringLiteral("b.com"));
+    f.domainListView()->SelectAll();
+    EXPECT_EQ(f.captionText(), QStringLiteral("Multiple domains are selected."));
+}
+
+TEST_F(MainFrameTest, ViewCommandsSwitchTheListAndCheckTheCurrentView)
+{
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Domain View ID"), 32810);
+    CMainFrame& f = start();
+    EXPECT_EQ(f.domainListView()->GetSectionName(), QStringLiteral("Important Dates"));
+    f.commands().execute(32802);
+    EXPECT_EQ(f.domainListView()->GetSectionName(), QStringLiteral("Domain Registrar & Status"));
+    f.commands().updateAll();
+    EXPECT_TRUE(f.commands().action(32802)->isChecked());
+    EXPECT_FALSE(f.commands().action(32800)->isChecked());
+    struct Case
+    {
+        int command;
+        int comboIndex;
+    };
+    for (const Case c : {Case{32800, 0}, Case{32801, 3}, Case{32802, 1}, Case{32803, 2},
+                         Case{32809, 6}, Case{32804, 0}, Case{32810, 0}})
+        EXPECT_EQ(CMainFrame::ViewComboIndex(c.command), c.comboIndex) << c.command;
+}
+
+TEST_F(MainFrameTest, ClosingIsRefusedWhileLookupsWait)
+{
+    CMainFrame& f = start();
+    AddDomains(doc(), {QStringLiteral("a.com")});
+    f.engine().QueueLookup(QStringLiteral("whois"), QStringLiteral("a.com"), QStringLiteral("auto"),
+                           false);
+    EXPECT_FALSE(f.close());
+    ASSERT_EQ(fakes.prompter.messages.size(), 1u);
+    EXPECT_EQ(fakes.prompter.messages[0].text,
+              QStringLiteral("Please stop all lookups before exiting."));
+
+    fakes.prompter.answers.push_back(MessageAnswer::No);
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.engine().IsLookupQueued(QStringLiteral("all")));
+
+    fakes.prompter.answers.push_back(MessageAnswer::Yes); // quit anyway
+    fakes.prompter.answers.push_back(MessageAnswer::No);  // do not save the project
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
+    EXPECT_EQ(
+        fakes.prompter.messages[1].text,
+        QStringLiteral("Are you sure you want to quit?\n\nSome lookups appear to be in progress!"));
+}
+
+TEST_F(MainFrameTest, LookupTimerRunsAQueuedWhoisLookupIntoTheList)
+{
+    const QString address = QStringLiteral("127.0.0.91");
+    WhoisTestServer server(address, 0, [](int fd, const QByteArray& query) {
+        WhoisTestServer::reply("Domain Name: " + query.trimmed().toUpper() +
+                               "\r\nRegistrar: Loopback Registrar\r\n")(fd, query);
+    });
+    ASSERT_TRUE(server.isListening());
+    CMainFrame& f = start();
+    WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("zzq"), address);
+    CurrentCompanyStore()->writeInt(address, QStringLiteral("Port"), server.port());
+    AddDomains(doc(), {QStringLiteral("a.zzq")});
+    CDomainListView& list = *f.domainListView();
+    const int lookedUp = list.FindColumn(QStringLiteral("LookedUp"));
+    ASSERT_GE(lookedUp, 0);
+    EXPECT_TRUE(list.GetCellText(0, lookedUp).isEmpty());
+
+    ASSERT_TRUE(
+        f.engine().QueueWhoisLookup(QStringLiteral("a.zzq"), QStringLiteral("auto"), false, false));
+    f.OnTimer(CTarnwickFrame::kLookupTimerId);
+    EXPECT_EQ(f.statusPaneText(CMainFrame::QueuedPane), QStringLiteral("0"));
+    ASSERT_TRUE(waitUntil([&] { return !list.GetCellText(0, lookedUp).isEmpty(); }));
+    EXPECT_EQ(server.queries().size(), 1u);
+    EXPECT_TRUE(doc()
+                    .GetRawWhoisText(QStringLiteral("a.zzq"), 1, false)
+                    .contains(QStringLiteral("Loopback Registrar")));
+    EXPECT_TRUE(waitUntil([&] { return f.engine().runningLookups().count() == 0; }));
+}
+
+TEST_F(MainFrameTest, HiddenDomainListIsSplitEvenlyUnlessAllowed)
+{
+    for (const int prevent : {1, 0}) {
+        SCOPED_TRACE(prevent);
+        WriteProfileInt(QStringLiteral("Splitter-Row"), QStringLiteral("Height"), 0);
+        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Prevent Hidden Data Panel"),
+                        prevent);
+        CMainFrame& f = start();
+        const QList<int> sizes = f.outerSplitter()->sizes();
+        ASSERT_EQ(sizes.size(), 2);
+        if (prevent)
+            EXPECT_GT(sizes[0], 0);
+        else
+            EXPECT_EQ(sizes[0], 0);
+        app->ExitInstance();
+        app.reset();
+    }
+}
+
+TEST_F(MainFrameTest, AlphabetItemsFilterTheList)
+{
+    CMainFrame& f = start();
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("9x.com")});
+    struct Case
+    {
+        int item;
+        const char* group;
+        int rows;
+    };
+    const Case cases[] = {{1, "Alpha B", 1}, {26, "Alpha #", 1}, {27, "all domains", 3},
+                          {0, "Alpha A", 1}, {25, "Alpha Z", 0}, {28, "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(CMainFrame::AlphabetGroupName(c.item), QString::fromLatin1(c.group));
+        if (c.item > 27)
+            continue;
+        f.OnAlphabetItem(c.item);
+        EXPECT_EQ(f.domainListView()->GetItemCount(), c.rows);
+    }
+}
+
+TEST_F(MainFrameTest, StandardToolBarShowsOnceStartUpIsComplete)
+{
+    CMainFrame& f = start();
+    auto* bar = f.findChild<QToolBar*>(QStringLiteral("Standard"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
+}
