@@ -20,6 +20,8 @@
 #include "shell/KestravaProjectDocument.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "views/CDomainListView.h"
+#include "views/DomainImporter.h"
+#include "views/EngineAddedDomainLookups.h"
 #include "views/DomainViewTable.h"
 
 #include <QDockWidget>
@@ -268,6 +270,7 @@ void CMainFrame::CreateMenus()
     registerPaneCommands();
     registerLookupCommands();
     createStandardToolBar();
+    registerMainCommands();
 }
 
 void CMainFrame::createStandardToolBar()
