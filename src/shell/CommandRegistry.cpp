@@ -10,8 +10,12 @@ CommandRegistry::~CommandRegistry() = default;
 QAction* CommandRegistry::action(int id, const QString& text)
 {
     auto it = m_actions.find(id);
-    if (it != m_actions.end())
+    if (it != m_actions.end()) {
+        // A handler may be set before the menus give the command its caption.
+        if ((*it)->text().isEmpty() && !text.isEmpty())
+            (*it)->setText(text);
         return *it;
+    }
     auto* a = new QAction(text, this);
     connect(a, &QAction::triggered, this, [this, id] { execute(id); });
     m_actions.insert(id, a);

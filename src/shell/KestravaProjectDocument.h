@@ -1,7 +1,6 @@
 #pragma once
 
 #include "lookup/LookupDocument.h"
-#include "lookup/LookupResultTargets.h"
 #include "shell/ProjectDocument.h"
 
 #include <memory>
@@ -12,9 +11,7 @@ class DocumentFrame;
 /// The open project as the shell and the lookup engine see it: the
 /// application's document behind the shell's and the engine's interfaces.
 /// A new document starts as a new, untitled project.
-class KestravaProjectDocument final : public ProjectDocument,
-                                      public LookupDocument,
-                                      public LookupResultDocument
+class KestravaProjectDocument final : public ProjectDocument, public LookupDocument
 {
 public:
     KestravaProjectDocument();
@@ -46,29 +43,6 @@ public:
     int viewMode() const override;
     void StartPendingEmails() override;
     void DispatchAlerts(bool force) override;
-
-    // LookupResultDocument.
-    bool StoreWhoisResult(const QString& domain, const QString& reply, const QString& server,
-                          int kind) override;
-    bool StoreFinderResult(const QString& domain, const QString& reply,
-                           const QString& server) override;
-    QString GetDomainCell(const QString& domain, const QString& column) const override;
-    bool AddDomainWithCategory(const QString& domain, const QString& category) override;
-    bool SetDomainValue(const QString& domain, const QString& column,
-                        const OleVariant& value) override;
-    void DomainsImported() override;
-    bool StoreDnsResult(const QString& domain, const QStringList& prefixes,
-                        const QStringList& addresses, const QStringList& reverseNames) override;
-    bool StoreHomePageCheck(const QString& domain, const QString& page, const QString& headers,
-                            bool storeSize) override;
-    bool StoreAlexaData(const QString& domain, int rank, int links) override;
-    bool StorePingResult(const QString& domain, int roundTrip) override;
-    bool StoreIpAddress(const QString& domain, const QString& address) override;
-    bool StoreMxRecords(const QString& domain, const QString& exchangers,
-                        const QString& addresses) override;
-    bool StoreTtl(const QString& domain, int ttl) override;
-    bool StoreZoneData(const QString& domain, const QString& zoneText) override;
-    bool StoreNameServers(const QString& domain, const QStringList& nameServers) override;
 
 private:
     std::unique_ptr<CKestravaDoc> m_document;

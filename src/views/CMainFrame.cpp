@@ -2,8 +2,9 @@
 
 #include "domaindata/CKestravaDoc.h"
 #include "foundation/Folders.h"
-#include "lookup/CWhoisLookup.h"
+#include "lookup/KestravaDocResultTarget.h"
 #include "lookup/LookupEngine.h"
+#include "lookup/LookupEngineResults.h"
 #include "lookup/LookupResultHandler.h"
 #include "lookup/LookupWhoisReader.h"
 #include "lookup/RegistrarAliases.h"
@@ -24,12 +25,16 @@
 #include "views/EngineAddedDomainLookups.h"
 #include "views/DomainViewTable.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <functional>
+#include <span>
 
 namespace {
 
@@ -92,11 +97,98 @@ struct LookupMenuItem
     int id;
     const char* text;
 };
-constexpr LookupMenuItem kLookupItems[] = {
-    {32782, "&Whois Lookup (Selected)"},
-    {32783, "Whois Lookup (&All)"},
-    {32784, "&DNS Lookup (Selected)"},
-    {32785, "DNS Lookup (A&ll)"},
+enum class Enable
+{
+    Selected, // at least one row of the domain list is selected
+    Rows,     // the domain list shows at least one row
+    Queue,    // a lookup is queued
+    Never,    // its handler is not built yet
+};
+
+struct MenuItem
+{
+    int id;
+    const char* text;
+    Enable rule;
+};
+
+constexpr MenuItem kLookupItems[] = {
+    {32782, "Domain &Whois Selected", Enable::Selected},
+    {32783, "&Domain Whois All", Enable::Rows},
+    {32784, "DNS Check Selected", Enable::Selected},
+    {32785, "D&NS Check All", Enable::Rows},
+    {32797, "Lookup &All...", Enable::Rows},
+    {32796, "&Lookup Some...", Enable::Never},
+    {32799, "Stop All Loo&kups", Enable::Queue},
+    {32798, "Stop Som&e Lookups...", Enable::Never},
+};
+
+// Menu entries whose handlers come with later work: shown, disabled.
+constexpr MenuItem kManagerItems[] = {
+    {32775, "&Add Domains", Enable::Never},
+    {32776, "&Import Domains", Enable::Never},
+    {32780, "&Delete Selected Domains", Enable::Never},
+    {32781, "Delete A&ll Domains", Enable::Never},
+    {32974, "Import From Registrars", Enable::Never},
+    {32915, "Diagnostic Whois Tool", Enable::Never},
+};
+constexpr MenuItem kEditItems[] = {
+    {57636, "&Find...", Enable::Never},
+    {32918, "Import Domain Data...", Enable::Never},
+    {32810, "Configure C&olumns...", Enable::Never},
+    {32853, "Whois Configuration Editor...", Enable::Never},
+    {32851, "Basic Whois...", Enable::Never},
+    {32852, "Whois Server Settings...", Enable::Never},
+    {32849, "Setup Alerts...", Enable::Never},
+    {2208, "General App Settings...", Enable::Never},
+    {32857, "Add Domain Notes-A", Enable::Never},
+    {32858, "Add Domain Notes-B", Enable::Never},
+    {32859, "Add Domain Notes-C", Enable::Never},
+    {32870, "Add Domain Notes-D", Enable::Never},
+};
+constexpr MenuItem kHelpItems[] = {
+    {32968, "Latest News...", Enable::Never},
+};
+
+/// A menu of command table rows; each is enabled by its rule when its
+/// menu opens.
+void addCommandMenu(QMenuBar& bar, CommandRegistry& c, const QString& title,
+                    std::span<const MenuItem> items, const std::function<bool(Enable)>& enabled)
+{
+    QMenu* menu = bar.addMenu(title);
+    for (const MenuItem& item : items) {
+        QAction* action = c.action(item.id, QCoreApplication::translate("CMainFrame", item.text));
+        menu->addAction(action);
+        action->setEnabled(item.rule != Enable::Never);
+        c.setUpdateHandler(
+            item.id, [enabled, rule = item.rule](QAction& a) { a.setEnabled(enabled(rule)); });
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, &c, &CommandRegistry::updateAll);
+}
+
+/// What the result handlers need of the window: the queue through the
+/// engine, the rest through the frame.
+class FrameResults final : public LookupEngineResults
+{
+public:
+    FrameResults(LookupEngine& engine, CMainFrame& frame, LookupResultDocument* document)
+        : LookupEngineResults(engine), m_frame(frame), m_document(document)
+    {
+    }
+    LookupResultDocument* resultDocument() override { return m_document; }
+    QString RegistrarDefaultWhoisServer(const QString& registrar) const override
+    {
+        return GetRegistrarDefaultWhoisServer(registrar);
+    }
+    void ShowNewsItem(const QString& alert, const QString& info, const QString& update,
+                      const QString& url, const QString& anchor) override
+    {
+        m_frame.SetNewsItem(alert, info, update, url, anchor);
+    }
+
+private:
+    CMainFrame& m_frame;
+    LookupResultDocument* m_document;
 };
 
 } // namespace
@@ -137,7 +229,10 @@ bool CMainFrame::OnCreateClient()
     setup.mailbox = workerMailbox();
     m_engine = std::make_unique<LookupEngine>(*this, *this, std::move(setup), this);
     m_whoisReader = LookupWhoisReader::current();
-    m_results = std::make_unique<LookupResultHandler>(*this, *m_whoisReader);
+    if (CKestravaDoc* doc = document())
+        m_resultTarget = std::make_unique<KestravaDocResultTarget>(*doc);
+    m_resultFrame = std::make_unique<FrameResults>(*m_engine, *this, m_resultTarget.get());
+    m_results = std::make_unique<LookupResultHandler>(*m_resultFrame, *m_whoisReader);
 
     m_outer = new CTWSplitterWnd(Qt::Vertical, this);
     m_outer->setObjectName(QStringLiteral("outerSplitter"));
@@ -278,6 +373,8 @@ void CMainFrame::createStandardToolBar()
     CommandRegistry& c = commands();
     m_standardBar = addToolBar(tr("Standard"));
     m_standardBar->setObjectName(QStringLiteral("Standard"));
+    // No command images yet: the buttons carry their captions.
+    m_standardBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const int id : {57600, 57601, 2209})
         m_standardBar->addAction(c.action(id));
     m_standardBar->addSeparator();
@@ -383,21 +480,42 @@ void CMainFrame::registerPaneCommands()
     }
 }
 
+bool CMainFrame::isEnabledByRule(int rule) const
+{
+    switch (Enable(rule)) {
+    case Enable::Selected:
+        return m_listView && m_listView->GetSelectedCount() > 0;
+    case Enable::Rows:
+        return m_listView && m_listView->GetItemCount() > 0;
+    case Enable::Queue:
+        return isLookupQueued(QStringLiteral("all"));
+    case Enable::Never:
+        break;
+    }
+    return false;
+}
+
 void CMainFrame::registerLookupCommands()
 {
     CommandRegistry& c = commands();
-    QMenu* lookups = menuBar()->addMenu(tr("&Lookups"));
-    for (const LookupMenuItem& item : kLookupItems) {
-        lookups->addAction(c.action(item.id, tr(item.text)));
-        c.setHandler(item.id, [this, id = item.id] {
+    const auto enabled = [this](Enable rule) { return isEnabledByRule(int(rule)); };
+    addCommandMenu(*menuBar(), c, tr("&Manager"), kManagerItems, enabled);
+    addCommandMenu(*menuBar(), c, tr("&Edit"), kEditItems, enabled);
+    addCommandMenu(*menuBar(), c, tr("&Lookups"), kLookupItems, enabled);
+    addCommandMenu(*menuBar(), c, tr("&Help"), kHelpItems, enabled);
+    for (const int id : {32782, 32783, 32784, 32785})
+        c.setHandler(id, [this, id] {
             if (m_engine)
                 m_engine->OnLookupCommand(id);
         });
-        c.setUpdateHandler(item.id, [this](QAction& a) {
-            a.setEnabled(m_engine && m_engine->OnUpdateNeedsDomains());
-        });
-    }
-    connect(lookups, &QMenu::aboutToShow, &c, &CommandRegistry::updateAll);
+    c.setHandler(32797, [this] {
+        if (m_engine)
+            m_engine->OnLookupAll();
+    });
+    c.setHandler(32799, [this] {
+        if (m_engine)
+            m_engine->OnStopAllLookups();
+    });
 }
 
 void CMainFrame::togglePane(int paneId)
@@ -517,18 +635,11 @@ void CMainFrame::OnStartupComplete()
     ShowStandardToolBar();
 }
 
-void CMainFrame::OnWhoisResult(long long, std::unique_ptr<WorkerResult> lookup)
+void CMainFrame::OnWhoisResult(long long code, std::unique_ptr<WorkerResult> lookup)
 {
-    auto* result = dynamic_cast<CWhoisLookupResult*>(lookup.get());
-    if (!result || !m_engine)
-        return;
-    const CWhoisLookup& values = result->values;
-    const auto finish = [this, result] {
-        m_engine->runningLookups().FinishWhoisLookup(result->job, result->values.server);
-    };
-    m_results->OnWhoisResult(int(values.result), values.domain, values.server, values.reply,
-                             values.finder, finish);
-    UpdateStatusPanes();
+    if (m_engine &&
+        LookupEngineResults::HandleWhoisResult(*m_engine, *m_results, code, lookup.get()))
+        UpdateStatusPanes();
 }
 
 bool CMainFrame::OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
@@ -544,51 +655,11 @@ bool CMainFrame::OnDnsResult(const QString& domain, const QStringList& hostPrefi
     return m_results && m_results->OnDnsResult(domain, hostPrefixes, addresses, reverseNames);
 }
 
-// LookupResultFrame.
-
-LookupResultDocument* CMainFrame::resultDocument()
-{
-    return project();
-}
-
-bool CMainFrame::QueueLookup(const QString& kind, const QString& domain, const QString& parameter,
-                             bool front)
-{
-    return m_engine && m_engine->QueueLookup(kind, domain, parameter, front);
-}
-
-bool CMainFrame::QueueWhoisLookup(const QString& domain, const QString& server, bool front,
-                                  bool force)
-{
-    return m_engine && m_engine->QueueWhoisLookup(domain, server, front, force);
-}
-
-bool CMainFrame::QueueDnsLookup(const QString& domain, bool front)
-{
-    return m_engine && m_engine->QueueDnsLookup(domain, front);
-}
-
-bool CMainFrame::QueueApiWhois(const QString& domain, const QString& registrar)
-{
-    return m_engine && m_engine->QueueApiWhois(domain, registrar);
-}
-
-QString CMainFrame::RegistrarDefaultWhoisServer(const QString& registrar) const
-{
-    return GetRegistrarDefaultWhoisServer(registrar);
-}
-
-void CMainFrame::ShowNewsItem(const QString& alert, const QString& info, const QString& update,
-                              const QString& url, const QString& anchor)
+void CMainFrame::SetNewsItem(const QString& alert, const QString& info, const QString& update,
+                             const QString& url, const QString& anchor)
 {
     // The news dialog shows these once it exists.
     m_newsItem = {alert, info, update, url, anchor};
-}
-
-void CMainFrame::SetTrademarkSession(const QString& session)
-{
-    if (m_engine)
-        m_engine->TrademarkSession = session;
 }
 
 // DocumentFrame.

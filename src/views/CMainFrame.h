@@ -20,6 +20,7 @@ class QComboBox;
 class CKestravaDoc;
 class CTWSplitterWnd;
 class KestravaProjectDocument;
+class KestravaDocResultTarget;
 class LookupEngine;
 class LookupResultHandler;
 class LookupWhoisReader;
@@ -35,7 +36,6 @@ class CMainFrame final : public CTarnwickFrame,
                          public DocumentFrame,
                          public LookupShell,
                          public RegistrarLookups,
-                         public LookupResultFrame,
                          private LookupActivity
 {
     Q_OBJECT
@@ -123,18 +123,9 @@ public:
     bool RequestRegistrarWhois(const QString& domain, const QString& registrar) override;
     bool RequestRegistrarDomainList(const QString& registrar, const QString& group) override;
 
-    // LookupResultFrame.
-    LookupResultDocument* resultDocument() override;
-    bool QueueLookup(const QString& kind, const QString& domain, const QString& parameter,
-                     bool front) override;
-    bool QueueWhoisLookup(const QString& domain, const QString& server, bool front,
-                          bool force) override;
-    bool QueueDnsLookup(const QString& domain, bool front) override;
-    bool QueueApiWhois(const QString& domain, const QString& registrar) override;
-    QString RegistrarDefaultWhoisServer(const QString& registrar) const override;
-    void ShowNewsItem(const QString& alert, const QString& info, const QString& update,
-                      const QString& url, const QString& anchor) override;
-    void SetTrademarkSession(const QString& session) override;
+    /// Keeps the latest news item (its five texts, in order).
+    void SetNewsItem(const QString& alert, const QString& info, const QString& update,
+                     const QString& url, const QString& anchor);
     /// The five texts of the latest news item.
     const QStringList& newsItem() const { return m_newsItem; }
 
@@ -159,6 +150,9 @@ private:
     void registerPaneCommands();
     void registerLookupCommands();
     void createAlphabetMenu(QMenu* view);
+    /// Whether a command of the menus' enable rule (selected rows, rows,
+    /// queued lookups, not built yet) is enabled now.
+    bool isEnabledByRule(int rule) const;
     void createStandardToolBar();
     void togglePane(int paneId);
     void applyCaptionColours();
@@ -184,6 +178,8 @@ private:
 
     std::unique_ptr<LookupEngine> m_engine;
     std::shared_ptr<LookupWhoisReader> m_whoisReader;
+    std::unique_ptr<KestravaDocResultTarget> m_resultTarget;
+    std::unique_ptr<LookupResultFrame> m_resultFrame;
     std::unique_ptr<LookupResultHandler> m_results;
     QStringList m_newsItem;
     CTWSplitterWnd* m_outer = nullptr;

@@ -11,6 +11,7 @@
 #include "shell/KestravaProjectDocument.h"
 #include "shell/ProjectDialogs.h"
 #include "uikit/CTWSplitterWnd.h"
+#include "support/ScopedDataDir.h"
 #include "support/WaitUntil.h"
 #include "views/CMainFrame.h"
 #include "views/MainFrameComponents.h"
@@ -42,7 +43,6 @@ class MainFrameTest : public ::testing::Test
 protected:
     MainFrameTest()
     {
-        qputenv("KESTRAVA_DATA_DIR", QFile::encodeName(dataRoot.path()));
         QDir().mkpath(store());
         WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store());
     }
@@ -51,7 +51,6 @@ protected:
         if (app)
             app->ExitInstance();
         app.reset();
-        qunsetenv("KESTRAVA_DATA_DIR");
     }
 
     CMainFrame& start()
@@ -70,11 +69,11 @@ protected:
     {
         return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
     }
-    QString store() const { return dataRoot.filePath(QStringLiteral("store")) + QLatin1Char('/'); }
+    QString store() const { return dataRoot.path() + QStringLiteral("/store/"); }
 
     TempProfile profile;
     ScopedUiFakes fakes;
-    QTemporaryDir dataRoot;
+    ScopedDataDir dataRoot;
     NameDialogs dialogs;
     std::unique_ptr<CKestravaApp> app;
 };
@@ -264,4 +263,35 @@ TEST_F(MainFrameTest, StandardToolBarShowsOnceStartUpIsComplete)
     auto* bar = f.findChild<QToolBar*>(QStringLiteral("Standard"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
+    // The application sets the handlers of New and Open before the menus
+    // name them; the buttons still carry the captions.
+    EXPECT_EQ(f.commands().action(57600)->text(), QStringLiteral("&New"));
+    EXPECT_EQ(f.commands().action(57601)->text(), QStringLiteral("&Open..."));
+}
+
+TEST_F(MainFrameTest, CommandsFollowTheirEnableRules)
+{
+    CMainFrame& f = start();
+    CommandRegistry& c = f.commands();
+    const auto enabled = [&c](int id) {
+        c.updateAll();
+        return c.action(id)->isEnabled();
+    };
+    EXPECT_FALSE(enabled(32783)); // no rows
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com")});
+    EXPECT_TRUE(enabled(32783));
+    EXPECT_FALSE(enabled(32782)); // nothing selected
+    f.domainListView()->SelectOnly(0);
+    EXPECT_TRUE(enabled(32782));
+    EXPECT_FALSE(enabled(32799)); // nothing queued
+
+    c.execute(32782);
+    EXPECT_TRUE(f.engine().IsLookupQueued(QStringLiteral("whois")));
+    EXPECT_TRUE(enabled(32799));
+    fakes.prompter.answers.push_back(MessageAnswer::Yes);
+    c.execute(32799);
+    EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
+
+    for (const int later : {32775, 32776, 32796, 32798, 57636, 32968})
+        EXPECT_FALSE(enabled(later)) << later;
 }
