@@ -54,8 +54,6 @@ const char* MenuCaption(CommandMenu menu)
         return "&Edit";
     case CommandMenu::Manager:
         return "&Manager";
-    case CommandMenu::Lookups:
-        return "&Lookups";
     case CommandMenu::Help:
         return "&Help";
     case CommandMenu::NoEntry:
@@ -68,6 +66,34 @@ QString ChangeLogPath()
 {
     const QString folder = GetAppDataFolder();
     return folder.isEmpty() ? QString() : folder + QStringLiteral("domainchangelog.txt");
+}
+
+bool IsInMenu(const QAction& action)
+{
+    const auto owners = action.associatedObjects();
+    return std::any_of(owners.begin(), owners.end(),
+                       [](const QObject* owner) { return qobject_cast<const QMenu*>(owner); });
+}
+
+/// Moves the named menus, in this order, in front of "&View".
+void PutMenusBeforeView(QMenuBar& bar, const QStringList& captions)
+{
+    const auto find = [&bar](const QString& caption) -> QAction* {
+        for (QAction* action : bar.actions()) {
+            if (action->text() == caption)
+                return action;
+        }
+        return nullptr;
+    };
+    QAction* view = find(QStringLiteral("&View"));
+    if (!view)
+        return;
+    for (const QString& caption : captions) {
+        if (QAction* menu = find(caption)) {
+            bar.removeAction(menu);
+            bar.insertAction(view, menu);
+        }
+    }
 }
 
 bool Contains(std::span<const int> ids, int id)
@@ -113,6 +139,8 @@ void CMainFrame::setEnableRule(int id, int rule)
     const auto selected = [this] { return m_listView ? m_listView->GetSelectedCount() : -1; };
     switch (static_cast<CommandRule>(rule)) {
     case CommandRule::None:
+    case CommandRule::Always:
+        c.setUpdateHandler(id, [](QAction& a) { a.setEnabled(true); });
         return;
     case CommandRule::Sel:
         c.setUpdateHandler(id, [selected](QAction& a) { a.setEnabled(selected() > 0); });
@@ -136,9 +164,6 @@ void CMainFrame::setEnableRule(int id, int rule)
     case CommandRule::Doc:
         c.setUpdateHandler(id, [this](QAction& a) { a.setEnabled(document() != nullptr); });
         return;
-    case CommandRule::Always:
-        c.setUpdateHandler(id, [](QAction& a) { a.setEnabled(true); });
-        return;
     case CommandRule::Disabled:
         c.action(id)->setEnabled(false);
         c.setUpdateHandler(id, [](QAction& a) { a.setEnabled(false); });
@@ -150,11 +175,13 @@ void CMainFrame::registerMainCommands()
 {
     CommandRegistry& c = commands();
     for (const MainCommand& command : MainCommandTable()) {
+        const bool inMenu = c.contains(command.id) && IsInMenu(*c.action(command.id));
         QAction* action = c.action(command.id, tr(command.text));
-        if (const char* caption = MenuCaption(command.menu))
+        if (const char* caption = MenuCaption(command.menu); caption && !inMenu)
             FindOrAddMenu(*menuBar(), tr(caption))->addAction(action);
         setEnableRule(command.id, static_cast<int>(command.rule));
     }
+    PutMenusBeforeView(*menuBar(), {tr("&Edit"), tr("&Manager")});
     for (QAction* menu : menuBar()->actions()) {
         if (menu->menu())
             connect(menu->menu(), &QMenu::aboutToShow, &c, &CommandRegistry::updateAll,
@@ -190,14 +217,6 @@ void CMainFrame::registerMainCommands()
     c.setHandler(32811, [this] {
         if (m_listView)
             m_listView->ShowColorsDialog(m_listView->HasSpecialRows());
-    });
-    c.setHandler(32797, [this] {
-        if (m_engine)
-            m_engine->OnLookupAll();
-    });
-    c.setHandler(32799, [this] {
-        if (m_engine)
-            m_engine->OnStopAllLookups();
     });
     c.setHandler(32850, [this] { OnAutoWhoisInterval(); });
     c.setHandler(32872, [this] { OnInvalidSiteIps(); });

@@ -30,16 +30,12 @@ constexpr std::array kCommands = {
     MainCommand{32781, R::Rows, M::Manager, "Delete A&ll Domains"},
     MainCommand{32974, R::Disabled, M::Manager, "Import From Registrars"},
     MainCommand{32915, R::Disabled, M::Manager, "Diagnostic Whois Tool"},
-    // Lookups (the whois and DNS commands of the frame come first).
-    MainCommand{32797, R::Rows, M::Lookups, "Lookup &All..."},
-    MainCommand{32796, R::Disabled, M::Lookups, "&Lookup Some..."},
-    MainCommand{32799, R::Queue, M::Lookups, "Stop All Loo&kups"},
-    MainCommand{32798, R::Disabled, M::Lookups, "Stop Som&e Lookups..."},
     // Help.
     MainCommand{32968, R::Disabled, M::Help, "Latest News..."},
     // Toolbars, status panes and the domain list's context menu.
     MainCommand{32963, R::None, M::NoEntry, "Quick Add"},
     MainCommand{32864, R::None, M::NoEntry, ""},
+    // The lookups dialog behind the queue pane is not part of this build.
     MainCommand{32866, R::Disabled, M::NoEntry, ""},
     MainCommand{32889, R::None, M::NoEntry, "Configure Columns"},
     MainCommand{1459, R::Disabled, M::NoEntry, "&Delete Selected Domains"},

@@ -24,14 +24,13 @@ enum class CommandRule
     Disabled,
 };
 
-/// The menus of the main frame, in their order on the menu bar after
-/// "&File"; "&View" is made by the frame's view commands.
+/// The menus that hold commands of this table; "&Edit" and "&Manager" stand
+/// between "&File" and "&View".
 enum class CommandMenu
 {
     NoEntry,
     Edit,
     Manager,
-    Lookups,
     Help,
 };
 

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QToolBar>
 
 #include <map>
@@ -93,6 +94,11 @@ TEST_F(MainFrameCommandsTest, MenusInOrderAndEveryCommandRouted)
                                             QStringLiteral("&Manager"), QStringLiteral("&View")}));
     EXPECT_TRUE(menus.contains(QStringLiteral("&Lookups")));
     EXPECT_TRUE(menus.contains(QStringLiteral("&Help")));
+    for (QAction* menu : frame->menuBar()->actions()) {
+        const auto actions = menu->menu()->actions();
+        const QSet<QAction*> unique(actions.begin(), actions.end());
+        EXPECT_EQ(unique.size(), actions.size()) << "listed once: " << menu->text().toStdString();
+    }
 
     for (const MainCommand& command : MainCommandTable()) {
         ASSERT_TRUE(commands().contains(command.id)) << command.id;

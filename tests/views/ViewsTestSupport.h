@@ -3,12 +3,11 @@
 // Fixtures of the view tests: a temporary profile and application-data
 // folder, the recording seams, and a way to answer a modal dialog.
 
+#include "support/ScopedDataDir.h"
 #include "support/TempProfile.h"
 #include "support/TestFakes.h"
 
 #include <QApplication>
-#include <QByteArray>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,34 +15,6 @@
 
 #include <functional>
 #include <memory>
-
-/// Points the application-data folder at a temporary folder.
-class ScopedDataDir final
-{
-public:
-    ScopedDataDir()
-        : m_before(qgetenv("KESTRAVA_DATA_DIR")),
-          m_hadBefore(qEnvironmentVariableIsSet("KESTRAVA_DATA_DIR"))
-    {
-        qputenv("KESTRAVA_DATA_DIR", m_root.path().toLocal8Bit());
-    }
-    ~ScopedDataDir()
-    {
-        if (m_hadBefore)
-            qputenv("KESTRAVA_DATA_DIR", m_before);
-        else
-            qunsetenv("KESTRAVA_DATA_DIR");
-    }
-    ScopedDataDir(const ScopedDataDir&) = delete;
-    ScopedDataDir& operator=(const ScopedDataDir&) = delete;
-
-    QString path() const { return m_root.path(); }
-
-private:
-    QTemporaryDir m_root;
-    QByteArray m_before;
-    bool m_hadBefore;
-};
 
 class ViewsTest : public ::testing::Test
 {
