@@ -1,5 +1,6 @@
 #include "uikit/CMenuListDlg.h"
 
+#include "uikit/EntryDialogText.h"
 #include "uikit/WindowPlacement.h"
 
 #include <QDialogButtonBox>
@@ -36,12 +37,7 @@ CMenuListDlg::~CMenuListDlg() = default;
 
 void CMenuListDlg::OnInitDialog()
 {
-    if (caption.isEmpty())
-        caption = windowTitle();
-    else
-        setWindowTitle(caption);
-    if (!prompt.isEmpty())
-        m_prompt->setText(prompt);
+    ApplyCaptionAndPrompt(*this, caption, *m_prompt, prompt);
     m_list->clear();
     m_list->addItems(names);
     m_list->setCurrentRow(selection);

@@ -22,10 +22,11 @@ const QString kPlacementSection = QStringLiteral("Multi Row Entry Dlg");
 } // namespace
 
 CMultiRowEntryDlg::CMultiRowEntryDlg(QWidget* parent)
-    : QDialog(parent), m_prompt(new QLabel(
-                           QStringLiteral("Please type in the words to search for (one entry per row)"))),
-      m_textBox(new QPlainTextEdit), m_positionLabel(new QLabel(QStringLiteral(
-                                         "Please specify the word location"))),
+    : QDialog(parent),
+      m_prompt(
+          new QLabel(QStringLiteral("Please type in the words to search for (one entry per row)"))),
+      m_textBox(new QPlainTextEdit),
+      m_positionLabel(new QLabel(QStringLiteral("Please specify the word location"))),
       m_positionCombo(new QComboBox), m_ok(nullptr), m_cancel(nullptr)
 {
     setWindowTitle(QStringLiteral("Multiple Row Entry"));

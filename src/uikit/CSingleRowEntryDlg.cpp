@@ -1,6 +1,7 @@
 #include "uikit/CSingleRowEntryDlg.h"
 
 #include "uikit/CPersistentComboBox.h"
+#include "uikit/EntryDialogText.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -27,12 +28,7 @@ CSingleRowEntryDlg::~CSingleRowEntryDlg() = default;
 
 void CSingleRowEntryDlg::OnInitDialog()
 {
-    if (caption.isEmpty())
-        caption = windowTitle();
-    else
-        setWindowTitle(caption);
-    if (!prompt.isEmpty())
-        m_prompt->setText(prompt);
+    ApplyCaptionAndPrompt(*this, caption, *m_prompt, prompt);
     m_combo->Init(caption, kMaxEntries, trim);
     if (!text.isEmpty())
         m_combo->setEditText(text);

@@ -47,7 +47,8 @@ CAddDomainsDlg::CAddDomainsDlg(QWidget* parent)
     connect(m_editList, &QPushButton::clicked, m_checkList, &CTLDCheckListBox::EditTldList);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Please type in the domain names into the box below.")));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Please type in the domain names into the box below.")));
     layout->addLayout(entry, 1);
     layout->addWidget(m_idnBox);
     layout->addWidget(buttons);
@@ -72,8 +73,9 @@ void CAddDomainsDlg::OnOK()
     tlds.clear();
     m_checkList->GetCheckedTlds(tlds);
     if (tlds.isEmpty() && !names.isEmpty() && !names.contains(QLatin1Char('.'))) {
-        UiServices::prompter().showMessage(QStringLiteral("Please select some TLDs in the check list."),
-                                           QString(), MessageButtons::Ok, MessageIcon::Warning);
+        UiServices::prompter().showMessage(
+            QStringLiteral("Please select some TLDs in the check list."), QString(),
+            MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
     done(QDialog::Accepted);

@@ -107,8 +107,8 @@ DomainImporter* CMainFrame::domainImporter()
 {
     if (!m_importer && m_engine) {
         m_addLookups = std::make_unique<EngineAddedDomainLookups>(*m_engine);
-        m_importer = std::make_unique<DomainImporter>([this] { return document(); },
-                                                      *m_addLookups, this);
+        m_importer =
+            std::make_unique<DomainImporter>([this] { return document(); }, *m_addLookups, this);
     }
     return m_importer.get();
 }
@@ -125,7 +125,8 @@ static QMenu* FindOrAddMenu(QMenuBar& bar, const QString& caption)
             view = action;
     }
     auto* menu = new QMenu(caption, &bar);
-    const bool beforeView = caption == QStringLiteral("&Edit") || caption == QStringLiteral("&Manager");
+    const bool beforeView =
+        caption == QStringLiteral("&Edit") || caption == QStringLiteral("&Manager");
     if (beforeView && view)
         bar.insertMenu(view, menu);
     else
@@ -152,9 +153,8 @@ void CMainFrame::setEnableRule(int id, int rule)
         c.setUpdateHandler(id, [selected](QAction& a) { a.setEnabled(selected() > 1); });
         return;
     case CommandRule::Rows:
-        c.setUpdateHandler(id, [this](QAction& a) {
-            a.setEnabled(m_listView && m_listView->GetItemCount() > 0);
-        });
+        c.setUpdateHandler(
+            id, [this](QAction& a) { a.setEnabled(m_listView && m_listView->GetItemCount() > 0); });
         return;
     case CommandRule::Queue:
         c.setUpdateHandler(id, [this](QAction& a) {
@@ -222,10 +222,8 @@ void CMainFrame::registerMainCommands()
     c.setHandler(32872, [this] { OnInvalidSiteIps(); });
     c.setHandler(32904, [this] { SetWriteProtectOfSelection(1); });
     c.setHandler(32906, [this] { SetWriteProtectOfSelection(0); });
-    const std::pair<int, QString> notes[] = {{32857, Col::NotesA},
-                                             {32858, Col::NotesB},
-                                             {32859, Col::NotesC},
-                                             {32870, Col::NotesD}};
+    const std::pair<int, QString> notes[] = {
+        {32857, Col::NotesA}, {32858, Col::NotesB}, {32859, Col::NotesC}, {32870, Col::NotesD}};
     for (const auto& [id, column] : notes)
         c.setHandler(id, [this, column] { EditNotesOfSelection(column); });
     for (const int id : {32979, 32932})
@@ -242,8 +240,8 @@ void CMainFrame::registerMainCommands()
         c.setHandler(id, [] {});
         c.setUpdateHandler(id, [id](QAction& a) { a.setChecked(id == 32969); });
     }
-    for (const int id : {32975, 32949, 32908, 32907, 32914, 32916, 32958, 32924, 2376, 32868,
-                         32869, 32867, 32966})
+    for (const int id :
+         {32975, 32949, 32908, 32907, 32914, 32916, 32958, 32924, 2376, 32868, 32869, 32867, 32966})
         c.setHandler(id, [] {});
 
     registerEngineLookupCommands();
@@ -265,8 +263,8 @@ void CMainFrame::registerEngineLookupCommands()
             if (m_engine)
                 m_engine->OnLookupCommand(id);
         });
-        CommandRule rule = command->all || Contains(kRowsRuleLookups, id) ? CommandRule::Rows
-                                                                           : CommandRule::Sel;
+        CommandRule rule =
+            command->all || Contains(kRowsRuleLookups, id) ? CommandRule::Rows : CommandRule::Sel;
         if (Contains(kNoRuleLookups, id))
             rule = CommandRule::None;
         setEnableRule(id, static_cast<int>(rule));
@@ -319,7 +317,8 @@ void CMainFrame::OnModifyDomainName()
         return;
     CSingleRowEntryDlg dialog(this);
     dialog.caption = QStringLiteral("Modify Domain");
-    dialog.prompt = QStringLiteral("Change the domain's visual format (lowercase, uppercase, etc.)");
+    dialog.prompt =
+        QStringLiteral("Change the domain's visual format (lowercase, uppercase, etc.)");
     dialog.text = oldName;
     if (dialog.DoModal() != QDialog::Accepted)
         return;
@@ -393,7 +392,8 @@ void CMainFrame::OnProjectInformation()
 {
     if (CKestravaDoc* doc = document()) {
         UiServices::prompter().showMessage(
-            QStringLiteral("<TextBlock>Project Information</TextBlock>") + doc->GetProjectInfoMarkup(),
+            QStringLiteral("<TextBlock>Project Information</TextBlock>") +
+                doc->GetProjectInfoMarkup(),
             QString(), MessageButtons::Ok, MessageIcon::Information);
     }
 }

@@ -67,9 +67,8 @@ int CTLDCheckListBox::LoadTldList(QStringList& list)
 {
     SplitString(TldListText(), list, kSeparators);
     SortUnique(false, list);
-    for (const QString& tld : {QStringLiteral("info"), QStringLiteral("biz"),
-                              QStringLiteral("org"), QStringLiteral("net"),
-                              QStringLiteral("com")}) {
+    for (const QString& tld : {QStringLiteral("info"), QStringLiteral("biz"), QStringLiteral("org"),
+                               QStringLiteral("net"), QStringLiteral("com")}) {
         const auto at = std::find_if(list.begin(), list.end(), [&](const QString& entry) {
             return entry.compare(tld, Qt::CaseInsensitive) == 0;
         });

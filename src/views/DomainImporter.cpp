@@ -131,16 +131,13 @@ struct RowFields
     std::vector<OleDateTime> dates;
     std::vector<quint8> flags;
 
-    void add(const QString& column, const QString& type)
-    {
-        defs << column << type << column;
-    }
+    void add(const QString& column, const QString& type) { defs << column << type << column; }
 };
 
 } // namespace
 
-DomainImporter::DomainImporter(std::function<CKestravaDoc*()> document,
-                               AddedDomainLookups& lookups, QWidget* window)
+DomainImporter::DomainImporter(std::function<CKestravaDoc*()> document, AddedDomainLookups& lookups,
+                               QWidget* window)
     : m_document(std::move(document)), m_lookups(lookups), m_window(window)
 {
 }
@@ -211,8 +208,7 @@ void DomainImporter::OnAddDomains()
         AddDomainsFromText(dialog.names, dialog.tlds, kDomainTable);
 }
 
-int DomainImporter::AddDomainsFromText(const QString& text, const QStringList& tlds,
-                                       int targetList)
+int DomainImporter::AddDomainsFromText(const QString& text, const QStringList& tlds, int targetList)
 {
     const bool idnSupport = SettingOn(QStringLiteral("Enable IDN Support"), 1);
     const bool lookup = SettingOn(QStringLiteral("Do Lookup on Add"), 1);
@@ -232,7 +228,8 @@ int DomainImporter::AddDomainsFromText(const QString& text, const QStringList& t
                     added += addOne(*doc, name, targetList, lookup) ? 1 : 0;
             } else if (!name.isEmpty()) {
                 for (const QString& tld : tlds)
-                    added += addOne(*doc, name + QLatin1Char('.') + tld, targetList, lookup) ? 1 : 0;
+                    added +=
+                        addOne(*doc, name + QLatin1Char('.') + tld, targetList, lookup) ? 1 : 0;
             }
             if (i + 1 < tokens.size() &&
                 progress.stepCancelled(static_cast<int>(tokens[i + 1].offset * 100 / text.size())))
@@ -256,8 +253,8 @@ void DomainImporter::OnImportDomains()
                                     "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||")
                    : QStringLiteral("Supported Files (*.txt;*.kqz)|*.txt;*.kqz|Text Files "
                                     "(*.txt)|*.txt|KQZ Files (*.kqz)|*.kqz|All Files (*.*)|*.*||");
-    const QString extension = csvAllowed ? QStringLiteral("txt;*.kqz;*.csv")
-                                         : QStringLiteral("txt;*.kqz");
+    const QString extension =
+        csvAllowed ? QStringLiteral("txt;*.kqz;*.csv") : QStringLiteral("txt;*.kqz");
     QString path;
     if (!BrowseForFile(true, path, filter, extension, QStringLiteral("Select the File")))
         return;
@@ -318,8 +315,8 @@ bool DomainImporter::ImportCsvRows(const QStringList& headings, const QStringLis
         ShowOk(QStringLiteral("Manual editing of data is disabled. Only some columns will be "
                               "imported.\n\nTo enable manual entry of other data, use the "
                               "'Config' (tab) > 'App Settings' dialog panel"));
-    const auto selected = SelectColumns(
-        headings, manualEditsOff ? kCsvHeadingsWithoutManualEdit : static_cast<int>(table.size()));
+    const auto selected = SelectColumns(headings, manualEditsOff ? kCsvHeadingsWithoutManualEdit
+                                                                 : static_cast<int>(table.size()));
     if (selected.size() < 2) {
         ShowOk(kInvalidCsv);
         return false;
@@ -345,9 +342,11 @@ bool DomainImporter::ImportCsvRows(const QStringList& headings, const QStringLis
                     continue;
                 tableRow = data.FindDomainRow(name);
                 if (tableRow < 0) {
-                    doc->AddDomain(QString(), kDomainTable, QString(), CBINDomainManagerData::BeginBatch);
+                    doc->AddDomain(QString(), kDomainTable, QString(),
+                                   CBINDomainManagerData::BeginBatch);
                     doc->AddDomain(name, kDomainTable, QString(), CBINDomainManagerData::AddOne);
-                    doc->AddDomain(QString(), kDomainTable, QString(), CBINDomainManagerData::EndBatch);
+                    doc->AddDomain(QString(), kDomainTable, QString(),
+                                   CBINDomainManagerData::EndBatch);
                     tableRow = data.FindDomainRow(name);
                 }
             } else if (heading.type == QStringLiteral("date")) {

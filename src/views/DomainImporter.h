@@ -60,7 +60,8 @@ private:
     /// Cleans a token of a text; empty when nothing usable is left.
     static QString CleanToken(const QString& token, bool idnSupport);
     bool addOne(CKestravaDoc& doc, const QString& name, int targetList, bool lookup);
-    int addToFinder(const QStringList& names, const std::function<QStringList(const QString&)>& expand);
+    int addToFinder(const QStringList& names,
+                    const std::function<QStringList(const QString&)>& expand);
 
     std::function<CKestravaDoc*()> m_document;
     AddedDomainLookups& m_lookups;

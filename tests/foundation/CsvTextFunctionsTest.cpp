@@ -28,8 +28,8 @@ TEST(CsvTextFunctionsTest, SplitQuotedLineTable)
     };
     for (const SplitCase& c : cases) {
         QStringList fields{QStringLiteral("stale")};
-        const int count = SplitQuotedLine(fields, QString::fromUtf16(c.line), QLatin1Char(','),
-                                          QLatin1Char('"'));
+        const int count =
+            SplitQuotedLine(fields, QString::fromUtf16(c.line), QLatin1Char(','), QLatin1Char('"'));
         EXPECT_EQ(fields, c.fields) << QString::fromUtf16(c.line).toStdString();
         EXPECT_EQ(count, c.fields.size());
     }
@@ -60,7 +60,8 @@ TEST(CsvTextFunctionsTest, QuoteCsvFieldTable)
 TEST(CsvTextFunctionsTest, JoinStringsAppendsTrailingSeparator)
 {
     QString out = QStringLiteral(">");
-    EXPECT_EQ(JoinStrings(QStringLiteral(", "), {QStringLiteral("a"), QStringLiteral("b")}, out), 7);
+    EXPECT_EQ(JoinStrings(QStringLiteral(", "), {QStringLiteral("a"), QStringLiteral("b")}, out),
+              7);
     EXPECT_EQ(out, QStringLiteral(">a, b, "));
     EXPECT_EQ(JoinStrings(QStringLiteral(";"), {}, out), 7);
 }

@@ -82,9 +82,10 @@ TEST(EntryDialogsTest, MultiRowTextCaptionAndHiddenPosition)
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.text, QStringLiteral("a\r\nb\r\nc"));
-    EXPECT_FALSE(ProfileRegistry::application()
-                     ->readString(QStringLiteral("Multi Row Entry Dlg"), QStringLiteral("WindowPlacement"))
-                     .isEmpty());
+    EXPECT_FALSE(
+        ProfileRegistry::application()
+            ->readString(QStringLiteral("Multi Row Entry Dlg"), QStringLiteral("WindowPlacement"))
+            .isEmpty());
 }
 
 TEST(EntryDialogsTest, MultiRowReadOnly)

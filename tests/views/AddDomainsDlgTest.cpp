@@ -25,9 +25,9 @@ TEST_F(TldCheckListTest, FirstUseShowsBuiltInListUnticked)
 {
     CTLDCheckListBox list;
     EXPECT_EQ(list.FillTldList(), 48);
-    const QStringList start{QStringLiteral("com"),  QStringLiteral("net"),  QStringLiteral("org"),
-                            QStringLiteral("biz"),  QStringLiteral("info"), QStringLiteral("aero"),
-                            QStringLiteral("asia"), QStringLiteral("be"),   QStringLiteral("ca"),
+    const QStringList start{QStringLiteral("com"),   QStringLiteral("net"),  QStringLiteral("org"),
+                            QStringLiteral("biz"),   QStringLiteral("info"), QStringLiteral("aero"),
+                            QStringLiteral("asia"),  QStringLiteral("be"),   QStringLiteral("ca"),
                             QStringLiteral("camera")};
     EXPECT_EQ(list.itemTexts().mid(0, 10), start);
     EXPECT_TRUE(list.checkedTexts().isEmpty());
@@ -38,7 +38,8 @@ TEST_F(TldCheckListTest, SourcesInOrderKeyThenFileThenBuiltIn)
     ASSERT_TRUE(WriteTldListFile(QStringLiteral("xyz\r\nORG;abc")));
     QStringList fromFile;
     CTLDCheckListBox::LoadTldList(fromFile);
-    EXPECT_EQ(fromFile, (QStringList{QStringLiteral("org"), QStringLiteral("abc"), QStringLiteral("xyz")}));
+    EXPECT_EQ(fromFile,
+              (QStringList{QStringLiteral("org"), QStringLiteral("abc"), QStringLiteral("xyz")}));
 
     EXPECT_EQ(CTLDCheckListBox::SaveTldList(QStringLiteral("  COM net, foo net  ")), 4);
     EXPECT_EQ(storedTldList(), QStringLiteral("COM net, foo net"));
@@ -47,7 +48,8 @@ TEST_F(TldCheckListTest, SourcesInOrderKeyThenFileThenBuiltIn)
     EXPECT_EQ(fileText.trimmed(), QStringLiteral("COM net, foo net"));
     QStringList fromKey;
     CTLDCheckListBox::LoadTldList(fromKey);
-    EXPECT_EQ(fromKey, (QStringList{QStringLiteral("com"), QStringLiteral("net"), QStringLiteral("foo")}));
+    EXPECT_EQ(fromKey,
+              (QStringList{QStringLiteral("com"), QStringLiteral("net"), QStringLiteral("foo")}));
 }
 
 TEST_F(TldCheckListTest, TicksLiveUnderTldNames)
@@ -59,7 +61,8 @@ TEST_F(TldCheckListTest, TicksLiveUnderTldNames)
     list.item(0)->setCheckState(Qt::Checked); // com
     QStringList checked{QStringLiteral("kept")};
     EXPECT_EQ(list.GetCheckedTlds(checked), 3);
-    EXPECT_EQ(checked, (QStringList{QStringLiteral("kept"), QStringLiteral("com"), QStringLiteral("org")}));
+    EXPECT_EQ(checked,
+              (QStringList{QStringLiteral("kept"), QStringLiteral("com"), QStringLiteral("org")}));
     EXPECT_EQ(GetProfileInt(kTlds, QStringLiteral("com"), -1), 1);
     EXPECT_EQ(GetProfileInt(kTlds, QStringLiteral("net"), -1), 0);
 }
@@ -85,7 +88,8 @@ TEST_F(TldCheckListTest, EditListSavesOnlyRealChanges)
     });
     list.EditTldList();
     EXPECT_EQ(storedTldList(), QStringLiteral("COM net, foo"));
-    EXPECT_EQ(list.itemTexts(), (QStringList{QStringLiteral("com"), QStringLiteral("net"), QStringLiteral("foo")}));
+    EXPECT_EQ(list.itemTexts(),
+              (QStringList{QStringLiteral("com"), QStringLiteral("net"), QStringLiteral("foo")}));
     EXPECT_EQ(list.checkedTexts(), QStringList{QStringLiteral("net")}) << "ticks survive by name";
 }
 
@@ -99,11 +103,13 @@ TEST_F(TldCheckListTest, ExpandWithCheckedTlds)
                             QString(), QStringLiteral("Sh op!")};
     QStringList all;
     EXPECT_EQ(list.ExpandWithCheckedTlds(3, names.mid(0, 3), 0, all), 3);
-    EXPECT_EQ(all, (QStringList{QStringLiteral("a.b"), QStringLiteral("web.com"), QStringLiteral("web.org")}));
+    EXPECT_EQ(all, (QStringList{QStringLiteral("a.b"), QStringLiteral("web.com"),
+                                QStringLiteral("web.org")}));
 
     QStringList part{QStringLiteral("a.b")};
     list.ExpandWithCheckedTlds(3, names, 99, part);
-    EXPECT_EQ(part, (QStringList{QStringLiteral("a.b"), QStringLiteral("shop.com"), QStringLiteral("shop.org")}));
+    EXPECT_EQ(part, (QStringList{QStringLiteral("a.b"), QStringLiteral("shop.com"),
+                                 QStringLiteral("shop.org")}));
 }
 
 using AddDomainsDlgTest = ViewsTest;
@@ -132,7 +138,8 @@ TEST_F(AddDomainsDlgTest, BareNamesNeedATickedTld)
             EXPECT_EQ(ui.prompter.messages[0].text,
                       QStringLiteral("Please select some TLDs in the check list."));
         }
-        EXPECT_EQ(GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Enable IDN Support"), -1), 0);
+        EXPECT_EQ(
+            GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Enable IDN Support"), -1), 0);
     }
 }
 

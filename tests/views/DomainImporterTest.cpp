@@ -83,11 +83,15 @@ TEST_F(DomainImporterTest, AddDomainsFromTextTable)
         int idn;
         QStringList added;
     } cases[] = {
-        {u"web sample.org", comNet, 1,
+        {u"web sample.org",
+         comNet,
+         1,
          {QStringLiteral("web.com"), QStringLiteral("web.net"), QStringLiteral("sample.org")}},
         {u"web\r\n", {}, 1, {}},
         {u"a.com\tA.COM\n\na.com", {}, 1, {QStringLiteral("a.com")}},
-        {u".lead.com -x.com- HTTPS://Www.Shop.com/cart?x=1 http://.dot.com", {}, 1,
+        {u".lead.com -x.com- HTTPS://Www.Shop.com/cart?x=1 http://.dot.com",
+         {},
+         1,
          {QStringLiteral("lead.com"), QStringLiteral("x.com"), QStringLiteral("Www.Shop.com")}},
         {u"http://https://b.com", {}, 1, {QStringLiteral("b.com")}},
         {u"\u00e9-caf\u00e9.fr \u00fc", comNet, 0, {QStringLiteral("caf.fr")}},
@@ -156,7 +160,8 @@ TEST_F(DomainImporterTest, QuickAddCleansAndKeepsRecentNames)
         EXPECT_EQ(domains(), added.isEmpty() ? QStringList() : QStringList{added});
         EXPECT_EQ(combo.currentText(), added.isEmpty() ? QString() : typed);
     }
-    EXPECT_EQ(lookups.queued, (QStringList{QStringLiteral("www.Example.COM"), QStringLiteral("shop.net")}));
+    EXPECT_EQ(lookups.queued,
+              (QStringList{QStringLiteral("www.Example.COM"), QStringLiteral("shop.net")}));
 
     combo.clear();
     for (int i = 0; i < DomainImporter::kMaxRecentNames; ++i)
@@ -198,8 +203,9 @@ TEST_F(DomainImporterTest, ImportRoutesByExtension)
     const QByteArray csvBytes = csv.readAll();
 
     const QStringList fromText{QStringLiteral("example.com"), QStringLiteral("www.Site.org"),
-                               QStringLiteral("lead.com"),    QStringLiteral("dup.com"),     QStringLiteral("tabbed.net"),
-                               QStringLiteral("other.io"),    QStringLiteral("dash-.biz")};
+                               QStringLiteral("lead.com"),    QStringLiteral("dup.com"),
+                               QStringLiteral("tabbed.net"),  QStringLiteral("other.io"),
+                               QStringLiteral("dash-.biz")};
     const struct
     {
         QString file;
@@ -208,22 +214,35 @@ TEST_F(DomainImporterTest, ImportRoutesByExtension)
         QStringList added;
         QStringList timer;
     } cases[] = {
-        {QStringLiteral("list.KQZ"), kqz, 0, {QStringLiteral("legacy.com")},
+        {QStringLiteral("list.KQZ"),
+         kqz,
+         0,
+         {QStringLiteral("legacy.com")},
          {QStringLiteral("stop"), QStringLiteral("start")}},
-        {QStringLiteral("names.txt"), text, 0, fromText,
+        {QStringLiteral("names.txt"),
+         text,
+         0,
+         fromText,
          {QStringLiteral("stop"), QStringLiteral("start")}},
         // Only the extension counts: this is a text file.
-        {QStringLiteral("old.kqz.txt"), text, 0, fromText,
+        {QStringLiteral("old.kqz.txt"),
+         text,
+         0,
+         fromText,
          {QStringLiteral("stop"), QStringLiteral("start")}},
         {QStringLiteral("data.csv"), csvBytes, 0, {}, {}},
-        {QStringLiteral("data.CSV"), csvBytes, 1,
-         {QStringLiteral("example.com"), QStringLiteral("other.com")}, {}},
+        {QStringLiteral("data.CSV"),
+         csvBytes,
+         1,
+         {QStringLiteral("example.com"), QStringLiteral("other.com")},
+         {}},
     };
     for (const auto& c : cases) {
         doc.DeleteAllDomains();
         lookups.calls.clear();
         lookups.queued.clear();
-        WriteProfileInt(kSettings, QStringLiteral("Allow CSV Data During Domain Import"), c.allowCsv);
+        WriteProfileInt(kSettings, QStringLiteral("Allow CSV Data During Domain Import"),
+                        c.allowCsv);
         ui.fileDialogs.answers.push_back(tempFile(c.file, c.bytes));
         importer.OnImportDomains();
         EXPECT_EQ(domains(), c.added) << c.file.toStdString();
@@ -317,8 +336,10 @@ TEST_F(DomainImporterTest, CsvRowsRefused)
         {{QStringLiteral("Domain")}, {QStringLiteral("a.com")}},
         {domainNotes, {QStringLiteral("a.com"), QStringLiteral("n"), QStringLiteral("x")}},
         {domainNotes, {}},
-        {{QStringLiteral("Name"), QStringLiteral("Notes-A")}, {QStringLiteral("a.com"), QStringLiteral("n")}},
-        {{QStringLiteral("Domain"), QStringLiteral("Colour")}, {QStringLiteral("a.com"), QStringLiteral("red")}},
+        {{QStringLiteral("Name"), QStringLiteral("Notes-A")},
+         {QStringLiteral("a.com"), QStringLiteral("n")}},
+        {{QStringLiteral("Domain"), QStringLiteral("Colour")},
+         {QStringLiteral("a.com"), QStringLiteral("red")}},
     };
     for (const auto& c : cases) {
         ui.prompter.messages.clear();
@@ -337,7 +358,8 @@ TEST_F(DomainImporterTest, CsvProgressFrom101Rows)
         QStringList fields;
         for (int i = 0; i < rows; ++i)
             fields << QStringLiteral("d%1.com").arg(i) << QStringLiteral("n");
-        EXPECT_TRUE(importer.ImportCsvRows({QStringLiteral("Domain"), QStringLiteral("Notes-A")}, fields));
+        EXPECT_TRUE(
+            importer.ImportCsvRows({QStringLiteral("Domain"), QStringLiteral("Notes-A")}, fields));
         EXPECT_EQ(ui.progress.starts, rows > 100 ? 1 : 0);
         EXPECT_EQ(doc.domainData().GetRowCount(), rows);
     }
@@ -347,7 +369,8 @@ TEST_F(DomainImporterTest, CsvProgressFrom101Rows)
     QStringList fields;
     for (int i = 0; i < 200; ++i)
         fields << QStringLiteral("d%1.com").arg(i) << QStringLiteral("n");
-    EXPECT_TRUE(importer.ImportCsvRows({QStringLiteral("Domain"), QStringLiteral("Notes-A")}, fields));
+    EXPECT_TRUE(
+        importer.ImportCsvRows({QStringLiteral("Domain"), QStringLiteral("Notes-A")}, fields));
     EXPECT_EQ(doc.domainData().GetRowCount(), 3) << "Cancel ends the loop after the row";
 }
 

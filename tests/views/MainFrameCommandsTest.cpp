@@ -52,7 +52,10 @@ protected:
         app->ExitInstance();
         app.reset();
     }
-    CKestravaDoc& doc() { return dynamic_cast<KestravaProjectDocument&>(*app->document()).document(); }
+    CKestravaDoc& doc()
+    {
+        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
+    }
     CommandRegistry& commands() { return frame->commands(); }
     QStringList queued() const
     {
@@ -107,9 +110,9 @@ TEST_F(MainFrameCommandsTest, MenusInOrderAndEveryCommandRouted)
         }
     }
     // Every lookup command of the engine reaches it.
-    for (const int id : {1460, 32845, 32786, 32787, 32788, 32789, 32790, 32791, 32792, 32793,
-                         32794, 32795, 32827, 32828, 32829, 32830, 32831, 32832, 32911, 32912,
-                         32943, 32944, 32945, 32946, 32959, 32960})
+    for (const int id : {1460,  32845, 32786, 32787, 32788, 32789, 32790, 32791, 32792,
+                         32793, 32794, 32795, 32827, 32828, 32829, 32830, 32831, 32832,
+                         32911, 32912, 32943, 32944, 32945, 32946, 32959, 32960})
         EXPECT_TRUE(commands().contains(id)) << id;
     EXPECT_NE(frame->quickAddBox(), nullptr);
 }
@@ -118,12 +121,12 @@ TEST_F(MainFrameCommandsTest, EnableRulesFollowTheList)
 {
     const std::map<int, std::array<bool, 3>> expected = {
         // id: no rows, rows without selection, two rows selected
-        {32775, {true, true, true}},   {32776, {true, true, true}},
-        {32781, {false, true, true}},  {32980, {false, true, true}},
+        {32775, {true, true, true}},    {32776, {true, true, true}},
+        {32781, {false, true, true}},   {32980, {false, true, true}},
         {32957, {false, false, false}}, {32857, {false, false, true}},
-        {32786, {false, false, true}}, {32787, {false, true, true}},
-        {32794, {false, true, true}},  {32797, {false, true, true}},
-        {32979, {true, true, true}},   {32799, {false, false, false}},
+        {32786, {false, false, true}},  {32787, {false, true, true}},
+        {32794, {false, true, true}},   {32797, {false, true, true}},
+        {32979, {true, true, true}},    {32799, {false, false, false}},
     };
     for (const auto& [id, states] : expected)
         EXPECT_EQ(enabled(id), states[0]) << id;
@@ -133,7 +136,8 @@ TEST_F(MainFrameCommandsTest, EnableRulesFollowTheList)
     selectDomains({}, {QStringLiteral("a.com"), QStringLiteral("c.com")});
     for (const auto& [id, states] : expected)
         EXPECT_EQ(enabled(id), states[2]) << id;
-    frame->engine().QueueLookup(QStringLiteral("dns"), QStringLiteral("a.com"), QStringLiteral("-"), false);
+    frame->engine().QueueLookup(QStringLiteral("dns"), QStringLiteral("a.com"), QStringLiteral("-"),
+                                false);
     EXPECT_TRUE(enabled(32799));
 }
 
@@ -141,8 +145,8 @@ TEST_F(MainFrameCommandsTest, QuickAddAndImportQueueLookups)
 {
     frame->quickAddBox()->setEditText(QStringLiteral("https://Quick.com/x"));
     commands().execute(32963);
-    EXPECT_GE(frame->domainListView()->FindRowByText(frame->domainListView()->FindColumn(Col::Domain),
-                                                     QStringLiteral("Quick.com")),
+    EXPECT_GE(frame->domainListView()->FindRowByText(
+                  frame->domainListView()->FindColumn(Col::Domain), QStringLiteral("Quick.com")),
               0);
     EXPECT_EQ(queued(), (QStringList{QStringLiteral("whois::Quick.com::auto"),
                                      QStringLiteral("dns::Quick.com::-")}));
@@ -189,7 +193,8 @@ TEST_F(MainFrameCommandsTest, WriteProtectAndNotesOfTheSelection)
     commands().execute(32904);
     const auto flag = [this](const char* name) {
         auto& data = doc().domainData();
-        return data.GetValue(data.FindDomainRow(QLatin1String(name)), Col::WriteProtect).byteValue();
+        return data.GetValue(data.FindDomainRow(QLatin1String(name)), Col::WriteProtect)
+            .byteValue();
     };
     EXPECT_EQ(flag("a.com"), 1);
     EXPECT_EQ(flag("b.com"), 0);
@@ -245,8 +250,7 @@ TEST_F(MainFrameCommandsTest, ModifyDomainNameChangesOnlyLetterCase)
 TEST_F(MainFrameCommandsTest, AutoWhoisIntervalAndIgnoredAddresses)
 {
     const QString alerts = QStringLiteral("Alert Settings");
-    for (const auto& [entry, on, interval] :
-         {std::tuple{u"90", 1, 90}, std::tuple{u"0", 0, 90}}) {
+    for (const auto& [entry, on, interval] : {std::tuple{u"90", 1, 90}, std::tuple{u"0", 0, 90}}) {
         AnswerNextModal<CSingleRowEntryDlg>([entry](CSingleRowEntryDlg& dialog) {
             dialog.combo()->setEditText(QString::fromUtf16(entry));
             dialog.OnOK();

@@ -26,8 +26,7 @@ protected:
 
 /// Once a modal dialog of type T is shown, hands it to `answer` (which
 /// closes it). Polls the event loop; the modal loop keeps it running.
-template <typename T>
-void AnswerNextModal(std::function<void(T&)> answer)
+template <typename T> void AnswerNextModal(std::function<void(T&)> answer)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
