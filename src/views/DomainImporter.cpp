@@ -276,6 +276,8 @@ void DomainImporter::OnImportDomains()
 
 void DomainImporter::OnImportDomainData()
 {
+    if (m_document() == nullptr)
+        return;
     QString path;
     if (AskOpenCsvFileName(path))
         ImportCsvFile(path);
@@ -283,6 +285,8 @@ void DomainImporter::OnImportDomainData()
 
 int DomainImporter::ImportCsvFile(const QString& path)
 {
+    if (m_document() == nullptr)
+        return 0;
     QStringList headings;
     QStringList fields;
     const int lines = ReadCsvFile(path, headings, fields);

@@ -251,6 +251,15 @@ TEST_F(DomainImporterTest, ImportRoutesByExtension)
     }
     EXPECT_TRUE(lookups.queued.isEmpty()) << "the record import queues nothing; CSV neither";
 
+    active = nullptr; // no project: nothing is asked or read
+    const auto asked = ui.fileDialogs.captions.size();
+    importer.OnImportDomains();
+    importer.OnImportDomainData();
+    EXPECT_EQ(importer.ImportCsvFile(ImportFixture("notes-only.csv")), 0);
+    EXPECT_TRUE(ui.prompter.messages.empty());
+    EXPECT_EQ(ui.fileDialogs.captions.size(), asked);
+    active = &doc;
+
     ui.fileDialogs.answers.push_back(QString()); // cancelled
     doc.DeleteAllDomains();
     importer.OnImportDomains();
