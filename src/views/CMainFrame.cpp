@@ -22,6 +22,8 @@
 #include "shell/KestravaProjectDocument.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "views/CDomainListView.h"
+#include "views/DomainImporter.h"
+#include "views/EngineAddedDomainLookups.h"
 #include "views/DomainViewTable.h"
 #include "views/FrameAlertChannels.h"
 
@@ -370,6 +372,7 @@ void CMainFrame::CreateMenus()
     registerPaneCommands();
     registerLookupCommands();
     createStandardToolBar();
+    registerMainCommands();
 }
 
 void CMainFrame::createStandardToolBar()

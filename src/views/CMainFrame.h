@@ -11,10 +11,14 @@
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
 class FrameAlertChannels;
 
 class CDomainListView;
+class DomainImporter;
+class EngineAddedDomainLookups;
+class QComboBox;
 class CKestravaDoc;
 class CTWSplitterWnd;
 class KestravaProjectDocument;
@@ -127,6 +131,12 @@ public:
     /// The five texts of the latest news item.
     const QStringList& newsItem() const { return m_newsItem; }
 
+    // Main frame commands (CMainFrameCommands.cpp).
+    /// Adding and importing domains; null until the lookup engine exists.
+    DomainImporter* domainImporter();
+    QComboBox* quickAddBox() const { return m_quickAdd; }
+    QToolBar* setupToolBar() const { return m_setupBar; }
+
 private:
     // LookupActivity, for the close guard.
     bool isBusy() const override;
@@ -150,6 +160,24 @@ private:
     void applyCaptionColours();
     void preventHiddenDataPanel();
 
+    // Main frame commands (CMainFrameCommands.cpp).
+    void registerMainCommands();
+    void registerEngineLookupCommands();
+    void createCommandToolBars();
+    void setEnableRule(int id, int rule);
+    void OnDeleteAllDomains();
+    void OnModifyDomainName();
+    void OnAutoWhoisInterval();
+    void OnInvalidSiteIps();
+    void OnProjectInformation();
+    void OnChangeLog();
+    void SetWriteProtectOfSelection(quint8 value);
+    void EditNotesOfSelection(const QString& column);
+    /// Writes fields into the rows of the selected domains, with progress
+    /// from 101 rows; then marks the project modified and updates the views.
+    void writeToSelection(const QStringList& defs, const QStringList& texts,
+                          const std::vector<quint8>& flags, const QString& progressText);
+
     std::unique_ptr<LookupEngine> m_engine;
     std::shared_ptr<LookupWhoisReader> m_whoisReader;
     std::unique_ptr<FrameAlertChannels> m_alertChannels;
@@ -162,6 +190,10 @@ private:
     QLabel* m_caption = nullptr;
     CDomainListView* m_listView = nullptr;
     QToolBar* m_standardBar = nullptr;
+    QToolBar* m_setupBar = nullptr;
+    QComboBox* m_quickAdd = nullptr;
+    std::unique_ptr<EngineAddedDomainLookups> m_addLookups;
+    std::unique_ptr<DomainImporter> m_importer;
     QHash<int, QLabel*> m_statusPanes;
     LookupCloseGuard m_closeGuard;
     bool m_newsCheckPending = false;

@@ -292,6 +292,6 @@ TEST_F(MainFrameTest, CommandsFollowTheirEnableRules)
     c.execute(32799);
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
 
-    for (const int later : {32775, 32776, 32796, 32798, 57636, 32968})
+    for (const int later : {32796, 32798, 57636, 32968})
         EXPECT_FALSE(enabled(later)) << later;
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+/// Restores a resizable dialog's size and place from the "WindowPlacement"
+/// value of its profile section; a missing or damaged value leaves the
+/// dialog as built.
+void RestoreWindowPlacement(QWidget& window, const QString& section);
+void SaveWindowPlacement(const QWidget& window, const QString& section);

@@ -1,0 +1,464 @@
+// The commands of the main frame's menus, toolbars and context menus that
+// add, import and edit domains, and the lookup commands besides whois and
+// DNS. Commands whose dialog or target is not part of this build are
+// registered disabled, so every menu is complete.
+
+#include "views/CMainFrame.h"
+
+#include "domaindata/CKestravaDoc.h"
+#include "domaindata/DomainTableColumns.h"
+#include "domaindata/IgnoredSiteIps.h"
+#include "domaindata/RowProgress.h"
+#include "foundation/Folders.h"
+#include "foundation/StringListUtils.h"
+#include "lookup/LookupCommandTable.h"
+#include "lookup/LookupEngine.h"
+#include "platform/MessagePrompter.h"
+#include "platform/RegistryProfile.h"
+#include "platform/UiServices.h"
+#include "shell/CommandRegistry.h"
+#include "uikit/CMultiRowEntryDlg.h"
+#include "uikit/ColumnSpec.h"
+#include "uikit/ListCommandIds.h"
+#include "uikit/CSingleRowEntryDlg.h"
+#include "views/CDomainListView.h"
+#include "views/DomainImporter.h"
+#include "views/EngineAddedDomainLookups.h"
+#include "views/MainCommandTable.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+namespace Col = DomainTableColumns;
+const QString kAlertSettings = QStringLiteral("Alert Settings");
+const QString kDomainWhois = QStringLiteral("Domain Whois");
+const QString kWhoisInterval = QStringLiteral("Whois Interval (min)");
+
+/// Selected-row lookup commands that are enabled by any row instead.
+constexpr int kRowsRuleLookups[] = {32794, 32943, 32945};
+constexpr int kNoRuleLookups[] = {32827, 32828};
+
+const char* MenuCaption(CommandMenu menu)
+{
+    switch (menu) {
+    case CommandMenu::Edit:
+        return "&Edit";
+    case CommandMenu::Manager:
+        return "&Manager";
+    case CommandMenu::Help:
+        return "&Help";
+    case CommandMenu::NoEntry:
+        break;
+    }
+    return nullptr;
+}
+
+QString ChangeLogPath()
+{
+    const QString folder = GetAppDataFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("domainchangelog.txt");
+}
+
+bool IsInMenu(const QAction& action)
+{
+    const auto owners = action.associatedObjects();
+    return std::any_of(owners.begin(), owners.end(),
+                       [](const QObject* owner) { return qobject_cast<const QMenu*>(owner); });
+}
+
+/// Moves the named menus, in this order, in front of "&View".
+void PutMenusBeforeView(QMenuBar& bar, const QStringList& captions)
+{
+    const auto find = [&bar](const QString& caption) -> QAction* {
+        for (QAction* action : bar.actions()) {
+            if (action->text() == caption)
+                return action;
+        }
+        return nullptr;
+    };
+    QAction* view = find(QStringLiteral("&View"));
+    if (!view)
+        return;
+    for (const QString& caption : captions) {
+        if (QAction* menu = find(caption)) {
+            bar.removeAction(menu);
+            bar.insertAction(view, menu);
+        }
+    }
+}
+
+bool Contains(std::span<const int> ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+} // namespace
+
+DomainImporter* CMainFrame::domainImporter()
+{
+    if (!m_importer && m_engine) {
+        m_addLookups = std::make_unique<EngineAddedDomainLookups>(*m_engine);
+        m_importer =
+            std::make_unique<DomainImporter>([this] { return document(); }, *m_addLookups, this);
+    }
+    return m_importer.get();
+}
+
+/// The menu of a caption on the menu bar; made before "&View" (Edit and
+/// Manager) or at the end when missing.
+static QMenu* FindOrAddMenu(QMenuBar& bar, const QString& caption)
+{
+    QAction* view = nullptr;
+    for (QAction* action : bar.actions()) {
+        if (action->text() == caption)
+            return action->menu();
+        if (action->text() == QStringLiteral("&View"))
+            view = action;
+    }
+    auto* menu = new QMenu(caption, &bar);
+    const bool beforeView =
+        caption == QStringLiteral("&Edit") || caption == QStringLiteral("&Manager");
+    if (beforeView && view)
+        bar.insertMenu(view, menu);
+    else
+        bar.addMenu(menu);
+    return menu;
+}
+
+void CMainFrame::setEnableRule(int id, int rule)
+{
+    CommandRegistry& c = commands();
+    const auto selected = [this] { return m_listView ? m_listView->GetSelectedCount() : -1; };
+    switch (static_cast<CommandRule>(rule)) {
+    case CommandRule::None:
+    case CommandRule::Always:
+        c.setUpdateHandler(id, [](QAction& a) { a.setEnabled(true); });
+        return;
+    case CommandRule::Sel:
+        c.setUpdateHandler(id, [selected](QAction& a) { a.setEnabled(selected() > 0); });
+        return;
+    case CommandRule::One:
+        c.setUpdateHandler(id, [selected](QAction& a) { a.setEnabled(selected() == 1); });
+        return;
+    case CommandRule::Many:
+        c.setUpdateHandler(id, [selected](QAction& a) { a.setEnabled(selected() > 1); });
+        return;
+    case CommandRule::Rows:
+        c.setUpdateHandler(
+            id, [this](QAction& a) { a.setEnabled(m_listView && m_listView->GetItemCount() > 0); });
+        return;
+    case CommandRule::Queue:
+        c.setUpdateHandler(id, [this](QAction& a) {
+            a.setEnabled(m_engine && m_engine->IsLookupQueued(QStringLiteral("all")));
+        });
+        return;
+    case CommandRule::Doc:
+        c.setUpdateHandler(id, [this](QAction& a) { a.setEnabled(document() != nullptr); });
+        return;
+    case CommandRule::Disabled:
+        c.action(id)->setEnabled(false);
+        c.setUpdateHandler(id, [](QAction& a) { a.setEnabled(false); });
+        return;
+    }
+}
+
+void CMainFrame::registerMainCommands()
+{
+    CommandRegistry& c = commands();
+    for (const MainCommand& command : MainCommandTable()) {
+        const bool inMenu = c.contains(command.id) && IsInMenu(*c.action(command.id));
+        QAction* action = c.action(command.id, tr(command.text));
+        if (const char* caption = MenuCaption(command.menu); caption && !inMenu)
+            FindOrAddMenu(*menuBar(), tr(caption))->addAction(action);
+        setEnableRule(command.id, static_cast<int>(command.rule));
+    }
+    PutMenusBeforeView(*menuBar(), {tr("&Edit"), tr("&Manager")});
+    for (QAction* menu : menuBar()->actions()) {
+        if (menu->menu())
+            connect(menu->menu(), &QMenu::aboutToShow, &c, &CommandRegistry::updateAll,
+                    Qt::UniqueConnection);
+    }
+
+    const auto withImporter = [this](void (DomainImporter::*call)()) {
+        return [this, call] {
+            if (DomainImporter* importer = domainImporter())
+                (importer->*call)();
+        };
+    };
+    c.setHandler(32963, [this] {
+        if (DomainImporter* importer = domainImporter(); importer && m_quickAdd)
+            importer->QuickAddDomain(*m_quickAdd);
+    });
+    c.setHandler(32775, withImporter(&DomainImporter::OnAddDomains));
+    c.setHandler(32864, withImporter(&DomainImporter::OnAddDomains));
+    c.setHandler(32776, withImporter(&DomainImporter::OnImportDomains));
+    c.setHandler(32918, withImporter(&DomainImporter::OnImportDomainData));
+    c.setHandler(32781, [this] { OnDeleteAllDomains(); });
+    c.setHandler(32980, [this] {
+        if (CKestravaDoc* doc = document())
+            doc->RemoveDuplicates();
+    });
+    c.setHandler(32957, [this] { OnModifyDomainName(); });
+    for (const int id : {32810, 32889}) {
+        c.setHandler(id, [this] {
+            if (m_listView)
+                m_listView->OnCommand(static_cast<int>(ListViewCommand::SetupColumns));
+        });
+    }
+    c.setHandler(32811, [this] {
+        if (m_listView)
+            m_listView->ShowColorsDialog(m_listView->HasSpecialRows());
+    });
+    c.setHandler(32850, [this] { OnAutoWhoisInterval(); });
+    c.setHandler(32872, [this] { OnInvalidSiteIps(); });
+    c.setHandler(32904, [this] { SetWriteProtectOfSelection(1); });
+    c.setHandler(32906, [this] { SetWriteProtectOfSelection(0); });
+    const std::pair<int, QString> notes[] = {
+        {32857, Col::NotesA}, {32858, Col::NotesB}, {32859, Col::NotesC}, {32870, Col::NotesD}};
+    for (const auto& [id, column] : notes)
+        c.setHandler(id, [this, column] { EditNotesOfSelection(column); });
+    for (const int id : {32979, 32932})
+        c.setHandler(id, [this] { OnProjectInformation(); });
+    c.setHandler(32917, [this] { OnChangeLog(); });
+    c.setUpdateHandler(32917, [](QAction& a) {
+        const QFileInfo log(ChangeLogPath());
+        a.setEnabled(!log.filePath().isEmpty() && log.isFile());
+    });
+    c.setHandler(32973, [this] { ShowStandardToolBar(); });
+    // The document is always the domain manager; the other modes do nothing.
+    for (const int id : {32969, 32970, 32971, 32972}) {
+        c.action(id)->setCheckable(true);
+        c.setHandler(id, [] {});
+        c.setUpdateHandler(id, [id](QAction& a) { a.setChecked(id == 32969); });
+    }
+    for (const int id :
+         {32975, 32949, 32908, 32907, 32914, 32916, 32958, 32924, 2376, 32868, 32869, 32867, 32966})
+        c.setHandler(id, [] {});
+
+    registerEngineLookupCommands();
+    createCommandToolBars();
+}
+
+void CMainFrame::registerEngineLookupCommands()
+{
+    CommandRegistry& c = commands();
+    std::vector<int> ids{1460};
+    for (int id = 32768; id < 33024; ++id)
+        ids.push_back(id);
+    for (const int id : ids) {
+        const std::optional<LookupCommand> command = FindLookupCommand(id);
+        if (!command || c.contains(id))
+            continue; // the frame's whois and DNS menu items have their own
+        c.action(id);
+        c.setHandler(id, [this, id] {
+            if (m_engine)
+                m_engine->OnLookupCommand(id);
+        });
+        CommandRule rule =
+            command->all || Contains(kRowsRuleLookups, id) ? CommandRule::Rows : CommandRule::Sel;
+        if (Contains(kNoRuleLookups, id))
+            rule = CommandRule::None;
+        setEnableRule(id, static_cast<int>(rule));
+    }
+}
+
+void CMainFrame::createCommandToolBars()
+{
+    CommandRegistry& c = commands();
+    if (m_standardBar) {
+        m_standardBar->addSeparator();
+        m_quickAdd = new QComboBox(m_standardBar);
+        m_quickAdd->setObjectName(QStringLiteral("quickAdd"));
+        m_quickAdd->setEditable(true);
+        m_quickAdd->setInsertPolicy(QComboBox::NoInsert);
+        m_quickAdd->setMinimumContentsLength(24);
+        m_quickAdd->setToolTip(tr("Quick Add"));
+        connect(m_quickAdd->lineEdit(), &QLineEdit::returnPressed, &c, [&c] { c.execute(32963); });
+        m_standardBar->addWidget(m_quickAdd);
+        for (const int id : {32775, 32776, 32780, 32797, 32796, 32799})
+            m_standardBar->addAction(c.action(id));
+    }
+    m_setupBar = addToolBar(tr("Setup"));
+    m_setupBar->setObjectName(QStringLiteral("Setup"));
+    for (const int id : {2208, 32889, 32853, 32849, 32915})
+        m_setupBar->addAction(c.action(id));
+}
+
+void CMainFrame::OnDeleteAllDomains()
+{
+    CKestravaDoc* doc = document();
+    if (!m_listView || !doc)
+        return;
+    const MessageAnswer answer = UiServices::prompter().showMessage(
+        QStringLiteral("This will delete all domains (across all categories) in the project.\n\n"
+                       "This is your entire portfolio in the project!\n\nAre you sure?"),
+        QString(), MessageButtons::YesNoCancel, MessageIcon::Warning);
+    if (answer != MessageAnswer::Yes)
+        return;
+    doc->DeleteAllDomains();
+    m_listView->OnRowSelected(-1);
+}
+
+void CMainFrame::OnModifyDomainName()
+{
+    CKestravaDoc* doc = document();
+    QString oldName;
+    if (!m_listView || !doc || m_listView->GetSelectedCount() != 1 ||
+        !m_listView->GetSelectedCellText(Col::Domain, oldName) || oldName.isEmpty())
+        return;
+    CSingleRowEntryDlg dialog(this);
+    dialog.caption = QStringLiteral("Modify Domain");
+    dialog.prompt =
+        QStringLiteral("Change the domain's visual format (lowercase, uppercase, etc.)");
+    dialog.text = oldName;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    const QString newName = dialog.text.trimmed();
+    MessagePrompter& prompter = UiServices::prompter();
+    if (newName == oldName) {
+        prompter.showMessage(QStringLiteral("Nothing to change!"), QString(), MessageButtons::Ok,
+                             MessageIcon::Information);
+        return;
+    }
+    if (newName.toLower() != oldName.toLower()) {
+        prompter.showMessage(newName + QStringLiteral(" is not same as ") + oldName +
+                                 QStringLiteral("\n\nThe domain name can't be changed. You can "
+                                                "only change the way the domain is displayed "
+                                                "(uppercase and lowercase)."),
+                             QString(), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    if (!doc->ModifyDomainName(oldName, newName))
+        return;
+    const int row = m_listView->GetSingleSelection();
+    m_listView->UnselectAll();
+    doc->SetSelectedDomain(CKestravaDoc::NoDomainSelectedText());
+    doc->UpdateAllViews(ViewUpdateHint::All);
+    m_listView->SelectOnly(row);
+    doc->SetSelectedDomain(newName);
+    doc->UpdateAllViews(ViewUpdateHint::All);
+}
+
+void CMainFrame::OnAutoWhoisInterval()
+{
+    const bool on = GetProfileInt(kAlertSettings, kDomainWhois, 0) != 0;
+    CSingleRowEntryDlg dialog(this);
+    dialog.caption = QStringLiteral("Auto Whois");
+    dialog.prompt = QStringLiteral("Please specify the interval (in Min) for automatic Whois "
+                                   "Lookups. Type in 0 to disable autoscan.");
+    dialog.text = QString::number(on ? GetProfileInt(kAlertSettings, kWhoisInterval, 1440) : 0);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    const int minutes = ReadLeadingInt(dialog.text);
+    WriteProfileInt(kAlertSettings, kDomainWhois, minutes != 0 ? 1 : 0);
+    if (minutes != 0)
+        WriteProfileInt(kAlertSettings, kWhoisInterval, minutes);
+    if (m_engine)
+        m_engine->LoadAutoscanSettings();
+    if (m_listView)
+        m_listView->RedrawVisibleRows();
+}
+
+void CMainFrame::OnInvalidSiteIps()
+{
+    CKestravaDoc* doc = document();
+    if (!doc)
+        return;
+    CMultiRowEntryDlg dialog(this);
+    dialog.caption = QStringLiteral("Invalid Site IPs");
+    dialog.prompt = QStringLiteral("Please enter all IP addresses that should be ignored when "
+                                   "deciding if a domain is registered.");
+    dialog.hidePosition = true;
+    for (const QString& address : *IgnoredSiteIps::snapshot())
+        dialog.text += address + QStringLiteral("\r\n");
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    QStringList addresses;
+    SplitString(dialog.text, addresses, u"\r\n\t;,");
+    IgnoredSiteIps::replace(addresses);
+    doc->SerializeIgnoredSiteIps(true);
+}
+
+void CMainFrame::OnProjectInformation()
+{
+    if (CKestravaDoc* doc = document()) {
+        UiServices::prompter().showMessage(
+            QStringLiteral("<TextBlock>Project Information</TextBlock>") +
+                doc->GetProjectInfoMarkup(),
+            QString(), MessageButtons::Ok, MessageIcon::Information);
+    }
+}
+
+void CMainFrame::OnChangeLog()
+{
+    // The file opens in the desktop's own viewer for text; no command line
+    // is built from the path.
+    const QString path = ChangeLogPath();
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void CMainFrame::writeToSelection(const QStringList& defs, const QStringList& texts,
+                                  const std::vector<quint8>& flags, const QString& progressText)
+{
+    CKestravaDoc* doc = document();
+    if (!doc || !m_listView)
+        return;
+    QStringList domains;
+    m_listView->GetSelectedDomains(domains);
+    CBINDomainManagerData& data = doc->domainData();
+    {
+        RowProgress progress(domains.size() > 100, progressText);
+        const auto count = domains.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const int row = data.FindDomainRow(domains.at(i));
+            if (row >= 0) {
+                QStringList rowTexts = texts;
+                std::vector<quint8> rowFlags = flags;
+                data.ExchangeFields(row, defs, static_cast<int>(defs.size()), rowTexts,
+                                    static_cast<int>(rowTexts.size()), {}, {}, rowFlags,
+                                    static_cast<int>(rowFlags.size()), false);
+            }
+            if (progress.stepCancelled(static_cast<int>((i + 1) * 100 / count)))
+                break;
+        }
+    }
+    doc->SetModifiedFlag();
+    doc->UpdateAllViews(ViewUpdateHint::All);
+    if (domains.size() == 1)
+        doc->RefreshSelectedDomain();
+}
+
+void CMainFrame::SetWriteProtectOfSelection(quint8 value)
+{
+    writeToSelection({Col::WriteProtect, QStringLiteral("BOOL"), Col::WriteProtect}, {}, {value},
+                     QStringLiteral("Setting Write Protect Flag To Selected Domains"));
+}
+
+void CMainFrame::EditNotesOfSelection(const QString& column)
+{
+    CKestravaDoc* doc = document();
+    if (!doc || !m_listView)
+        return;
+    CMultiRowEntryDlg dialog(this);
+    dialog.caption = QStringLiteral("Add Domain ") + column;
+    dialog.prompt = QStringLiteral("Please enter the domain notes below and click OK.");
+    dialog.hidePosition = true;
+    QStringList selected;
+    m_listView->GetSelectedDomains(selected);
+    if (selected.size() == 1)
+        dialog.text = doc->GetDomainCell(selected.front(), column);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    writeToSelection({column, QStringLiteral("text"), column}, {dialog.text}, {},
+                     QStringLiteral("Adding Notes To Selected Domains"));
+}
