@@ -2,15 +2,14 @@
 // and the domain list rebuilt at the end: into an empty project and into a
 // project that already holds 100,000 other domains.
 #include "domaindata/CKestravaDoc.h"
-#include "platform/ProfileRegistry.h"
 #include "platform/RegistryProfile.h"
 #include "shell/WidgetUiServices.h"
 #include "views/AddedDomainLookups.h"
 #include "views/CDomainListView.h"
 #include "views/DomainImporter.h"
+#include "support/BenchMain.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -79,14 +78,7 @@ BENCHMARK(BM_ImportIntoProjectOf100k)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    ProfileRegistry::setConfigRoot(config.path());
-    QApplication app(argc, argv);
+    BenchMain bench(argc, argv, BenchMain::App::Widgets);
     WidgetUiServices ui;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench.run();
 }

@@ -7,13 +7,10 @@
 
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
-#include "platform/ProfileRegistry.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 #include "platform/Clock.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -209,13 +206,8 @@ BENCHMARK(BM_DeleteHalf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir settings;
-    ProfileRegistry::setConfigRoot(settings.path());
+    BenchMain bench(argc, argv, BenchMain::App::Core);
     WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find"),
                        QStringLiteral("web*"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench.run();
 }

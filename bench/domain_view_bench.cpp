@@ -4,14 +4,13 @@
 #include "domaindata/CKestravaDoc.h"
 #include "domaindata/DomainTableColumns.h"
 #include "foundation/OleVariant.h"
-#include "platform/ProfileRegistry.h"
 #include "uikit/CXTHeaderCtrlEx.h"
 #include "views/CDomainListView.h"
 #include "views/DomainViewTable.h"
+#include "support/BenchMain.h"
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -138,13 +137,5 @@ BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    ProfileRegistry::setConfigRoot(config.path());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain(argc, argv, BenchMain::App::Widgets).run();
 }

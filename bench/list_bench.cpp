@@ -2,11 +2,10 @@
 // rows, and painting one visible page while scrolling from top to bottom.
 #include "uikit/CXTListViewEx.h"
 
-#include "platform/ProfileRegistry.h"
+#include "support/BenchMain.h"
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -106,13 +105,5 @@ BENCHMARK(BM_PaintPageWhileScrolling)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    ProfileRegistry::setConfigRoot(config.path());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain(argc, argv, BenchMain::App::Widgets).run();
 }

@@ -13,15 +13,14 @@
 #include "lookup/LookupShell.h"
 #include "lookup/RegistrarLookups.h"
 #include "lookup/WhoisServerTable.h"
-#include "platform/ProfileRegistry.h"
 #include "platform/ProfileStore.h"
 #include "platform/RegistryProfile.h"
 #include "platform/WorkerHub.h"
 #include "platform/WorkerMessage.h"
+#include "support/BenchMain.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -265,11 +264,5 @@ BENCHMARK(BM_WorkerThreadStart)->Unit(benchmark::kMicrosecond)->Iterations(2000)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir config;
-    ProfileRegistry::setConfigRoot(config.path());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain(argc, argv, BenchMain::App::Core).run();
 }

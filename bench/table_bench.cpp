@@ -7,8 +7,8 @@
 
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
+#include "support/BenchMain.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -318,9 +318,5 @@ BENCHMARK(BM_FindRowBySid)->Arg(10000)->Arg(100000);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain(argc, argv, BenchMain::App::Core, BenchMain::Settings::Untouched).run();
 }
