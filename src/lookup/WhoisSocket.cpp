@@ -1,6 +1,7 @@
 #include "lookup/WhoisSocket.h"
 
 #include "lookup/DnsResolver.h"
+#include "lookup/TcpConnect.h"
 #include "platform/Windows1252Codec.h"
 
 #include <QDeadlineTimer>
@@ -17,28 +18,6 @@
 #include <array>
 
 namespace {
-
-// Waits are cut into slices so that a cancel is seen soon.
-constexpr int kSliceMs = 100;
-
-/// Waits for `events` on the socket until `deadline`; 1 ready, 0 timed out,
-/// -1 error (errno set), -2 cancelled.
-int waitFor(int fd, short events, const QDeadlineTimer& deadline, const std::atomic<bool>* cancel)
-{
-    while (true) {
-        if (cancel && cancel->load())
-            return -2;
-        const qint64 left = deadline.isForever() ? kSliceMs : deadline.remainingTime();
-        if (left <= 0)
-            return 0;
-        pollfd pfd{fd, events, 0};
-        const int ready = ::poll(&pfd, 1, int(std::min<qint64>(left, kSliceMs)));
-        if (ready > 0)
-            return 1;
-        if (ready < 0 && errno != EINTR)
-            return -1;
-    }
-}
 
 QDeadlineTimer deadlineIn(int ms)
 {
@@ -75,54 +54,15 @@ bool WhoisSocket::ConnectTcpWithTimeout(const QString& host, int port, int timeo
         error = EHOSTUNREACH;
         return false;
     }
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
-    if (m_fd < 0) {
-        error = errno;
-        return false;
-    }
-    if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) != 0) {
-        if (errno != EINPROGRESS) {
-            error = errno;
-            close();
-            return false;
-        }
-        const int ready = waitFor(m_fd, POLLOUT, deadlineIn(timeoutMs), m_cancel);
-        int soError = 0;
-        socklen_t len = sizeof(soError);
-        if (ready == 1 && ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &soError, &len) == 0 &&
-            soError == 0) {
-            return true;
-        }
-        error = ready == 0 ? ETIMEDOUT : ready == -2 ? ECANCELED : ready == -1 ? errno : soError;
-        close();
-        return false;
-    }
-    return true;
+    error = ConnectTcpWithDeadline(peer, deadlineIn(timeoutMs), m_cancel, m_fd);
+    return error == 0;
 }
 
 bool WhoisSocket::SendNarrowText(const QString& text, int& error)
 {
-    const QByteArray bytes = Windows1252Codec::encode(text);
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n =
-            ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n > 0) {
-            sent += n;
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            error = errno;
-            return false;
-        }
-        // A full send buffer: wait until it drains (the query is one line).
-        const int ready = waitFor(m_fd, POLLOUT, QDeadlineTimer(30000), m_cancel);
-        if (ready != 1) {
-            error = ready == 0 ? ETIMEDOUT : ready == -2 ? ECANCELED : errno;
-            return false;
-        }
-    }
-    return true;
+    // A full send buffer is waited on for a bounded time (the query is one line).
+    error = SendAllOnSocket(m_fd, Windows1252Codec::encode(text), QDeadlineTimer(30000), m_cancel);
+    return error == 0;
 }
 
 WhoisSocket::ReceiveEnd WhoisSocket::receiveAll(int receiveTimeoutMs, QByteArray& reply, int& error)
@@ -133,13 +73,13 @@ WhoisSocket::ReceiveEnd WhoisSocket::receiveAll(int receiveTimeoutMs, QByteArray
         QDeadlineTimer wait = deadlineIn(receiveTimeoutMs);
         if (!overall.isForever() && overall.deadline() < wait.deadline())
             wait = overall;
-        const int ready = waitFor(m_fd, POLLIN, wait, m_cancel);
-        if (ready == 0)
+        const int waited = WaitForSocket(m_fd, POLLIN, wait, m_cancel);
+        if (waited == ETIMEDOUT)
             return ReceiveEnd::TimedOut;
-        if (ready == -2)
+        if (waited == ECANCELED)
             return ReceiveEnd::Cancelled;
-        if (ready < 0) {
-            error = errno;
+        if (waited != 0) {
+            error = waited;
             return ReceiveEnd::Error;
         }
         const ssize_t n = ::recv(m_fd, block.data(), block.size(), 0);

@@ -2,6 +2,7 @@
 
 #include "lookup/DnsMessage.h"
 #include "lookup/DnsResolver.h"
+#include "lookup/TcpConnect.h"
 #include "platform/Windows1252Codec.h"
 
 #include <QDeadlineTimer>
@@ -18,8 +19,6 @@
 #include <system_error>
 
 namespace {
-
-constexpr int kSliceMs = 100;
 
 QString errnoText(int error)
 {
@@ -47,38 +46,12 @@ public:
     /// 0 or an errno value.
     int open(const sockaddr_in& peer)
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
-        if (m_fd < 0)
-            return errno;
-        if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) == 0)
-            return 0;
-        if (errno != EINPROGRESS)
-            return errno;
-        if (const int waited = wait(POLLOUT); waited != 0)
-            return waited;
-        int error = 0;
-        socklen_t length = sizeof(error);
-        if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-            return errno;
-        return error;
+        return ConnectTcpWithDeadline(peer, m_deadline, m_cancel, m_fd);
     }
 
     int sendAll(const QByteArray& bytes)
     {
-        qsizetype sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n =
-                ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-            if (n > 0) {
-                sent += n;
-                continue;
-            }
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-                return errno;
-            if (const int waited = wait(POLLOUT); waited != 0)
-                return waited;
-        }
-        return 0;
+        return SendAllOnSocket(m_fd, bytes, m_deadline, m_cancel);
     }
 
     /// Reads exactly `count` bytes; ECONNRESET when the peer closes first.
@@ -103,23 +76,7 @@ public:
     }
 
 private:
-    /// 0 when ready, else ETIMEDOUT, ECANCELED or the poll error.
-    int wait(short events)
-    {
-        while (true) {
-            if (m_cancel && m_cancel->load())
-                return ECANCELED;
-            const qint64 left = m_deadline.remainingTime();
-            if (left <= 0)
-                return ETIMEDOUT;
-            pollfd pfd{m_fd, events, 0};
-            const int ready = ::poll(&pfd, 1, int(std::min<qint64>(left, kSliceMs)));
-            if (ready > 0)
-                return 0;
-            if (ready < 0 && errno != EINTR)
-                return errno;
-        }
-    }
+    int wait(short events) { return WaitForSocket(m_fd, events, m_deadline, m_cancel); }
 
     int m_fd = -1;
     QDeadlineTimer m_deadline;
@@ -184,7 +141,8 @@ bool ZoneTransfer::run(const QString& zone, std::vector<DnsRecord>& records, QSt
     const auto id = static_cast<quint16>(QRandomGenerator::system()->generate());
     const QByteArray query = DnsMessage::BuildQuery(id, *name, DnsRecordType::kAxfr);
 
-    Connection connection(QDeadlineTimer(m_timeoutMs), m_cancel);
+    // A negative limit times out at once rather than waiting without end.
+    Connection connection(QDeadlineTimer(std::max(0, m_timeoutMs)), m_cancel);
     int error = connection.open(peer);
     if (error == 0)
         error = connection.sendAll(lengthPrefixed(query));
