@@ -1,26 +1,20 @@
 #include "shell/DialogPlacement.h"
 
-#include "platform/ProfileRegistry.h"
-#include "platform/ProfileStore.h"
-
-#include <QWidget>
+#include "uikit/WindowPlacement.h"
 
 namespace {
 
+// The project dialogs keep their placement under this value name.
 const QString kPlacement = QStringLiteral("Placement");
 
 } // namespace
 
 void RestoreDialogPlacement(QWidget& dialog, const QString& key)
 {
-    const QByteArray saved = QByteArray::fromBase64(
-        ProfileRegistry::application()->readString(key, kPlacement).toLatin1());
-    if (!saved.isEmpty())
-        dialog.restoreGeometry(saved);
+    RestoreWindowPlacement(dialog, key, kPlacement);
 }
 
 void SaveDialogPlacement(const QWidget& dialog, const QString& key)
 {
-    ProfileRegistry::application()->writeString(
-        key, kPlacement, QString::fromLatin1(dialog.saveGeometry().toBase64()));
+    SaveWindowPlacement(dialog, key, kPlacement);
 }

@@ -5,22 +5,16 @@
 
 #include <QWidget>
 
-namespace {
-
-const QString kWindowPlacement = QStringLiteral("WindowPlacement");
-
-} // namespace
-
-void RestoreWindowPlacement(QWidget& window, const QString& section)
+void RestoreWindowPlacement(QWidget& window, const QString& section, const QString& value)
 {
     const QByteArray saved = QByteArray::fromBase64(
-        ProfileRegistry::application()->readString(section, kWindowPlacement).toLatin1());
+        ProfileRegistry::application()->readString(section, value).toLatin1());
     if (!saved.isEmpty())
         window.restoreGeometry(saved);
 }
 
-void SaveWindowPlacement(const QWidget& window, const QString& section)
+void SaveWindowPlacement(const QWidget& window, const QString& section, const QString& value)
 {
     ProfileRegistry::application()->writeString(
-        section, kWindowPlacement, QString::fromLatin1(window.saveGeometry().toBase64()));
+        section, value, QString::fromLatin1(window.saveGeometry().toBase64()));
 }
