@@ -6,27 +6,22 @@ prints them as one JSON line. Ends when its standard input closes, so it never
 outlives the test that started it. Every slow or stalled reply is bounded.
 """
 
-import argparse
 import base64
-import json
 import os
 import select
 import socket
 import ssl
 import sys
-import threading
 import time
 import urllib.parse
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-MAX_SECONDS = 30  # no reply lasts longer than this
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import loopback_server  # noqa: E402
+from loopback_server import MAX_SECONDS, tls_context  # noqa: E402
 
 
-class Handler(BaseHTTPRequestHandler):
+class Handler(loopback_server.ReplyHandler):
     server_version = "Loopback/1"
-
-    def log_message(self, fmt, *args):
-        pass
 
     def do_GET(self):
         self.route(b"")
@@ -39,15 +34,6 @@ class Handler(BaseHTTPRequestHandler):
         scheme = "https" if self.server.is_tls else "http"
         host, port = self.server.server_address[:2]
         return "%s://%s:%d" % (scheme, host, port)
-
-    def reply(self, code, body=b"", headers=()):
-        self.send_response(code)
-        for name, value in headers:
-            self.send_header(name, value)
-        self.send_header("Content-Length", str(len(body)))
-        self.send_header("Connection", "close")
-        self.end_headers()
-        self.wfile.write(body)
 
     def route(self, body):
         if self.path.startswith("http://"):
@@ -176,62 +162,12 @@ class Handler(BaseHTTPRequestHandler):
         self.close_connection = True
 
 
-class Server(ThreadingHTTPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-
-    def __init__(self, address, context=None):
-        self.context = context
-        self.is_tls = context is not None
-        super().__init__(address, Handler)
-
-    def finish_request(self, request, client_address):
-        if self.context is None:
-            return super().finish_request(request, client_address)
-        request.settimeout(10)
-        try:
-            tls = self.context.wrap_socket(request, server_side=True)
-        except (ssl.SSLError, OSError):
-            return
-        try:
-            tls.settimeout(MAX_SECONDS + 5)
-            self.RequestHandlerClass(tls, client_address, self)
-        except (ssl.SSLError, OSError):
-            pass
-        finally:
-            try:
-                tls.close()
-            except OSError:
-                pass
-
-    def handle_error(self, request, client_address):
-        pass  # a client that hung up is no failure of the peer
-
-
-def tls_context(cert, key, client_ca=None):
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert, key)
-    if client_ca:
-        context.verify_mode = ssl.CERT_REQUIRED
-        context.load_verify_locations(client_ca)
-    return context
-
-
 def start(address, context=None):
-    try:
-        server = Server(address, context)
-    except OSError:
-        return 0
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server.server_address[1]
+    return loopback_server.start(address, Handler, context)
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--cert", required=True)
-    parser.add_argument("--key", required=True)
-    parser.add_argument("--wrong-cert", required=True)
-    parser.add_argument("--wrong-key", required=True)
+    parser = loopback_server.certificate_parser("wrong")
     parser.add_argument("--client-ca", required=True)
     args = parser.parse_args()
 
@@ -243,10 +179,7 @@ def main():
         "clientauth": start(("127.0.0.1", 0),
                             tls_context(args.cert, args.key, args.client_ca)),
     }
-    print(json.dumps(ports), flush=True)
-    while sys.stdin.buffer.read(1):
-        pass
-    os._exit(0)
+    loopback_server.announce_and_wait(ports)
 
 
 if __name__ == "__main__":

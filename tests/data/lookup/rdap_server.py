@@ -8,28 +8,14 @@ certificate the tests do not trust. Prints both ports as one JSON line and
 ends when its standard input closes.
 """
 
-import argparse
-import json
 import os
-import ssl
 import sys
-import threading
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import loopback_server  # noqa: E402
 
 
-class Handler(BaseHTTPRequestHandler):
-    def log_message(self, fmt, *args):
-        pass
-
-    def reply(self, code, body=b"", headers=()):
-        self.send_response(code)
-        for name, value in headers:
-            self.send_header(name, value)
-        self.send_header("Content-Length", str(len(body)))
-        self.send_header("Connection", "close")
-        self.end_headers()
-        self.wfile.write(body)
-
+class Handler(loopback_server.ReplyHandler):
     def do_GET(self):
         pages = "/domains/root/db/"
         if self.path.startswith(pages):
@@ -74,29 +60,19 @@ class Handler(BaseHTTPRequestHandler):
 
 
 def serve(cert, key, folder):
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.folder = folder
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert, key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server.server_address[1]
+    return loopback_server.start(("127.0.0.1", 0), Handler,
+                                 loopback_server.tls_context(cert, key), folder=folder)
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--cert", required=True)
-    parser.add_argument("--key", required=True)
-    parser.add_argument("--untrusted-cert", required=True)
-    parser.add_argument("--untrusted-key", required=True)
+    parser = loopback_server.certificate_parser("untrusted")
     parser.add_argument("--folder", required=True)
     args = parser.parse_args()
     ports = {
         "tls": serve(args.cert, args.key, args.folder),
         "untrusted": serve(args.untrusted_cert, args.untrusted_key, args.folder),
     }
-    print(json.dumps(ports), flush=True)
-    sys.stdin.read()
+    loopback_server.announce_and_wait(ports)
 
 
 if __name__ == "__main__":
