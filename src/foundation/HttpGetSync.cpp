@@ -6,7 +6,7 @@
 
 std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quint32 timeoutMs,
                                          std::shared_ptr<WorkerMailbox> notify,
-                                         CHttpGetArray& registry)
+                                         CHttpGetArray& registry, const std::atomic<bool>* cancel)
 {
     if (!request)
         return nullptr;
@@ -15,10 +15,11 @@ std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quin
     for (;;) {
         if (request->waitFinished(kHttpSyncPoll))
             return request;
+        const bool cancelled = cancel && cancel->load();
         const CHttpGet::Clock::time_point started = request->startTime();
-        if (timeoutMs == 0 || started == CHttpGet::Clock::time_point{})
+        if (!cancelled && (timeoutMs == 0 || started == CHttpGet::Clock::time_point{}))
             continue;
-        if (CHttpGet::Clock::now() - started <= timeout)
+        if (!cancelled && CHttpGet::Clock::now() - started <= timeout)
             continue;
         if (request->Abandon(registry)) {
             request.release(); // the registry owns it now
@@ -29,7 +30,9 @@ std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quin
 }
 
 std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quint32 timeoutMs,
-                                         std::shared_ptr<WorkerMailbox> notify)
+                                         std::shared_ptr<WorkerMailbox> notify,
+                                         const std::atomic<bool>* cancel)
 {
-    return RunHttpGetSync(std::move(request), timeoutMs, std::move(notify), theHttpGetArray);
+    return RunHttpGetSync(std::move(request), timeoutMs, std::move(notify), theHttpGetArray,
+                          cancel);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -17,12 +18,15 @@ class WorkerMailbox;
 /// time-out has passed since the worker started (measured on a monotonic
 /// clock). A request that finishes in time is handed back for its results;
 /// one that does not is abandoned to the registry (no notices, cancelled,
-/// freed by the exit sweep) and null comes back.
+/// freed by the exit sweep) and null comes back. A set `cancel` flag ends
+/// the wait the same way at the next look.
 std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quint32 timeoutMs,
                                          std::shared_ptr<WorkerMailbox> notify,
-                                         CHttpGetArray& registry);
+                                         CHttpGetArray& registry,
+                                         const std::atomic<bool>* cancel = nullptr);
 std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quint32 timeoutMs,
-                                         std::shared_ptr<WorkerMailbox> notify = {});
+                                         std::shared_ptr<WorkerMailbox> notify = {},
+                                         const std::atomic<bool>* cancel = nullptr);
 
 /// How long the waiting owner sleeps between two looks at the request when
 /// it does not finish sooner.

@@ -60,19 +60,26 @@ QString rdapReply(const QString& address, const QString& text)
     return QStringLiteral("RDAP: ") + address + QStringLiteral("\n\nRDAP: ") + text + u'\n';
 }
 
+struct GetOptions
+{
+    QString tag;
+    quint32 byteCap = 0;
+    bool offerClientCertificate = true;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
 std::unique_ptr<CHttpGet> runGet(const QString& url, quint32 timeoutMs, bool noRedirect,
-                                 const QString& tag = QString(), quint32 byteCap = 0,
-                                 bool offerClientCertificate = true)
+                                 const GetOptions& options)
 {
     auto request = std::make_unique<CHttpGet>();
     request->SetUrl(url);
-    if (!offerClientCertificate)
+    if (!options.offerClientCertificate)
         request->SetClientCertificate(QString());
     request->SetExpectedContentType(QStringLiteral("*"));
-    request->SetRequestTag(tag);
-    request->setByteCap(byteCap);
+    request->SetRequestTag(options.tag);
+    request->setByteCap(options.byteCap);
     request->setNoRedirect(noRedirect);
-    return RunHttpGetSync(std::move(request), timeoutMs);
+    return RunHttpGetSync(std::move(request), timeoutMs, {}, options.cancel);
 }
 
 enum class Outcome
@@ -84,14 +91,18 @@ enum class Outcome
 
 /// RDAP over HTTPS (RFC 9082/9083). Redirects are followed only to https
 /// addresses.
-Outcome queryRdap(const QString& server, const QString& domain, QString& reply)
+Outcome queryRdap(const QString& server, const QString& domain, QString& reply,
+                  const std::atomic<bool>* cancel)
 {
     const QString address = rdapAddress(server, domain);
     const quint32 timeoutMs = HttpSettings::timeoutMs();
     QString url = address;
     for (int hop = 0; hop <= kMaxRdapRedirects; ++hop) {
         // A public registry service never needs the user's certificate.
-        const auto request = runGet(url, timeoutMs, true, QString(), 0, false);
+        GetOptions options;
+        options.offerClientCertificate = false;
+        options.cancel = cancel;
+        const auto request = runGet(url, timeoutMs, true, options);
         if (!request)
             return Outcome::NoAnswer;
         const QString error = request->GetErrorText();
@@ -126,13 +137,16 @@ Outcome queryRdap(const QString& server, const QString& domain, QString& reply)
 }
 
 bool queryWebScript(const QString& proxyTemplate, const QString& server, const QString& domain,
-                    QString& reply)
+                    QString& reply, const std::atomic<bool>* cancel)
 {
     QString url = proxyTemplate;
     url.replace(QStringLiteral("{S}"), UrlEncode(server));
     url.replace(QStringLiteral("{D}"), UrlEncode(domain));
-    const auto request = runGet(url, HttpSettings::timeoutMs(), false,
-                                QStringLiteral("WHOIS::::PROXY"), kWebScriptByteCap);
+    GetOptions options;
+    options.tag = QStringLiteral("WHOIS::::PROXY");
+    options.byteCap = kWebScriptByteCap;
+    options.cancel = cancel;
+    const auto request = runGet(url, HttpSettings::timeoutMs(), false, options);
     if (!request)
         return false;
     reply = request->replyText().trimmed();
@@ -151,14 +165,16 @@ QString httpRequestTarget(const QString& commandLine, const QString& domain)
 /// Port 443 speaks TLS, so the template's request goes through the HTTP
 /// client: "GET /path?q={D}" becomes https://host/path?q=domain.
 bool queryHttpsPort(const QString& host, const QString& commandLine, const QString& domain,
-                    int receiveTimeoutMs, QString& reply)
+                    int receiveTimeoutMs, QString& reply, const std::atomic<bool>* cancel)
 {
     QString target = httpRequestTarget(commandLine, domain).trimmed();
     if (target.startsWith(QStringLiteral("GET "), Qt::CaseInsensitive))
         target = target.mid(4).trimmed();
     if (!target.startsWith(u'/'))
         target.prepend(u'/');
-    const auto request = runGet(kHttps + host + target, quint32(receiveTimeoutMs), false);
+    GetOptions options;
+    options.cancel = cancel;
+    const auto request = runGet(kHttps + host + target, quint32(receiveTimeoutMs), false, options);
     if (!request || !request->GetErrorText().isEmpty())
         return false;
     reply = request->GetResponseHeaders() + request->replyText();
@@ -173,7 +189,8 @@ bool queryTcp(const QString& serverText, const QString& commandLine, const QStri
     QString host = server;
     GetUrlHost(host);
     if (port == 443)
-        return queryHttpsPort(host, commandLine, domain, receiveTimeoutMs, reply);
+        return queryHttpsPort(host, commandLine, domain, receiveTimeoutMs, reply,
+                              status ? status->cancel : nullptr);
 
     const QString line = port == 80 ? httpRequestTarget(commandLine, domain) +
                                           QStringLiteral(" HTTP/1.1\r\nHost: ") + host +
@@ -261,15 +278,16 @@ bool QueryWhoisServer(const QString& domain, const QString& serverText, const QS
         return false;
     if (receiveTimeoutMs <= 0)
         receiveTimeoutMs = kWhoisReceiveTimeoutMs; // every wait has an end
+    const std::atomic<bool>* cancel = status ? status->cancel : nullptr;
 
     if (server.startsWith(kHttps, Qt::CaseInsensitive)) {
-        const Outcome outcome = queryRdap(server, name, reply);
+        const Outcome outcome = queryRdap(server, name, reply, cancel);
         if (outcome != Outcome::NoAnswer)
             return outcome == Outcome::Done;
     }
     const QString proxy = WhoisServerSettings::current().GetServerHttpProxy(server);
     if (proxy.size() > 7)
-        return queryWebScript(proxy, server, name, reply);
+        return queryWebScript(proxy, server, name, reply, cancel);
     if (server.startsWith(kHttps, Qt::CaseInsensitive))
         return false; // an RDAP address is no whois host
     return queryTcp(server, commandLine, name, port, receiveTimeoutMs, reply, status);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 using Configure = std::function<void(CHttpGet&)>;
@@ -383,6 +385,17 @@ TEST_F(CHttpGetLoopback, SyncOwnerGivesUpAfterItsTimeOut)
     request->SetUrl(url(Kind::Plain, QStringLiteral("/slow")));
     // The peer keeps sending, so only the owner's own time-out ends the wait.
     EXPECT_EQ(RunHttpGetSync(std::move(request), 1500, {}, m_registry), nullptr);
+    EXPECT_EQ(m_registry.cancelledCount(), 1);
+}
+
+TEST_F(CHttpGetLoopback, SyncOwnerStopsWaitingOnceCancelled)
+{
+    auto request = std::make_unique<CHttpGet>();
+    request->SetUrl(url(Kind::Plain, QStringLiteral("/slow")));
+    // The owner's worker was told to stop: without the flag only the 60 s
+    // time-out would end this wait.
+    const std::atomic<bool> cancel{true};
+    EXPECT_EQ(RunHttpGetSync(std::move(request), 60000, {}, m_registry, &cancel), nullptr);
     EXPECT_EQ(m_registry.cancelledCount(), 1);
 }
 
