@@ -72,7 +72,8 @@ int WebClientDomainList(QStringList& list, const QString& webClientName, const Q
     if (server.isEmpty())
         server = webClientName;
     const WebClientAddress parts = SplitWebClientAddress(address);
-    const QString url = withKey(parts.base + QLatin1String("?dl&s=") + PercentEncoded(server), parts.key);
+    const QString url =
+        withKey(parts.base + QLatin1String("?dl&s=") + PercentEncoded(server), parts.key);
     const QString tag =
         QStringLiteral("%1::::APIWHOIS_LIST_%2_%3").arg(0).arg(webClientName, marker).toUpper();
     const std::optional<QString> reply = RunApiRequest(url, tag);

@@ -144,9 +144,7 @@ int DynadotListDomains(QStringList& list, int /*limit*/)
         return static_cast<int>(list.size());
     QStringList names;
     ExtractAllBetween(*reply, names, QStringLiteral("<Name>"), QStringLiteral("</Name>"));
-    for (const QString& name : std::as_const(names))
-        if (IsImportableDomainName(name))
-            list.append(name);
+    AppendImportableDomainNames(names, list);
     return static_cast<int>(list.size());
 }
 
@@ -162,7 +160,8 @@ QString DynadotDomainText(const QString& domain)
     if (!reply)
         return {};
     ApiContactCache cache;
-    const QString registrant = DynadotFetchContact(key, *reply, QStringLiteral("Registrant"), cache);
+    const QString registrant =
+        DynadotFetchContact(key, *reply, QStringLiteral("Registrant"), cache);
     const QString admin = DynadotFetchContact(key, *reply, QStringLiteral("Admin"), cache);
     const QString billing = DynadotFetchContact(key, *reply, QStringLiteral("Billing"), cache);
     const QString tech = DynadotFetchContact(key, *reply, QStringLiteral("Technical"), cache);

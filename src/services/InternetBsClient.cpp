@@ -61,14 +61,19 @@ ApiFieldTable buildFieldTable()
                                                {u"contacts_technical_", u"Tech"},
                                                {u"contacts_admin_", u"Admin"},
                                                {u"contacts_billing_", u"Billing"}};
-    static const char16_t* const fields[][2] = {
-        {u"firstname", u"First Name"}, {u"lastname", u"Last Name"},
-        {u"email", u"Email"},          {u"phonenumber", u"Phone"},
-        {u"organization", u"Organization"}, {u"city", u"City"},
-        {u"state", u"State"},          {u"street", u"Street"},
-        {u"street2", u"Street2"},      {u"street3", u"Street3"},
-        {u"postalcode", u"ZIP"},       {u"countrycode", u"Country Code"},
-        {u"country", u"Country"}};
+    static const char16_t* const fields[][2] = {{u"firstname", u"First Name"},
+                                                {u"lastname", u"Last Name"},
+                                                {u"email", u"Email"},
+                                                {u"phonenumber", u"Phone"},
+                                                {u"organization", u"Organization"},
+                                                {u"city", u"City"},
+                                                {u"state", u"State"},
+                                                {u"street", u"Street"},
+                                                {u"street2", u"Street2"},
+                                                {u"street3", u"Street3"},
+                                                {u"postalcode", u"ZIP"},
+                                                {u"countrycode", u"Country Code"},
+                                                {u"country", u"Country"}};
     ApiFieldTable table;
     for (const auto& row : head)
         table.append({QString::fromUtf16(row[0]), QString::fromUtf16(row[1])});

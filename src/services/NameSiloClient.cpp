@@ -61,9 +61,8 @@ QString fieldLabel(QString element)
 
 bool isSuccess(const QString& reply)
 {
-    const std::optional<QString> code =
-        ReadXmlPath(reply, {QStringLiteral("namesilo"), QStringLiteral("reply"),
-                            QStringLiteral("code")});
+    const std::optional<QString> code = ReadXmlPath(
+        reply, {QStringLiteral("namesilo"), QStringLiteral("reply"), QStringLiteral("code")});
     return code && code->trimmed() == QString::fromUtf16(kSuccessCode);
 }
 
@@ -96,8 +95,8 @@ QString NameSiloContactText(const QString& contactReply, const QString& role)
     QString lines;
     for (const QString& element : NameSiloContactFields()) {
         QString value;
-        if (ExtractBetween(contactReply, u'<' + element + u'>', QLatin1String("</") + element + u'>',
-                           value))
+        if (ExtractBetween(contactReply, u'<' + element + u'>',
+                           QLatin1String("</") + element + u'>', value))
             lines += label + u' ' + fieldLabel(element) + QLatin1String(": ") + value + u'\n';
     }
     return lines;
@@ -118,15 +117,14 @@ QString NameSiloContact(const QString& contactId, const QString& role, ApiContac
 
 int NameSiloListDomains(QStringList& list, int /*limit*/)
 {
-    const std::optional<QString> reply = RunApiRequest(
-        commandAddress(QStringLiteral("listDomains")), QStringLiteral("*::::APIWHOIS_LIST_NAMESILO"));
+    const std::optional<QString> reply =
+        RunApiRequest(commandAddress(QStringLiteral("listDomains")),
+                      QStringLiteral("*::::APIWHOIS_LIST_NAMESILO"));
     if (!reply)
         return static_cast<int>(list.size());
     QStringList names;
     ExtractAllBetween(*reply, names, QStringLiteral("<domain>"), QStringLiteral("</domain>"));
-    for (const QString& name : std::as_const(names))
-        if (IsImportableDomainName(name))
-            list.append(name);
+    AppendImportableDomainNames(names, list);
     return static_cast<int>(list.size());
 }
 
@@ -158,7 +156,8 @@ QString NameSiloDomainText(const QString& domain)
         const QString name = QString::fromUtf16(role);
         text += NameSiloContact(elementValue(ids, name).trimmed(), name, cache);
     }
-    text += QLatin1String("Created Date: ") + elementValue(reply, QStringLiteral("created")) + u'\n';
+    text +=
+        QLatin1String("Created Date: ") + elementValue(reply, QStringLiteral("created")) + u'\n';
     text += QLatin1String("Expiry Date: ") + elementValue(reply, QStringLiteral("expires")) + u'\n';
     text += QLatin1String("Status: ") + elementValue(reply, QStringLiteral("status")) + u'\n';
     return text + registrar().footer;

@@ -97,8 +97,9 @@ QString NamecheapBaseUrl()
 
 QString NamecheapRequest(const QString& domain, const QString& command)
 {
-    return RunApiRequest(callAddress(command, QLatin1String("DomainName=") + PercentEncoded(domain)),
-                         domain + QLatin1String("::::APIWHOIS_NAMECHEAP"))
+    return RunApiRequest(
+               callAddress(command, QLatin1String("DomainName=") + PercentEncoded(domain)),
+               domain + QLatin1String("::::APIWHOIS_NAMECHEAP"))
         .value_or(QString());
 }
 
@@ -123,19 +124,15 @@ QString NamecheapContactText(const QString& contactsReply, const QString& role)
 int NamecheapListDomains(QStringList& list, int limit)
 {
     for (int page = 1; page <= kMaxPages; ++page) {
-        const std::optional<QString> reply =
-            RunApiRequest(callAddress(QStringLiteral("namecheap.domains.getList"),
-                                      QStringLiteral("Page=%1&PageSize=%2").arg(page).arg(kPageSize)),
-                          QStringLiteral("*::::APIWHOIS_LIST_NAMECHEAP"));
+        const std::optional<QString> reply = RunApiRequest(
+            callAddress(QStringLiteral("namecheap.domains.getList"),
+                        QStringLiteral("Page=%1&PageSize=%2").arg(page).arg(kPageSize)),
+            QStringLiteral("*::::APIWHOIS_LIST_NAMECHEAP"));
         int added = 0;
         if (reply && isOk(*reply)) {
             QStringList names;
             ExtractAllBetween(*reply, names, QStringLiteral("Name=\""), QStringLiteral("\""));
-            for (const QString& name : std::as_const(names))
-                if (IsImportableDomainName(name)) {
-                    list.append(name);
-                    ++added;
-                }
+            added = AppendImportableDomainNames(names, list);
         }
         if (added == 0 || (added < kPageSize && page > kShortPageEndsAfter) ||
             (limit > 0 && list.size() >= limit))
@@ -156,16 +153,18 @@ QString NamecheapDomainText(const QString& domain)
     if (!isOk(info) || !ExtractBetweenRaw(info, QStringLiteral("<DomainDetails>"),
                                           QStringLiteral("</DomainDetails>"), details))
         return {};
-    const QString contacts = NamecheapRequest(domain, QStringLiteral("namecheap.domains.getContacts"));
+    const QString contacts =
+        NamecheapRequest(domain, QStringLiteral("namecheap.domains.getContacts"));
     if (!isOk(contacts))
         return {};
     QString text = QLatin1String("Domain Name: ") + domain + u'\n';
-    text += QLatin1String("Creation Date: ") + elementValue(details, QStringLiteral("CreatedDate")) +
-            u'\n';
+    text += QLatin1String("Creation Date: ") +
+            elementValue(details, QStringLiteral("CreatedDate")) + u'\n';
     text += QLatin1String("Expiry Date: ") + elementValue(details, QStringLiteral("ExpiredDate")) +
             u'\n';
     QStringList servers;
-    ExtractAllBetween(info, servers, QStringLiteral("<Nameserver>"), QStringLiteral("</Nameserver>"));
+    ExtractAllBetween(info, servers, QStringLiteral("<Nameserver>"),
+                      QStringLiteral("</Nameserver>"));
     for (const QString& server : std::as_const(servers))
         text += QLatin1String("Name Server: ") + server + u'\n';
     for (const char16_t* role : {u"Registrant", u"Tech", u"Admin", u"AuxBilling"})

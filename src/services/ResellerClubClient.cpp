@@ -68,17 +68,23 @@ bool isErrorReply(const QString& reply)
 
 ApiFieldTable buildFieldTable()
 {
-    static const char16_t* const fieldLabels[][2] = {
-        {u"name", u"Name"},           {u"company", u"Company"},    {u"address1", u"Address"},
-        {u"address2", u"Street"},     {u"address3", u"Address 2"}, {u"city", u"City"},
-        {u"zip", u"ZIP"},             {u"state", u"State"},        {u"country", u"Country"},
-        {u"telnocc", u"Phone Country Code"}, {u"telno", u"Phone"}, {u"emailaddr", u"Email"}};
+    static const char16_t* const fieldLabels[][2] = {{u"name", u"Name"},
+                                                     {u"company", u"Company"},
+                                                     {u"address1", u"Address"},
+                                                     {u"address2", u"Street"},
+                                                     {u"address3", u"Address 2"},
+                                                     {u"city", u"City"},
+                                                     {u"zip", u"ZIP"},
+                                                     {u"state", u"State"},
+                                                     {u"country", u"Country"},
+                                                     {u"telnocc", u"Phone Country Code"},
+                                                     {u"telno", u"Phone"},
+                                                     {u"emailaddr", u"Email"}};
     // The order within each contact matters: a key that begins another key
     // replaces it first (so "techcontacttelnocc" reads "Tech Phonecc").
-    static const char16_t* const billingOrder[] = {u"name",    u"company",  u"address1",
-                                                   u"address2", u"address3", u"city",
-                                                   u"zip",     u"state",    u"country",
-                                                   u"telnocc", u"telno",    u"emailaddr"};
+    static const char16_t* const billingOrder[] = {
+        u"name", u"company", u"address1", u"address2", u"address3", u"city",
+        u"zip",  u"state",   u"country",  u"telnocc",  u"telno",    u"emailaddr"};
     static const char16_t* const otherOrder[][12] = {
         {u"telno", u"name", u"state", u"address1", u"address2", u"address3", u"country",
          u"emailaddr", u"company", u"telnocc", u"city", u"zip"},
@@ -175,20 +181,21 @@ const ApiFieldTable& ResellerClubFieldTable()
 
 const QStringList& ResellerClubDroppedFields()
 {
-    static const QStringList words = QStringLiteral(
-        "entityid domsecret classname parentkey customerid techcontactparentkey "
-        "billingcontactparentkey admincontactparentkey registrantcontactparentkey "
-        "billingcontactcustomerid techcontactcustomerid admincontactcustomerid "
-        "registrantcontactcustomerid billingcontactcontactid techcontactcontactid "
-        "admincontactcontactid registrantcontactcontactid billingcontactcontactstatus "
-        "techcontactcontactstatus admincontactcontactstatus registrantcontactcontactstatus "
-        "billingcontacttype techcontacttype admincontacttype registrantcontacttype recurring "
-        "productkey productcategory customercost moneybackperiod classkey isImmediateReseller "
-        "description paused noOfNameServers isOrderSuspendedUponExpiry entitytypeid "
-        "multilingualflag raaVerificationStatus allowdeletion orderSuspendedByParent orderid "
-        "privacyprotectedallowed eaqid resellercost techcontactid admincontactid "
-        "billingcontactid registrantcontactid")
-                                        .split(u' ');
+    static const QStringList words =
+        QStringLiteral(
+            "entityid domsecret classname parentkey customerid techcontactparentkey "
+            "billingcontactparentkey admincontactparentkey registrantcontactparentkey "
+            "billingcontactcustomerid techcontactcustomerid admincontactcustomerid "
+            "registrantcontactcustomerid billingcontactcontactid techcontactcontactid "
+            "admincontactcontactid registrantcontactcontactid billingcontactcontactstatus "
+            "techcontactcontactstatus admincontactcontactstatus registrantcontactcontactstatus "
+            "billingcontacttype techcontacttype admincontacttype registrantcontacttype recurring "
+            "productkey productcategory customercost moneybackperiod classkey isImmediateReseller "
+            "description paused noOfNameServers isOrderSuspendedUponExpiry entitytypeid "
+            "multilingualflag raaVerificationStatus allowdeletion orderSuspendedByParent orderid "
+            "privacyprotectedallowed eaqid resellercost techcontactid admincontactid "
+            "billingcontactid registrantcontactid")
+            .split(u' ');
     return words;
 }
 
@@ -204,8 +211,9 @@ QString ResellerClubDetailLines(const QString& printed)
         const QString& line = lines.at(i);
         if (!line.contains(u':'))
             continue;
-        std::optional<QString> date = rewrittenTimestamp(
-            line, QStringLiteral("endtime"), QStringLiteral("Registrar Registration Expiration Date"));
+        std::optional<QString> date =
+            rewrittenTimestamp(line, QStringLiteral("endtime"),
+                               QStringLiteral("Registrar Registration Expiration Date"));
         if (!date)
             date = rewrittenTimestamp(line, QStringLiteral("creationtime"),
                                       QStringLiteral("Creation Date"));
@@ -222,10 +230,10 @@ QString ResellerClubDetailLines(const QString& printed)
 
 QString ResellerClubOrderId(const QString& domain)
 {
-    const std::optional<QString> reply = RunApiRequest(
-        callAddress(QStringLiteral("orderid.json")) + QLatin1String("&domain-name=") +
-            PercentEncoded(domain),
-        domain + QLatin1String("::::RESELLERCLUBWHOIS"));
+    const std::optional<QString> reply =
+        RunApiRequest(callAddress(QStringLiteral("orderid.json")) + QLatin1String("&domain-name=") +
+                          PercentEncoded(domain),
+                      domain + QLatin1String("::::RESELLERCLUBWHOIS"));
     if (!reply)
         return {};
     const QString id = reply->trimmed();
@@ -245,14 +253,10 @@ int ResellerClubListDomains(QStringList& list, int limit)
         StripEnclosingPair(text, u'{', u'}');
         QStringList records;
         CollectJsonBlocks(text, records, JsonBlockKind::Braces);
-        int added = 0;
-        for (const QString& record : std::as_const(records)) {
-            const QString name = recordName(record);
-            if (IsImportableDomainName(name)) {
-                list.append(name);
-                ++added;
-            }
-        }
+        QStringList names;
+        for (const QString& record : std::as_const(records))
+            names.append(recordName(record));
+        const int added = AppendImportableDomainNames(names, list);
         if (added == 0 || (limit > 0 && list.size() >= limit))
             break;
     }
@@ -268,10 +272,10 @@ QString ResellerClubDomainText(const QString& domain)
     const QString id = ResellerClubOrderId(domain);
     if (id.isEmpty())
         return {};
-    const std::optional<QString> reply = RunApiRequest(
-        callAddress(QStringLiteral("details.json")) + QLatin1String("&order-id=") + id +
-            QLatin1String("&options=All"),
-        id + QLatin1String("::::APIWHOIS_RESELLERCLUB"));
+    const std::optional<QString> reply =
+        RunApiRequest(callAddress(QStringLiteral("details.json")) + QLatin1String("&order-id=") +
+                          id + QLatin1String("&options=All"),
+                      id + QLatin1String("::::APIWHOIS_RESELLERCLUB"));
     if (!reply || isErrorReply(*reply))
         return {};
     // Escaped quotes would upset the printer's quote counting.

@@ -10,8 +10,9 @@ QByteArray contactReply(const QByteArray& id, const QByteArray& name)
 {
     return "<GetContactResponse><GetContactHeader><SuccessCode>0</SuccessCode>"
            "<Status>success</Status></GetContactHeader><GetContactContent><Contact>"
-           "<ContactId>" + id + "</ContactId><Organization></Organization><Name>" + name +
-           "</Name><Email>" + id + "@example.org</Email><PhoneCc>1</PhoneCc>"
+           "<ContactId>" +
+           id + "</ContactId><Organization></Organization><Name>" + name + "</Name><Email>" + id +
+           "@example.org</Email><PhoneCc>1</PhoneCc>"
            "<PhoneNum>5551234</PhoneNum><Address1>1 Main St &amp; Co</Address1>"
            "<City>Springfield</City><ZipCode>12345</ZipCode><Country>US</Country>"
            "</Contact></GetContactContent></GetContactResponse>";
@@ -43,7 +44,8 @@ protected:
     {
         RegistrarTestFixture::SetUp();
         useFakeEndpoint(QStringLiteral("Dynadot"));
-        ASSERT_TRUE(SetApiProfileValue(QStringLiteral("Dynadot API Key"), QStringLiteral("K&y+1%#")));
+        ASSERT_TRUE(
+            SetApiProfileValue(QStringLiteral("Dynadot API Key"), QStringLiteral("K&y+1%#")));
         answer([](const FakeHttpsServer::Request& r) -> FakeHttpsServer::Reply {
             const QString command = queryValue(r, "command");
             if (command == QLatin1String("list_domain"))
@@ -57,8 +59,8 @@ protected:
             if (command == QLatin1String("domain_info"))
                 return {200, kDomainInfo};
             const QString id = queryValue(r, "contact_id");
-            return {200, contactReply(id.toLatin1(), id == QLatin1String("100") ? "Ann Lee"
-                                                                                : "Bob Roe")};
+            return {200, contactReply(id.toLatin1(),
+                                      id == QLatin1String("100") ? "Ann Lee" : "Bob Roe")};
         });
     }
 };
@@ -73,7 +75,9 @@ TEST_F(DynadotClientTest, ListsTheAccountInOneCall)
     EXPECT_EQ(requests().at(0).requestLine,
               QByteArray("GET /api3.xml?key=K%26y%2B1%25%23&command=list_domain HTTP/1.1"));
 
-    answer([](const FakeHttpsServer::Request&) { return FakeHttpsServer::Reply{200, kErrorReply}; });
+    answer([](const FakeHttpsServer::Request&) {
+        return FakeHttpsServer::Reply{200, kErrorReply};
+    });
     names.clear();
     EXPECT_EQ(DynadotListDomains(names, 0), 0);
 }
@@ -141,7 +145,8 @@ TEST_F(DynadotClientTest, TimeStampsInSecondsOrMillisecondsPrintAsTheSameDate)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         QString out;
-        const QString xml = QStringLiteral("<Expiration>%1</Expiration>").arg(QLatin1String(c.value));
+        const QString xml =
+            QStringLiteral("<Expiration>%1</Expiration>").arg(QLatin1String(c.value));
         EXPECT_TRUE(AppendXmlFieldLines(xml, QStringLiteral("Expiration"), QStringLiteral("E"), out,
                                         QStringLiteral("P ")));
         EXPECT_EQ(out, QStringLiteral("P E: %1\n").arg(QLatin1String(c.printed)));

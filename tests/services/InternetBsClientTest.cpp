@@ -30,8 +30,10 @@ protected:
         RegistrarTestFixture::SetUp();
         useFakeEndpoint(QStringLiteral("InternetBS"));
         // Stored under another spelling: keys compare ignoring case.
-        ASSERT_TRUE(SetApiProfileValue(QStringLiteral("InternetBs Access Key"), QStringLiteral("AK")));
-        ASSERT_TRUE(SetApiProfileValue(QStringLiteral("InternetBs Password"), QStringLiteral("p&w=+%")));
+        ASSERT_TRUE(
+            SetApiProfileValue(QStringLiteral("InternetBs Access Key"), QStringLiteral("AK")));
+        ASSERT_TRUE(
+            SetApiProfileValue(QStringLiteral("InternetBs Password"), QStringLiteral("p&w=+%")));
         answer([](const FakeHttpsServer::Request& r) -> FakeHttpsServer::Reply {
             if (r.target().startsWith("/Domain/List/"))
                 return {200, "transactid=1\nstatus=SUCCESS\ndomaincount=3\n"

@@ -9,9 +9,9 @@ namespace {
 QByteArray reply(const QByteArray& operation, const QByteArray& code, const QByteArray& inner)
 {
     return R"(<?xml version="1.0"?><namesilo><request><operation>)" + operation +
-           "</operation><ip>192.0.2.7</ip></request><reply><code>" + code +
-           "</code><detail>" + (code == "300" ? QByteArray("success") : QByteArray("failed")) +
-           "</detail>" + inner + "</reply></namesilo>";
+           "</operation><ip>192.0.2.7</ip></request><reply><code>" + code + "</code><detail>" +
+           (code == "300" ? QByteArray("success") : QByteArray("failed")) + "</detail>" + inner +
+           "</reply></namesilo>";
 }
 
 QByteArray domainInfo(const QByteArray& ids)
@@ -21,20 +21,21 @@ QByteArray domainInfo(const QByteArray& ids)
                  "<locked>Yes</locked><private>No</private><auto_renew>Yes</auto_renew>"
                  "<nameservers><nameserver position=\"1\">NS1.HOST.NET</nameserver>"
                  "<nameserver position=\"2\">NS2.HOST.NET</nameserver></nameservers>"
-                 "<contact_ids>" + ids + "</contact_ids>");
+                 "<contact_ids>" +
+                     ids + "</contact_ids>");
 }
 
 const QByteArray kSameContact = "<registrant>77</registrant><administrative>77</administrative>"
                                 "<billing>77</billing><technical>77</technical>";
 
 // A contact without nickname and fax.
-const QByteArray kContact = reply(
-    "contactList", "300",
-    "<contact><contact_id>77</contact_id><default_profile>1</default_profile>"
-    "<first_name>Ann</first_name><last_name>Lee</last_name><company>Lee &amp; Co</company>"
-    "<address>1 Main St</address><address2></address2><city>Oslo</city><state>Oslo</state>"
-    "<zip>0150</zip><country>NO</country><email>ann@example.org</email>"
-    "<phone>4755500100</phone></contact>");
+const QByteArray kContact =
+    reply("contactList", "300",
+          "<contact><contact_id>77</contact_id><default_profile>1</default_profile>"
+          "<first_name>Ann</first_name><last_name>Lee</last_name><company>Lee &amp; Co</company>"
+          "<address>1 Main St</address><address2></address2><city>Oslo</city><state>Oslo</state>"
+          "<zip>0150</zip><country>NO</country><email>ann@example.org</email>"
+          "<phone>4755500100</phone></contact>");
 
 class NameSiloClientTest : public RegistrarTestFixture
 {
@@ -43,7 +44,8 @@ protected:
     {
         RegistrarTestFixture::SetUp();
         useFakeEndpoint(QStringLiteral("NameSilo"));
-        ASSERT_TRUE(SetApiProfileValue(QStringLiteral("NameSilo API Key"), QStringLiteral("a+b&c")));
+        ASSERT_TRUE(
+            SetApiProfileValue(QStringLiteral("NameSilo API Key"), QStringLiteral("a+b&c")));
         answerWith(domainInfo(kSameContact));
     }
 
@@ -58,7 +60,8 @@ protected:
             QByteArray names;
             for (int i = 0; i < 250; ++i)
                 names += "<domain>s" + QByteArray::number(i) + ".com</domain>";
-            return {200, reply("listDomains", "300", "<domains>" + names + "<domain>bad name</domain></domains>")};
+            return {200, reply("listDomains", "300",
+                               "<domains>" + names + "<domain>bad name</domain></domains>")};
         });
     }
 };
@@ -66,10 +69,10 @@ protected:
 QString contactLines(const QString& label)
 {
     QString out;
-    for (const char* line : {"Contact Id: 77", "First Name: Ann", "Last Name: Lee",
-                             "Company: Lee & Co", "Country: NO", "Zip: 0150", "State: Oslo",
-                             "Phone: 4755500100", "City: Oslo", "Address: 1 Main St", "Address2: ",
-                             "Email: ann@example.org"})
+    for (const char* line :
+         {"Contact Id: 77", "First Name: Ann", "Last Name: Lee", "Company: Lee & Co", "Country: NO",
+          "Zip: 0150", "State: Oslo", "Phone: 4755500100", "City: Oslo", "Address: 1 Main St",
+          "Address2: ", "Email: ann@example.org"})
         out += label + u' ' + QLatin1String(line) + u'\n';
     return out;
 }
@@ -82,17 +85,16 @@ TEST_F(NameSiloClientTest, ListsTheAccountInOneCall)
     EXPECT_EQ(NameSiloListDomains(names, 10), 250);
     EXPECT_EQ(names.first(), QStringLiteral("s0.com"));
     EXPECT_EQ(names.last(), QStringLiteral("s249.com"));
-    EXPECT_EQ(targets(),
-              QList<QByteArray>{"/api/listDomains?version=1&type=xml&key=a%2Bb%26c"});
+    EXPECT_EQ(targets(), QList<QByteArray>{"/api/listDomains?version=1&type=xml&key=a%2Bb%26c"});
 }
 
 TEST_F(NameSiloClientTest, FetchesAContactThatServesEveryRoleOnce)
 {
     const QString text = NameSiloDomainText(QStringLiteral("example.com"));
-    EXPECT_EQ(targets(),
-              (QList<QByteArray>{
-                  "/api/getDomainInfo?version=1&type=xml&key=a%2Bb%26c&domain=example.com",
-                  "/api/contactList?version=1&type=xml&key=a%2Bb%26c&contact_id=77"}));
+    EXPECT_EQ(
+        targets(),
+        (QList<QByteArray>{"/api/getDomainInfo?version=1&type=xml&key=a%2Bb%26c&domain=example.com",
+                           "/api/contactList?version=1&type=xml&key=a%2Bb%26c&contact_id=77"}));
     EXPECT_EQ(text, QStringLiteral("Domain Name: example.com\n"
                                    "Nameserver: NS1.HOST.NET\n"
                                    "Nameserver: NS2.HOST.NET\n") +

@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int kWaitMs = 30000;
+// Listing 2,500 domains takes a while in the sanitizer build on a busy machine.
+constexpr int kListWaitMs = 180000;
 const QString kKey = QStringLiteral("KEY-1");
 const QString kSecret = QStringLiteral("SECRET-2");
 
@@ -228,7 +229,7 @@ TEST_F(RegistrarApiTest, AsksTheWebClientFirst)
 TEST_F(RegistrarApiTest, PostsResultsWithTheRequestTags)
 {
     StartGoDaddyListRequest(QStringLiteral("all domains"), 0);
-    ASSERT_TRUE(waitUntil([this] { return m_notices.size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return m_notices.size() == 1; }, kListWaitMs));
     EXPECT_EQ(m_notices[0].first, 0);
     EXPECT_EQ(m_notices[0].second.requestTag,
               QStringLiteral("0::::APIWHOIS_LIST_GODADDY_all domains"));
@@ -250,7 +251,7 @@ TEST_F(RegistrarApiTest, AdmitsRequestsWithinTheConnectionLimit)
 {
     m_keepCarriers = true; // results stay unhandled, so their requests keep counting
     EXPECT_TRUE(RequestRegistrarDomainList(QStringLiteral("Godaddy"), QStringLiteral("m")));
-    ASSERT_TRUE(waitUntil([this] { return m_notices.size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return m_notices.size() == 1; }, kListWaitMs));
     EXPECT_EQ(CountRunningApiRequests(QStringLiteral("GoDaddy")), 1);
     EXPECT_FALSE(RequestRegistrarWhois(QStringLiteral("d0001.com"), QStringLiteral("GoDaddy")));
     WriteProfileInt(QStringLiteral("API Profiles"), QStringLiteral("GoDaddy Connection Count"), 2);

@@ -24,7 +24,8 @@ FakeHttpsServer::Reply searchPage(const FakeHttpsServer::Request& r, int count)
     const int page = RegistrarTestFixture::queryValue(r, "page-no").toInt();
     QByteArray body = R"({"recsonpage":"0","recsindb":")" + QByteArray::number(count) + '"';
     for (int i = (page - 1) * size; i < count && i < page * size; ++i) {
-        const QByteArray name = QStringLiteral("o%1.com").arg(i, 4, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray name =
+            QStringLiteral("o%1.com").arg(i, 4, 10, QLatin1Char('0')).toLatin1();
         const QByteArray kind = i % 10 == 3 ? "Linux Hosting" : ".COM Domain Name";
         body += ",\"" + QByteArray::number(i) + R"(":{"orders.orderid":")" + QByteArray::number(i) +
                 R"(","entitytype.entitytypename":")" + kind + '"' +
@@ -40,8 +41,10 @@ protected:
     {
         RegistrarTestFixture::SetUp();
         useFakeEndpoint(QStringLiteral("ResellerClub"));
-        ASSERT_TRUE(SetApiProfileValue(QStringLiteral("ResellerClub Customer ID"), QStringLiteral("42")));
-        ASSERT_TRUE(SetApiProfileValue(QStringLiteral("ResellerClub API Key"), QStringLiteral("k+y&z")));
+        ASSERT_TRUE(
+            SetApiProfileValue(QStringLiteral("ResellerClub Customer ID"), QStringLiteral("42")));
+        ASSERT_TRUE(
+            SetApiProfileValue(QStringLiteral("ResellerClub API Key"), QStringLiteral("k+y&z")));
         answer([](const FakeHttpsServer::Request& r) -> FakeHttpsServer::Reply {
             const QByteArray target = r.target();
             if (target.startsWith("/api/domains/orderid.json"))
@@ -120,7 +123,10 @@ TEST_F(ResellerClubClientTest, ErrorRepliesGiveNoText)
         FakeHttpsServer::Reply details;
         size_t calls;
     } cases[] = {
-        {"no order id", {200, R"({"status":"ERROR","message":"Website doesn't exist"})"}, {200, kDetails}, 1},
+        {"no order id",
+         {200, R"({"status":"ERROR","message":"Website doesn't exist"})"},
+         {200, kDetails},
+         1},
         {"authentication", {401, error}, {401, error}, 1},
         {"details refused", {200, "562994"}, {200, error}, 2},
         {"details malformed", {200, "562994"}, {200, R"({"domainname":"example.com",)"}, 2},
@@ -136,7 +142,9 @@ TEST_F(ResellerClubClientTest, ErrorRepliesGiveNoText)
         EXPECT_EQ(requests().size(), c.calls);
     }
 
-    answer([&error](const FakeHttpsServer::Request&) { return FakeHttpsServer::Reply{200, error}; });
+    answer([&error](const FakeHttpsServer::Request&) {
+        return FakeHttpsServer::Reply{200, error};
+    });
     QStringList names;
     EXPECT_EQ(ResellerClubListDomains(names, 0), 0);
 }
