@@ -5,6 +5,8 @@
 WhoisReply::WhoisReply(QString text) : m_text(std::move(text))
 {
     m_rdap = m_text.contains(QLatin1String("RDAP: "));
+    if (m_rdap && !m_text.endsWith(u'\n'))
+        m_text += u'\n';
     const QChar* data = m_text.constData();
     for (qsizetype i = 0; i + 2 < m_text.size(); ++i) {
         const quint16 key = gramKey(data + i);

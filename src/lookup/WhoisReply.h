@@ -22,6 +22,8 @@ struct WhoisLabel;
 class WhoisReply final
 {
 public:
+    /// A flattened RDAP reply whose final line end was trimmed away (stored
+    /// texts are) gets it back: its readers take each value up to a line end.
     explicit WhoisReply(QString text);
 
     const QString& text() const { return m_text; }
