@@ -15,6 +15,8 @@
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisWords.h"
 
+#include <functional>
+
 namespace Key = WhoisTokenKeys;
 namespace List = BuiltInTokenListNumber;
 
@@ -125,7 +127,8 @@ bool LookupWhoisReader::isFailedLookupText(QStringView text) const
 namespace {
 
 std::optional<QString> decideAvailability(const WhoisReply& reply, const QString& server,
-                                          const std::shared_ptr<WhoisTokenSettings>& settings)
+                                          const std::shared_ptr<WhoisTokenSettings>& settings,
+                                          const std::function<bool()>& registrationFound)
 {
     const QString& text = reply.text();
     if (text.contains(u"resolves to an IP Address"))
@@ -141,8 +144,14 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
         return judge.MatchesNotFoundPhrases(text, server) ? QStringLiteral("Available")
                                                           : QStringLiteral("Setup Error");
     }
-    return judge.IsDomainRegistered(text, server) ? QStringLiteral("NA")
-                                                  : QStringLiteral("Available");
+    if (!judge.IsDomainRegistered(text, server))
+        return QStringLiteral("Available");
+    // Registries change their wording: a reply without the server's own
+    // token may still say "not registered" in one of the built-in phrases.
+    // One that shows a registration stays registered.
+    if (!registrationFound() && WhoisAvailability::HoldsNotFoundPhrase(text))
+        return QStringLiteral("Available");
+    return QStringLiteral("NA");
 }
 
 /// The full name of the entity whose own roles hold "registrar". The
@@ -182,8 +191,6 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
     const WhoisReply reply(text);
     const WhoisFieldExtractor fields(tokens);
     WhoisRowValues v;
-    if (registryReply)
-        v.availability = decideAvailability(reply, server, tokens);
 
     const QString stored = tokens->dateFormat(server);
     DateReader dates(fields, reply, server, stored);
@@ -221,6 +228,15 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
                                              List::kRegistrantAddress);
     if (withNameServers)
         fields.ExtractNameServers(reply, server, v.nameServers);
+    if (registryReply) {
+        const auto registrationFound = [&] {
+            if (v.expiry || v.created || !v.nameServers.isEmpty())
+                return true;
+            QStringList names;
+            return !withNameServers && fields.ExtractNameServers(reply, server, names) > 0;
+        };
+        v.availability = decideAvailability(reply, server, tokens, registrationFound);
+    }
     return v;
 }
 

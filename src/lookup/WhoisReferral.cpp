@@ -3,6 +3,7 @@
 #include "foundation/HtmlHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "lookup/WhoisDefaults.h"
+#include "lookup/WhoisReply.h"
 #include "lookup/WhoisTextSpans.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisTokenSetting.h"
@@ -144,7 +145,7 @@ QString WhoisReferral::AcceptedReferral(QStringView text)
 
 QString WhoisReferral::GetRegistrarWhoisServer(const QString& reply, const QString& server) const
 {
-    if (reply.contains(QLatin1String("RDAP: "))) {
+    if (WhoisReply::IsRdapText(reply)) {
         QString link;
         if (ExtractBetweenRaw(reply + u'\n', kRdapRelatedLink, QStringLiteral("\n"), link))
             return isLinkToItself(reply, server, link) ? server : AcceptedReferral(link);
