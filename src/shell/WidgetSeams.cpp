@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -92,6 +93,28 @@ MessageAnswer WidgetMessagePrompter::showMessage(const QString& text, const QStr
                     standardButtons(buttons), dialogParent());
     // Messages carry outside text (server replies, file names).
     box.setTextFormat(Qt::PlainText);
+    return answerOf(box.exec(), buttons);
+}
+
+MessageAnswer WidgetMessagePrompter::showRichMessage(const QString& html, const QString& caption,
+                                                     MessageButtons buttons, MessageIcon icon)
+{
+    QMessageBox box(boxIcon(icon), caption.isEmpty() ? GetProductTitle() : caption, html,
+                    standardButtons(buttons), dialogParent());
+    box.setTextFormat(Qt::RichText);
+    return answerOf(box.exec(), buttons);
+}
+
+MessageAnswer WidgetMessagePrompter::askDestructive(const QString& text, const QString& caption,
+                                                    MessageButtons buttons)
+{
+    QMessageBox box(QMessageBox::Warning, caption.isEmpty() ? GetProductTitle() : caption, text,
+                    standardButtons(buttons), dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    if (QAbstractButton* no = box.button(QMessageBox::No))
+        box.setDefaultButton(qobject_cast<QPushButton*>(no));
+    else if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+        box.setDefaultButton(qobject_cast<QPushButton*>(cancel));
     return answerOf(box.exec(), buttons);
 }
 
