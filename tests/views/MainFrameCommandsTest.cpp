@@ -79,6 +79,17 @@ protected:
         QCoreApplication::processEvents();
         return commands().action(id)->isEnabled();
     }
+    /// Imports a name list file through "Import Domains".
+    void importNames(const QByteArray& lines)
+    {
+        const QString path = dataDir.path() + QStringLiteral("/names.txt");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines);
+        file.close();
+        ui.fileDialogs.answers.push_back(path);
+        commands().execute(32776);
+    }
     /// Adds domains and selects the rows of the listed names.
     void selectDomains(const QStringList& all, const QStringList& selected)
     {
@@ -261,13 +272,7 @@ TEST_F(MainFrameCommandsTest, BulkAddHoldsTheFrameLookupTimer)
     frame->StartLookupTimer();
     bool runningDuringAdd = false;
     ui.progress.onStep = [&] { runningDuringAdd = runningDuringAdd || frame->isTimerActive(); };
-    const QString path = dataDir.path() + QStringLiteral("/names.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("one.com\ntwo.org\n");
-    file.close();
-    ui.fileDialogs.answers.push_back(path);
-    commands().execute(32776);
+    importNames("one.com\ntwo.org\n");
     ui.progress.onStep = nullptr;
     ASSERT_EQ(doc().domainData().GetRowCount(), 2);
     ASSERT_FALSE(ui.progress.percents.empty());
@@ -286,13 +291,7 @@ TEST_F(MainFrameCommandsTest, QuickAddAndImportQueueLookups)
     EXPECT_EQ(queued(), (QStringList{QStringLiteral("whois::Quick.com::auto"),
                                      QStringLiteral("dns::Quick.com::-")}));
 
-    const QString path = dataDir.path() + QStringLiteral("/list.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("one.com\ntwo.org\nbare\n");
-    file.close();
-    ui.fileDialogs.answers.push_back(path);
-    commands().execute(32776);
+    importNames("one.com\ntwo.org\nbare\n");
     EXPECT_EQ(doc().domainData().GetRowCount(), 3);
     EXPECT_EQ(queued().size(), 6);
 }
