@@ -18,6 +18,7 @@
 #include "services/RegistrarDispatch.h"
 #include "services/RegistrarName.h"
 #include "shell/CTarnwickApp.h"
+#include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
 #include "shell/KestravaProjectDocument.h"
 #include "uikit/CTWSplitterWnd.h"
@@ -321,6 +322,10 @@ void CMainFrame::applyCaptionColours()
 void CMainFrame::createStatusPanes()
 {
     for (const StatusPaneSpec& spec : kStatusPanes) {
+        auto* image = new QLabel(this);
+        image->setObjectName(QStringLiteral("statusImage%1").arg(spec.id));
+        image->setPixmap(StatusPaneImage(spec.id).pixmap(16));
+        statusBar()->addPermanentWidget(image);
         auto* pane = new QLabel(QString::fromLatin1(spec.text), this);
         pane->setObjectName(QStringLiteral("statusPane%1").arg(spec.id));
         pane->setMinimumWidth(spec.width);
@@ -329,6 +334,17 @@ void CMainFrame::createStatusPanes()
         statusBar()->addPermanentWidget(pane);
         m_statusPanes.insert(spec.id, pane);
     }
+}
+
+void CMainFrame::RefreshLook()
+{
+    CTarnwickFrame::RefreshLook();
+    for (const StatusPaneSpec& spec : kStatusPanes) {
+        if (auto* image = findChild<QLabel*>(QStringLiteral("statusImage%1").arg(spec.id)))
+            image->setPixmap(StatusPaneImage(spec.id).pixmap(16));
+    }
+    if (m_caption)
+        applyCaptionColours();
 }
 
 void CMainFrame::setStatusPane(int paneId, const QString& text)
@@ -380,8 +396,6 @@ void CMainFrame::createStandardToolBar()
     CommandRegistry& c = commands();
     m_standardBar = addToolBar(tr("Standard"));
     m_standardBar->setObjectName(QStringLiteral("Standard"));
-    // No command images yet: the buttons carry their captions.
-    m_standardBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const int id : {57600, 57601, 2209})
         m_standardBar->addAction(c.action(id));
     m_standardBar->addSeparator();
@@ -585,7 +599,8 @@ int CMainFrame::OnRefreshHint(int hint)
     const CKestravaDoc* doc = document();
     if (!doc)
         return 0;
-    Q_UNUSED(hint);
+    if (hint == -1 || hint == kQuickHelpPane)
+        RefreshHelpPane();
     if (m_caption) {
         QString selected = doc->domainData().GetPivot().trimmed();
         if (selected.isEmpty())
