@@ -28,6 +28,7 @@
 #include "views/DomainViewTable.h"
 #include "views/FrameAlertChannels.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -310,13 +311,17 @@ void CMainFrame::preventHiddenDataPanel()
 
 void CMainFrame::applyCaptionColours()
 {
-    const QPalette app = palette();
+    const QPalette app = QApplication::palette();
     QPalette caption = m_caption->palette();
     caption.setColor(QPalette::Window, app.color(QPalette::AlternateBase));
     caption.setColor(QPalette::WindowText, app.color(QPalette::Text));
     m_caption->setAutoFillBackground(true);
     m_caption->setPalette(caption);
-    m_caption->setStyleSheet(QStringLiteral("QLabel#captionBar { border: 1px solid white; }"));
+    // Under a colour scheme's style sheet the label's palette is not used:
+    // the colours go into its own sheet as well.
+    m_caption->setStyleSheet(
+        QStringLiteral("QLabel#captionBar { border: 1px solid white; background: %1; color: %2; }")
+            .arg(app.color(QPalette::AlternateBase).name(), app.color(QPalette::Text).name()));
 }
 
 void CMainFrame::createStatusPanes()

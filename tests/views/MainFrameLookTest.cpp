@@ -96,14 +96,16 @@ TEST_F(MainFrameLookTest, MenusToolbarsAndPanesShowImages)
     }
     EXPECT_GT(withImage, 20);
     for (const int id : CommandsWithImages()) {
-        if (frame->commands().contains(id))
+        if (frame->commands().contains(id)) {
             EXPECT_FALSE(frame->commands().action(id)->icon().isNull()) << id;
+        }
     }
     for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
         for (QAction* action : bar->actions()) {
             if (!action->isSeparator() && !action->text().isEmpty() &&
-                action->text() != QStringLiteral("Quick Add"))
+                action->text() != QStringLiteral("Quick Add")) {
                 EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+            }
         }
     }
     EXPECT_FALSE(frame->windowIcon().isNull());
