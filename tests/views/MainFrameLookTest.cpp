@@ -1,4 +1,4 @@
-#include "ViewsTestSupport.h"
+#include "MainFrameFixture.h"
 
 #include "platform/RegistryProfile.h"
 #include "shell/CKestravaApp.h"
@@ -20,24 +20,11 @@
 
 namespace {
 
-/// The program's main window over a temporary profile and data store.
-class MainFrameLookTest : public ViewsTest
+class MainFrameLookTest : public MainFrameFixture
 {
 protected:
-    MainFrameLookTest()
-    {
-        const QString store = dataDir.path() + QStringLiteral("/store/");
-        QDir().mkpath(store);
-        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store);
-        app = std::make_unique<CKestravaApp>(MainFrameComponents());
-        EXPECT_TRUE(app->InitInstance({}));
-        QCoreApplication::processEvents(); // the commands start-up posted
-        frame = dynamic_cast<CMainFrame*>(app->mainFrame());
-    }
     ~MainFrameLookTest() override
     {
-        app->ExitInstance();
-        app.reset();
         SkinManager::LoadSkin(QString(), SkinManager::kSystemDefault, nullptr);
     }
     bool checked(int id)
@@ -46,9 +33,6 @@ protected:
         return frame->commands().action(id)->isChecked();
     }
     QDockWidget* helpPane() const { return frame->dockingPane(CTarnwickFrame::kQuickHelpPane); }
-
-    std::unique_ptr<CKestravaApp> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(MainFrameLookTest, QuickHelpPaneStartsClosedAndFollowsItsCommands)
