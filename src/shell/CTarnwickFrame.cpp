@@ -12,9 +12,11 @@
 #include "platform/ProfileStore.h"
 #include "platform/UiServices.h"
 #include "platform/WorkerMessage.h"
+#include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
 #include "shell/LookupTimerSettings.h"
+#include "shell/ProgramArt.h"
 #include "shell/ProjectDocument.h"
 #include "shell/WidgetProjectDialogs.h"
 #include "uikit/DefaultWindowRect.h"
@@ -126,6 +128,7 @@ CTarnwickFrame::CTarnwickFrame(QWidget* parent)
     m_timer->setTimerType(Qt::CoarseTimer);
     connect(m_timer, &QTimer::timeout, this, [this] { OnTimer(kLookupTimerId); });
     registerCommands();
+    registerLookCommands();
 }
 
 CTarnwickFrame::~CTarnwickFrame()
@@ -186,6 +189,7 @@ ProjectDialogs& CTarnwickFrame::projectDialogs()
 bool CTarnwickFrame::Create(const CreateOptions& options)
 {
     CreateMenus();
+    createLookMenus();
     createStatusBar();
     if (!OnCreateClient())
         return false;
@@ -208,6 +212,7 @@ bool CTarnwickFrame::Create(const CreateOptions& options)
     StartFrameTimer(kDefaultTimerMs);
     if (!OnCreate())
         return false;
+    applyLookAtCreation();
     PostCommand(CommandId(FrameCommand::HideQuickHelp));
     PostCommand(CommandId(FrameCommand::StartupComplete));
     return true;
@@ -276,6 +281,8 @@ void CTarnwickFrame::createDockingPanes(bool skipLayout)
 {
     if (!CreateDockingPanes())
         return;
+    QDockWidget* help = AddDockingPane(kQuickHelpPane, tr("Quick Help"), Qt::BottomDockWidgetArea);
+    help->resize(250, 220);
     if (skipLayout)
         return;
     const QByteArray layout = QByteArray::fromBase64(
@@ -293,6 +300,7 @@ QDockWidget* CTarnwickFrame::AddDockingPane(int paneId, const QString& title,
     // The name keys the pane in the saved layout.
     pane->setObjectName(QStringLiteral("Pane") + QString::number(paneId));
     pane->setProperty("paneId", paneId);
+    pane->setWindowIcon(PaneImage(paneId));
     addDockWidget(area, pane);
     connect(pane, &QDockWidget::visibilityChanged, this, [this, pane, paneId](bool visible) {
         if (visible)
@@ -314,6 +322,10 @@ void CTarnwickFrame::attachPaneWindow(QDockWidget* pane, int paneId)
 {
     if (pane->widget())
         return;
+    if (paneId == kQuickHelpPane) {
+        AttachHelpView();
+        return;
+    }
     if (QWidget* window = CreatePaneWindow(paneId))
         pane->setWidget(window);
 }
@@ -375,7 +387,7 @@ bool CTarnwickFrame::createTrayIcon()
 {
     if (!isTrayAvailable())
         return false;
-    m_tray = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_ComputerIcon), this);
+    m_tray = new QSystemTrayIcon(ProgramIcon(), this);
     m_tray->setToolTip(GetProductTitle());
     auto* menu = new QMenu(this);
     menu->addAction(m_commands->action(CommandId(FrameCommand::RestoreWindow)));

@@ -1,7 +1,9 @@
 #include "shell/FrameListServices.h"
 
+#include "foundation/SearchLinks.h"
 #include "shell/CTarnwickFrame.h"
 #include "shell/CommandRegistry.h"
+#include "uikit/ListCommandIds.h"
 
 #include <QMenu>
 
@@ -45,9 +47,21 @@ void FrameListServices::refreshViews(int hint)
         m_frame->OnRefreshHint(hint);
 }
 
-QString FrameListServices::webSearchUrl(int, const QString&, const QString&, int)
+QString FrameListServices::webSearchUrl(int engineCommand, const QString& keyword,
+                                        const QString& country, int count)
 {
-    return QString();
+    switch (ListViewCommand(engineCommand)) {
+    case ListViewCommand::SearchGoogle: {
+        QString url;
+        return SearchGoogle(keyword, count, country, url) ? url : QString();
+    }
+    case ListViewCommand::SearchYahoo:
+        return BuildYahooSearchUrl(keyword, count, country);
+    case ListViewCommand::SearchBing:
+        return BuildBingSearchUrl(keyword, count, country);
+    default:
+        return QString();
+    }
 }
 
 bool FrameListServices::runColorsDialog(const QString&, bool)

@@ -18,6 +18,7 @@
 #include "services/RegistrarDispatch.h"
 #include "services/RegistrarName.h"
 #include "shell/CTarnwickApp.h"
+#include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
 #include "shell/KestravaProjectDocument.h"
 #include "uikit/CTWSplitterWnd.h"
@@ -28,6 +29,7 @@
 #include "views/FrameAlertChannels.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -320,18 +322,26 @@ void CMainFrame::preventHiddenDataPanel()
 
 void CMainFrame::applyCaptionColours()
 {
-    const QPalette app = palette();
+    const QPalette app = QApplication::palette();
     QPalette caption = m_caption->palette();
     caption.setColor(QPalette::Window, app.color(QPalette::AlternateBase));
     caption.setColor(QPalette::WindowText, app.color(QPalette::Text));
     m_caption->setAutoFillBackground(true);
     m_caption->setPalette(caption);
-    m_caption->setStyleSheet(QStringLiteral("QLabel#captionBar { border: 1px solid white; }"));
+    // Under a colour scheme's style sheet the label's palette is not used:
+    // the colours go into its own sheet as well.
+    m_caption->setStyleSheet(
+        QStringLiteral("QLabel#captionBar { border: 1px solid white; background: %1; color: %2; }")
+            .arg(app.color(QPalette::AlternateBase).name(), app.color(QPalette::Text).name()));
 }
 
 void CMainFrame::createStatusPanes()
 {
     for (const StatusPaneSpec& spec : kStatusPanes) {
+        auto* image = new QLabel(this);
+        image->setObjectName(QStringLiteral("statusImage%1").arg(spec.id));
+        image->setPixmap(StatusPaneImage(spec.id).pixmap(16));
+        statusBar()->addPermanentWidget(image);
         auto* pane = new QLabel(QString::fromLatin1(spec.text), this);
         pane->setObjectName(QStringLiteral("statusPane%1").arg(spec.id));
         pane->setMinimumWidth(spec.width);
@@ -340,6 +350,17 @@ void CMainFrame::createStatusPanes()
         statusBar()->addPermanentWidget(pane);
         m_statusPanes.insert(spec.id, pane);
     }
+}
+
+void CMainFrame::RefreshLook()
+{
+    CTarnwickFrame::RefreshLook();
+    for (const StatusPaneSpec& spec : kStatusPanes) {
+        if (auto* image = findChild<QLabel*>(QStringLiteral("statusImage%1").arg(spec.id)))
+            image->setPixmap(StatusPaneImage(spec.id).pixmap(16));
+    }
+    if (m_caption)
+        applyCaptionColours();
 }
 
 void CMainFrame::setStatusPane(int paneId, const QString& text)
@@ -391,8 +412,6 @@ void CMainFrame::createStandardToolBar()
     CommandRegistry& c = commands();
     m_standardBar = addToolBar(tr("Standard"));
     m_standardBar->setObjectName(QStringLiteral("Standard"));
-    // No command images yet: the buttons carry their captions.
-    m_standardBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const int id : {57600, 57601, 2209})
         m_standardBar->addAction(c.action(id));
     m_standardBar->addSeparator();
@@ -609,7 +628,8 @@ int CMainFrame::OnRefreshHint(int hint)
     const CKestravaDoc* doc = document();
     if (!doc)
         return 0;
-    Q_UNUSED(hint);
+    if (hint == -1 || hint == kQuickHelpPane)
+        RefreshHelpPane();
     if (m_caption) {
         QString selected = doc->GetSelectedDomain().trimmed();
         if (selected.isEmpty())

@@ -95,6 +95,7 @@ public:
     void OnTimerTick(int timerId) override;
     int OnRefreshHint(int hint) override;
     void OnStartupComplete() override;
+    void RefreshLook() override;
     void OnWhoisResult(long long code, std::unique_ptr<WorkerResult> lookup) override;
     bool OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
                        const QString& headers, bool success) override;
