@@ -373,6 +373,7 @@ void CMainFrame::CreateMenus()
     registerLookupCommands();
     createStandardToolBar();
     registerMainCommands();
+    registerPrintCommands();
 }
 
 void CMainFrame::createStandardToolBar()

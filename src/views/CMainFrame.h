@@ -160,6 +160,9 @@ private:
     void applyCaptionColours();
     void preventHiddenDataPanel();
 
+    // Print commands of the File menu (CMainFrameListCommands.cpp).
+    void registerPrintCommands();
+
     // Main frame commands (CMainFrameCommands.cpp).
     void registerMainCommands();
     void registerEngineLookupCommands();
