@@ -72,6 +72,13 @@ CListColSetupDlg::CListColSetupDlg(QWidget* parent)
         if (!m_programmaticChange)
             OnSelChangeColumns();
     });
+    // A click on an entry's box also selects the entry, as it does in the
+    // check lists of other desktops; otherwise a tick would only count once
+    // the user happened to select the entry.
+    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* entry) {
+        if (!m_programmaticChange && entry != m_list->currentItem())
+            m_list->setCurrentItem(entry);
+    });
     m_up->setAutoDefault(false);
     m_down->setAutoDefault(false);
     connect(m_up, &QPushButton::clicked, this, &CListColSetupDlg::OnMoveUp);

@@ -17,7 +17,8 @@ class QPushButton;
 /// hides the width and freeze controls.
 ///
 /// The entry whose settings the controls show is written into the spec
-/// when the selection leaves it, when it is moved and on OK. Columns of the
+/// when the selection leaves it, when it is moved and on OK; ticking an
+/// entry selects it. Columns of the
 /// spec that the catalogue lacks stay ticked and cannot be unticked; a
 /// title the catalogue names twice (in any letter case) is listed once.
 class CListColSetupDlg final : public QDialog
@@ -57,8 +58,8 @@ public:
     QLabel& widthLabel() const { return *m_widthLabel; }
     /// Selects an entry as a click does (the selection change runs).
     void selectEntry(int row);
-    /// Ticks or unticks an entry, as a click on its box does (without
-    /// selecting it).
+    /// Ticks or unticks an entry, as a click on its box does (which also
+    /// selects it).
     void setEntryTicked(int row, bool ticked);
 
     void accept() override { OnOK(); }

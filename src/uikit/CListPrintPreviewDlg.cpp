@@ -2,6 +2,7 @@
 
 #include "uikit/ListPrintHelper.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -68,6 +69,7 @@ CListPrintPreviewDlg::CListPrintPreviewDlg(ListPrintHelper& helper, const QPrint
     layout->addWidget(m_scroll, 1);
     resize(900, 860);
     // The pages are drawn once the window has its size.
+    m_scroll->viewport()->installEventFilter(this);
     updateButtons();
 }
 
@@ -181,8 +183,14 @@ void CListPrintPreviewDlg::updateButtons()
     m_zoomOut->setEnabled(m_zoom > 0);
 }
 
-void CListPrintPreviewDlg::resizeEvent(QResizeEvent* event)
+bool CListPrintPreviewDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    showPages();
+    // The sheets fit the visible area, which has its size only once the
+    // dialog's layout has run.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize &&
+        m_scroll->viewport()->height() != m_shownForHeight) {
+        m_shownForHeight = m_scroll->viewport()->height();
+        showPages();
+    }
+    return QDialog::eventFilter(watched, event);
 }

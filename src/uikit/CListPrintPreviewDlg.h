@@ -47,7 +47,7 @@ public:
     QImage RenderPage(int page, int width) const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPages();
@@ -59,6 +59,7 @@ private:
     int m_page = 1;
     bool m_twoPages = false;
     int m_zoom = 0;
+    int m_shownForHeight = -1;
     QScrollArea* m_scroll;
     QLabel* m_pages[2];
     QLabel* m_status;

@@ -90,16 +90,12 @@ TEST(CListColSetupDlg, EditsTheSpecThroughItsHandlers)
         const char* spec;
     };
     const Case cases[] = {
-        {"ticking a column appends it at its catalogue width",
-         [](ColumnsDialog& d) {
-             d.dialog.setEntryTicked(2, true);
-             d.dialog.selectEntry(2);
-         },
+        {"ticking a column selects it and appends it at its catalogue width",
+         [](ColumnsDialog& d) { d.dialog.setEntryTicked(2, true); },
          "#:w70,Domain:w250,Registrar:w150"},
         {"unticking a column removes it once the selection moves on",
          [](ColumnsDialog& d) {
              d.dialog.setEntryTicked(1, false);
-             d.dialog.selectEntry(1);
              d.dialog.selectEntry(0);
          },
          "#:w70"},
@@ -118,7 +114,6 @@ TEST(CListColSetupDlg, EditsTheSpecThroughItsHandlers)
         {"moving the last ticked column up swaps it with the one above",
          [](ColumnsDialog& d) {
              d.dialog.setEntryTicked(2, true);
-             d.dialog.selectEntry(2);
              d.dialog.OnMoveUp();
          },
          "#:w70,Registrar:w150,Domain:w250"},

@@ -112,7 +112,6 @@ TEST_F(ListCommandsFrameTest, ConfigureColumnsRunsTheColumnDialogAndSavesItsChoi
             if (entries.item(i)->checkState() != Qt::Checked) {
                 added = entries.item(i)->text();
                 dialog.setEntryTicked(i, true);
-                dialog.selectEntry(i);
                 break;
             }
         }
