@@ -180,40 +180,40 @@ void CListCtrlVisualSetupDlg::UpdatePreview(bool font)
     m_preview->viewport()->update();
 }
 
+void CListCtrlVisualSetupDlg::takePickerColour(Colorref& member, const ColourPickerButton& picker)
+{
+    member = picker.colour();
+    UpdatePreview(false);
+}
+
 void CListCtrlVisualSetupDlg::OnEvenBackChanged()
 {
-    m_evenBack = m_evenBackPicker->colour();
-    UpdatePreview(false);
+    takePickerColour(m_evenBack, *m_evenBackPicker);
 }
 
 void CListCtrlVisualSetupDlg::OnOddBackChanged()
 {
-    m_oddBack = m_oddBackPicker->colour();
-    UpdatePreview(false);
+    takePickerColour(m_oddBack, *m_oddBackPicker);
 }
 
 void CListCtrlVisualSetupDlg::OnEvenTextChanged()
 {
-    m_evenText = m_evenTextPicker->colour();
-    UpdatePreview(false);
+    takePickerColour(m_evenText, *m_evenTextPicker);
 }
 
 void CListCtrlVisualSetupDlg::OnOddTextChanged()
 {
-    m_oddText = m_oddTextPicker->colour();
-    UpdatePreview(false);
+    takePickerColour(m_oddText, *m_oddTextPicker);
 }
 
 void CListCtrlVisualSetupDlg::OnSpecialBackChanged()
 {
-    m_specialBack = m_specialBackPicker->colour();
-    UpdatePreview(false);
+    takePickerColour(m_specialBack, *m_specialBackPicker);
 }
 
 void CListCtrlVisualSetupDlg::OnSpecialTextChanged()
 {
-    m_specialText = m_specialTextPicker->colour();
-    UpdatePreview(false);
+    takePickerColour(m_specialText, *m_specialTextPicker);
 }
 
 void CListCtrlVisualSetupDlg::OnFont()

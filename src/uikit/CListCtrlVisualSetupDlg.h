@@ -72,6 +72,8 @@ protected:
 
 private:
     ProfileStore& store() const;
+    /// A picker reported a choice: keep it and show it in the preview.
+    void takePickerColour(Colorref& member, const ColourPickerButton& picker);
 
     Colorref m_oddText = 0;
     Colorref m_evenText = 0;

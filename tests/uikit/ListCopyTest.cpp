@@ -27,14 +27,6 @@ QString rowsText(const Rows& rows, const QList<int>& columns, bool quote)
     return out;
 }
 
-std::vector<QStringList> numberedRows(int count)
-{
-    std::vector<QStringList> rows;
-    for (int i = 0; i < count; ++i)
-        rows.push_back({QStringLiteral("d%1.example").arg(i), QStringLiteral("r%1").arg(i)});
-    return rows;
-}
-
 void selectRows(QAbstractItemView& view, const QList<int>& rows)
 {
     view.selectionModel()->clearSelection();

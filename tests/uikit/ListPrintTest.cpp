@@ -21,14 +21,6 @@
 
 namespace {
 
-std::vector<QStringList> numberedRows(int count)
-{
-    std::vector<QStringList> rows;
-    for (int i = 0; i < count; ++i)
-        rows.push_back({QStringLiteral("d%1.example").arg(i), QStringLiteral("r%1").arg(i)});
-    return rows;
-}
-
 /// Pages of a PDF file: its page objects.
 int pdfPageCount(const QString& path)
 {

@@ -1,4 +1,5 @@
 #include "DomainListFixture.h"
+#include "MainWindowTest.h"
 #include "ViewsTestSupport.h"
 
 #include "platform/RegistryProfile.h"
@@ -22,38 +23,14 @@
 
 namespace {
 
-/// The main window over a temporary profile and data store.
-class ListCommandsFrameTest : public ViewsTest
+class ListCommandsFrameTest : public MainWindowTest
 {
 protected:
-    ListCommandsFrameTest()
-    {
-        const QString store = dataDir.path() + QStringLiteral("/store/");
-        QDir().mkpath(store);
-        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store);
-        app = std::make_unique<CKestravaApp>(MainFrameComponents());
-        EXPECT_TRUE(app->InitInstance({}));
-        QCoreApplication::processEvents(); // the commands start-up posted
-        frame = dynamic_cast<CMainFrame*>(app->mainFrame());
-    }
-    ~ListCommandsFrameTest() override
-    {
-        app->ExitInstance();
-        app.reset();
-    }
-    CKestravaDoc& doc()
-    {
-        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
-    }
-    CommandRegistry& commands() { return frame->commands(); }
     CDomainListView& list() { return *frame->domainListView(); }
     QMenu& fileMenu()
     {
         return *frame->menuBar()->actions().front()->menu();
     }
-
-    std::unique_ptr<CKestravaApp> app;
-    CMainFrame* frame = nullptr;
 };
 
 } // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+// The main window of the program over a temporary profile and data store,
+// started as the program starts it.
+
+#include "ViewsTestSupport.h"
+
+#include "domaindata/CKestravaDoc.h"
+#include "platform/RegistryProfile.h"
+#include "shell/CKestravaApp.h"
+#include "shell/CommandRegistry.h"
+#include "shell/KestravaProjectDocument.h"
+#include "views/CMainFrame.h"
+#include "views/MainFrameComponents.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <memory>
+
+class MainWindowTest : public ViewsTest
+{
+protected:
+    MainWindowTest()
+    {
+        const QString store = dataDir.path() + QStringLiteral("/store/");
+        QDir().mkpath(store);
+        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store);
+        app = std::make_unique<CKestravaApp>(MainFrameComponents());
+        EXPECT_TRUE(app->InitInstance({}));
+        QCoreApplication::processEvents(); // the commands start-up posted
+        frame = dynamic_cast<CMainFrame*>(app->mainFrame());
+    }
+    ~MainWindowTest() override
+    {
+        app->ExitInstance();
+        app.reset();
+    }
+    CKestravaDoc& doc()
+    {
+        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
+    }
+    CommandRegistry& commands() { return frame->commands(); }
+
+    std::unique_ptr<CKestravaApp> app;
+    CMainFrame* frame = nullptr;
+};
