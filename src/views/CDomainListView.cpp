@@ -356,3 +356,8 @@ void CDomainListView::clearSortIndicator()
 {
     headerCtrl().setSortState(-1, false);
 }
+
+QString CDomainListView::GetDocumentTitle() const
+{
+    return m_document ? m_document->GetTitle() : QString();
+}

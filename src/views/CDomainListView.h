@@ -49,6 +49,8 @@ public:
     const ListColourRecord* GetRowColors(int row) override;
     void LoadColorsAndFont(bool redraw) override;
     bool SortByColumn(int column, bool ascending) override;
+    /// The project's title, printed at the top of each page.
+    QString GetDocumentTitle() const override;
 
     /// Reads the row colours of section "Colors".
     void LoadRowColors(bool redraw);

@@ -405,6 +405,7 @@ void CMainFrame::CreateMenus()
     registerLookupCommands();
     createStandardToolBar();
     registerMainCommands();
+    registerPrintCommands();
 }
 
 void CMainFrame::createStandardToolBar()

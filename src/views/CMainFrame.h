@@ -162,6 +162,9 @@ private:
     void applyCaptionColours();
     void preventHiddenDataPanel();
 
+    // Print commands of the File menu (CMainFrameListCommands.cpp).
+    void registerPrintCommands();
+
     // Main frame commands (CMainFrameCommands.cpp).
     void registerMainCommands();
     /// Runs the commands' enable rules again whenever the selection, the
