@@ -295,7 +295,12 @@ TEST_F(LookupTick, WebRequestsWaitForTheirHostAndTheHttpLimit)
     e.QueueLookup(text("tessfreeform"), text("b.com"), address, false);
     e.DispatchLookupQueue();
     EXPECT_EQ(e.queue().count(), 1);
+    for (const char* failed : {"", "ERR", "err"}) {
+        e.TrademarkSession = text(failed);
+        EXPECT_FALSE(e.HasTrademarkSession()) << failed;
+    }
     e.TrademarkSession = text("S1");
+    EXPECT_TRUE(e.HasTrademarkSession());
     shell.runningTags = Names({"x::::tesslogin"});
     e.DispatchLookupQueue();
     EXPECT_EQ(e.queue().count(), 1);
