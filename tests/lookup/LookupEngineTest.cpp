@@ -231,7 +231,7 @@ TEST_F(LookupTick, PausedLookupsAreNotDispatched)
     EXPECT_EQ(shell.queueCounts, std::vector<int>{1});
 }
 
-TEST_F(LookupTick, AlertsRunOnlyWhenTheQueueEndsEmptyAndMailOnlyWhenItDoesNot)
+TEST_F(LookupTick, AlertsRunOnlyWhenTheQueueEndsEmptyAndMailIsLookedAfterEveryTick)
 {
     LookupEngine& e = makeEngine();
     for (int i = 0; i < 10; ++i)
@@ -240,7 +240,8 @@ TEST_F(LookupTick, AlertsRunOnlyWhenTheQueueEndsEmptyAndMailOnlyWhenItDoesNot)
     EXPECT_EQ(document.emailStarts, 1);
     EXPECT_TRUE(document.alertRuns.empty());
     e.OnTimerTick();
-    EXPECT_EQ(document.emailStarts, 1);
+    // Also with an empty queue, so that a failed alert mail is told at once.
+    EXPECT_EQ(document.emailStarts, 2);
     EXPECT_EQ(document.alertRuns, std::vector<bool>{true});
 
     WriteProfileInt(kSettings, text("Process Alerts Faster"), 0);

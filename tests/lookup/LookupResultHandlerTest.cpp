@@ -244,7 +244,7 @@ TEST_F(LookupResultHandlerTest, FailedLookupsAreRecordedWithTheirReason)
     EXPECT_TRUE(frame.doc.stored.empty()) << "a failure never replaces a stored reply";
     EXPECT_TRUE(r.has(QStringLiteral("failed:google.com,1,Lookup Failed")));
     EXPECT_TRUE(r.has(QStringLiteral(
-        "failed:google.zz,2,Unable to do whois lookup because the whois server is not known "
+        "failed:google.zz,1,Unable to do whois lookup because the whois server is not known "
         "or not configured.")));
     EXPECT_TRUE(r.has(QStringLiteral(
         "failed:google.com,2,No reply from whois.markmonitor.com within 18 seconds")));

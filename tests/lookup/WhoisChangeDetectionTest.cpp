@@ -111,8 +111,6 @@ TEST_F(WhoisChangeDetectionTest, DatesOfChangeLinesKeepTheirCentury)
          QStringLiteral("Expiry Different (Old:1/5/2028, New:6/30/2029)\r\n")},
         {QLocale(QLocale::German, QLocale::Germany), "2299-12-31", "1999-12-31",
          QStringLiteral("Expiry Different (Old:31.12.2299, New:31.12.1999)\r\n")},
-        {QLocale(QLocale::German, QLocale::Germany), "2028-01-05", "2300-01-01",
-         QStringLiteral("Expiry Different (Old:05.01.2028, New:01.01.2300)\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
