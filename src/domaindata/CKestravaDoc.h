@@ -85,6 +85,20 @@ public:
     /// "all domains", an empty name or an unknown category.
     QString GetCategoryColumn(const QString& category) const;
     QString GetCurrentGroupName() const { return m_domainData.filter(); }
+    /// The selected domain: a name, "" or NoDomainSelectedText().
+    QString GetSelectedDomain() const { return m_domainData.GetPivot(); }
+    /// The "Zone Data" text of a domain; "" when the domain is absent.
+    QString GetZoneData(const QString& domain) const { return m_domainData.GetZoneData(domain); }
+    /// The row whose "Domain" is exactly the name; -1 when none.
+    int FindDomainRow(const QString& domain) const { return m_domainData.FindDomainRow(domain); }
+    /// The table's field exchange of a row (see CBINDomainManagerData).
+    int ExchangeFields(int row, const QStringList& fieldDefs, int defCount, QStringList& texts,
+                       int textCount, std::span<OleDateTime> dates, std::span<qint32> numbers,
+                       std::vector<quint8>& flags, int flagCount, bool read)
+    {
+        return m_domainData.ExchangeFields(row, fieldDefs, defCount, texts, textCount, dates,
+                                           numbers, flags, flagCount, read);
+    }
     bool NeedsCheck(const QString& domain, const QString& timeColumn, int minutes) const;
     bool FinderNeedsCheck(const QString& domain, int minutes) const;
     /// The project summary as markup, the name escaped.

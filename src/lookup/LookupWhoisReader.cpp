@@ -3,6 +3,7 @@
 #include "foundation/DateParser.h"
 #include "foundation/HtmlHelpers.h"
 #include "foundation/StringListUtils.h"
+#include "foundation/TextHelpers.h"
 #include "lookup/BuiltInTokenList.h"
 #include "lookup/WhoisAvailability.h"
 #include "lookup/WhoisFieldExtractor.h"
@@ -13,6 +14,8 @@
 #include "lookup/WhoisTokenLanguage.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisWords.h"
+
+#include <functional>
 
 namespace Key = WhoisTokenKeys;
 namespace List = BuiltInTokenListNumber;
@@ -40,8 +43,7 @@ std::optional<OleDateTime> rdapEventDate(const QString& text, const char16_t* to
     QString value;
     const QString start = QStringLiteral("events:eventAction: ") + QLatin1String(action) +
                           QStringLiteral("\nevents:eventDate: ");
-    // The stored text is trimmed: its last line has no line feed.
-    if (!ExtractBetweenRaw(text + u'\n', start, QStringLiteral("\n"), value))
+    if (!ExtractBetweenRaw(text, start, QStringLiteral("\n"), value))
         return std::nullopt;
     OleDateTime date;
     DateOrderHint hint;
@@ -125,7 +127,8 @@ bool LookupWhoisReader::isFailedLookupText(QStringView text) const
 namespace {
 
 std::optional<QString> decideAvailability(const WhoisReply& reply, const QString& server,
-                                          const std::shared_ptr<WhoisTokenSettings>& settings)
+                                          const std::shared_ptr<WhoisTokenSettings>& settings,
+                                          const std::function<bool()>& registrationFound)
 {
     const QString& text = reply.text();
     if (text.contains(u"resolves to an IP Address"))
@@ -141,18 +144,41 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
         return judge.MatchesNotFoundPhrases(text, server) ? QStringLiteral("Available")
                                                           : QStringLiteral("Setup Error");
     }
-    return judge.IsDomainRegistered(text, server) ? QStringLiteral("NA")
-                                                  : QStringLiteral("Available");
+    if (!judge.IsDomainRegistered(text, server))
+        return QStringLiteral("Available");
+    // Registries change their wording: a reply without the server's own
+    // token may still say "not registered" in one of the built-in phrases.
+    // One that shows a registration stays registered.
+    if (!registrationFound() && WhoisAvailability::HoldsNotFoundPhrase(text))
+        return QStringLiteral("Available");
+    return QStringLiteral("NA");
 }
 
+/// The full name of the entity whose own roles hold "registrar". The
+/// flattened reply writes an entity's roles first and its nested entities
+/// after its vcard, so the name stands after the entity's roles and before
+/// the roles of the next entity, nested or not.
 QString rdapRegistrar(const QString& text)
 {
+    static const QString registrarRole = QStringLiteral("\nentities:roles: registrar\n");
+    static const QString rolesLine = QStringLiteral("entities:roles: ");
+    static const QString fullName =
+        QStringLiteral("entities:vcardArray: fn\nentities:vcardArray: text\nentities:vcardArray: ");
+    qsizetype start = IndexOfNoCase(text, registrarRole);
+    if (start < 0)
+        return QString();
+    start += registrarRole.size();
+    // The entity's other roles may follow its registrar role.
+    while (QStringView(text).sliced(start).startsWith(rolesLine, Qt::CaseInsensitive)) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            return QString();
+        start = end + 1;
+    }
+    const qsizetype next = IndexOfNoCase(text, rolesLine, start);
     QString name;
-    ExtractValueAfterTokenPair(
-        text + u'\n', name, QStringLiteral("entities:roles: registrar"),
-        QStringLiteral("entities:roles: "),
-        QStringLiteral("entities:vcardArray: fn\nentities:vcardArray: text\nentities:vcardArray: "),
-        QStringLiteral("\n"));
+    ExtractBetweenRaw(text.sliced(start, (next < 0 ? text.size() : next) - start), fullName,
+                      QStringLiteral("\n"), name);
     return name;
 }
 
@@ -165,8 +191,6 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
     const WhoisReply reply(text);
     const WhoisFieldExtractor fields(tokens);
     WhoisRowValues v;
-    if (registryReply)
-        v.availability = decideAvailability(reply, server, tokens);
 
     const QString stored = tokens->dateFormat(server);
     DateReader dates(fields, reply, server, stored);
@@ -182,7 +206,7 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
 
     v.registrar =
         reply.isRdap()
-            ? rdapRegistrar(text)
+            ? rdapRegistrar(reply.text())
             : fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
     fields.ExtractWhoisStatus(reply, server, v.status);
     v.owner = fields.ExtractWhoisOwner(reply, server);
@@ -204,6 +228,15 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
                                              List::kRegistrantAddress);
     if (withNameServers)
         fields.ExtractNameServers(reply, server, v.nameServers);
+    if (registryReply) {
+        const auto registrationFound = [&] {
+            if (v.expiry || v.created || !v.nameServers.isEmpty())
+                return true;
+            QStringList names;
+            return !withNameServers && fields.ExtractNameServers(reply, server, names) > 0;
+        };
+        v.availability = decideAvailability(reply, server, tokens, registrationFound);
+    }
     return v;
 }
 

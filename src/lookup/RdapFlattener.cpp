@@ -4,7 +4,10 @@
 
 #include <json-c/json.h>
 
+#include <array>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,10 +51,67 @@ void addMember(const QString& prefix, const QString& name, json_object* value, Q
     }
 }
 
+/// Members that say what an object is, written first and in this order:
+/// the readers of the flattened text find an object's values after its
+/// identifying lines ("roles" before the entity's vcard, "eventAction"
+/// directly before its "eventDate", "rel" directly before its "href").
+constexpr const char* kLeadingMembers[] = {
+    "objectClassName", "ldhName", "handle", "roles", "eventAction", "eventDate", "rel", "href",
+};
+
+int leadingRank(const char* key)
+{
+    for (int i = 0; i < int(std::size(kLeadingMembers)); ++i)
+        if (std::strcmp(key, kLeadingMembers[i]) == 0)
+            return i;
+    return -1;
+}
+
+/// An object, or an array with an object among its elements: what such a
+/// member holds belongs to other objects (nested entities, events, links).
+bool holdsObjects(json_object* value)
+{
+    if (json_object_get_type(value) == json_type_object)
+        return true;
+    if (json_object_get_type(value) != json_type_array)
+        return false;
+    const size_t count = json_object_array_length(value);
+    for (size_t i = 0; i < count; ++i)
+        if (json_object_get_type(json_object_array_get_idx(value, i)) == json_type_object)
+            return true;
+    return false;
+}
+
+/// JSON objects have no member order (RFC 8259 section 4) and servers order
+/// them as they like, so the members are written in an order of our own:
+/// the identifying ones, then the object's own values in text order, then
+/// the members that hold other objects in text order. So everything of an
+/// object stands after its identifying lines and before anything nested.
 void FlattenJsonObject(json_object* object, const QString& prefix, QStringList& lines)
 {
-    // json-c keeps the members in the order of the JSON text.
-    json_object_object_foreach(object, key, value) addMember(prefix, memberName(key), value, lines);
+    struct Member
+    {
+        const char* key;
+        json_object* value;
+    };
+    std::array<Member, std::size(kLeadingMembers)> leading{};
+    std::vector<Member> own;
+    std::vector<Member> nested;
+    json_object_object_foreach(object, key, value)
+    {
+        const int rank = leadingRank(key);
+        if (rank >= 0)
+            leading[size_t(rank)] = {key, value};
+        else
+            (holdsObjects(value) ? nested : own).push_back({key, value});
+    }
+    for (const Member& m : leading)
+        if (m.key)
+            addMember(prefix, memberName(m.key), m.value, lines);
+    for (const Member& m : own)
+        addMember(prefix, memberName(m.key), m.value, lines);
+    for (const Member& m : nested)
+        addMember(prefix, memberName(m.key), m.value, lines);
 }
 
 void FlattenJsonArray(const QString& prefix, const QString& name, json_object* array,

@@ -7,6 +7,14 @@
 /// parser reads like a whois reply: one line "path: value" per leaf, the
 /// path being the member names from the top down joined by ":" (arrays add
 /// no index), an empty line before the lines of each array.
+///
+/// The members of each object are written in an order of our own, not in
+/// the order of the JSON text: the identifying members first
+/// ("objectClassName", "ldhName", "handle", "roles", "eventAction",
+/// "eventDate", "rel", "href"), then the object's other values, then the
+/// members holding objects. So an entity's roles come before its vcard, an
+/// event's date directly after its action, a link's address directly after
+/// its relation, and nested entities after the vcard of their parent.
 class RdapFlattener final
 {
 public:

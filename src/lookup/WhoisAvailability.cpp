@@ -63,6 +63,44 @@ bool containsAtLineEnd(QStringView reply, QStringView phrase)
     return false;
 }
 
+bool endsWithLineEndPhrase(QStringView reply)
+{
+    for (const QStringView phrase : kLineEndPhrases)
+        if (reply.endsWith(phrase, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+/// Whether the reply holds a built-in not-registered phrase, and the phrase
+/// a server learns from it (empty when the match teaches nothing).
+struct PhraseMatch
+{
+    bool found = false;
+    QString learnt;
+};
+
+PhraseMatch findNotFoundPhrase(const QString& reply)
+{
+    for (const QStringView phrase : kNotFoundPhrases) {
+        const QStringView trimmed = phrase.trimmed();
+        if (!trimmed.isEmpty() && reply.contains(trimmed))
+            return {true, trimmed.toString()};
+    }
+    for (const QStringView phrase : kLineEndPhrases)
+        if (containsAtLineEnd(reply, phrase))
+            return {true, QString()};
+    if (reply.size() < kShortReplyLength) {
+        for (const QStringView phrase : kShortReplies)
+            if (reply == phrase)
+                return {true, phrase.toString()};
+        if (ContainsNoCase(reply, u"not found") || ContainsNoCase(reply, u"no match"))
+            return {true, QString()};
+    }
+    // Stored replies are trimmed: the last line has lost its line end. Asked
+    // last, so that a whole short reply still teaches its phrase.
+    return {endsWithLineEndPhrase(reply), QString()};
+}
+
 } // namespace
 
 WhoisAvailability::WhoisAvailability(std::shared_ptr<WhoisTokenSettings> settings)
@@ -83,27 +121,15 @@ void WhoisAvailability::learn(const QString& server, const QString& phrase)
 
 bool WhoisAvailability::MatchesNotFoundPhrases(const QString& reply, const QString& server)
 {
-    for (const QStringView phrase : kNotFoundPhrases) {
-        const QStringView trimmed = phrase.trimmed();
-        if (!trimmed.isEmpty() && reply.contains(trimmed)) {
-            learn(server, trimmed.toString());
-            return true;
-        }
-    }
-    for (const QStringView phrase : kLineEndPhrases)
-        if (containsAtLineEnd(reply, phrase))
-            return true;
-    if (reply.size() < kShortReplyLength) {
-        for (const QStringView phrase : kShortReplies) {
-            if (reply == phrase) {
-                learn(server, phrase.toString());
-                return true;
-            }
-        }
-        if (ContainsNoCase(reply, u"not found") || ContainsNoCase(reply, u"no match"))
-            return true;
-    }
-    return false;
+    const PhraseMatch match = findNotFoundPhrase(reply);
+    if (!match.learnt.isEmpty())
+        learn(server, match.learnt);
+    return match.found;
+}
+
+bool WhoisAvailability::HoldsNotFoundPhrase(const QString& reply)
+{
+    return findNotFoundPhrase(reply).found;
 }
 
 bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& server)

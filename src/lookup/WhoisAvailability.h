@@ -29,6 +29,9 @@ public:
     /// phrase found first (of the main list, or a whole short reply) is
     /// stored as the server's "Search Token".
     bool MatchesNotFoundPhrases(const QString& reply, const QString& server);
+    /// The same test without learning: true when the reply holds a
+    /// built-in not-registered phrase.
+    static bool HoldsNotFoundPhrase(const QString& reply);
     /// False when the reply shows the domain as not registered.
     bool IsDomainRegistered(const QString& reply, const QString& server);
 

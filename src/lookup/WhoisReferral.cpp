@@ -3,6 +3,7 @@
 #include "foundation/HtmlHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "lookup/WhoisDefaults.h"
+#include "lookup/WhoisReply.h"
 #include "lookup/WhoisTextSpans.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisTokenSetting.h"
@@ -92,6 +93,36 @@ bool isHttpsAddress(QStringView text)
     return isHostName(host);
 }
 
+/// The service part of an RDAP address or server text: the text before
+/// "/domain/", without the slashes at its end.
+QStringView rdapServiceBase(QStringView address)
+{
+    address = address.trimmed();
+    const qsizetype at = address.indexOf(u"/domain/", 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        address = address.first(at);
+    while (address.endsWith(u'/'))
+        address.chop(1);
+    return address;
+}
+
+/// True when a registry's "related" link names the service that answered
+/// (the server asked, or the address on the reply's first line): following
+/// it would only ask the same question again.
+bool isLinkToItself(QStringView reply, QStringView server, QStringView link)
+{
+    const QStringView target = rdapServiceBase(link);
+    if (target.isEmpty())
+        return false;
+    if (EqualsNoCase(target, rdapServiceBase(server)))
+        return true;
+    const QStringView heading = u"RDAP: ";
+    const qsizetype lineEnd = reply.indexOf(u'\n');
+    const QStringView firstLine = reply.first(lineEnd < 0 ? reply.size() : lineEnd);
+    return firstLine.startsWith(heading) &&
+           EqualsNoCase(target, rdapServiceBase(firstLine.sliced(heading.size())));
+}
+
 } // namespace
 
 WhoisReferral::WhoisReferral(std::shared_ptr<WhoisTokenSettings> settings)
@@ -114,10 +145,10 @@ QString WhoisReferral::AcceptedReferral(QStringView text)
 
 QString WhoisReferral::GetRegistrarWhoisServer(const QString& reply, const QString& server) const
 {
-    if (reply.contains(QLatin1String("RDAP: "))) {
+    if (WhoisReply::IsRdapText(reply)) {
         QString link;
-        if (ExtractBetweenRaw(reply, kRdapRelatedLink, QStringLiteral("\n"), link))
-            return AcceptedReferral(link);
+        if (ExtractBetweenRaw(reply + u'\n', kRdapRelatedLink, QStringLiteral("\n"), link))
+            return isLinkToItself(reply, server, link) ? server : AcceptedReferral(link);
     }
 
     const QString token = m_settings->whoisServerToken(server);

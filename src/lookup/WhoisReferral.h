@@ -22,7 +22,8 @@ public:
     static WhoisReferral current();
 
     /// The registrar's whois server named in the reply, or the empty text:
-    /// the "related" link of an RDAP reply; else the rest of the line after
+    /// the "related" link of an RDAP reply (the server itself when the link
+    /// leads back to the service that answered); else the rest of the line after
     /// the server's "Whois Server Token" ("{IGNORE}" turns referrals off);
     /// else the value after "Registrar WHOIS Server:".
     QString GetRegistrarWhoisServer(const QString& reply, const QString& server) const;

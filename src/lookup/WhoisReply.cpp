@@ -2,9 +2,19 @@
 
 #include "lookup/WhoisTokenSetting.h"
 
+bool WhoisReply::IsRdapText(QStringView text)
+{
+    if (!text.startsWith(u"RDAP: "))
+        return false;
+    const qsizetype end = text.indexOf(u'\n');
+    return (end < 0 ? text : text.first(end)).contains(u"https://", Qt::CaseInsensitive);
+}
+
 WhoisReply::WhoisReply(QString text) : m_text(std::move(text))
 {
-    m_rdap = m_text.contains(QLatin1String("RDAP: "));
+    m_rdap = IsRdapText(m_text);
+    if (m_rdap && !m_text.endsWith(u'\n'))
+        m_text += u'\n';
     const QChar* data = m_text.constData();
     for (qsizetype i = 0; i + 2 < m_text.size(); ++i) {
         const quint16 key = gramKey(data + i);

@@ -22,12 +22,19 @@ struct WhoisLabel;
 class WhoisReply final
 {
 public:
+    /// A flattened RDAP reply whose final line end was trimmed away (stored
+    /// texts are) gets it back: its readers take each value up to a line end.
     explicit WhoisReply(QString text);
 
     const QString& text() const { return m_text; }
     QStringView view() const { return m_text; }
-    /// True for a flattened RDAP reply, which holds "RDAP: ".
+    /// True for a flattened RDAP reply (see IsRdapText).
     bool isRdap() const { return m_rdap; }
+
+    /// True when the text starts with the line the RDAP transport writes
+    /// first: "RDAP: " and the https address asked. Whois replies may speak
+    /// of RDAP elsewhere (notices about its deployment) and stay whois.
+    static bool IsRdapText(QStringView text);
 
     /// The first position of the label in `within` (a piece of this reply's
     /// text, or any other text), relative to `within`; -1 when absent.

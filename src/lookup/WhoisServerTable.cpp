@@ -1,10 +1,13 @@
 #include "lookup/WhoisServerTable.h"
 
+#include "foundation/IdnEncoding.h"
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/WhoisDefaults.h"
 #include "platform/ProfileStore.h"
 
 #include <QMutexLocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,11 +37,31 @@ QString text(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
+/// The ASCII form of an internationalised TLD ("xn--" and its Punycode);
+/// empty for a TLD in ASCII.
+QString asciiFormOfIdn(const QString& tld)
+{
+    const bool plain =
+        std::all_of(tld.begin(), tld.end(), [](QChar c) { return c.unicode() < 0x80; });
+    QString ascii;
+    return !plain && EncodeIdnDomain(tld, ascii) ? ascii : QString();
+}
+
+/// True when the two name the same TLD, each in its Unicode or ASCII form.
+bool sameTld(const QString& a, const QString& b)
+{
+    if (sameText(a, b))
+        return true;
+    const QString asciiA = asciiFormOfIdn(a);
+    const QString asciiB = asciiFormOfIdn(b);
+    return sameText(asciiA.isEmpty() ? a : asciiA, asciiB.isEmpty() ? b : asciiB);
+}
+
 /// The built-in server of a TLD; empty when the TLD is not built in.
 QString builtInServer(const QString& tld)
 {
     for (const WhoisServerDefault& row : WhoisDefaults::serverTable())
-        if (QStringView(row.tld).compare(tld, Qt::CaseInsensitive) == 0)
+        if (sameTld(text(row.tld), tld))
             return text(row.server);
     return QString();
 }
@@ -239,10 +262,15 @@ std::shared_ptr<const WhoisServerTable::Snapshot> WhoisServerTable::loadSnapshot
             const QString tld = b.readString(kSection, tldKey(n));
             if (tld.isEmpty())
                 continue;
-            // The first of equal TLDs wins, as in entry order.
-            const QString key = tld.toCaseFolded();
-            if (!s->byTld.contains(key))
-                s->byTld.insert(key, static_cast<qsizetype>(s->entries.size()));
+            // The first of equal TLDs wins, as in entry order. An
+            // internationalised TLD is found in its ASCII form too, as names
+            // typed or imported in that form end with it.
+            const auto index = static_cast<qsizetype>(s->entries.size());
+            for (const QString& form : {tld, asciiFormOfIdn(tld)}) {
+                const QString key = form.toCaseFolded();
+                if (!key.isEmpty() && !s->byTld.contains(key))
+                    s->byTld.insert(key, index);
+            }
             s->entries.push_back({tld, b.readString(kSection, serverKey(n))});
         }
         // Still under the store's lock: no write can slip in between.
@@ -258,7 +286,14 @@ WhoisServerTable::longestMatch(const Snapshot& s, const QString& domain, qsizety
     // after one of the domain's dots; the first dot gives the longest.
     for (qsizetype dot = domain.indexOf(QLatin1Char('.')); dot >= 0;
          dot = domain.indexOf(QLatin1Char('.'), dot + 1)) {
-        const auto it = s.byTld.constFind(domain.mid(dot + 1).toCaseFolded());
+        const QString suffix = domain.mid(dot + 1);
+        auto it = s.byTld.constFind(suffix.toCaseFolded());
+        if (it == s.byTld.constEnd()) {
+            // A Unicode name under a TLD entered in its ASCII form.
+            const QString ascii = asciiFormOfIdn(suffix);
+            if (!ascii.isEmpty())
+                it = s.byTld.constFind(ascii.toCaseFolded());
+        }
         if (it != s.byTld.constEnd()) {
             if (dotAt)
                 *dotAt = dot;

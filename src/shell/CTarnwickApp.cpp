@@ -132,8 +132,10 @@ bool CTarnwickApp::OpenDocumentFile(const QString& path)
         return false;
     m_recentFiles.Add(QFileInfo(path).absoluteFilePath());
     m_recentFiles.WriteList();
-    if (m_frame)
+    if (m_frame) {
         m_frame->UpdateFrameTitle();
+        m_frame->InitialUpdateFrame();
+    }
     return true;
 }
 

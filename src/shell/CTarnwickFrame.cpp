@@ -20,6 +20,7 @@
 #include "shell/FrameCommand.h"
 #include "shell/ProjectDocument.h"
 #include "shell/WidgetProjectDialogs.h"
+#include "uikit/DefaultWindowRect.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "uikit/CXTListViewEx.h"
 
@@ -244,8 +245,11 @@ void CTarnwickFrame::CreateMenus()
     newAction->setShortcut(QKeySequence::New);
     QAction* openAction = c.action(CommandId(FrameCommand::FileOpen), tr("&Open..."));
     openAction->setShortcut(QKeySequence::Open);
+    QAction* saveAction = c.action(CommandId(FrameCommand::FileSave), tr("&Save"));
+    saveAction->setShortcut(QKeySequence::Save);
     file->addAction(newAction);
     file->addAction(openAction);
+    file->addAction(saveAction);
     file->addAction(c.action(CommandId(FrameCommand::SaveProjectAs), tr("Save &As...")));
     c.setHandler(CommandId(FrameCommand::SaveProjectAs), [this] { SaveProjectAs(); });
     file->addSeparator();
@@ -322,8 +326,10 @@ void CTarnwickFrame::restoreWindowState(const CreateOptions& options)
     const auto store = ProfileRegistry::application();
     const QByteArray geometry = QByteArray::fromBase64(
         store->readString(kSettings, QStringLiteral("Window Position")).toLatin1());
+    // The first start (or a stored place that no longer fits) takes the
+    // default place on the primary screen.
     if (geometry.isEmpty() || !restoreGeometry(geometry))
-        resize(1024, 720);
+        setGeometry(GetDefaultWindowRect());
     if (options.skipCommandBarState)
         return;
     // Command bars keep their side and visibility, by name.
@@ -358,9 +364,19 @@ void CTarnwickFrame::saveWindowState()
                        QString::fromLatin1(saveGeometry().toBase64()));
 }
 
+void CTarnwickFrame::SetTrayAvailability(std::function<bool()> available)
+{
+    m_trayAvailable = std::move(available);
+}
+
+bool CTarnwickFrame::isTrayAvailable() const
+{
+    return m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 bool CTarnwickFrame::createTrayIcon()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!isTrayAvailable())
         return false;
     m_tray = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_ComputerIcon), this);
     m_tray->setToolTip(GetProductTitle());
@@ -443,7 +459,10 @@ bool CTarnwickFrame::SetBusyAnimation(bool busy)
 
 void CTarnwickFrame::OnToggleTray()
 {
-    if (!m_tray) {
+    // The tray is asked again each time: a panel can go away while the
+    // program runs, and a window hidden with no icon to bring it back would
+    // be lost.
+    if (!m_inTray && (!m_tray || !isTrayAvailable())) {
         // Nowhere to hide to: minimise, and leave the window reachable.
         if (!isMinimized())
             showMinimized();
@@ -600,6 +619,7 @@ void CTarnwickFrame::OnNewProject()
         return;
     m_document->newProject(*name, GetDataDirectory());
     UpdateFrameTitle();
+    InitialUpdateFrame();
     OnRefreshHint(-1);
 }
 
@@ -612,8 +632,17 @@ void CTarnwickFrame::OnOpenProject()
     const std::optional<int> index = projectDialogs().askProjectToOpen(projects);
     if (!index || *index < 0 || *index >= projects.size())
         return;
-    m_document->openProjectByName(projects[*index], GetDataDirectory());
+    if (m_document->openProjectByName(projects[*index], GetDataDirectory()))
+        InitialUpdateFrame();
     UpdateFrameTitle();
+}
+
+void CTarnwickFrame::InitialUpdateFrame()
+{
+    if (!m_document)
+        return;
+    for (CXTListViewEx* view : findChildren<CXTListViewEx*>())
+        view->OnInitialUpdate();
 }
 
 void CTarnwickFrame::OnSetDataStorePath()

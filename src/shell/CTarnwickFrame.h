@@ -95,6 +95,9 @@ public:
     void OnToggleTray();
     bool isInTray() const { return m_inTray; }
     bool hasTrayIcon() const { return m_tray != nullptr; }
+    /// Replaces the desktop's answer to "is there a tray to hide in" (tests);
+    /// null restores it.
+    void SetTrayAvailability(std::function<bool()> available);
 
     // Toasts.
     /// Shows a toast unless the last one shown this way is fewer than
@@ -144,6 +147,9 @@ public:
     /// Gives every list view of the frame the current theme again; nothing
     /// without an active document.
     virtual void RefreshListViews();
+    /// A project was opened or made: the views start over with it (their
+    /// stored selection, sort and column view).
+    void InitialUpdateFrame();
 
     /// Adds a docking pane whose window comes from CreatePaneWindow the
     /// first time the pane is shown. Derived frames call it from
@@ -252,6 +258,7 @@ private:
     void createDockingPanes(bool skipLayout);
     void attachPaneWindow(QDockWidget* pane, int paneId);
     bool createTrayIcon();
+    bool isTrayAvailable() const;
     void registerCommands();
     void restoreWindowState(const CreateOptions& options);
     void saveWindowState();
@@ -263,6 +270,7 @@ private:
     ProjectDialogs* m_dialogs = nullptr;
     std::function<bool(const QString&)> m_openDocumentFile;
     std::function<bool()> m_backgroundWork;
+    std::function<bool()> m_trayAvailable;
     QTimer* m_timer;
     QLabel* m_message = nullptr;
     QLabel* m_banner = nullptr;

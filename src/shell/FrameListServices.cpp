@@ -21,6 +21,8 @@ bool FrameListServices::showContextMenu(QMenu& menu, const QPoint& globalPos)
 {
     if (!m_frame)
         return false;
+    // The list that built the menu routes the chosen command (its
+    // QMenu::triggered); the frame only owns the popup.
     menu.exec(globalPos);
     return true;
 }

@@ -473,6 +473,14 @@ void CXTListViewEx::ShowContextMenu(const QPoint& clientPos)
     if (!frame)
         return;
     std::unique_ptr<QMenu> menu = BuildContextMenu();
+    // A choice reaches this list first, then the frame's command routing.
+    // Submenus report their choices through the top menu.
+    connect(menu.get(), &QMenu::triggered, this, [this, frame](QAction* action) {
+        bool isCommand = false;
+        const int id = action->data().toInt(&isCommand);
+        if (isCommand && !OnCommand(id))
+            frame->sendCommand(id);
+    });
     frame->showContextMenu(*menu, viewport()->mapToGlobal(clientPos));
 }
 

@@ -98,6 +98,10 @@ void CDomainListView::OnInitialUpdate()
     SelectView(profileStore().readInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
     if (profileStore().readInt(kSettings, QStringLiteral("Remember Sort Settings"), 0) != 0)
         RestoreSortSettings();
+    // A project remembers the domain last selected; with no row selected
+    // now, the caption and details must not name it.
+    if (m_document && GetSelectedCount() == 0)
+        m_document->SetSelectedDomain(CKestravaDoc::NoDomainSelectedText());
 }
 
 void CDomainListView::OnUpdate(ViewUpdateHint hint, qint64 number)
@@ -181,7 +185,7 @@ void CDomainListView::OnRowSelected(int)
         QString domain;
         if (!GetSelectedCellText(QStringLiteral("Domain"), domain))
             return;
-        const QString current = m_document->domainData().GetPivot();
+        const QString current = m_document->GetSelectedDomain();
         if (!current.isEmpty() && current.compare(domain, Qt::CaseInsensitive) == 0)
             return;
         m_document->SetSelectedDomain(domain);

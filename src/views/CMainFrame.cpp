@@ -28,6 +28,7 @@
 #include "views/DomainViewTable.h"
 #include "views/FrameAlertChannels.h"
 
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -261,6 +262,9 @@ bool CMainFrame::OnCreateClient()
 
     m_outer->LoadPaneSizes();
     m_detailSplitter->setSizes({kCaptionHeight, 1000});
+    // The caption keeps its height; the detail area takes every change.
+    m_detailSplitter->setStretchFactor(0, 0);
+    m_detailSplitter->setStretchFactor(1, 1);
     m_detailSplitter->handle(1)->setEnabled(false);
     m_detailSplitter->setHandleWidth(0);
 
@@ -276,6 +280,7 @@ bool CMainFrame::OnCreateClient()
         m_listView->SetDocument(doc);
     }
     m_listView->OnCreate();
+    followCommandStates();
     createStatusPanes();
     return true;
 }
@@ -289,8 +294,14 @@ bool CMainFrame::OnCreate()
         PostCommand(32814);
         PostCommand(32813);
     }
-    if (GetProfileInt(kSettings, QStringLiteral("Prevent Hidden Data Panel"), 1) != 0)
-        preventHiddenDataPanel();
+    if (GetProfileInt(kSettings, QStringLiteral("Prevent Hidden Data Panel"), 1) != 0) {
+        // The stored heights count once the window has its size.
+        if (m_outer->hasPendingPaneSizes())
+            connect(m_outer, &CTWSplitterWnd::paneSizesApplied, this,
+                    &CMainFrame::preventHiddenDataPanel, Qt::SingleShotConnection);
+        else
+            preventHiddenDataPanel();
+    }
     StopFrameTimer();
     StartLookupTimer();
     m_listView->setFocus();
@@ -424,7 +435,10 @@ void CMainFrame::createAlphabetMenu(QMenu* view)
     // The classic form of the alphabet gallery: one item per letter, one for
     // names starting with a digit and one for all domains.
     QMenu* letters = view->addMenu(tr("Display &Letter"));
+    letters->setObjectName(QStringLiteral("alphabetMenu"));
     commands().action(kAlphabetCommand, tr("Display &Letter"));
+    auto* shown = new QActionGroup(letters);
+    shown->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int item = 0; item < kAlphabetItems; ++item) {
         const QString text =
             item < 26 ? QStringLiteral("Display all domains that start with the letter '%1'")
@@ -432,8 +446,19 @@ void CMainFrame::createAlphabetMenu(QMenu* view)
             : item == 26 ? QStringLiteral("Display all domains that start with a number")
                          : QStringLiteral("Display all domains");
         QAction* action = letters->addAction(text);
+        action->setCheckable(true);
+        action->setData(AlphabetGroupName(item));
+        shown->addAction(action);
         connect(action, &QAction::triggered, this, [this, item] { OnAlphabetItem(item); });
     }
+    // The check follows the filter, whichever way it was chosen.
+    connect(letters, &QMenu::aboutToShow, this, [this, letters] {
+        const CKestravaDoc* doc = document();
+        const QString group = doc ? doc->GetCurrentGroupName() : QString();
+        for (QAction* action : letters->actions())
+            action->setChecked(!group.isEmpty() &&
+                               action->data().toString().compare(group, Qt::CaseInsensitive) == 0);
+    });
 }
 
 void CMainFrame::registerViewCommands()
@@ -473,8 +498,7 @@ void CMainFrame::registerPaneCommands()
     for (QAction* a : menuBar()->actions())
         if (a->text() == tr("&View"))
             view = a->menu();
-    const std::pair<int, const char*> shown[] = {{32814, "&Lookup Queue"},
-                                                 {32813, "Domain &Scratch Pad"}};
+    const std::pair<int, const char*> shown[] = {{32814, "Lookup &Queue"}, {32813, "Domain &Pad"}};
     for (const auto& [id, text] : shown)
         view->addAction(c.action(id, tr(text)));
     for (const PaneCommand& item : kPaneCommands) {
@@ -599,7 +623,7 @@ int CMainFrame::OnRefreshHint(int hint)
         return 0;
     Q_UNUSED(hint);
     if (m_caption) {
-        QString selected = doc->domainData().GetPivot().trimmed();
+        QString selected = doc->GetSelectedDomain().trimmed();
         if (selected.isEmpty())
             selected = CKestravaDoc::NoDomainSelectedText();
         m_caption->setText(selected + lookupFailureNote(*doc, selected));
@@ -767,6 +791,7 @@ void CMainFrame::showLookupState(int, int runningWhoisCount)
 {
     SetBusyAnimation(runningWhoisCount > 0);
     UpdateStatusPanes();
+    commands().requestUpdate(); // the stop commands follow the queue
 }
 
 void CMainFrame::postPendingNews()

@@ -87,6 +87,7 @@ public:
     bool OnCreateClient() override;
     bool OnCreate() override;
     void CreateMenus() override;
+    std::unique_ptr<QMenu> LoadMenuResource(int resourceId) override;
     bool CreateDockingPanes() override;
     QWidget* CreatePaneWindow(int paneId) override;
     bool CanCloseFrame() override;
@@ -167,6 +168,9 @@ private:
 
     // Main frame commands (CMainFrameCommands.cpp).
     void registerMainCommands();
+    /// Runs the commands' enable rules again whenever the selection, the
+    /// rows or the document change.
+    void followCommandStates();
     void registerEngineLookupCommands();
     void createCommandToolBars();
     void setEnableRule(int id, int rule);

@@ -205,12 +205,29 @@ TEST_F(LookupResultHandlerTest, RegistrarReplyIsStoredAsKindTwoAndQueuesNothing)
 
 TEST_F(LookupResultHandlerTest, RegistryThatRefersToItselfIsStoredTwice)
 {
-    const QString reply = QStringLiteral("Domain Name: SELF.COM\r\n"
-                                         "Registrar WHOIS Server: whois.verisign-grs.com\r\n"
-                                         "Registrar: Self\r\n");
-    whois(10, "self.com", kVerisign, reply);
-    EXPECT_EQ(r.events, events({"store:self.com,whois.verisign-grs.com,1", "finish",
-                                "store:self.com,whois.verisign-grs.com,2"}));
+    const QString rdap = QStringLiteral("https://rdap.registry.test/com/v1/");
+    const struct
+    {
+        QString server;
+        QString reply;
+    } cases[] = {
+        {kVerisign, QStringLiteral("Domain Name: SELF.COM\r\n"
+                                   "Registrar WHOIS Server: whois.verisign-grs.com\r\n"
+                                   "Registrar: Self\r\n")},
+        {rdap, QStringLiteral("RDAP: https://rdap.registry.test/com/v1/domain/self.com\n\n"
+                              "ldhName: SELF.COM\n\nlinks:rel: related\n"
+                              "links:href: https://RDAP.registry.test/com/v1/domain/SELF.COM\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        r.events.clear();
+        WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("com"), c.server);
+        whois(10, "self.com", c.server, c.reply);
+        const QString stored = QStringLiteral("store:self.com,") + c.server;
+        EXPECT_EQ(r.events,
+                  (std::vector<QString>{stored + QStringLiteral(",1"), QStringLiteral("finish"),
+                                        stored + QStringLiteral(",2")}));
+    }
 }
 
 TEST_F(LookupResultHandlerTest, ReferralThatFailsTheCheckIsNotFollowed)

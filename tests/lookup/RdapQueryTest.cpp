@@ -182,8 +182,13 @@ TEST(RdapFlattener, WritesEachLeafUnderItsPath)
         QStringList lines;
     } cases[] = {
         {"array first gets no empty line",
-         R"({"a":[{"b":1},{"b":"x"}],"c":true})",
-         {QStringLiteral("a:b: 1"), QStringLiteral("a:b: x"), QStringLiteral("c: true")}},
+         R"({"a":[1,"x"],"c":true})",
+         {QStringLiteral("a: 1"), QStringLiteral("a: x"), QStringLiteral("c: true")}},
+        {"identifying members first, members holding objects last",
+         R"({"o":[{"eventDate":"d","x":0,"eventAction":"a"}],"v":"w","roles":["r"]})",
+         {QStringLiteral("roles: r"), QStringLiteral("v: w"), QString(),
+          QStringLiteral("o:eventAction: a"), QStringLiteral("o:eventDate: d"),
+          QStringLiteral("o:x: 0")}},
         {"one empty line before each array, never two",
          R"({"h":"v","n":[["p","q"],[]],"m":[null]})",
          {QStringLiteral("h: v"), QString(), QStringLiteral("n: p"), QStringLiteral("n: q"),

@@ -88,7 +88,8 @@ TEST_F(WhoisFieldExtractorTest, NameServersFromFlattenedRdap)
 
     // Without the object class line the name loses full stops and spaces.
     const QString bare =
-        QStringLiteral("RDAP: x\n\nnameservers:ldhName: ns1.a.test.\nstatus: active\n");
+        QStringLiteral("RDAP: https://rdap.a.test/domain/a.test\n\nnameservers:ldhName: "
+                       "ns1.a.test.\nstatus: active\n");
     EXPECT_EQ(nameServers(bare), QStringList{QStringLiteral("ns1.a.test")});
 
     QStringList appended{QStringLiteral("kept")};

@@ -73,8 +73,8 @@ TEST_F(WhoisReferralTest, RdapRelatedLink)
     EXPECT_EQ(referral.GetRegistrarWhoisServer(rdap, server),
               QStringLiteral("https://rdap.Registrar.test/domain/A.test"));
 
-    const QString unsafe =
-        QStringLiteral("RDAP: x\n\nlinks:rel: related\nlinks:href: file:///etc/passwd\n");
+    const QString unsafe = QStringLiteral("RDAP: https://rdap.registry.test/domain/a.test\n\n"
+                                          "links:rel: related\nlinks:href: file:///etc/passwd\n");
     EXPECT_EQ(referral.GetRegistrarWhoisServer(unsafe, server), QString());
 }
 

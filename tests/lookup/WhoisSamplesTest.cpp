@@ -4,6 +4,7 @@
 
 #include "foundation/DateParser.h"
 #include "lookup/BuiltInTokenList.h"
+#include "lookup/LookupWhoisReader.h"
 #include "lookup/RdapFlattener.h"
 #include "lookup/WhoisAvailability.h"
 #include "lookup/WhoisFieldExtractor.h"
@@ -85,14 +86,9 @@ struct Fixture
         if (!reply.isRdap())
             return extractor.ExtractWhoisField(reply, server, key(WhoisTokenKeys::kRegistrarToken),
                                                BuiltInTokenListNumber::kRegistrar);
-        QString name;
-        ExtractValueAfterTokenPair(
-            reply.text(), name, QStringLiteral("entities:roles: registrar"),
-            QStringLiteral("entities:roles: "),
-            QStringLiteral(
-                "entities:vcardArray: fn\nentities:vcardArray: text\nentities:vcardArray: "),
-            QStringLiteral("\n"));
-        return name;
+        return LookupWhoisReader(settings, nullptr)
+            .readRowValues(reply.text(), server, false, false)
+            .registrar;
     }
 };
 
@@ -116,7 +112,7 @@ const RegisteredSample kRegisteredSamples[] = {
      u"NS1.EXAMPLE.COM,NS2.EXAMPLE.COM,NS3.EXAMPLE.COM,NS4.EXAMPLE.COM",
      u"client delete prohibited,client transfer prohibited,client update prohibited,server delete prohibited,server transfer prohibited,server update prohibited",
      u"https://rdap.markmonitor.com/rdap/domain/EXAMPLE.COM"},
-    {"rdap/domain-afnic.fr.json", 0, 0, nullptr,
+    {"rdap/domain-afnic.fr.json", 0, 0, u"Registry Operations",
      u"ns2.nic.fr,ns1.nic.fr,ns3.nic.fr",
      u"active",
      u""},
@@ -140,7 +136,7 @@ const RegisteredSample kRegisteredSamples[] = {
      u"ns-cloud-b4.googledomains.com,ns-cloud-b2.googledomains.com,ns-cloud-b3.googledomains.com,ns-cloud-b1.googledomains.com",
      u"server delete prohibited,server recover prohibited,server transfer prohibited,server update prohibited",
      u""},
-    {"rdap/domain-microsoft.click.json", 0, 0, nullptr,
+    {"rdap/domain-microsoft.click.json", 0, 0, u"MarkMonitor Inc.",
      u"ns4-08.azure-dns.info,ns2-08.azure-dns.net,ns3-08.azure-dns.org,ns1-08.azure-dns.com",
      u"client delete prohibited,client transfer prohibited,client update prohibited",
      u""},

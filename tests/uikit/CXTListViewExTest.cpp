@@ -282,6 +282,33 @@ TEST(CXTListViewEx, ContextMenuAddsTheListItems)
     }
 }
 
+TEST(CXTListViewEx, ContextMenuChoiceRunsItsCommand)
+{
+    struct Case
+    {
+        const char* choice;
+        std::vector<int> sentToFrame;
+        int colorsDialogs;
+    };
+    const Case cases[] = {
+        {"Paste", {5001}, 0},          // the frame's command
+        {"Colors && Fonts...", {}, 1}, // the list's own
+        {"", {}, 0},                   // dismissed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        ViewFixture f;
+        f.frame.menus.push_back({145, {s("Copy"), s("Paste")}});
+        f.frame.choose = s(c.choice);
+        f.view.setMenuResource(145);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                f.view.viewport()->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(f.view.viewport(), &event);
+        EXPECT_EQ(f.frame.sent, c.sentToFrame);
+        EXPECT_EQ(f.frame.colorsDialogs.size(), c.colorsDialogs);
+    }
+}
+
 TEST(CXTListViewEx, NoContextMenuForAnEmptyListOrWithoutAFrame)
 {
     ViewFixture f(0);

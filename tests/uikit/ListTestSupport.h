@@ -41,6 +41,8 @@ public:
     std::vector<std::pair<int, QStringList>> menus;
     /// Item texts of every menu shown, with "-" for separators.
     std::vector<QStringList> shownMenus;
+    /// The item a shown menu's user picks (by text); "" picks none.
+    QString choose;
     std::vector<int> posted;
     std::vector<int> sent;
     std::vector<int> refreshHints;
