@@ -102,6 +102,11 @@ public:
     bool OnDnsResult(const QString& domain, const QStringList& hostPrefixes,
                      const QStringList& addresses, const QStringList& reverseNames,
                      const QStringList& nameServers, int options) override;
+    bool OnTtlResult(const QString& domain, int ttl) override;
+    bool OnZoneResult(const QString& domain, const QString& records) override;
+    bool OnPingResult(const QString& host, const QList<int>& roundTrips, bool final) override;
+    bool OnMxResult(const QString& domain, const QString& exchangers,
+                    const QString& addresses) override;
 
     // DocumentFrame.
     bool IsLookupQueued() const override;
