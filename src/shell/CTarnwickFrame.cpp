@@ -18,6 +18,7 @@
 #include "shell/ProjectDocument.h"
 #include "shell/WidgetProjectDialogs.h"
 #include "uikit/CTWSplitterWnd.h"
+#include "uikit/CMultiTabView.h"
 #include "uikit/CXTListViewEx.h"
 
 #include <QAction>
@@ -548,6 +549,8 @@ void CTarnwickFrame::RefreshListViews()
     if (!m_document)
         return;
     for (CXTListViewEx* view : findChildren<CXTListViewEx*>())
+        view->ApplyTheme();
+    for (CMultiTabView* view : findChildren<CMultiTabView*>())
         view->ApplyTheme();
 }
 
