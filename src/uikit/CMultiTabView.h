@@ -37,8 +37,8 @@ public:
     /// Makes a page with `create` (given the tab control as parent) and adds
     /// it as the next tab; null, with no tab added, when the page cannot be
     /// made.
-    QWidget* AddView(const std::function<QWidget*(QWidget* parent)>& create,
-                     const QString& caption, int image);
+    QWidget* AddView(const std::function<QWidget*(QWidget* parent)>& create, const QString& caption,
+                     int image);
     /// Builds the tab images; false when they cannot be made.
     bool CreateImageList();
 

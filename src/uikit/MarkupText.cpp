@@ -36,7 +36,8 @@ Converted convert(const QString& markup)
                 out.rich += QLatin1String("<br>");
                 out.plain += QLatin1Char('\n');
             } else if (name == u"Run") {
-                const QString colour = reader.attributes().value(QLatin1String("Foreground")).toString();
+                const QString colour =
+                    reader.attributes().value(QLatin1String("Foreground")).toString();
                 // Only a colour name or #rgb form reaches the style.
                 if (QColor::isValidColorName(colour)) {
                     out.rich += QStringLiteral("<span style=\"color:%1\">")

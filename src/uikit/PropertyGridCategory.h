@@ -6,8 +6,7 @@
 class PropertyGridCategory final : public PropertyGridItem
 {
 public:
-    explicit PropertyGridCategory(const QString& caption,
-                                  const QString& description = QString());
+    explicit PropertyGridCategory(const QString& caption, const QString& description = QString());
     ~PropertyGridCategory() override;
 
     bool hasInplaceEditor() const override { return false; }

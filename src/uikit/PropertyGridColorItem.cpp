@@ -10,8 +10,10 @@ namespace {
 
 QString colourText(quint32 color)
 {
-    return QStringLiteral("%1; %2; %3").arg(color & 0xFF).arg((color >> 8) & 0xFF).arg(
-        (color >> 16) & 0xFF);
+    return QStringLiteral("%1; %2; %3")
+        .arg(color & 0xFF)
+        .arg((color >> 8) & 0xFF)
+        .arg((color >> 16) & 0xFF);
 }
 
 quint32 colourValue(const QColor& colour)

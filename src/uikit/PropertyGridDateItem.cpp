@@ -25,8 +25,7 @@ QString PropertyGridDateItem::QtDateFormat(const QString& strftimeFormat)
             return c.isLetter() || c == QLatin1Char('\'');
         });
         if (quote)
-            format += QLatin1Char('\'') +
-                      literal.replace(QLatin1Char('\''), QLatin1String("''")) +
+            format += QLatin1Char('\'') + literal.replace(QLatin1Char('\''), QLatin1String("''")) +
                       QLatin1Char('\'');
         else
             format += literal;
@@ -41,14 +40,29 @@ QString PropertyGridDateItem::QtDateFormat(const QString& strftimeFormat)
         const char code = strftimeFormat[++i].toLatin1();
         const char* part = nullptr;
         switch (code) {
-        case 'd': part = "dd"; break;
-        case 'm': part = "MM"; break;
-        case 'Y': part = "yyyy"; break;
-        case 'y': part = "yy"; break;
-        case 'H': part = "HH"; break;
-        case 'M': part = "mm"; break;
-        case 'S': part = "ss"; break;
-        default: break;
+        case 'd':
+            part = "dd";
+            break;
+        case 'm':
+            part = "MM";
+            break;
+        case 'Y':
+            part = "yyyy";
+            break;
+        case 'y':
+            part = "yy";
+            break;
+        case 'H':
+            part = "HH";
+            break;
+        case 'M':
+            part = "mm";
+            break;
+        case 'S':
+            part = "ss";
+            break;
+        default:
+            break;
         }
         if (part == nullptr) {
             literal += code == '%' ? QString(QLatin1Char('%')) : strftimeFormat.mid(i - 1, 2);

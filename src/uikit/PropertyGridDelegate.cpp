@@ -65,8 +65,7 @@ void PropertyGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
         m_grid.commitEditor(gridEditor);
 }
 
-void PropertyGridDelegate::updateEditorGeometry(QWidget* editor,
-                                                const QStyleOptionViewItem& option,
+void PropertyGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                                 const QModelIndex&) const
 {
     editor->setGeometry(option.rect);
@@ -79,8 +78,8 @@ QSize PropertyGridDelegate::sizeHint(const QStyleOptionViewItem& option,
     size.setHeight(std::max(size.height(), option.fontMetrics.height() + 6));
     const PropertyGridItem* item = m_grid.itemAt(index);
     if (item && item->lineCount() > 1 && m_grid.variableItemsHeight())
-        size.setHeight(std::max(size.height(),
-                                item->lineCount() * option.fontMetrics.lineSpacing() + 6));
+        size.setHeight(
+            std::max(size.height(), item->lineCount() * option.fontMetrics.lineSpacing() + 6));
     return size;
 }
 

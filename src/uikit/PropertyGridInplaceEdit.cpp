@@ -16,8 +16,7 @@ PropertyGridInplaceEdit::PropertyGridInplaceEdit(PropertyGridItem* item, bool mu
         m_lines->setLineWrapMode(QPlainTextEdit::NoWrap);
         m_lines->setFrameShape(QFrame::NoFrame);
         layout->addWidget(m_lines);
-        connect(m_lines, &QPlainTextEdit::textChanged, this,
-                &PropertyGridInplaceEdit::textEdited);
+        connect(m_lines, &QPlainTextEdit::textChanged, this, &PropertyGridInplaceEdit::textEdited);
         watch(m_lines);
         return;
     }

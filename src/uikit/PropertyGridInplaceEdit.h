@@ -13,8 +13,7 @@ class PropertyGridInplaceEdit final : public PropertyGridEditor
     Q_DISABLE_COPY_MOVE(PropertyGridInplaceEdit)
 
 public:
-    PropertyGridInplaceEdit(PropertyGridItem* item, bool multiLine, bool password,
-                            QWidget* parent);
+    PropertyGridInplaceEdit(PropertyGridItem* item, bool multiLine, bool password, QWidget* parent);
     ~PropertyGridInplaceEdit() override;
 
     QString text() const;

@@ -4,8 +4,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
-PropertyGridNumberEditor::PropertyGridNumberEditor(PropertyGridItem* item, int minimum,
-                                                   int maximum, bool slider, QWidget* parent)
+PropertyGridNumberEditor::PropertyGridNumberEditor(PropertyGridItem* item, int minimum, int maximum,
+                                                   bool slider, QWidget* parent)
     : PropertyGridEditor(item, parent), m_spin(new QSpinBox(this))
 {
     auto* layout = new QHBoxLayout(this);

@@ -33,8 +33,9 @@ bool isExemptFromStamp(const QString& name)
 {
     if (sameText(name, kWriteProtect))
         return true;
-    static const char* const parts[] = {"Disable Alerts", "Notes-", "Home Page Token",
-                                        "Check SSL", "Default Subdomain", "Zone Transfer Server"};
+    static const char* const parts[] = {"Disable Alerts",    "Notes-",
+                                        "Home Page Token",   "Check SSL",
+                                        "Default Subdomain", "Zone Transfer Server"};
     for (const char* part : parts)
         if (name.contains(QLatin1String(part), Qt::CaseInsensitive))
             return true;
@@ -117,10 +118,9 @@ void CDomainPropertyView::fill(const QString& selected)
     if (!PrepareDomainFieldArrays(values))
         return;
     const QStringList& defs = DomainFieldDefs();
-    m_document->domainData().ExchangeFields(m_document->domainData().FindDomainRow(selected),
-                                            defs, int(defs.size()), values.texts,
-                                            values.textCount, values.dates, values.numbers,
-                                            values.flags, values.flagCount, true);
+    m_document->domainData().ExchangeFields(
+        m_document->domainData().FindDomainRow(selected), defs, int(defs.size()), values.texts,
+        values.textCount, values.dates, values.numbers, values.flags, values.flagCount, true);
     FillDomainPropertyGrid(*m_grid, values);
 }
 
@@ -148,8 +148,8 @@ void CDomainPropertyView::OnGridValueChanged(PropertyGridItem* item)
     m_document->RefreshSelectedDomain();
 }
 
-int CDomainPropertyView::writeField(const QString& domain, const QString& name,
-                                    const QString& type, PropertyGridItem* item)
+int CDomainPropertyView::writeField(const QString& domain, const QString& name, const QString& type,
+                                    PropertyGridItem* item)
 {
     QStringList texts;
     std::vector<OleDateTime> dates;
@@ -180,14 +180,13 @@ int CDomainPropertyView::writeField(const QString& domain, const QString& name,
     }
     CDomainManagerData& table = m_document->domainData();
     return table.ExchangeFields(table.FindDomainRow(domain), {name, type, QString()}, 3, texts,
-                                int(texts.size()), dates, numbers, flags, int(flags.size()),
-                                false);
+                                int(texts.size()), dates, numbers, flags, int(flags.size()), false);
 }
 
 void CDomainPropertyView::stampManualEdit(const QString& domain, bool protect)
 {
     QStringList defs = {QStringLiteral("Manual Edited At"), QStringLiteral("date"), QString(),
-                        QStringLiteral("Edited"), QStringLiteral("bool"), QString()};
+                        QStringLiteral("Edited"),           QStringLiteral("bool"), QString()};
     std::vector<quint8> flags = {1};
     if (protect) {
         defs << kWriteProtect << QStringLiteral("bool") << QString();

@@ -17,9 +17,7 @@ class CXTPPropertyGridEx;
 /// user commits is written into the domain's row at once, stamps the row as
 /// manually edited (and by default write-protects it, so that later lookups
 /// keep the edit) and redraws the row in every view.
-class CDomainPropertyView final : public QWidget,
-                                  public DocumentView,
-                                  public PropertyGridHandler
+class CDomainPropertyView final : public QWidget, public DocumentView, public PropertyGridHandler
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CDomainPropertyView)

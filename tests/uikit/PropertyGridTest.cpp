@@ -68,9 +68,8 @@ protected:
         grid.resize(500, 400);
         grid.show();
         group = grid.AddCategory(QStringLiteral("Group"), QStringLiteral("About the group"));
-        text = group->AddChildItem(
-            new PropertyGridItem(QStringLiteral("Name"), QStringLiteral("old"),
-                                 QStringLiteral("The name.")));
+        text = group->AddChildItem(new PropertyGridItem(
+            QStringLiteral("Name"), QStringLiteral("old"), QStringLiteral("The name.")));
         number = group->AddChildItem(new PropertyGridNumberItem(QStringLiteral("Count"), 3));
         check = group->AddChildItem(new PropertyGridBoolItem(QStringLiteral("On"), false));
         group->expand();
@@ -91,15 +90,15 @@ protected:
     void clickCheckBox(PropertyGridItem* item)
     {
         QTreeWidget* tree = grid.tree();
-        const QModelIndex index = tree->model()->index(tree->indexOfTopLevelItem(item->parent()),
-                                                       0, QModelIndex());
+        const QModelIndex index =
+            tree->model()->index(tree->indexOfTopLevelItem(item->parent()), 0, QModelIndex());
         const QModelIndex cell = tree->model()->index(item->parent()->indexOfChild(item), 1, index);
         QStyleOptionViewItem option;
         option.initFrom(tree);
         option.rect = tree->visualRect(cell);
         option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
-                                                        &option, tree);
+        const QRect box =
+            tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
     }
 
@@ -306,14 +305,14 @@ TEST_F(PropertyGridTest, SelectionAndSortOrderReachTheOwner)
     QStringList order;
     for (int i = 0; i < group->childCount(); ++i)
         order << group->child(i)->text(0);
-    EXPECT_EQ(order, QStringList({QStringLiteral("Count"), QStringLiteral("Name"),
-                                  QStringLiteral("On")}));
+    EXPECT_EQ(order,
+              QStringList({QStringLiteral("Count"), QStringLiteral("Name"), QStringLiteral("On")}));
     grid.toolBar()->actions().at(0)->trigger();
     order.clear();
     for (int i = 0; i < group->childCount(); ++i)
         order << group->child(i)->text(0);
-    EXPECT_EQ(order, QStringList({QStringLiteral("Name"), QStringLiteral("Count"),
-                                  QStringLiteral("On")}));
+    EXPECT_EQ(order,
+              QStringList({QStringLiteral("Name"), QStringLiteral("Count"), QStringLiteral("On")}));
 }
 
 TEST_F(PropertyGridTest, OwnerMayRebuildTheGridWhileAValueIsReported)
@@ -334,7 +333,8 @@ TEST_F(PropertyGridTest, OwnerMayRebuildTheGridWhileAValueIsReported)
 
 TEST_F(PropertyGridTest, HiddenItemsAndChildItemsKeepTheirState)
 {
-    auto* parentSwitch = group->AddChildItem(new PropertyGridBoolItem(QStringLiteral("Domain Whois")));
+    auto* parentSwitch =
+        group->AddChildItem(new PropertyGridBoolItem(QStringLiteral("Domain Whois")));
     auto* child = new PropertyGridNumberItem(QStringLiteral("Whois Interval (min)"), 1440);
     child->setHiddenItem(true);
     parentSwitch->AddChildItem(child);

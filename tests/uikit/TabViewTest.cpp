@@ -75,9 +75,9 @@ TEST(CMultiTabView, PagesThatCannotBeMadeAddNoTab)
         EXPECT_NE(self.AddView([](QWidget* p) { return page("first", p); }, QStringLiteral("A"),
                                CMultiTabView::kPageImage),
                   nullptr);
-        EXPECT_EQ(self.AddView([](QWidget*) -> QWidget* { return nullptr; }, QStringLiteral("B"),
-                               0),
-                  nullptr);
+        EXPECT_EQ(
+            self.AddView([](QWidget*) -> QWidget* { return nullptr; }, QStringLiteral("B"), 0),
+            nullptr);
         EXPECT_EQ(self.AddView([](QWidget*) -> QWidget* { throw std::runtime_error("no"); },
                                QStringLiteral("C"), 0),
                   nullptr);

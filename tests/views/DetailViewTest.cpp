@@ -71,15 +71,16 @@ protected:
     }
     quint8 flag(const QString& domain, const QString& column)
     {
-        return doc.domainData().GetValue(doc.domainData().FindDomainRow(domain), column).byteValue();
+        return doc.domainData()
+            .GetValue(doc.domainData().FindDomainRow(domain), column)
+            .byteValue();
     }
     void select(const QStringList& domains)
     {
         view->selectionModel()->clearSelection();
         for (const QString& domain : domains)
             view->selectionModel()->select(view->listModel().index(rowOf(domain), 0),
-                                           QItemSelectionModel::Select |
-                                               QItemSelectionModel::Rows);
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QString registry() { return detail->registryPage()->toPlainText(); }
     QString registrar() { return detail->registrarPage()->toPlainText(); }
@@ -142,7 +143,8 @@ TEST_F(DetailViewTest, RawPagesShowTheSelectedDomainsReplies)
         {{QStringLiteral("alpha.example")},
          QStringLiteral("\nDomain Name: ALPHA.EXAMPLE\nRegistrar: Example Registrar\n"),
          QStringLiteral("\nDomain Name: alpha.example\nRegistrant Name: A. Person\n")},
-        {{QStringLiteral("beta.example")}, QStringLiteral("\nDomain Name: BETA.EXAMPLE\n"),
+        {{QStringLiteral("beta.example")},
+         QStringLiteral("\nDomain Name: BETA.EXAMPLE\n"),
          QLatin1Char('\n') + CRawWhoisDataView::NoRegistrarText() + QLatin1Char('\n')},
         {{QStringLiteral("gamma.example")},
          QLatin1Char('\n') + CRawWhoisDataView::NoRegistryText() + QLatin1Char('\n'),
@@ -164,8 +166,8 @@ TEST_F(DetailViewTest, DomainHeadingIsAddedOnlyToAStoredReply)
     select({QStringLiteral("beta.example")});
     EXPECT_EQ(registry(), QStringLiteral("\n[Raw Whois Data For: beta.example]\n\nDomain Name: "
                                          "BETA.EXAMPLE\n"));
-    EXPECT_EQ(registrar(), QLatin1Char('\n') + CRawWhoisDataView::NoRegistrarText() +
-                               QLatin1Char('\n'));
+    EXPECT_EQ(registrar(),
+              QLatin1Char('\n') + CRawWhoisDataView::NoRegistrarText() + QLatin1Char('\n'));
 }
 
 TEST_F(DetailViewTest, AnUpdateOfAnotherRowKeepsThePages)
@@ -216,9 +218,10 @@ TEST_F(DetailViewTest, DetailsShowTheSelectedDomainsFields)
 
 TEST_F(DetailViewTest, OnlyTheEditableCategoriesCanBeEdited)
 {
-    const QStringList readOnly = {QStringLiteral("SID"),           QStringLiteral("Domain"),
-                                  QStringLiteral("tld"),           QStringLiteral("Lookedup"),
-                                  QStringLiteral("IP Checked At"), QStringLiteral("Manual Edited At")};
+    const QStringList readOnly = {
+        QStringLiteral("SID"),           QStringLiteral("Domain"),
+        QStringLiteral("tld"),           QStringLiteral("Lookedup"),
+        QStringLiteral("IP Checked At"), QStringLiteral("Manual Edited At")};
     int fields = 0;
     for (PropertyGridItem* item : details().grid().allItems()) {
         if (item->isCategory())
