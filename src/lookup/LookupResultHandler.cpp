@@ -10,6 +10,7 @@
 #include "foundation/SiteInfoHelpers.h"
 #include "foundation/StringListUtils.h"
 #include "foundation/TextHelpers.h"
+#include "lookup/HostNameCheck.h"
 #include "lookup/LookupResultTargets.h"
 #include "lookup/WhoisAvailability.h"
 #include "platform/Clock.h"
@@ -170,6 +171,9 @@ void LookupResultHandler::importDomainList(const QString& page, const QString& t
         RowProgress progress(limit > 100, QStringLiteral("Importing Domains From ") + registrar);
         for (qsizetype i = 0; i < lines.size() && added < maximum; ++i) {
             const QString name = lines.at(i).trimmed();
+            // A reply line is outside input: only a domain name may become a row.
+            if (!name.contains(u'.') || !IsValidHostName(name))
+                continue;
             const bool isNew = doc->AddDomainWithCategory(name, QString());
             if (isNew)
                 ++added;

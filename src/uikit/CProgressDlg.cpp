@@ -39,7 +39,8 @@ CProgressDlg::CProgressDlg()
     m_bar->setTextVisible(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     // Enter must not reach Cancel: no button is the default.
-    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+    m_cancelButton = buttons->button(QDialogButtonBox::Cancel);
+    m_cancelButton->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &CProgressDlg::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
@@ -141,4 +142,9 @@ void CProgressDlg::closeEvent(QCloseEvent* event)
     // the caller ends the dialog.
     m_cancel = true;
     event->ignore();
+}
+
+void CProgressDlg::SetCancelText(const QString& text)
+{
+    m_cancelButton->setText(text);
 }

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 /// The progress window of long operations that run on the user-interface
 /// thread. It does no work itself: the caller's loop sets the position after
@@ -30,6 +31,8 @@ public:
     /// Returns the previous position.
     int SetPos(int pos);
     void SetStatusText(const QString& text);
+    /// The text of the Cancel button (for example while a press is not read).
+    void SetCancelText(const QString& text);
     /// Handles every pending event of the thread, then returns.
     void PumpMessages();
     /// Shows the position as a percentage of the range: 100 stays 100,
@@ -57,6 +60,7 @@ private:
     QLabel* m_status;
     QLabel* m_percent;
     QProgressBar* m_bar;
+    QPushButton* m_cancelButton;
     int m_lower = 0;
     int m_upper = 100;
     bool m_cancel = false;

@@ -184,6 +184,8 @@ private:
     void OnDeleteAllDomains();
     void OnModifyDomainName();
     void OnAutoWhoisInterval();
+    void OnSetupAlerts();
+    void OnImportFromRegistrars();
     void OnInvalidSiteIps();
     void OnProjectInformation();
     void OnChangeLog();

@@ -225,6 +225,8 @@ void CMainFrame::registerMainCommands()
             m_listView->ShowColorsDialog(m_listView->HasSpecialRows());
     });
     c.setHandler(32850, [this] { OnAutoWhoisInterval(); });
+    c.setHandler(32849, [this] { OnSetupAlerts(); });
+    c.setHandler(32974, [this] { OnImportFromRegistrars(); });
     c.setHandler(32872, [this] { OnInvalidSiteIps(); });
     c.setHandler(32904, [this] { SetWriteProtectOfSelection(1); });
     c.setHandler(32906, [this] { SetWriteProtectOfSelection(0); });

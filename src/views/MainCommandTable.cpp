@@ -18,7 +18,7 @@ constexpr std::array kCommands = {
     MainCommand{32853, R::Disabled, M::Edit, "Whois Configuration Editor..."},
     MainCommand{32851, R::Disabled, M::Edit, "Basic Whois..."},
     MainCommand{32852, R::Disabled, M::Edit, "Whois Server Settings..."},
-    MainCommand{32849, R::Disabled, M::Edit, "Setup Alerts..."},
+    MainCommand{32849, R::None, M::Edit, "Setup Alerts..."},
     MainCommand{32857, R::Sel, M::Edit, "Add Domain Notes-A"},
     MainCommand{32858, R::Sel, M::Edit, "Add Domain Notes-B"},
     MainCommand{32859, R::Sel, M::Edit, "Add Domain Notes-C"},
@@ -28,7 +28,7 @@ constexpr std::array kCommands = {
     MainCommand{32776, R::Always, M::Manager, "&Import Domains"},
     MainCommand{32780, R::Disabled, M::Manager, "&Delete Selected Domains"},
     MainCommand{32781, R::Rows, M::Manager, "Delete A&ll Domains"},
-    MainCommand{32974, R::Disabled, M::Manager, "Import From Registrars"},
+    MainCommand{32974, R::Always, M::Manager, "Import From Registrars"},
     MainCommand{32915, R::Disabled, M::Manager, "Diagnostic Whois Tool"},
     // Help.
     MainCommand{32968, R::Disabled, M::Help, "Latest News..."},

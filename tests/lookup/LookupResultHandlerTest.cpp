@@ -314,6 +314,19 @@ TEST_F(LookupResultHandlerTest, RegistrarListImportStopsAtTheMaximum)
     EXPECT_TRUE(r.has(QStringLiteral("imported")));
 }
 
+TEST_F(LookupResultHandlerTest, RegistrarListImportsOnlyDomainNames)
+{
+    const QString body = QStringLiteral(
+        "good.com\n<html>\nError: 401\nbad name.com\n../etc/passwd\nlocalhost\n-x.com\n"
+        "also-good.co.uk\n");
+    handler.OnHttpGetDone(QStringLiteral("0"), QStringLiteral("APIWHOIS_LIST_GODADDY"), body,
+                          QString(), true);
+    EXPECT_EQ(frame.doc.domains.size(), 2);
+    EXPECT_TRUE(frame.doc.domains.contains(QStringLiteral("good.com")));
+    EXPECT_TRUE(frame.doc.domains.contains(QStringLiteral("also-good.co.uk")));
+    EXPECT_EQ(r.count(QStringLiteral("set:API Profile=GODADDY")), 2);
+}
+
 TEST_F(LookupResultHandlerTest, RegistrarWhoisText)
 {
     const QString key2 = QStringLiteral("APIWHOIS_GODADDY");

@@ -1,0 +1,193 @@
+#include "FakeHttpsServer.h"
+#include "MainFrameFixture.h"
+
+#include "foundation/CHttpGetArray.h"
+#include "lookup/LookupEngine.h"
+#include "services/ApiCredentialStore.h"
+#include "services/RegistrarName.h"
+#include "support/WaitUntil.h"
+#include "views/CRegistrarSelectDlg.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QListWidget>
+#include <QUrlQuery>
+
+namespace {
+
+const QString kGet = QStringLiteral("Registrar API Get");
+const QString kGoDaddy = QStringLiteral("Godaddy");
+
+void setGoDaddyCredentials()
+{
+    ASSERT_TRUE(SetApiProfileValue(QStringLiteral("GoDaddy API Key"), QStringLiteral("key")));
+    ASSERT_TRUE(SetApiProfileValue(QStringLiteral("GoDaddy API Secret"), QStringLiteral("sec")));
+}
+
+QList<Qt::CheckState> checks(const CRegistrarSelectDlg& dialog)
+{
+    QList<Qt::CheckState> out;
+    for (int i = 0; i < dialog.checkList()->count(); ++i)
+        out.append(dialog.checkList()->item(i)->checkState());
+    return out;
+}
+
+class RegistrarSelectDlgTest : public ViewsTest
+{
+protected:
+    RegistrarSelectDlgTest() { ApiCredentialStore::instance().reset(); }
+    ~RegistrarSelectDlgTest() override { ApiCredentialStore::instance().reset(); }
+};
+
+TEST_F(RegistrarSelectDlgTest, ChecksAreRememberedOnlyOnOk)
+{
+    WriteProfileInt(kGet, QStringLiteral("NameSilo"), 1);
+    CRegistrarSelectDlg dialog;
+    dialog.registrars = {kGoDaddy, QStringLiteral("NameSilo")};
+    dialog.OnInitDialog();
+    EXPECT_EQ(checks(dialog), (QList{Qt::Unchecked, Qt::Checked}));
+    EXPECT_FALSE(dialog.apiSettingsButton()->isEnabled()) << "no settings to open";
+
+    dialog.selectAllBox()->setChecked(true);
+    dialog.OnSelectAll();
+    EXPECT_EQ(checks(dialog), (QList{Qt::Checked, Qt::Checked}));
+    dialog.selectAllBox()->setChecked(false);
+    dialog.OnSelectAll();
+    EXPECT_EQ(checks(dialog), (QList{Qt::Unchecked, Qt::Unchecked}));
+
+    dialog.checkList()->item(0)->setCheckState(Qt::Checked);
+    dialog.reject();
+    EXPECT_EQ(GetProfileInt(kGet, kGoDaddy, -1), -1) << "Cancel writes nothing";
+    dialog.OnOK();
+    EXPECT_EQ(dialog.registrars, QStringList{kGoDaddy});
+    EXPECT_EQ(GetProfileInt(kGet, kGoDaddy, -1), 1);
+    EXPECT_EQ(GetProfileInt(kGet, QStringLiteral("NameSilo"), -1), 0);
+
+    CRegistrarSelectDlg empty;
+    empty.OnInitDialog();
+    empty.OnOK();
+    EXPECT_TRUE(empty.registrars.isEmpty());
+}
+
+TEST_F(RegistrarSelectDlgTest, RegistrarConfiguredFromTheDialogIsListedAtOnce)
+{
+    WriteProfileInt(kGet, QStringLiteral("NameSilo"), 1); // saved, but not configured
+    CRegistrarSelectDlg dialog;
+    dialog.openApiSettings = [] { setGoDaddyCredentials(); };
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.checkList()->count(), 0);
+    dialog.OnRegistrarApiSettings();
+    ASSERT_EQ(dialog.checkList()->count(), 1);
+    EXPECT_EQ(dialog.checkList()->item(0)->text(), kGoDaddy);
+    EXPECT_EQ(checks(dialog), QList{Qt::Unchecked});
+}
+
+/// A GoDaddy account of `count` domains n0000.zzq, n0001.zzq, ... paged by
+/// marker, on a loopback HTTPS server the program trusts.
+class RegistrarImportTest : public MainFrameFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = std::make_unique<FakeHttpsServer>();
+        if (!s_server->start(&s_error))
+            return;
+        qputenv("SSL_CERT_FILE", QFile::encodeName(s_server->caFile()));
+        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+            qunsetenv(name);
+    }
+    static void TearDownTestSuite()
+    {
+        s_server.reset();
+        qunsetenv("SSL_CERT_FILE");
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_error.isEmpty()) << s_error.toStdString();
+        ApiCredentialStore::instance().reset();
+        s_server->clearRequests();
+        // The test dispatches the queue itself, so queued lookups stay visible.
+        frame->engine().setLookupsPaused(true);
+    }
+    void TearDown() override { ApiCredentialStore::instance().reset(); }
+
+    static void serveAccount(int count, const char* prefix)
+    {
+        s_server->setHandler([count, prefix](const FakeHttpsServer::Request& request) {
+            const QByteArray target = request.target();
+            const QUrlQuery query(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
+            const QString marker =
+                query.queryItemValue(QStringLiteral("marker"), QUrl::FullyDecoded);
+            const int limit = query.queryItemValue(QStringLiteral("limit")).toInt();
+            QByteArray body = "[";
+            int listed = 0;
+            for (int i = 0; i < count && listed < limit; ++i) {
+                const QString name =
+                    QStringLiteral("%1%2.zzq").arg(QLatin1String(prefix)).arg(i, 4, 10, u'0');
+                if (!marker.isEmpty() && name <= marker)
+                    continue;
+                body += (listed++ ? ",{\"domain\":\"" : "{\"domain\":\"") + name.toUtf8() +
+                        "\",\"status\":\"ACTIVE\"}";
+            }
+            return FakeHttpsServer::Reply{200, body + ']'};
+        });
+    }
+    /// Runs the command, ticks every registrar in the dialog and waits for
+    /// the list to be imported.
+    void importAll(int expectedRows)
+    {
+        AnswerNextModal<CRegistrarSelectDlg>([](CRegistrarSelectDlg& dialog) {
+            dialog.selectAllBox()->setChecked(true);
+            dialog.OnSelectAll();
+            dialog.OnOK();
+        });
+        commands().execute(32974);
+        ASSERT_TRUE(frame->engine().IsLookupQueued(QStringLiteral("apiwhoislist")));
+        frame->engine().DispatchLookupQueue();
+        ASSERT_TRUE(waitUntil([&] { return doc().domainData().GetRowCount() == expectedRows; },
+                              180000))
+            << doc().domainData().GetRowCount();
+        EXPECT_TRUE(waitUntil([] { return theHttpGetArray.runningCount() == 0; }));
+    }
+
+    static inline std::unique_ptr<FakeHttpsServer> s_server;
+    static inline QString s_error;
+};
+
+TEST_F(RegistrarImportTest, ImportsEveryPageOnceAndQueuesLookupsWhenAsked)
+{
+    WriteProfileString(QString::fromUtf16(kApiEndpointSection), QStringLiteral("GoDaddy"),
+                       s_server->baseUrl());
+    setGoDaddyCredentials();
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Do Lookup on Add"), 0);
+    serveAccount(1005, "n");
+    importAll(1005);
+    ASSERT_EQ(s_server->requests().size(), 2U) << "two pages";
+    EXPECT_TRUE(s_server->requests()[1].target().contains("marker=n0999.zzq"));
+    EXPECT_FALSE(frame->engine().IsLookupQueued(QStringLiteral("whois")));
+    EXPECT_EQ(GetProfileInt(kGet, kGoDaddy, 0), 1);
+
+    // The same account again adds nothing; a new name is looked up when asked.
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Do Lookup on Add"), 1);
+    serveAccount(1006, "n");
+    importAll(1006);
+    EXPECT_TRUE(frame->engine().IsLookupQueued(QStringLiteral("whois")));
+    EXPECT_TRUE(frame->engine().IsLookupQueued(QStringLiteral("dns")));
+    frame->engine().RemoveQueuedLookups(QStringLiteral("whois"));
+    frame->engine().RemoveQueuedLookups(QStringLiteral("dns"));
+}
+
+TEST_F(RegistrarImportTest, WithoutConfiguredRegistrarsTheUserIsTold)
+{
+    AnswerNextModal<CRegistrarSelectDlg>([](CRegistrarSelectDlg& dialog) {
+        EXPECT_EQ(dialog.checkList()->count(), 0);
+        dialog.OnOK();
+    });
+    commands().execute(32974);
+    ASSERT_EQ(ui.prompter.messages.size(), 1U);
+    EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
+        QStringLiteral("You have not yet configured the registrar API settings.")));
+    EXPECT_FALSE(frame->engine().IsLookupQueued(QStringLiteral("apiwhoislist")));
+}
+
+} // namespace
