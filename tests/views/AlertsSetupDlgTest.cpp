@@ -13,17 +13,36 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyleOptionViewItem>
-#include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kAlerts = QStringLiteral("Alert Settings");
+
+/// A loopback port that nothing listens on (bound once, then closed).
+int closedLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
 
 int alertInt(const char* key)
 {
@@ -141,7 +160,7 @@ TEST_F(AlertsSetupDlgTest, SwitchesShowTheirIntervalsAndSlidersKeepTheirRanges)
     EXPECT_TRUE(item("Whois Interval (min)")->isHidden());
 
     // Reopening shows what was written.
-    dialog->done(QDialog::Accepted);
+    dialog->accept();
     open();
     EXPECT_EQ(item("Expiry Highlight (Days)")->value(), QStringLiteral("180"));
     EXPECT_EQ(item("DNS Interval (min)")->value(), QStringLiteral("90"));
@@ -172,10 +191,7 @@ TEST_F(AlertsSetupDlgTest, TestMailReportsItsOutcome)
     const QString error = peer.start();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     CSmtp::SetTimeoutScale(0.05);
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString closedPort = QString::number(closed.serverPort());
-    closed.close();
+    const QString closedPort = QString::number(closedLoopbackPort());
 
     struct Case
     {
@@ -204,8 +220,9 @@ TEST_F(AlertsSetupDlgTest, TestMailReportsItsOutcome)
         ASSERT_EQ(ui.prompter.messages.size(), 1U);
         const QString shown = ui.prompter.messages[0].text;
         EXPECT_TRUE(shown.startsWith(c.message)) << shown.toStdString();
-        if (c.message.startsWith(u"Unable"))
+        if (c.message.startsWith(u"Unable")) {
             EXPECT_GT(shown.size(), c.message.size()) << "the SMTP error follows";
+        }
     }
     const std::optional<SmtpPeer::Message> sent = peer.nextMessage(20000);
     ASSERT_TRUE(sent.has_value());
