@@ -16,6 +16,8 @@
 class FrameAlertChannels;
 
 class CDomainListView;
+class CDomainPadList;
+class CLookupQueueList;
 class DomainImporter;
 class EngineAddedDomainLookups;
 class QComboBox;
@@ -68,6 +70,9 @@ public:
     /// The text of a status pane; "" when there is no such pane.
     QString statusPaneText(int paneId) const;
     CTWSplitterWnd* detailSplitter() const { return m_detailSplitter; }
+    /// The pane lists; null until their panes were first shown.
+    CDomainPadList* domainPadList() const { return m_padList; }
+    CLookupQueueList* lookupQueueList() const { return m_queueList; }
 
     /// Writes the status panes from the document and the engine.
     void UpdateStatusPanes();
@@ -158,6 +163,8 @@ private:
     bool isEnabledByRule(int rule) const;
     void createStandardToolBar();
     void togglePane(int paneId);
+    void registerPaneListCommands();
+    std::unique_ptr<QMenu> buildDomainPadMenu();
     void applyCaptionColours();
     void preventHiddenDataPanel();
 
@@ -193,6 +200,8 @@ private:
     CTWSplitterWnd* m_detailSplitter = nullptr;
     QLabel* m_caption = nullptr;
     CDomainListView* m_listView = nullptr;
+    CDomainPadList* m_padList = nullptr;
+    CLookupQueueList* m_queueList = nullptr;
     QToolBar* m_standardBar = nullptr;
     QToolBar* m_setupBar = nullptr;
     QComboBox* m_quickAdd = nullptr;
