@@ -2,6 +2,7 @@
 
 #include "domaindata/CKestravaDoc.h"
 #include "foundation/Folders.h"
+#include "domaindata/DomainTableColumns.h"
 #include "lookup/KestravaDocResultTarget.h"
 #include "lookup/LookupEngine.h"
 #include "lookup/LookupEngineResults.h"
@@ -18,18 +19,21 @@
 #include "services/RegistrarDispatch.h"
 #include "services/RegistrarName.h"
 #include "shell/CTarnwickApp.h"
+#include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
 #include "shell/KestravaProjectDocument.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "views/CDomainListView.h"
 #include "views/CDomainPadList.h"
 #include "views/CLookupQueueList.h"
+#include "views/CKestravaView.h"
 #include "views/DomainImporter.h"
 #include "views/EngineAddedDomainLookups.h"
 #include "views/DomainViewTable.h"
 #include "views/FrameAlertChannels.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -105,7 +109,7 @@ enum class Enable
 {
     Selected, // at least one row of the domain list is selected
     Rows,     // the domain list shows at least one row
-    Queue,    // a lookup is queued
+    Lookups,  // a lookup is queued or running
     Never,    // its handler is not built yet
 };
 
@@ -123,8 +127,8 @@ constexpr MenuItem kLookupItems[] = {
     {32785, "D&NS Check All", Enable::Rows},
     {32797, "Lookup &All...", Enable::Rows},
     {32796, "&Lookup Some...", Enable::Rows},
-    {32799, "Stop All Loo&kups", Enable::Queue},
-    {32798, "Stop Som&e Lookups...", Enable::Queue},
+    {32799, "Stop All Loo&kups", Enable::Lookups},
+    {32798, "Stop Som&e Lookups...", Enable::Lookups},
 };
 
 // Menu entries whose handlers come with later work: shown, disabled.
@@ -254,9 +258,9 @@ bool CMainFrame::OnCreateClient()
     m_caption->setFont(captionFont);
     m_caption->setMinimumHeight(0);
     applyCaptionColours();
-    // The detail tabs take this place once they exist.
-    auto* detailHost = new QWidget(m_detailSplitter);
-    detailHost->setObjectName(QStringLiteral("detailHost"));
+    m_detailView = new CKestravaView(document(), m_detailSplitter);
+    m_detailView->setObjectName(QStringLiteral("detailView"));
+    m_detailView->OnCreate();
     setCentralWidget(m_outer);
     setOuterSplitter(m_outer);
 
@@ -289,6 +293,8 @@ bool CMainFrame::OnCreate()
 {
     if (m_listView)
         m_listView->OnInitialUpdate();
+    if (m_detailView)
+        m_detailView->OnInitialUpdate();
     SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
     if (GetProfileInt(kSettings, QStringLiteral("Run Count"), 0) == 0) {
         PostCommand(32814);
@@ -321,18 +327,26 @@ void CMainFrame::preventHiddenDataPanel()
 
 void CMainFrame::applyCaptionColours()
 {
-    const QPalette app = palette();
+    const QPalette app = QApplication::palette();
     QPalette caption = m_caption->palette();
     caption.setColor(QPalette::Window, app.color(QPalette::AlternateBase));
     caption.setColor(QPalette::WindowText, app.color(QPalette::Text));
     m_caption->setAutoFillBackground(true);
     m_caption->setPalette(caption);
-    m_caption->setStyleSheet(QStringLiteral("QLabel#captionBar { border: 1px solid white; }"));
+    // Under a colour scheme's style sheet the label's palette is not used:
+    // the colours go into its own sheet as well.
+    m_caption->setStyleSheet(
+        QStringLiteral("QLabel#captionBar { border: 1px solid white; background: %1; color: %2; }")
+            .arg(app.color(QPalette::AlternateBase).name(), app.color(QPalette::Text).name()));
 }
 
 void CMainFrame::createStatusPanes()
 {
     for (const StatusPaneSpec& spec : kStatusPanes) {
+        auto* image = new QLabel(this);
+        image->setObjectName(QStringLiteral("statusImage%1").arg(spec.id));
+        image->setPixmap(StatusPaneImage(spec.id).pixmap(16));
+        statusBar()->addPermanentWidget(image);
         auto* pane = new QLabel(QString::fromLatin1(spec.text), this);
         pane->setObjectName(QStringLiteral("statusPane%1").arg(spec.id));
         pane->setMinimumWidth(spec.width);
@@ -341,6 +355,17 @@ void CMainFrame::createStatusPanes()
         statusBar()->addPermanentWidget(pane);
         m_statusPanes.insert(spec.id, pane);
     }
+}
+
+void CMainFrame::RefreshLook()
+{
+    CTarnwickFrame::RefreshLook();
+    for (const StatusPaneSpec& spec : kStatusPanes) {
+        if (auto* image = findChild<QLabel*>(QStringLiteral("statusImage%1").arg(spec.id)))
+            image->setPixmap(StatusPaneImage(spec.id).pixmap(16));
+    }
+    if (m_caption)
+        applyCaptionColours();
 }
 
 void CMainFrame::setStatusPane(int paneId, const QString& text)
@@ -386,6 +411,7 @@ void CMainFrame::CreateMenus()
     createStandardToolBar();
     registerMainCommands();
     registerPaneListCommands();
+    registerPrintCommands();
 }
 
 void CMainFrame::createStandardToolBar()
@@ -393,8 +419,6 @@ void CMainFrame::createStandardToolBar()
     CommandRegistry& c = commands();
     m_standardBar = addToolBar(tr("Standard"));
     m_standardBar->setObjectName(QStringLiteral("Standard"));
-    // No command images yet: the buttons carry their captions.
-    m_standardBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const int id : {57600, 57601, 2209})
         m_standardBar->addAction(c.action(id));
     m_standardBar->addSeparator();
@@ -520,8 +544,8 @@ bool CMainFrame::isEnabledByRule(int rule) const
         return m_listView && m_listView->GetSelectedCount() > 0;
     case Enable::Rows:
         return m_listView && m_listView->GetItemCount() > 0;
-    case Enable::Queue:
-        return isLookupQueued(QStringLiteral("all"));
+    case Enable::Lookups:
+        return isLookupQueued(QStringLiteral("all")) || (m_engine && m_engine->hasRunningLookups());
     case Enable::Never:
         break;
     }
@@ -613,6 +637,17 @@ QWidget* CMainFrame::CreatePaneWindow(int paneId)
 
 // Refresh and closing.
 
+namespace {
+
+/// What the detail caption adds for a domain whose last lookup failed.
+QString lookupFailureNote(const CKestravaDoc& doc, const QString& domain)
+{
+    const QString failure = doc.GetDomainCell(domain, DomainTableColumns::LookupFailure);
+    return failure.isEmpty() ? QString() : QStringLiteral("  \u2014  Last lookup failed: ") + failure;
+}
+
+} // namespace
+
 int CMainFrame::OnRefreshHint(int hint)
 {
     const CKestravaDoc* doc = document();
@@ -620,11 +655,13 @@ int CMainFrame::OnRefreshHint(int hint)
         return 0;
     if (m_padList && (hint == kDomainPadPane || hint == DocumentFrame::RefreshAll))
         m_padList->SetItemCount(int(doc->domainPad().size()));
+    if (hint == -1 || hint == kQuickHelpPane)
+        RefreshHelpPane();
     if (m_caption) {
         QString selected = doc->GetSelectedDomain().trimmed();
         if (selected.isEmpty())
             selected = CKestravaDoc::NoDomainSelectedText();
-        m_caption->setText(selected);
+        m_caption->setText(selected + lookupFailureNote(*doc, selected));
     }
     return 1;
 }
@@ -696,6 +733,35 @@ bool CMainFrame::OnDnsResult(const QString& domain, const QStringList& hostPrefi
                              const QStringList&, int)
 {
     return m_results && m_results->OnDnsResult(domain, hostPrefixes, addresses, reverseNames);
+}
+
+bool CMainFrame::OnTtlResult(const QString& domain, int ttl)
+{
+    if (m_results)
+        m_results->OnTtlResult(domain, ttl);
+    return true;
+}
+
+bool CMainFrame::OnZoneResult(const QString& domain, const QString& records)
+{
+    if (m_results)
+        m_results->OnZoneResult(domain, records);
+    return true;
+}
+
+bool CMainFrame::OnPingResult(const QString& host, const QList<int>& roundTrips, bool final)
+{
+    if (m_results)
+        m_results->OnPingResult(host, roundTrips, final);
+    return true;
+}
+
+bool CMainFrame::OnMxResult(const QString& domain, const QString& exchangers,
+                            const QString& addresses)
+{
+    if (m_results)
+        m_results->OnMxResult(domain, exchangers, addresses);
+    return true;
 }
 
 void CMainFrame::SetNewsItem(const QString& alert, const QString& info, const QString& update,

@@ -18,6 +18,7 @@ class FrameAlertChannels;
 class CDomainListView;
 class CDomainPadList;
 class CLookupQueueList;
+class CKestravaView;
 class DomainImporter;
 class EngineAddedDomainLookups;
 class QComboBox;
@@ -65,6 +66,8 @@ public:
     ~CMainFrame() override;
 
     CDomainListView* domainListView() const { return m_listView; }
+    /// The detail tabs under the domain list.
+    CKestravaView* detailView() const { return m_detailView; }
     LookupEngine& engine() { return *m_engine; }
     QString captionText() const;
     /// The text of a status pane; "" when there is no such pane.
@@ -100,12 +103,18 @@ public:
     void OnTimerTick(int timerId) override;
     int OnRefreshHint(int hint) override;
     void OnStartupComplete() override;
+    void RefreshLook() override;
     void OnWhoisResult(long long code, std::unique_ptr<WorkerResult> lookup) override;
     bool OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
                        const QString& headers, bool success) override;
     bool OnDnsResult(const QString& domain, const QStringList& hostPrefixes,
                      const QStringList& addresses, const QStringList& reverseNames,
                      const QStringList& nameServers, int options) override;
+    bool OnTtlResult(const QString& domain, int ttl) override;
+    bool OnZoneResult(const QString& domain, const QString& records) override;
+    bool OnPingResult(const QString& host, const QList<int>& roundTrips, bool final) override;
+    bool OnMxResult(const QString& domain, const QString& exchangers,
+                    const QString& addresses) override;
 
     // DocumentFrame.
     bool IsLookupQueued() const override;
@@ -168,6 +177,9 @@ private:
     void applyCaptionColours();
     void preventHiddenDataPanel();
 
+    // Print commands of the File menu (CMainFrameListCommands.cpp).
+    void registerPrintCommands();
+
     // Main frame commands (CMainFrameCommands.cpp).
     void registerMainCommands();
     /// Runs the commands' enable rules again whenever the selection, the
@@ -202,6 +214,7 @@ private:
     CDomainListView* m_listView = nullptr;
     CDomainPadList* m_padList = nullptr;
     CLookupQueueList* m_queueList = nullptr;
+    CKestravaView* m_detailView = nullptr;
     QToolBar* m_standardBar = nullptr;
     QToolBar* m_setupBar = nullptr;
     QComboBox* m_quickAdd = nullptr;

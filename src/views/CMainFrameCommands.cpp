@@ -339,7 +339,7 @@ void CMainFrame::createCommandToolBars()
     }
     m_setupBar = addToolBar(tr("Setup"));
     m_setupBar->setObjectName(QStringLiteral("Setup"));
-    for (const int id : {2208, 32889, 32853, 32849, 32915})
+    for (const int id : {2208, 32889, 32853, 32849, 32915, 32965})
         m_setupBar->addAction(c.action(id));
 }
 

@@ -1,5 +1,5 @@
 #include "DomainListFixture.h"
-#include "ViewsTestSupport.h"
+#include "MainFrameFixture.h"
 
 #include "domaindata/DomainTableColumns.h"
 #include "domaindata/IgnoredSiteIps.h"
@@ -41,30 +41,9 @@ namespace {
 
 namespace Col = DomainTableColumns;
 
-/// The main window over a temporary profile and data store.
-class MainFrameCommandsTest : public ViewsTest
+class MainFrameCommandsTest : public MainFrameFixture
 {
 protected:
-    MainFrameCommandsTest()
-    {
-        const QString store = dataDir.path() + QStringLiteral("/store/");
-        QDir().mkpath(store);
-        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store);
-        app = std::make_unique<CKestravaApp>(MainFrameComponents());
-        EXPECT_TRUE(app->InitInstance({}));
-        QCoreApplication::processEvents(); // the commands start-up posted
-        frame = dynamic_cast<CMainFrame*>(app->mainFrame());
-    }
-    ~MainFrameCommandsTest() override
-    {
-        app->ExitInstance();
-        app.reset();
-    }
-    CKestravaDoc& doc()
-    {
-        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
-    }
-    CommandRegistry& commands() { return frame->commands(); }
     QStringList queued() const
     {
         QStringList out;
@@ -104,8 +83,6 @@ protected:
         }
     }
 
-    std::unique_ptr<CKestravaApp> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(MainFrameCommandsTest, MenusInOrderAndEveryCommandRouted)
