@@ -24,6 +24,8 @@
 #include "shell/KestravaProjectDocument.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "views/CDomainListView.h"
+#include "views/CDomainPadList.h"
+#include "views/CLookupQueueList.h"
 #include "views/CKestravaView.h"
 #include "views/DomainImporter.h"
 #include "views/EngineAddedDomainLookups.h"
@@ -35,7 +37,6 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -125,9 +126,9 @@ constexpr MenuItem kLookupItems[] = {
     {32784, "DNS Check Selected", Enable::Selected},
     {32785, "D&NS Check All", Enable::Rows},
     {32797, "Lookup &All...", Enable::Rows},
-    {32796, "&Lookup Some...", Enable::Never},
+    {32796, "&Lookup Some...", Enable::Rows},
     {32799, "Stop All Loo&kups", Enable::Lookups},
-    {32798, "Stop Som&e Lookups...", Enable::Never},
+    {32798, "Stop Som&e Lookups...", Enable::Lookups},
 };
 
 // Menu entries whose handlers come with later work: shown, disabled.
@@ -409,6 +410,7 @@ void CMainFrame::CreateMenus()
     registerLookupCommands();
     createStandardToolBar();
     registerMainCommands();
+    registerPaneListCommands();
     registerPrintCommands();
 }
 
@@ -618,12 +620,19 @@ bool CMainFrame::CreateDockingPanes()
 
 QWidget* CMainFrame::CreatePaneWindow(int paneId)
 {
-    if (paneId != kLookupQueuePane && paneId != kDomainPadPane)
-        return nullptr;
-    // The pane lists fill these in; until then the panes are empty lists.
-    auto* list = new QListWidget(this);
-    list->setObjectName(QStringLiteral("paneList%1").arg(paneId));
-    return list;
+    if (paneId == kLookupQueuePane && !m_queueList) {
+        m_queueList = new CLookupQueueList(
+            [this]() -> const LookupQueue* { return m_engine ? &m_engine->queue() : nullptr; },
+            this);
+        m_queueList->UpdateItemCount();
+        return m_queueList;
+    }
+    if (paneId == kDomainPadPane && !m_padList) {
+        m_padList = new CDomainPadList([this] { return document(); }, this);
+        OnRefreshHint(kDomainPadPane);
+        return m_padList;
+    }
+    return nullptr;
 }
 
 // Refresh and closing.
@@ -644,6 +653,8 @@ int CMainFrame::OnRefreshHint(int hint)
     const CKestravaDoc* doc = document();
     if (!doc)
         return 0;
+    if (m_padList && (hint == kDomainPadPane || hint == DocumentFrame::RefreshAll))
+        m_padList->SetItemCount(int(doc->domainPad().size()));
     if (hint == -1 || hint == kQuickHelpPane)
         RefreshHelpPane();
     if (m_caption) {
@@ -692,6 +703,8 @@ void CMainFrame::OnTimerTick(int timerId)
     CTarnwickFrame::OnTimerTick(timerId);
     if (timerId == kLookupTimerId && m_engine)
         m_engine->OnTimerTick();
+    if (timerId == kLookupTimerId && m_queueList)
+        m_queueList->UpdateItemCount();
 }
 
 void CMainFrame::OnStartupComplete()
@@ -822,16 +835,6 @@ void CMainFrame::postPendingNews()
 {
     // The news request is a later command; the flag is cleared either way.
     m_newsCheckPending = false;
-}
-
-std::optional<QStringList> CMainFrame::runStopLookupDialog()
-{
-    return std::nullopt;
-}
-
-std::optional<LookupDialogChoice> CMainFrame::runLookupDialog()
-{
-    return std::nullopt;
 }
 
 int CMainFrame::runningHttpRequestsTagged(const QString&) const

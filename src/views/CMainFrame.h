@@ -16,6 +16,8 @@
 class FrameAlertChannels;
 
 class CDomainListView;
+class CDomainPadList;
+class CLookupQueueList;
 class CKestravaView;
 class DomainImporter;
 class EngineAddedDomainLookups;
@@ -71,6 +73,9 @@ public:
     /// The text of a status pane; "" when there is no such pane.
     QString statusPaneText(int paneId) const;
     CTWSplitterWnd* detailSplitter() const { return m_detailSplitter; }
+    /// The pane lists; null until their panes were first shown.
+    CDomainPadList* domainPadList() const { return m_padList; }
+    CLookupQueueList* lookupQueueList() const { return m_queueList; }
 
     /// Writes the status panes from the document and the engine.
     void UpdateStatusPanes();
@@ -167,6 +172,8 @@ private:
     bool isEnabledByRule(int rule) const;
     void createStandardToolBar();
     void togglePane(int paneId);
+    void registerPaneListCommands();
+    std::unique_ptr<QMenu> buildDomainPadMenu();
     void applyCaptionColours();
     void preventHiddenDataPanel();
 
@@ -207,6 +214,8 @@ private:
     CTWSplitterWnd* m_detailSplitter = nullptr;
     QLabel* m_caption = nullptr;
     CDomainListView* m_listView = nullptr;
+    CDomainPadList* m_padList = nullptr;
+    CLookupQueueList* m_queueList = nullptr;
     CKestravaView* m_detailView = nullptr;
     QToolBar* m_standardBar = nullptr;
     QToolBar* m_setupBar = nullptr;

@@ -1,9 +1,9 @@
 // The commands of the main frame's menus, toolbars and context menus that
-// add, import and edit domains, and the lookup commands besides whois and
 // DNS. Commands whose dialog or target is not part of this build are
 // registered disabled, so every menu is complete.
 
 #include "views/CMainFrame.h"
+#include "views/CDomainPadList.h"
 
 #include "domaindata/CKestravaDoc.h"
 #include "domaindata/DomainTableColumns.h"
@@ -26,6 +26,7 @@
 #include "uikit/CSingleRowEntryDlg.h"
 #include "uikit/OwnerDataModel.h"
 #include "views/CDomainListView.h"
+#include "views/CDomainPadList.h"
 #include "views/DomainImporter.h"
 #include "views/DomainListMenu.h"
 #include "views/EngineAddedDomainLookups.h"
@@ -266,6 +267,8 @@ void CMainFrame::registerMainCommands()
 
 std::unique_ptr<QMenu> CMainFrame::LoadMenuResource(int resourceId)
 {
+    if (resourceId == CDomainPadList::kMenuResource)
+        return buildDomainPadMenu();
     if (resourceId != 145)
         return CTarnwickFrame::LoadMenuResource(resourceId);
     CommandRegistry& c = commands();

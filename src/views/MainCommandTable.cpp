@@ -42,18 +42,17 @@ constexpr std::array kCommands = {
     // Toolbars, status panes and the domain list's context menu.
     MainCommand{32963, R::None, M::NoEntry, "Quick Add"},
     MainCommand{32864, R::None, M::NoEntry, ""},
-    // The lookups dialog behind the queue pane is not part of this build.
-    MainCommand{32866, R::Disabled, M::NoEntry, ""},
+    MainCommand{32866, R::Rows, M::NoEntry, ""},
     MainCommand{32889, R::None, M::NoEntry, "Configure Columns"},
     MainCommand{1459, R::Disabled, M::NoEntry, "&Delete Selected Domains"},
     MainCommand{32980, R::Rows, M::NoEntry, "Re&move Duplicates"},
     MainCommand{32957, R::One, M::NoEntry, "Modify Domain Name..."},
     MainCommand{32904, R::None, M::NoEntry, "Set Write Protect Flag..."},
     MainCommand{32906, R::None, M::NoEntry, "Unset Write Protect Flag..."},
-    MainCommand{32822, R::Disabled, M::NoEntry, "Copy Selected Rows"},
-    MainCommand{32823, R::Disabled, M::NoEntry, "Copy All Rows"},
-    MainCommand{32824, R::Disabled, M::NoEntry, "&Delete Selected"},
-    MainCommand{32825, R::Disabled, M::NoEntry, "Open in Browser"},
+    MainCommand{32822, R::None, M::NoEntry, "Copy Selected Rows"},
+    MainCommand{32823, R::None, M::NoEntry, "Copy All Rows"},
+    MainCommand{32824, R::None, M::NoEntry, "&Delete Selected"},
+    MainCommand{32825, R::None, M::NoEntry, "Open in Browser"},
     // Custom views and categories.
     MainCommand{32839, R::Disabled, M::NoEntry, "Setup Columns For View A..."},
     MainCommand{32840, R::Disabled, M::NoEntry, "Setup Columns For View B..."},

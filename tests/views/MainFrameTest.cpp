@@ -14,9 +14,17 @@
 #include "uikit/CXTHeaderCtrlEx.h"
 #include "support/ScopedDataDir.h"
 #include "support/WaitUntil.h"
+#include "views/CDomainPadList.h"
+#include "views/CLookupDlg.h"
+#include "views/CLookupQueueList.h"
 #include "views/CMainFrame.h"
+#include "views/CStopLookupDlg.h"
+#include "views/LookupKindCheckList.h"
+#include "uikit/OwnerDataModel.h"
+#include "ViewsTestSupport.h"
 #include "views/MainFrameComponents.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -354,6 +362,77 @@ TEST_F(MainFrameTest, CommandsFollowTheirEnableRules)
     c.execute(32799);
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
 
-    for (const int later : {32796, 32798, 57636, 32968})
+    EXPECT_TRUE(enabled(32796));
+    for (const int later : {32798, 57636, 32968})
         EXPECT_FALSE(enabled(later)) << later;
+}
+
+TEST_F(MainFrameTest, PanesListTheQueueAndThePadAndRunThePadMenu)
+{
+    CMainFrame& f = start();
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com")});
+    f.commands().execute(32814);
+    f.commands().execute(32813);
+    ASSERT_NE(f.lookupQueueList(), nullptr);
+    ASSERT_NE(f.domainPadList(), nullptr);
+    EXPECT_EQ(f.dockingPane(CMainFrame::kLookupQueuePane)->widget(), f.lookupQueueList());
+
+    f.engine().QueueLookup(QStringLiteral("dns"), QStringLiteral("a.com"), QStringLiteral("-"),
+                           false);
+    f.OnTimerTick(CTarnwickFrame::kLookupTimerId);
+    EXPECT_EQ(f.lookupQueueList()->GetItemCount(), f.engine().queue().count());
+
+    doc().AddToDomainPad({QStringLiteral("pad.example"), QStringLiteral("web.example")});
+    CDomainPadList& pad = *f.domainPadList();
+    ASSERT_EQ(pad.GetItemCount(), 2);
+    pad.selectionModel()->select(pad.listModel().index(1, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const std::unique_ptr<QMenu> menu = f.LoadMenuResource(CDomainPadList::kMenuResource);
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text();
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Copy Selected Rows"), QStringLiteral("Copy All Rows"),
+                           QString(), QStringLiteral("&Delete Selected"), QString(),
+                           QStringLiteral("Open in Browser")}));
+    menu->actions().at(5)->trigger();
+    ASSERT_EQ(fakes.urlOpener.opened.size(), 1u);
+    EXPECT_EQ(fakes.urlOpener.opened[0].toString(), QStringLiteral("http://web.example"));
+    menu->actions().at(3)->trigger();
+    EXPECT_EQ(doc().domainPad(), QStringList{QStringLiteral("pad.example")});
+    EXPECT_EQ(pad.GetItemCount(), 1);
+}
+
+TEST_F(MainFrameTest, StopSomeLookupsRemovesTheChosenKinds)
+{
+    CMainFrame& f = start();
+    AddDomains(doc(), {QStringLiteral("a.com")});
+    f.engine().QueueLookup(QStringLiteral("dns"), QStringLiteral("a.com"), QStringLiteral("-"),
+                           false);
+    f.engine().QueueLookup(QStringLiteral("whois"), QStringLiteral("a.com"), QStringLiteral("auto"),
+                           false);
+    AnswerNextModal<CStopLookupDlg>([](CStopLookupDlg& dialog) {
+        dialog.itemList().setItemChecked(1, true);
+        dialog.accept();
+    });
+    f.commands().execute(32798);
+    EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("dns")));
+    EXPECT_TRUE(f.engine().IsLookupQueued(QStringLiteral("whois")));
+}
+
+TEST_F(MainFrameTest, LookupSomeQueuesTheChosenKindsForAllDomains)
+{
+    CMainFrame& f = start();
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com")});
+    f.commands().updateAll();
+    ASSERT_TRUE(f.commands().action(32796)->isEnabled());
+    AnswerNextModal<CLookupDlg>([](CLookupDlg& dialog) {
+        dialog.modeCombo().setCurrentIndex(1);
+        dialog.itemList().setItemChecked(1, true);
+        dialog.accept();
+    });
+    f.commands().execute(32866);
+    EXPECT_TRUE(f.engine().IsLookupQueued(QStringLiteral("dns")));
+    EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("whois")));
 }
