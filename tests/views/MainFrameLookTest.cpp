@@ -84,7 +84,8 @@ TEST_F(MainFrameLookTest, MenusToolbarsAndPanesShowImages)
             EXPECT_FALSE(frame->commands().action(id)->icon().isNull()) << id;
         }
     }
-    for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
+    // The frame's own command bars; tool bars inside views (the property grid's) carry text.
+    for (QToolBar* bar : frame->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         for (QAction* action : bar->actions()) {
             if (!action->isSeparator() && !action->text().isEmpty() &&
                 action->text() != QStringLiteral("Quick Add")) {
