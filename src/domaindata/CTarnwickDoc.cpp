@@ -120,6 +120,7 @@ bool CTarnwickDoc::refuseUnsafeName(const QString& name) const
 
 bool CTarnwickDoc::OnNewDocument()
 {
+    m_lock.unlock();
     m_strPathName.clear();
     m_strProjectName.clear();
     m_strExtraText.clear();
@@ -133,10 +134,35 @@ bool CTarnwickDoc::OpenDocumentFile(const QString& path)
 {
     if (!path.isEmpty() && SamePath(path, m_strPathName))
         return true;
+    ProjectLock taken;
+    if (!claimProject(path, taken))
+        return false;
     if (!OnOpenDocument(path))
         return false;
+    keepLock(taken);
     SetPathName(path, true);
     return true;
+}
+
+bool CTarnwickDoc::claimProject(const QString& path, ProjectLock& taken) const
+{
+    if (path.isEmpty() ||
+        (m_lock.isLocked() && QDir(QFileInfo(path).absolutePath()) == QDir(m_lock.folder())))
+        return true;
+    QString holder;
+    if (taken.lock(path, &holder))
+        return true;
+    ShowMessage(QStringLiteral("The project \"%1\" is open in another Kestrava window (%2).\n\n"
+                               "It is left alone here, so that neither window overwrites the "
+                               "other's changes.")
+                    .arg(QFileInfo(path).completeBaseName(), holder));
+    return false;
+}
+
+void CTarnwickDoc::keepLock(ProjectLock& taken)
+{
+    if (taken.isLocked())
+        m_lock = std::move(taken);
 }
 
 bool CTarnwickDoc::OnOpenDocument(const QString& path)
@@ -244,10 +270,15 @@ bool CTarnwickDoc::DoSave(const QString& path, bool replace)
 {
     if (path.isEmpty())
         return m_frame ? m_frame->SaveProjectAs() : false;
+    ProjectLock taken;
+    if (!claimProject(path, taken))
+        return false;
     if (!OnSaveDocument(path))
         return false;
-    if (replace)
+    if (replace) {
+        keepLock(taken);
         SetPathName(path, true);
+    }
     return true;
 }
 
@@ -274,9 +305,13 @@ bool CTarnwickDoc::NewProject(const QString& name, const QString& folder)
         if (!SaveModified())
             return false;
     }
+    const QString path = GetProjectFilePath(name, folder, false);
+    ProjectLock taken;
+    if (!claimProject(path, taken))
+        return false;
+    keepLock(taken);
     ResetProject();
     m_strProjectName = name;
-    const QString path = GetProjectFilePath(name, folder, false);
     SetPathName(path, true);
     SetTitle(name);
     const bool saved = DoSave(path, true);
@@ -296,6 +331,10 @@ bool CTarnwickDoc::SaveProjectAs(const QString& name, const QString& folder)
         if (SamePath(newPath, oldPath))
             return DoSave(oldPath, true);
     }
+    ProjectLock taken;
+    if (!claimProject(newPath, taken))
+        return false;
+    keepLock(taken);
     m_strProjectName = name;
     SetPathName(newPath, true);
     SetTitle(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domaindata/ProjectLock.h"
 #include "domaindata/ViewUpdateHint.h"
 
 #include <QObject>
@@ -105,6 +106,12 @@ protected:
 
 private:
     bool isNamed() const;
+    /// Makes sure no other process has the project of `path` open; tells
+    /// the user when one does. The lock taken is `taken` unless the folder
+    /// is the one already held.
+    bool claimProject(const QString& path, ProjectLock& taken) const;
+    /// The project of `path` is now the open one: its lock is kept.
+    void keepLock(ProjectLock& taken);
     QString currentProjectPath() const;
     bool refuseUnsafeName(const QString& name) const;
 
@@ -115,4 +122,5 @@ private:
     QString m_strProjectName;
     QString m_strExtraText;
     QString m_strSignature;
+    ProjectLock m_lock;
 };

@@ -83,3 +83,13 @@ QString GetApiProfileKeyText()
 {
     return DecodeHiddenString(HiddenTextBlocks::apiProfileKey());
 }
+
+QString DecodeBannerText()
+{
+    return DecodeHiddenString(HiddenTextBlocks::bannerText());
+}
+
+QString GetBannerText()
+{
+    return DecodeBannerText().replace(QStringLiteral("{BUILDDATE}"), GetVersionStamp());
+}

@@ -40,3 +40,8 @@ QString GetDefaultDataFolderName();
 /// The built-in key text of the registrar credential store (at most 40
 /// characters); its single-byte form is the cipher key of stored credentials.
 QString GetApiProfileKeyText();
+/// The status-bar banner: the built-in banner text with "{BUILDDATE}"
+/// replaced by the version stamp.
+QString GetBannerText();
+/// The built-in banner text as stored, "{BUILDDATE}" kept.
+QString DecodeBannerText();

@@ -21,5 +21,6 @@ QByteArrayView aboutArgument();     // 16 bytes
 QByteArrayView aboutText();         // 152 bytes
 QByteArrayView dataFolderName();    // 24 bytes
 QByteArrayView apiProfileKey();     // 40 bytes
+QByteArrayView bannerText();        // 24 bytes
 
 } // namespace HiddenTextBlocks

@@ -43,6 +43,20 @@ public:
     virtual ~MessagePrompter() = default;
     virtual MessageAnswer showMessage(const QString& text, const QString& caption,
                                       MessageButtons buttons, MessageIcon icon) = 0;
+    /// A message in rich text that the program wrote itself, every outside
+    /// value in it escaped.
+    virtual MessageAnswer showRichMessage(const QString& html, const QString& caption,
+                                          MessageButtons buttons, MessageIcon icon)
+    {
+        return showMessage(html, caption, buttons, icon);
+    }
+    /// A question before something that cannot be undone: No is the default
+    /// answer, so Enter alone destroys nothing.
+    virtual MessageAnswer askDestructive(const QString& text, const QString& caption,
+                                         MessageButtons buttons)
+    {
+        return showMessage(text, caption, buttons, MessageIcon::Warning);
+    }
     /// A one-line text entry; nullopt when the user cancels.
     virtual std::optional<QString> askText(const QString& caption, const QString& prompt,
                                            const QString& initial) = 0;

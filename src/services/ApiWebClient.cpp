@@ -1,5 +1,6 @@
 #include "services/ApiWebClient.h"
 
+#include "services/ApiAddress.h"
 #include "services/ApiRequest.h"
 #include "services/RegistrarName.h"
 #include "platform/RegistryProfile.h"
@@ -17,17 +18,12 @@ QString configuredAddress()
                             QString::fromUtf16(kApiWebClientUrlKey));
 }
 
-QString encoded(const QString& value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
-
 QString withKey(QString address, const QString& key)
 {
     // The key was typed as part of an address: decoded first, so it is not
     // encoded twice.
     if (!key.isEmpty())
-        address += QLatin1String("&k=") + encoded(QUrl::fromPercentEncoding(key.toUtf8()));
+        address += QLatin1String("&k=") + PercentEncoded(QUrl::fromPercentEncoding(key.toUtf8()));
     return address;
 }
 
@@ -76,7 +72,8 @@ int WebClientDomainList(QStringList& list, const QString& webClientName, const Q
     if (server.isEmpty())
         server = webClientName;
     const WebClientAddress parts = SplitWebClientAddress(address);
-    const QString url = withKey(parts.base + QLatin1String("?dl&s=") + encoded(server), parts.key);
+    const QString url =
+        withKey(parts.base + QLatin1String("?dl&s=") + PercentEncoded(server), parts.key);
     const QString tag =
         QStringLiteral("%1::::APIWHOIS_LIST_%2_%3").arg(0).arg(webClientName, marker).toUpper();
     const std::optional<QString> reply = RunApiRequest(url, tag);
@@ -97,8 +94,8 @@ QString WebClientWhois(const QString& domain, const QString& webClientName)
     if (address.isEmpty())
         return {};
     const WebClientAddress parts = SplitWebClientAddress(address);
-    const QString url = withKey(parts.base + QLatin1String("?d=") + encoded(domain) +
-                                    QLatin1String("&s=") + encoded(serverFor(webClientName)),
+    const QString url = withKey(parts.base + QLatin1String("?d=") + PercentEncoded(domain) +
+                                    QLatin1String("&s=") + PercentEncoded(serverFor(webClientName)),
                                 parts.key);
     const QString tag = QStringLiteral("%1::::APIWHOIS_%2").arg(domain, webClientName).toUpper();
     return RunApiRequest(url, tag).value_or(QString());

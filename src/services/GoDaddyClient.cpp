@@ -1,6 +1,8 @@
 #include "services/GoDaddyClient.h"
 
+#include "services/ApiAddress.h"
 #include "services/ApiCredentialStore.h"
+#include "services/ApiFieldTable.h"
 #include "services/ApiRequest.h"
 #include "services/ApiWebClient.h"
 #include "services/ImportedDomainName.h"
@@ -9,7 +11,6 @@
 #include "services/RegistrarRequests.h"
 
 #include <QSet>
-#include <QUrl>
 
 namespace {
 
@@ -97,45 +98,20 @@ std::optional<QString> authorizationHeader()
 
 QString apiBase()
 {
-    const RegistrarInfo* row = FindRegistrar(QString::fromUtf16(kRegistrarName));
-    return GetRegistrarApiEndpoint(*row) + QLatin1String("v1/domains/");
-}
-
-QString encoded(const QString& value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    return RegistrarApiBase(QString::fromUtf16(kRegistrarName), QStringLiteral("v1/domains/"));
 }
 
 } // namespace
 
-const QList<QPair<QString, QString>>& GoDaddyFieldTable()
+const ApiFieldTable& GoDaddyFieldTable()
 {
-    static const QList<QPair<QString, QString>> table = buildFieldTable();
+    static const ApiFieldTable table = buildFieldTable();
     return table;
 }
 
 QString ApplyGoDaddyFieldTable(const QString& printed)
 {
-    const QList<QPair<QString, QString>>& table = GoDaddyFieldTable();
-    QString out;
-    out.reserve(printed.size());
-    const QList<QStringView> lines = QStringView(printed).split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringView line = lines.at(i);
-        const qsizetype cut = line.indexOf(QLatin1String(": "));
-        if (cut < 0) {
-            out += line;
-        } else {
-            QString key = line.left(cut).toString();
-            for (const auto& [from, to] : table)
-                key.replace(from, to);
-            out += key;
-            out += line.mid(cut);
-        }
-        if (i + 1 < lines.size())
-            out += u'\n';
-    }
-    return out;
+    return RenamePrintedKeys(printed, GoDaddyFieldTable());
 }
 
 int GoDaddyParseDomains(const QString& json, QStringList& list)
@@ -170,7 +146,7 @@ int GoDaddyListPage(QStringList& list, QString& marker)
         return 0;
     QString address = apiBase() + QStringLiteral("?statusGroups=VISIBLE&limit=%1").arg(kPageSize);
     if (!marker.isEmpty())
-        address += QLatin1String("&marker=") + encoded(marker);
+        address += QLatin1String("&marker=") + PercentEncoded(marker);
     const std::optional<QString> reply =
         RunApiRequest(address, marker + QLatin1String("::::APIWHOIS_LIST_GODADDY"), header);
     if (!reply)
@@ -218,7 +194,7 @@ QString GoDaddyDomainText(const QString& domain)
     if (!header)
         return {};
     const std::optional<QString> reply = RunApiRequest(
-        apiBase() + encoded(domain), domain + QLatin1String("::::APIWHOIS_GODADDY"), header);
+        apiBase() + PercentEncoded(domain), domain + QLatin1String("::::APIWHOIS_GODADDY"), header);
     if (!reply)
         return {};
     QStringList texts;

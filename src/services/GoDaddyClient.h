@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
-#include <QPair>
+#include "services/ApiFieldTable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +9,7 @@
 // record as a whois-like text. Runs inside a registrar worker.
 
 /// The 61 (printed key, label) renames, applied in this order.
-const QList<QPair<QString, QString>>& GoDaddyFieldTable();
+const ApiFieldTable& GoDaddyFieldTable();
 /// Renames the key part of every printed line (the text before its first
 /// ": "); values and lines without a key stay as they are.
 QString ApplyGoDaddyFieldTable(const QString& printed);

@@ -33,3 +33,14 @@ bool IsImportableDomainName(const QString& name)
     }
     return labels >= 2;
 }
+
+int AppendImportableDomainNames(const QStringList& names, QStringList& list)
+{
+    int added = 0;
+    for (const QString& name : names)
+        if (IsImportableDomainName(name)) {
+            list.append(name);
+            ++added;
+        }
+    return added;
+}

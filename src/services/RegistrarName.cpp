@@ -1,7 +1,12 @@
 #include "services/RegistrarName.h"
 
 #include "services/ApiCredentialStore.h"
+#include "services/DynadotClient.h"
 #include "services/GoDaddyClient.h"
+#include "services/InternetBsClient.h"
+#include "services/NameSiloClient.h"
+#include "services/NamecheapClient.h"
+#include "services/ResellerClubClient.h"
 #include "platform/RegistryProfile.h"
 
 namespace {
@@ -24,8 +29,6 @@ QList<RegistrarInfo> buildTable()
                  QStringLiteral("https://api.godaddy.com/"),
                  &GoDaddyListDomains,
                  &GoDaddyDomainText});
-    // The registrars below are answered through the web client only until
-    // their own clients are added to this table.
     rows.append({QStringLiteral("Dynadot"),
                  QStringLiteral("Dynadot"),
                  QStringLiteral("DYNADOT"),
@@ -33,9 +36,9 @@ QList<RegistrarInfo> buildTable()
                  QStringLiteral("whois.dynadot.com"),
                  QStringLiteral("Dynadot"),
                  footerFor(QStringLiteral("Dynadot")),
-                 QString(),
-                 nullptr,
-                 nullptr});
+                 QStringLiteral("https://api.dynadot.com/"),
+                 &DynadotListDomains,
+                 &DynadotDomainText});
     rows.append(
         {QStringLiteral("ResellerClub"),
          QStringLiteral("ResellerClub"),
@@ -44,9 +47,9 @@ QList<RegistrarInfo> buildTable()
          QStringLiteral("whois.publicdomainregistry.com"),
          QStringLiteral("ResellerClub"),
          footerFor(QStringLiteral("ResellerClub")),
-         QString(),
-         nullptr,
-         nullptr});
+         QStringLiteral("https://httpapi.com/"),
+         &ResellerClubListDomains,
+         &ResellerClubDomainText});
     rows.append({QStringLiteral("Namecheap"),
                  QStringLiteral("Namecheap"),
                  QStringLiteral("NAMECHEAP"),
@@ -55,9 +58,9 @@ QList<RegistrarInfo> buildTable()
                  QStringLiteral("whois.namecheap.com"),
                  QStringLiteral("Namecheap"),
                  footerFor(QStringLiteral("Namecheap")),
-                 QString(),
-                 nullptr,
-                 nullptr});
+                 QStringLiteral("https://api.namecheap.com/"),
+                 &NamecheapListDomains,
+                 &NamecheapDomainText});
     rows.append({QStringLiteral("InternetBS"),
                  QStringLiteral("InternetBS"),
                  QStringLiteral("INTERNETBS"),
@@ -65,9 +68,9 @@ QList<RegistrarInfo> buildTable()
                  QStringLiteral("api.internet.bs"),
                  QStringLiteral("InternetBs"),
                  footerFor(QStringLiteral("Internet.bs")),
-                 QString(),
-                 nullptr,
-                 nullptr});
+                 QStringLiteral("https://api.internet.bs/"),
+                 &InternetBsListDomains,
+                 &InternetBsDomainText});
     rows.append({QStringLiteral("NameSilo"),
                  QStringLiteral("NameSilo"),
                  QStringLiteral("NAMESILO"),
@@ -75,9 +78,9 @@ QList<RegistrarInfo> buildTable()
                  QStringLiteral("whois.namesilo.com"),
                  QStringLiteral("NameSilo"),
                  footerFor(QStringLiteral("NameSilo")),
-                 QString(),
-                 nullptr,
-                 nullptr});
+                 QStringLiteral("https://www.namesilo.com/"),
+                 &NameSiloListDomains,
+                 &NameSiloDomainText});
     return rows;
 }
 
@@ -137,8 +140,6 @@ int GetConfiguredRegistrars(QStringList& list)
     for (const RegistrarInfo& row : RegistrarTable()) {
         if (AddIfWebClientConfigured(row.listedAs, list))
             continue;
-        // A registrar whose own client is not built yet is reached through
-        // the web client only.
         if (row.listDomains && row.domainText && credentialsPresent(row))
             list.append(row.listedAs);
     }

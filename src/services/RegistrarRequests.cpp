@@ -55,10 +55,10 @@ QString runWhois(const RegistrarInfo& row, const QString& tag)
     if (cut < 0)
         return {};
     const QString domain = tag.left(cut);
-    const QString text = WebClientWhois(domain, row.webClientName);
-    if (!text.isEmpty() || !row.domainText)
-        return text;
-    return row.domainText(domain);
+    // A client asks the web client itself, before its own API.
+    if (row.domainText)
+        return row.domainText(domain);
+    return WebClientWhois(domain, row.webClientName);
 }
 
 void work(const std::shared_ptr<RegistrarRequests::Job>& job)

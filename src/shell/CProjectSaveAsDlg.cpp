@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +31,8 @@ CProjectSaveAsDlg::CProjectSaveAsDlg(const QStringList& projects, QWidget* paren
     groupLayout->addWidget(m_combo);
     m_combo->setParent(group);
     m_combo->Init(QStringLiteral("Project Names"), 20, true);
+    // The remembered name is only a proposal: typing replaces it.
+    m_combo->setFocus();
     m_list->addItems(projects);
     if (projects.isEmpty()) {
         m_caption->setEnabled(false);
@@ -58,6 +61,12 @@ CProjectSaveAsDlg::CProjectSaveAsDlg(const QStringList& projects, QWidget* paren
 
 CProjectSaveAsDlg::~CProjectSaveAsDlg() = default;
 
+void CProjectSaveAsDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_combo->lineEdit()->selectAll();
+}
+
 void CProjectSaveAsDlg::accept()
 {
     QString typed = m_combo->currentText();
@@ -71,9 +80,9 @@ void CProjectSaveAsDlg::accept()
         return;
     }
     if (FindStringNoCase(name, m_projects) >= 0) {
-        const MessageAnswer answer = prompter.showMessage(
-            QStringLiteral("Overwrite \"") + name + QStringLiteral("\"?"), GetProductTitle(),
-            MessageButtons::YesNoCancel, MessageIcon::Question);
+        const MessageAnswer answer =
+            prompter.askDestructive(QStringLiteral("Overwrite \"") + name + QStringLiteral("\"?"),
+                                    GetProductTitle(), MessageButtons::YesNoCancel);
         if (answer != MessageAnswer::Yes)
             return;
     }

@@ -29,6 +29,9 @@ public:
     void accept() override;
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QStringList m_projects;
     CPersistentComboBox* m_combo;

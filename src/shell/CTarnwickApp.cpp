@@ -7,7 +7,9 @@
 #include "platform/ProfileStore.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
+#include "platform/MessagePrompter.h"
 #include "shell/CSingleDocTemplate.h"
+#include "shell/CSplashFactory.h"
 #include "shell/CTarnwickFrame.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
@@ -70,6 +72,14 @@ std::shared_ptr<WorkerMailbox> CTarnwickApp::workerMailbox() const
 bool CTarnwickApp::InitInstance(const QStringList& arguments)
 {
     m_cmdInfo.Parse(arguments);
+    // Closed when the main window is up, or by its destructor on any early
+    // return.
+    CSplashFactory splash;
+    if (!splash.Create()) {
+        UiServices::prompter().showMessage(tr("Failed to create splash screen"), QString(),
+                                           MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    }
     m_recentFiles.ReadList();
     m_template = CreateDocTemplate();
     if (!m_template)
@@ -79,6 +89,7 @@ bool CTarnwickApp::InitInstance(const QStringList& arguments)
     if (!processShellCommand())
         return false;
     m_frame->show();
+    splash.Destroy(m_frame.get());
     AutoLoadLastProject();
     m_runCount = ProfileRegistry::application()->updateInt(kSettings, QStringLiteral("Run Count"),
                                                            0, [](int n) { return n + 1; }) -
@@ -132,8 +143,10 @@ bool CTarnwickApp::OpenDocumentFile(const QString& path)
         return false;
     m_recentFiles.Add(QFileInfo(path).absoluteFilePath());
     m_recentFiles.WriteList();
-    if (m_frame)
+    if (m_frame) {
         m_frame->UpdateFrameTitle();
+        m_frame->InitialUpdateFrame();
+    }
     return true;
 }
 

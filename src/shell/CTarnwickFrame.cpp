@@ -6,18 +6,25 @@
 #include "foundation/HtmlHelpers.h"
 #include "foundation/CHttpGetArray.h"
 #include "foundation/TextHelpers.h"
+#include "lookup/LookupEngine.h"
+#include "lookup/MxCheck.h"
 #include "lookup/NetworkJobLists.h"
+#include "lookup/CNetworkTests.h"
+#include "lookup/PingTest.h"
 #include "platform/MessagePrompter.h"
 #include "platform/ProfileRegistry.h"
 #include "platform/ProfileStore.h"
 #include "platform/UiServices.h"
 #include "platform/WorkerMessage.h"
+#include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
-#include "shell/LookupTimerSettings.h"
+#include "shell/ProgramArt.h"
 #include "shell/ProjectDocument.h"
 #include "shell/WidgetProjectDialogs.h"
+#include "uikit/DefaultWindowRect.h"
 #include "uikit/CTWSplitterWnd.h"
+#include "uikit/CMultiTabView.h"
 #include "uikit/CXTListViewEx.h"
 
 #include <QAction>
@@ -125,6 +132,7 @@ CTarnwickFrame::CTarnwickFrame(QWidget* parent)
     m_timer->setTimerType(Qt::CoarseTimer);
     connect(m_timer, &QTimer::timeout, this, [this] { OnTimer(kLookupTimerId); });
     registerCommands();
+    registerLookCommands();
 }
 
 CTarnwickFrame::~CTarnwickFrame()
@@ -185,6 +193,7 @@ ProjectDialogs& CTarnwickFrame::projectDialogs()
 bool CTarnwickFrame::Create(const CreateOptions& options)
 {
     CreateMenus();
+    createLookMenus();
     createStatusBar();
     if (!OnCreateClient())
         return false;
@@ -207,6 +216,7 @@ bool CTarnwickFrame::Create(const CreateOptions& options)
     StartFrameTimer(kDefaultTimerMs);
     if (!OnCreate())
         return false;
+    applyLookAtCreation();
     PostCommand(CommandId(FrameCommand::HideQuickHelp));
     PostCommand(CommandId(FrameCommand::StartupComplete));
     return true;
@@ -241,8 +251,11 @@ void CTarnwickFrame::CreateMenus()
     newAction->setShortcut(QKeySequence::New);
     QAction* openAction = c.action(CommandId(FrameCommand::FileOpen), tr("&Open..."));
     openAction->setShortcut(QKeySequence::Open);
+    QAction* saveAction = c.action(CommandId(FrameCommand::FileSave), tr("&Save"));
+    saveAction->setShortcut(QKeySequence::Save);
     file->addAction(newAction);
     file->addAction(openAction);
+    file->addAction(saveAction);
     file->addAction(c.action(CommandId(FrameCommand::SaveProjectAs), tr("Save &As...")));
     c.setHandler(CommandId(FrameCommand::SaveProjectAs), [this] { SaveProjectAs(); });
     file->addSeparator();
@@ -272,6 +285,8 @@ void CTarnwickFrame::createDockingPanes(bool skipLayout)
 {
     if (!CreateDockingPanes())
         return;
+    QDockWidget* help = AddDockingPane(kQuickHelpPane, tr("Quick Help"), Qt::BottomDockWidgetArea);
+    help->resize(250, 220);
     if (skipLayout)
         return;
     const QByteArray layout = QByteArray::fromBase64(
@@ -289,6 +304,7 @@ QDockWidget* CTarnwickFrame::AddDockingPane(int paneId, const QString& title,
     // The name keys the pane in the saved layout.
     pane->setObjectName(QStringLiteral("Pane") + QString::number(paneId));
     pane->setProperty("paneId", paneId);
+    pane->setWindowIcon(PaneImage(paneId));
     addDockWidget(area, pane);
     connect(pane, &QDockWidget::visibilityChanged, this, [this, pane, paneId](bool visible) {
         if (visible)
@@ -310,6 +326,10 @@ void CTarnwickFrame::attachPaneWindow(QDockWidget* pane, int paneId)
 {
     if (pane->widget())
         return;
+    if (paneId == kQuickHelpPane) {
+        AttachHelpView();
+        return;
+    }
     if (QWidget* window = CreatePaneWindow(paneId))
         pane->setWidget(window);
 }
@@ -319,8 +339,10 @@ void CTarnwickFrame::restoreWindowState(const CreateOptions& options)
     const auto store = ProfileRegistry::application();
     const QByteArray geometry = QByteArray::fromBase64(
         store->readString(kSettings, QStringLiteral("Window Position")).toLatin1());
+    // The first start (or a stored place that no longer fits) takes the
+    // default place on the primary screen.
     if (geometry.isEmpty() || !restoreGeometry(geometry))
-        resize(1024, 720);
+        setGeometry(GetDefaultWindowRect());
     if (options.skipCommandBarState)
         return;
     // Command bars keep their side and visibility, by name.
@@ -355,11 +377,21 @@ void CTarnwickFrame::saveWindowState()
                        QString::fromLatin1(saveGeometry().toBase64()));
 }
 
+void CTarnwickFrame::SetTrayAvailability(std::function<bool()> available)
+{
+    m_trayAvailable = std::move(available);
+}
+
+bool CTarnwickFrame::isTrayAvailable() const
+{
+    return m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 bool CTarnwickFrame::createTrayIcon()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!isTrayAvailable())
         return false;
-    m_tray = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_ComputerIcon), this);
+    m_tray = new QSystemTrayIcon(ProgramIcon(), this);
     m_tray->setToolTip(GetProductTitle());
     auto* menu = new QMenu(this);
     menu->addAction(m_commands->action(CommandId(FrameCommand::RestoreWindow)));
@@ -440,7 +472,10 @@ bool CTarnwickFrame::SetBusyAnimation(bool busy)
 
 void CTarnwickFrame::OnToggleTray()
 {
-    if (!m_tray) {
+    // The tray is asked again each time: a panel can go away while the
+    // program runs, and a window hidden with no icon to bring it back would
+    // be lost.
+    if (!m_inTray && (!m_tray || !isTrayAvailable())) {
         // Nowhere to hide to: minimise, and leave the window reachable.
         if (!isMinimized())
             showMinimized();
@@ -468,7 +503,7 @@ void CTarnwickFrame::StartFrameTimer(int milliseconds)
 
 void CTarnwickFrame::StartLookupTimer()
 {
-    StartFrameTimer(LookupQueuePollInterval());
+    StartFrameTimer(LookupEngine::TimerIntervalMs());
 }
 
 void CTarnwickFrame::StopFrameTimer()
@@ -549,6 +584,8 @@ void CTarnwickFrame::RefreshListViews()
         return;
     for (CXTListViewEx* view : findChildren<CXTListViewEx*>())
         view->ApplyTheme();
+    for (CMultiTabView* view : findChildren<CMultiTabView*>())
+        view->ApplyTheme();
 }
 
 bool CTarnwickFrame::CreateDockingPanes()
@@ -597,6 +634,7 @@ void CTarnwickFrame::OnNewProject()
         return;
     m_document->newProject(*name, GetDataDirectory());
     UpdateFrameTitle();
+    InitialUpdateFrame();
     OnRefreshHint(-1);
 }
 
@@ -609,8 +647,17 @@ void CTarnwickFrame::OnOpenProject()
     const std::optional<int> index = projectDialogs().askProjectToOpen(projects);
     if (!index || *index < 0 || *index >= projects.size())
         return;
-    m_document->openProjectByName(projects[*index], GetDataDirectory());
+    if (m_document->openProjectByName(projects[*index], GetDataDirectory()))
+        InitialUpdateFrame();
     UpdateFrameTitle();
+}
+
+void CTarnwickFrame::InitialUpdateFrame()
+{
+    if (!m_document)
+        return;
+    for (CXTListViewEx* view : findChildren<CXTListViewEx*>())
+        view->OnInitialUpdate();
 }
 
 void CTarnwickFrame::OnSetDataStorePath()
@@ -688,9 +735,17 @@ void CTarnwickFrame::OnWorkerMessage(int message, long long code,
 
 void CTarnwickFrame::OnWhoisResult(long long, std::unique_ptr<WorkerResult>) {}
 
-bool CTarnwickFrame::OnPingMessage(long long, WorkerResult* job)
+bool CTarnwickFrame::OnPingMessage(long long code, WorkerResult* job)
 {
-    return job != nullptr;
+    const auto* result = dynamic_cast<const PingTestResult*>(job);
+    if (!result)
+        return false;
+    const bool final = code == kPingDoneCode;
+    const QList<qint32>& times = result->values.responseTimes;
+    OnPingResult(result->values.host, QList<int>(times.begin(), times.end()), final);
+    if (final)
+        NetworkJobLists::instance().FreeNetworkJob(result->job);
+    return true;
 }
 
 bool CTarnwickFrame::OnPingHostMessage(long long, WorkerResult* job)
@@ -698,7 +753,24 @@ bool CTarnwickFrame::OnPingHostMessage(long long, WorkerResult* job)
     return job != nullptr;
 }
 
-bool CTarnwickFrame::OnMxMessage(long long, WorkerResult*)
+bool CTarnwickFrame::OnMxMessage(long long, WorkerResult* job)
+{
+    const auto* result = dynamic_cast<const MxCheckResult*>(job);
+    if (!result)
+        return false;
+    // The domain, its exchangers, their preferences and their addresses.
+    const QStringList lines = result->text.split(u'\n');
+    OnMxResult(lines.value(0), lines.value(1), lines.value(3));
+    NetworkJobLists::instance().FreeNetworkJob(result->job);
+    return true;
+}
+
+bool CTarnwickFrame::OnPingResult(const QString&, const QList<int>&, bool)
+{
+    return true;
+}
+
+bool CTarnwickFrame::OnMxResult(const QString&, const QString&, const QString&)
 {
     return true;
 }

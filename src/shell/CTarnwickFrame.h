@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CPaneHelpView;
 class CTWSplitterWnd;
 class CommandRegistry;
 class ProjectDialogs;
@@ -95,6 +96,9 @@ public:
     void OnToggleTray();
     bool isInTray() const { return m_inTray; }
     bool hasTrayIcon() const { return m_tray != nullptr; }
+    /// Replaces the desktop's answer to "is there a tray to hide in" (tests);
+    /// null restores it.
+    void SetTrayAvailability(std::function<bool()> available);
 
     // Toasts.
     /// Shows a toast unless the last one shown this way is fewer than
@@ -144,6 +148,9 @@ public:
     /// Gives every list view of the frame the current theme again; nothing
     /// without an active document.
     virtual void RefreshListViews();
+    /// A project was opened or made: the views start over with it (their
+    /// stored selection, sort and column view).
+    void InitialUpdateFrame();
 
     /// Adds a docking pane whose window comes from CreatePaneWindow the
     /// first time the pane is shown. Derived frames call it from
@@ -215,7 +222,40 @@ public:
                              const QStringList& addresses, const QStringList& reverseNames,
                              const QStringList& nameServers, int options);
     virtual bool OnTtlResult(const QString& name, int ttl);
+    /// A ping test's state after one echo, or (`final`) at its end, when
+    /// its job has been freed.
+    virtual bool OnPingResult(const QString& host, const QList<int>& roundTrips, bool final);
+    /// A finished MX check: its exchangers and their addresses.
+    virtual bool OnMxResult(const QString& domain, const QString& exchangers,
+                            const QString& addresses);
     virtual bool OnZoneResult(const QString& name, const QString& records);
+
+    // Look and help (CTarnwickFrameLook.cpp).
+    static constexpr int kQuickHelpPane = 407;
+    /// Shows the topic in the quick-help pane when it is open; remembered
+    /// either way.
+    void ShowHelpTopic(const QString& topic);
+    /// Puts the help view into pane 407 (made on first use).
+    void AttachHelpView();
+    /// Writes the help view's page again.
+    void RefreshHelpPane();
+    void OnToggleQuickHelp();
+    void OnShowQuickHelp();
+    void OnHideQuickHelp();
+    CPaneHelpView* helpView() const;
+    /// Opens the web-site page of a link command (2112-2114, 2279-2282,
+    /// 2352) in the browser.
+    void OnSiteLink(int commandId);
+    /// A click on the banner: the update page, or the home page.
+    void OnBannerClick();
+    void OnAppAbout();
+    /// "Switch Themes": the colour scheme dialog.
+    void OnSwitchThemes();
+    /// Draws the images, panes and views again in the current colours.
+    virtual void RefreshLook();
+    /// Rebuilds the bars after "Settings"/"Use Ribbon" changed; the classic
+    /// bars need nothing.
+    virtual void ApplyRibbonSetting();
 
     // Theme numbers handed to the widgets (by the visual theme in use).
     virtual int GetPaintTheme() const;
@@ -246,7 +286,11 @@ private:
     void createDockingPanes(bool skipLayout);
     void attachPaneWindow(QDockWidget* pane, int paneId);
     bool createTrayIcon();
+    bool isTrayAvailable() const;
     void registerCommands();
+    void registerLookCommands();
+    void createLookMenus();
+    void applyLookAtCreation();
     void restoreWindowState(const CreateOptions& options);
     void saveWindowState();
     ProjectDialogs& projectDialogs();
@@ -257,6 +301,7 @@ private:
     ProjectDialogs* m_dialogs = nullptr;
     std::function<bool(const QString&)> m_openDocumentFile;
     std::function<bool()> m_backgroundWork;
+    std::function<bool()> m_trayAvailable;
     QTimer* m_timer;
     QLabel* m_message = nullptr;
     QLabel* m_banner = nullptr;
@@ -272,6 +317,8 @@ private:
     OleDateTime m_lastToast; // day 0: not a usable date, so the first toast shows
     std::shared_ptr<WorkerMailbox> m_mailbox;
     QStringList m_httpQueue;
+    QPointer<CPaneHelpView> m_helpView;
+    QString m_helpTopic;
     QHash<QString, OleDateTime> m_hostAccess; // lower-case host -> last finished request
     quint16 m_nextRequestId = 0;
 };

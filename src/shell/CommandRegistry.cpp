@@ -41,7 +41,7 @@ bool CommandRegistry::execute(int id)
         return false;
     const Handler handler = *it; // the handler may replace itself
     handler();
-    scheduleUpdate();
+    requestUpdate();
     return true;
 }
 
@@ -61,7 +61,7 @@ void CommandRegistry::updateAll()
     }
 }
 
-void CommandRegistry::scheduleUpdate()
+void CommandRegistry::requestUpdate()
 {
     if (m_updatePending)
         return;

@@ -9,8 +9,9 @@ class QAction;
 
 /// One action per command id. A command runs its handler; its update
 /// handler sets the action's enabled and checked state and runs when a menu
-/// opens and once the event loop is idle after a command. Posted commands
-/// run later, in the order they were posted.
+/// opens and once the event loop gets there after a command or a change
+/// the owner reports (requestUpdate). Posted commands run later, in the
+/// order they were posted.
 class CommandRegistry final : public QObject
 {
     Q_OBJECT
@@ -35,10 +36,11 @@ public:
     void post(int id);
     /// Runs every update handler.
     void updateAll();
+    /// Runs every update handler once the event loop gets there; any number
+    /// of requests before then make one pass.
+    void requestUpdate();
 
 private:
-    void scheduleUpdate();
-
     QHash<int, QAction*> m_actions;
     QHash<int, Handler> m_handlers;
     QHash<int, UpdateHandler> m_updates;

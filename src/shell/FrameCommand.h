@@ -16,6 +16,7 @@ enum class FrameCommand : int
     StartupComplete = 2277,
     FileNew = 57600,
     FileOpen = 57601,
+    FileSave = 57603,
     AppAbout = 57664,
 };
 

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -85,14 +86,45 @@ QWidget* dialogParent()
 
 } // namespace
 
+namespace {
+
+/// A message box over the active window; `defaultNo` makes No (else Cancel)
+/// the default button.
+MessageAnswer RunMessageBox(const QString& text, const QString& caption, MessageButtons buttons,
+                            QMessageBox::Icon icon, Qt::TextFormat format, bool defaultNo = false)
+{
+    QMessageBox box(icon, caption.isEmpty() ? GetProductTitle() : caption, text,
+                    standardButtons(buttons), dialogParent());
+    box.setTextFormat(format);
+    if (defaultNo) {
+        QAbstractButton* safe = box.button(QMessageBox::No);
+        if (!safe)
+            safe = box.button(QMessageBox::Cancel);
+        if (auto* button = qobject_cast<QPushButton*>(safe))
+            box.setDefaultButton(button);
+    }
+    return answerOf(box.exec(), buttons);
+}
+
+} // namespace
+
 MessageAnswer WidgetMessagePrompter::showMessage(const QString& text, const QString& caption,
                                                  MessageButtons buttons, MessageIcon icon)
 {
-    QMessageBox box(boxIcon(icon), caption.isEmpty() ? GetProductTitle() : caption, text,
-                    standardButtons(buttons), dialogParent());
     // Messages carry outside text (server replies, file names).
-    box.setTextFormat(Qt::PlainText);
-    return answerOf(box.exec(), buttons);
+    return RunMessageBox(text, caption, buttons, boxIcon(icon), Qt::PlainText);
+}
+
+MessageAnswer WidgetMessagePrompter::showRichMessage(const QString& html, const QString& caption,
+                                                     MessageButtons buttons, MessageIcon icon)
+{
+    return RunMessageBox(html, caption, buttons, boxIcon(icon), Qt::RichText);
+}
+
+MessageAnswer WidgetMessagePrompter::askDestructive(const QString& text, const QString& caption,
+                                                    MessageButtons buttons)
+{
+    return RunMessageBox(text, caption, buttons, QMessageBox::Warning, Qt::PlainText, true);
 }
 
 std::optional<QString> WidgetMessagePrompter::askText(const QString& caption, const QString& prompt,

@@ -16,6 +16,10 @@ class WidgetMessagePrompter final : public MessagePrompter
 public:
     MessageAnswer showMessage(const QString& text, const QString& caption, MessageButtons buttons,
                               MessageIcon icon) override;
+    MessageAnswer showRichMessage(const QString& html, const QString& caption,
+                                  MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer askDestructive(const QString& text, const QString& caption,
+                                 MessageButtons buttons) override;
     std::optional<QString> askText(const QString& caption, const QString& prompt,
                                    const QString& initial) override;
 };

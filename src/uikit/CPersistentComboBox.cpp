@@ -51,7 +51,9 @@ bool CPersistentComboBox::AddEntry(QString& text)
 void CPersistentComboBox::LoadList()
 {
     const auto store = ProfileRegistry::application();
-    const int count = store->readInt(m_section, kCount, 0);
+    // The list never holds more than one entry beyond its limit; a larger
+    // stored count (a damaged or hand-edited profile) reads no further.
+    const int count = qBound(0, store->readInt(m_section, kCount, 0), m_maximum + 1);
     clear();
     for (int i = 1; i <= count; ++i) {
         QString entry = store->readString(m_section, QString::number(i));

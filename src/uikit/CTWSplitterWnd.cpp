@@ -51,11 +51,28 @@ void CTWSplitterWnd::LoadPaneSizes()
     const int first = section.isEmpty()
                           ? kDefaultPaneSize
                           : ProfileRegistry::application()->readInt(section, key, kDefaultPaneSize);
-    const int total = rows ? height() : width();
-    // Before the first layout the total is unknown; the second pane then
-    // takes whatever the layout gives it.
-    const int second = qMax(total - first - handleWidth(), 1);
-    setSizes({qMax(first, 0), second});
+    m_pendingFirst = qMax(first, 0);
+    // Sizes given before the first layout only count as proportions: the
+    // first pane would take nearly everything. They wait for the real size.
+    if (isVisible())
+        applyPendingSizes();
+}
+
+void CTWSplitterWnd::showEvent(QShowEvent* event)
+{
+    QSplitter::showEvent(event);
+    applyPendingSizes();
+}
+
+void CTWSplitterWnd::applyPendingSizes()
+{
+    if (m_pendingFirst < 0 || count() != 2)
+        return;
+    const int total = qMax((orientation() == Qt::Vertical ? height() : width()) - handleWidth(), 0);
+    const int first = qMin(m_pendingFirst, total);
+    m_pendingFirst = -1;
+    setSizes({first, total - first});
+    Q_EMIT paneSizesApplied();
 }
 
 void CTWSplitterWnd::SavePaneSizes()
@@ -64,7 +81,8 @@ void CTWSplitterWnd::SavePaneSizes()
         return;
     const bool rows = orientation() == Qt::Vertical;
     const QString& section = rows ? m_rowSection : m_columnSection;
-    if (section.isEmpty())
+    // Sizes never applied are still the stored ones.
+    if (section.isEmpty() || m_pendingFirst >= 0)
         return;
     const QList<int> now = sizes();
     // A splitter that was never laid out has no sizes worth keeping.

@@ -18,15 +18,28 @@ public:
 
     void SetProfileKey(const QString& key);
     /// Sizes the first pane from the profile (200 pixels when nothing is
-    /// stored). Call once both panes exist.
+    /// stored). Call once both panes exist; before the splitter is shown
+    /// the size is kept until it has its real size (paneSizesApplied).
     void LoadPaneSizes();
     /// Stores the first pane's current size.
     void SavePaneSizes();
+    /// Whether stored sizes wait for the splitter to be shown.
+    bool hasPendingPaneSizes() const { return m_pendingFirst >= 0; }
 
     int rowCount() const;
     int columnCount() const;
 
+Q_SIGNALS:
+    /// The stored sizes were applied to the splitter's real size.
+    void paneSizesApplied();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void applyPendingSizes();
+
     QString m_rowSection;
     QString m_columnSection;
+    int m_pendingFirst = -1;
 };

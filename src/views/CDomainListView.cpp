@@ -1,6 +1,8 @@
 #include "views/CDomainListView.h"
 
 #include "domaindata/CKestravaDoc.h"
+#include "domaindata/DomainRowDisplay.h"
+#include "domaindata/DomainTableColumns.h"
 #include "lookup/TrimCharacters.h"
 #include "platform/ProfileStore.h"
 #include "shell/CTarnwickFrame.h"
@@ -96,6 +98,10 @@ void CDomainListView::OnInitialUpdate()
     SelectView(profileStore().readInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
     if (profileStore().readInt(kSettings, QStringLiteral("Remember Sort Settings"), 0) != 0)
         RestoreSortSettings();
+    // A project remembers the domain last selected; with no row selected
+    // now, the caption and details must not name it.
+    if (m_document && GetSelectedCount() == 0)
+        m_document->SetSelectedDomain(CKestravaDoc::NoDomainSelectedText());
 }
 
 void CDomainListView::OnUpdate(ViewUpdateHint hint, qint64 number)
@@ -179,7 +185,7 @@ void CDomainListView::OnRowSelected(int)
         QString domain;
         if (!GetSelectedCellText(QStringLiteral("Domain"), domain))
             return;
-        const QString current = m_document->domainData().GetPivot();
+        const QString current = m_document->GetSelectedDomain();
         if (!current.isEmpty() && current.compare(domain, Qt::CaseInsensitive) == 0)
             return;
         m_document->SetSelectedDomain(domain);
@@ -226,6 +232,17 @@ int CDomainListView::GetCellImage(int row, int column)
     if (!isRowSelected(row))
         return state;
     return state < 0 ? kSelectedNoStateImage : state + kSelectedImageOffset;
+}
+
+QString CDomainListView::labelTipText(const QModelIndex& index)
+{
+    if (m_document && index.isValid() && index.column() == 0 &&
+        rowState(index.row()) == DomainRowDisplay::LookupFailed) {
+        QString failure;
+        m_document->GetCellDisplayText(index.row(), DomainTableColumns::LookupFailure, failure);
+        return QStringLiteral("Last lookup failed: ") + failure;
+    }
+    return CXTListViewEx::labelTipText(index);
 }
 
 const ListColourRecord* CDomainListView::GetRowColors(int row)
@@ -351,4 +368,9 @@ void CDomainListView::afterSort()
 void CDomainListView::clearSortIndicator()
 {
     headerCtrl().setSortState(-1, false);
+}
+
+QString CDomainListView::GetDocumentTitle() const
+{
+    return m_document ? m_document->GetTitle() : QString();
 }

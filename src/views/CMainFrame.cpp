@@ -2,6 +2,7 @@
 
 #include "domaindata/CKestravaDoc.h"
 #include "foundation/Folders.h"
+#include "domaindata/DomainTableColumns.h"
 #include "lookup/KestravaDocResultTarget.h"
 #include "lookup/LookupEngine.h"
 #include "lookup/LookupEngineResults.h"
@@ -18,15 +19,19 @@
 #include "services/RegistrarDispatch.h"
 #include "services/RegistrarName.h"
 #include "shell/CTarnwickApp.h"
+#include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
 #include "shell/KestravaProjectDocument.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "views/CDomainListView.h"
+#include "views/CKestravaView.h"
 #include "views/DomainImporter.h"
 #include "views/EngineAddedDomainLookups.h"
 #include "views/DomainViewTable.h"
 #include "views/FrameAlertChannels.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -103,7 +108,7 @@ enum class Enable
 {
     Selected, // at least one row of the domain list is selected
     Rows,     // the domain list shows at least one row
-    Queue,    // a lookup is queued
+    Lookups,  // a lookup is queued or running
     Never,    // its handler is not built yet
 };
 
@@ -121,7 +126,7 @@ constexpr MenuItem kLookupItems[] = {
     {32785, "D&NS Check All", Enable::Rows},
     {32797, "Lookup &All...", Enable::Rows},
     {32796, "&Lookup Some...", Enable::Never},
-    {32799, "Stop All Loo&kups", Enable::Queue},
+    {32799, "Stop All Loo&kups", Enable::Lookups},
     {32798, "Stop Som&e Lookups...", Enable::Never},
 };
 
@@ -252,14 +257,17 @@ bool CMainFrame::OnCreateClient()
     m_caption->setFont(captionFont);
     m_caption->setMinimumHeight(0);
     applyCaptionColours();
-    // The detail tabs take this place once they exist.
-    auto* detailHost = new QWidget(m_detailSplitter);
-    detailHost->setObjectName(QStringLiteral("detailHost"));
+    m_detailView = new CKestravaView(document(), m_detailSplitter);
+    m_detailView->setObjectName(QStringLiteral("detailView"));
+    m_detailView->OnCreate();
     setCentralWidget(m_outer);
     setOuterSplitter(m_outer);
 
     m_outer->LoadPaneSizes();
     m_detailSplitter->setSizes({kCaptionHeight, 1000});
+    // The caption keeps its height; the detail area takes every change.
+    m_detailSplitter->setStretchFactor(0, 0);
+    m_detailSplitter->setStretchFactor(1, 1);
     m_detailSplitter->handle(1)->setEnabled(false);
     m_detailSplitter->setHandleWidth(0);
 
@@ -275,6 +283,7 @@ bool CMainFrame::OnCreateClient()
         m_listView->SetDocument(doc);
     }
     m_listView->OnCreate();
+    followCommandStates();
     createStatusPanes();
     return true;
 }
@@ -283,13 +292,21 @@ bool CMainFrame::OnCreate()
 {
     if (m_listView)
         m_listView->OnInitialUpdate();
+    if (m_detailView)
+        m_detailView->OnInitialUpdate();
     SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
     if (GetProfileInt(kSettings, QStringLiteral("Run Count"), 0) == 0) {
         PostCommand(32814);
         PostCommand(32813);
     }
-    if (GetProfileInt(kSettings, QStringLiteral("Prevent Hidden Data Panel"), 1) != 0)
-        preventHiddenDataPanel();
+    if (GetProfileInt(kSettings, QStringLiteral("Prevent Hidden Data Panel"), 1) != 0) {
+        // The stored heights count once the window has its size.
+        if (m_outer->hasPendingPaneSizes())
+            connect(m_outer, &CTWSplitterWnd::paneSizesApplied, this,
+                    &CMainFrame::preventHiddenDataPanel, Qt::SingleShotConnection);
+        else
+            preventHiddenDataPanel();
+    }
     StopFrameTimer();
     StartLookupTimer();
     m_listView->setFocus();
@@ -309,18 +326,26 @@ void CMainFrame::preventHiddenDataPanel()
 
 void CMainFrame::applyCaptionColours()
 {
-    const QPalette app = palette();
+    const QPalette app = QApplication::palette();
     QPalette caption = m_caption->palette();
     caption.setColor(QPalette::Window, app.color(QPalette::AlternateBase));
     caption.setColor(QPalette::WindowText, app.color(QPalette::Text));
     m_caption->setAutoFillBackground(true);
     m_caption->setPalette(caption);
-    m_caption->setStyleSheet(QStringLiteral("QLabel#captionBar { border: 1px solid white; }"));
+    // Under a colour scheme's style sheet the label's palette is not used:
+    // the colours go into its own sheet as well.
+    m_caption->setStyleSheet(
+        QStringLiteral("QLabel#captionBar { border: 1px solid white; background: %1; color: %2; }")
+            .arg(app.color(QPalette::AlternateBase).name(), app.color(QPalette::Text).name()));
 }
 
 void CMainFrame::createStatusPanes()
 {
     for (const StatusPaneSpec& spec : kStatusPanes) {
+        auto* image = new QLabel(this);
+        image->setObjectName(QStringLiteral("statusImage%1").arg(spec.id));
+        image->setPixmap(StatusPaneImage(spec.id).pixmap(16));
+        statusBar()->addPermanentWidget(image);
         auto* pane = new QLabel(QString::fromLatin1(spec.text), this);
         pane->setObjectName(QStringLiteral("statusPane%1").arg(spec.id));
         pane->setMinimumWidth(spec.width);
@@ -329,6 +354,17 @@ void CMainFrame::createStatusPanes()
         statusBar()->addPermanentWidget(pane);
         m_statusPanes.insert(spec.id, pane);
     }
+}
+
+void CMainFrame::RefreshLook()
+{
+    CTarnwickFrame::RefreshLook();
+    for (const StatusPaneSpec& spec : kStatusPanes) {
+        if (auto* image = findChild<QLabel*>(QStringLiteral("statusImage%1").arg(spec.id)))
+            image->setPixmap(StatusPaneImage(spec.id).pixmap(16));
+    }
+    if (m_caption)
+        applyCaptionColours();
 }
 
 void CMainFrame::setStatusPane(int paneId, const QString& text)
@@ -373,6 +409,7 @@ void CMainFrame::CreateMenus()
     registerLookupCommands();
     createStandardToolBar();
     registerMainCommands();
+    registerPrintCommands();
 }
 
 void CMainFrame::createStandardToolBar()
@@ -380,8 +417,6 @@ void CMainFrame::createStandardToolBar()
     CommandRegistry& c = commands();
     m_standardBar = addToolBar(tr("Standard"));
     m_standardBar->setObjectName(QStringLiteral("Standard"));
-    // No command images yet: the buttons carry their captions.
-    m_standardBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const int id : {57600, 57601, 2209})
         m_standardBar->addAction(c.action(id));
     m_standardBar->addSeparator();
@@ -423,7 +458,10 @@ void CMainFrame::createAlphabetMenu(QMenu* view)
     // The classic form of the alphabet gallery: one item per letter, one for
     // names starting with a digit and one for all domains.
     QMenu* letters = view->addMenu(tr("Display &Letter"));
+    letters->setObjectName(QStringLiteral("alphabetMenu"));
     commands().action(kAlphabetCommand, tr("Display &Letter"));
+    auto* shown = new QActionGroup(letters);
+    shown->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int item = 0; item < kAlphabetItems; ++item) {
         const QString text =
             item < 26 ? QStringLiteral("Display all domains that start with the letter '%1'")
@@ -431,8 +469,19 @@ void CMainFrame::createAlphabetMenu(QMenu* view)
             : item == 26 ? QStringLiteral("Display all domains that start with a number")
                          : QStringLiteral("Display all domains");
         QAction* action = letters->addAction(text);
+        action->setCheckable(true);
+        action->setData(AlphabetGroupName(item));
+        shown->addAction(action);
         connect(action, &QAction::triggered, this, [this, item] { OnAlphabetItem(item); });
     }
+    // The check follows the filter, whichever way it was chosen.
+    connect(letters, &QMenu::aboutToShow, this, [this, letters] {
+        const CKestravaDoc* doc = document();
+        const QString group = doc ? doc->GetCurrentGroupName() : QString();
+        for (QAction* action : letters->actions())
+            action->setChecked(!group.isEmpty() &&
+                               action->data().toString().compare(group, Qt::CaseInsensitive) == 0);
+    });
 }
 
 void CMainFrame::registerViewCommands()
@@ -472,8 +521,7 @@ void CMainFrame::registerPaneCommands()
     for (QAction* a : menuBar()->actions())
         if (a->text() == tr("&View"))
             view = a->menu();
-    const std::pair<int, const char*> shown[] = {{32814, "&Lookup Queue"},
-                                                 {32813, "Domain &Scratch Pad"}};
+    const std::pair<int, const char*> shown[] = {{32814, "Lookup &Queue"}, {32813, "Domain &Pad"}};
     for (const auto& [id, text] : shown)
         view->addAction(c.action(id, tr(text)));
     for (const PaneCommand& item : kPaneCommands) {
@@ -494,8 +542,8 @@ bool CMainFrame::isEnabledByRule(int rule) const
         return m_listView && m_listView->GetSelectedCount() > 0;
     case Enable::Rows:
         return m_listView && m_listView->GetItemCount() > 0;
-    case Enable::Queue:
-        return isLookupQueued(QStringLiteral("all"));
+    case Enable::Lookups:
+        return isLookupQueued(QStringLiteral("all")) || (m_engine && m_engine->hasRunningLookups());
     case Enable::Never:
         break;
     }
@@ -580,17 +628,29 @@ QWidget* CMainFrame::CreatePaneWindow(int paneId)
 
 // Refresh and closing.
 
+namespace {
+
+/// What the detail caption adds for a domain whose last lookup failed.
+QString lookupFailureNote(const CKestravaDoc& doc, const QString& domain)
+{
+    const QString failure = doc.GetDomainCell(domain, DomainTableColumns::LookupFailure);
+    return failure.isEmpty() ? QString() : QStringLiteral("  \u2014  Last lookup failed: ") + failure;
+}
+
+} // namespace
+
 int CMainFrame::OnRefreshHint(int hint)
 {
     const CKestravaDoc* doc = document();
     if (!doc)
         return 0;
-    Q_UNUSED(hint);
+    if (hint == -1 || hint == kQuickHelpPane)
+        RefreshHelpPane();
     if (m_caption) {
-        QString selected = doc->domainData().GetPivot().trimmed();
+        QString selected = doc->GetSelectedDomain().trimmed();
         if (selected.isEmpty())
             selected = CKestravaDoc::NoDomainSelectedText();
-        m_caption->setText(selected);
+        m_caption->setText(selected + lookupFailureNote(*doc, selected));
     }
     return 1;
 }
@@ -662,6 +722,35 @@ bool CMainFrame::OnDnsResult(const QString& domain, const QStringList& hostPrefi
     return m_results && m_results->OnDnsResult(domain, hostPrefixes, addresses, reverseNames);
 }
 
+bool CMainFrame::OnTtlResult(const QString& domain, int ttl)
+{
+    if (m_results)
+        m_results->OnTtlResult(domain, ttl);
+    return true;
+}
+
+bool CMainFrame::OnZoneResult(const QString& domain, const QString& records)
+{
+    if (m_results)
+        m_results->OnZoneResult(domain, records);
+    return true;
+}
+
+bool CMainFrame::OnPingResult(const QString& host, const QList<int>& roundTrips, bool final)
+{
+    if (m_results)
+        m_results->OnPingResult(host, roundTrips, final);
+    return true;
+}
+
+bool CMainFrame::OnMxResult(const QString& domain, const QString& exchangers,
+                            const QString& addresses)
+{
+    if (m_results)
+        m_results->OnMxResult(domain, exchangers, addresses);
+    return true;
+}
+
 void CMainFrame::SetNewsItem(const QString& alert, const QString& info, const QString& update,
                              const QString& url, const QString& anchor)
 {
@@ -726,6 +815,7 @@ void CMainFrame::showLookupState(int, int runningWhoisCount)
 {
     SetBusyAnimation(runningWhoisCount > 0);
     UpdateStatusPanes();
+    commands().requestUpdate(); // the stop commands follow the queue
 }
 
 void CMainFrame::postPendingNews()

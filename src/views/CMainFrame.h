@@ -16,6 +16,7 @@
 class FrameAlertChannels;
 
 class CDomainListView;
+class CKestravaView;
 class DomainImporter;
 class EngineAddedDomainLookups;
 class QComboBox;
@@ -63,6 +64,8 @@ public:
     ~CMainFrame() override;
 
     CDomainListView* domainListView() const { return m_listView; }
+    /// The detail tabs under the domain list.
+    CKestravaView* detailView() const { return m_detailView; }
     LookupEngine& engine() { return *m_engine; }
     QString captionText() const;
     /// The text of a status pane; "" when there is no such pane.
@@ -87,6 +90,7 @@ public:
     bool OnCreateClient() override;
     bool OnCreate() override;
     void CreateMenus() override;
+    std::unique_ptr<QMenu> LoadMenuResource(int resourceId) override;
     bool CreateDockingPanes() override;
     QWidget* CreatePaneWindow(int paneId) override;
     bool CanCloseFrame() override;
@@ -94,12 +98,18 @@ public:
     void OnTimerTick(int timerId) override;
     int OnRefreshHint(int hint) override;
     void OnStartupComplete() override;
+    void RefreshLook() override;
     void OnWhoisResult(long long code, std::unique_ptr<WorkerResult> lookup) override;
     bool OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
                        const QString& headers, bool success) override;
     bool OnDnsResult(const QString& domain, const QStringList& hostPrefixes,
                      const QStringList& addresses, const QStringList& reverseNames,
                      const QStringList& nameServers, int options) override;
+    bool OnTtlResult(const QString& domain, int ttl) override;
+    bool OnZoneResult(const QString& domain, const QString& records) override;
+    bool OnPingResult(const QString& host, const QList<int>& roundTrips, bool final) override;
+    bool OnMxResult(const QString& domain, const QString& exchangers,
+                    const QString& addresses) override;
 
     // DocumentFrame.
     bool IsLookupQueued() const override;
@@ -160,8 +170,14 @@ private:
     void applyCaptionColours();
     void preventHiddenDataPanel();
 
+    // Print commands of the File menu (CMainFrameListCommands.cpp).
+    void registerPrintCommands();
+
     // Main frame commands (CMainFrameCommands.cpp).
     void registerMainCommands();
+    /// Runs the commands' enable rules again whenever the selection, the
+    /// rows or the document change.
+    void followCommandStates();
     void registerEngineLookupCommands();
     void createCommandToolBars();
     void setEnableRule(int id, int rule);
@@ -189,6 +205,7 @@ private:
     CTWSplitterWnd* m_detailSplitter = nullptr;
     QLabel* m_caption = nullptr;
     CDomainListView* m_listView = nullptr;
+    CKestravaView* m_detailView = nullptr;
     QToolBar* m_standardBar = nullptr;
     QToolBar* m_setupBar = nullptr;
     QComboBox* m_quickAdd = nullptr;

@@ -10,19 +10,24 @@
 #include "domaindata/IgnoredSiteIps.h"
 #include "domaindata/RowProgress.h"
 #include "foundation/Folders.h"
+#include "foundation/SiteLinks.h"
 #include "foundation/StringListUtils.h"
 #include "lookup/LookupCommandTable.h"
 #include "lookup/LookupEngine.h"
 #include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
+#include "platform/UrlOpener.h"
 #include "shell/CommandRegistry.h"
 #include "uikit/CMultiRowEntryDlg.h"
 #include "uikit/ColumnSpec.h"
+#include "uikit/KitMarkup.h"
 #include "uikit/ListCommandIds.h"
 #include "uikit/CSingleRowEntryDlg.h"
+#include "uikit/OwnerDataModel.h"
 #include "views/CDomainListView.h"
 #include "views/DomainImporter.h"
+#include "views/DomainListMenu.h"
 #include "views/EngineAddedDomainLookups.h"
 #include "views/MainCommandTable.h"
 
@@ -30,6 +35,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -106,7 +112,7 @@ bool Contains(std::span<const int> ids, int id)
 DomainImporter* CMainFrame::domainImporter()
 {
     if (!m_importer && m_engine) {
-        m_addLookups = std::make_unique<EngineAddedDomainLookups>(*m_engine);
+        m_addLookups = std::make_unique<EngineAddedDomainLookups>(*m_engine, *this);
         m_importer =
             std::make_unique<DomainImporter>([this] { return document(); }, *m_addLookups, this);
     }
@@ -229,6 +235,14 @@ void CMainFrame::registerMainCommands()
     for (const int id : {32979, 32932})
         c.setHandler(id, [this] { OnProjectInformation(); });
     c.setHandler(32917, [this] { OnChangeLog(); });
+    c.setHandler(57603, [this] {
+        if (CKestravaDoc* doc = document())
+            doc->DoFileSave();
+    });
+    const std::pair<int, QString (*)()> links[] = {
+        {2112, &GetHomePageUrl}, {2114, &GetDocsPageUrl}, {2113, &GetExtrasPageUrl}};
+    for (const auto& [id, page] : links)
+        c.setHandler(id, [page] { UiServices::urlOpener().openUrl(QUrl(page())); });
     c.setUpdateHandler(32917, [](QAction& a) {
         const QFileInfo log(ChangeLogPath());
         a.setEnabled(!log.filePath().isEmpty() && log.isFile());
@@ -246,6 +260,38 @@ void CMainFrame::registerMainCommands()
 
     registerEngineLookupCommands();
     createCommandToolBars();
+}
+
+std::unique_ptr<QMenu> CMainFrame::LoadMenuResource(int resourceId)
+{
+    if (resourceId != 145)
+        return CTarnwickFrame::LoadMenuResource(resourceId);
+    CommandRegistry& c = commands();
+    c.updateAll();
+    // The list's own commands first, as a choice reaches the list first.
+    return BuildDomainListMenu([this, &c](int id) {
+        if (m_listView) {
+            if (const std::optional<bool> own = m_listView->IsCommandEnabled(id))
+                return *own;
+        }
+        return c.contains(id) && c.action(id)->isEnabled();
+    });
+}
+
+void CMainFrame::followCommandStates()
+{
+    CommandRegistry& c = commands();
+    if (m_listView) {
+        connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, &c,
+                &CommandRegistry::requestUpdate);
+        const QAbstractItemModel* rows = &m_listView->listModel();
+        connect(rows, &QAbstractItemModel::rowsInserted, &c, &CommandRegistry::requestUpdate);
+        connect(rows, &QAbstractItemModel::rowsRemoved, &c, &CommandRegistry::requestUpdate);
+        connect(rows, &QAbstractItemModel::modelReset, &c, &CommandRegistry::requestUpdate);
+    }
+    if (CKestravaDoc* doc = document())
+        connect(doc, &CTarnwickDoc::viewsUpdated, &c, &CommandRegistry::requestUpdate);
+    c.requestUpdate(); // the first states, before anything happened
 }
 
 void CMainFrame::registerEngineLookupCommands()
@@ -280,7 +326,8 @@ void CMainFrame::createCommandToolBars()
         m_quickAdd->setObjectName(QStringLiteral("quickAdd"));
         m_quickAdd->setEditable(true);
         m_quickAdd->setInsertPolicy(QComboBox::NoInsert);
-        m_quickAdd->setMinimumContentsLength(24);
+        m_quickAdd->setFixedWidth(130);
+        m_quickAdd->lineEdit()->setPlaceholderText(tr("New Domain To Add"));
         m_quickAdd->setToolTip(tr("Quick Add"));
         connect(m_quickAdd->lineEdit(), &QLineEdit::returnPressed, &c, [&c] { c.execute(32963); });
         m_standardBar->addWidget(m_quickAdd);
@@ -289,7 +336,7 @@ void CMainFrame::createCommandToolBars()
     }
     m_setupBar = addToolBar(tr("Setup"));
     m_setupBar->setObjectName(QStringLiteral("Setup"));
-    for (const int id : {2208, 32889, 32853, 32849, 32915})
+    for (const int id : {2208, 32889, 32853, 32849, 32915, 32965})
         m_setupBar->addAction(c.action(id));
 }
 
@@ -298,10 +345,10 @@ void CMainFrame::OnDeleteAllDomains()
     CKestravaDoc* doc = document();
     if (!m_listView || !doc)
         return;
-    const MessageAnswer answer = UiServices::prompter().showMessage(
+    const MessageAnswer answer = UiServices::prompter().askDestructive(
         QStringLiteral("This will delete all domains (across all categories) in the project.\n\n"
                        "This is your entire portfolio in the project!\n\nAre you sure?"),
-        QString(), MessageButtons::YesNoCancel, MessageIcon::Warning);
+        QString(), MessageButtons::YesNoCancel);
     if (answer != MessageAnswer::Yes)
         return;
     doc->DeleteAllDomains();
@@ -391,9 +438,11 @@ void CMainFrame::OnInvalidSiteIps()
 void CMainFrame::OnProjectInformation()
 {
     if (CKestravaDoc* doc = document()) {
-        UiServices::prompter().showMessage(
-            QStringLiteral("<TextBlock>Project Information</TextBlock>") +
-                doc->GetProjectInfoMarkup(),
+        const QString heading =
+            KitMarkupToHtml(QStringLiteral("<TextBlock>Project Information</TextBlock>"));
+        UiServices::prompter().showRichMessage(
+            QStringLiteral("<div style=\"font-size:large\">") + heading + QStringLiteral("</div>") +
+                KitMarkupToHtml(doc->GetProjectInfoMarkup()),
             QString(), MessageButtons::Ok, MessageIcon::Information);
     }
 }
@@ -415,16 +464,15 @@ void CMainFrame::writeToSelection(const QStringList& defs, const QStringList& te
         return;
     QStringList domains;
     m_listView->GetSelectedDomains(domains);
-    CBINDomainManagerData& data = doc->domainData();
     {
         RowProgress progress(domains.size() > 100, progressText);
         const auto count = domains.size();
         for (qsizetype i = 0; i < count; ++i) {
-            const int row = data.FindDomainRow(domains.at(i));
+            const int row = doc->FindDomainRow(domains.at(i));
             if (row >= 0) {
                 QStringList rowTexts = texts;
                 std::vector<quint8> rowFlags = flags;
-                data.ExchangeFields(row, defs, static_cast<int>(defs.size()), rowTexts,
+                doc->ExchangeFields(row, defs, static_cast<int>(defs.size()), rowTexts,
                                     static_cast<int>(rowTexts.size()), {}, {}, rowFlags,
                                     static_cast<int>(rowFlags.size()), false);
             }

@@ -32,6 +32,13 @@ constexpr std::array kCommands = {
     MainCommand{32915, R::Disabled, M::Manager, "Diagnostic Whois Tool"},
     // Help.
     MainCommand{32968, R::Disabled, M::Help, "Latest News..."},
+    MainCommand{2112, R::Always, M::Help, "Home Page..."},
+    MainCommand{2114, R::Always, M::Help, "Online Help..."},
+    MainCommand{2113, R::Always, M::Help, "Product Extras..."},
+    // The about box is not part of this build.
+    MainCommand{57664, R::Disabled, M::Help, "&About..."},
+    // File: the menu is the framework frame's; the open project is saved.
+    MainCommand{57603, R::Doc, M::NoEntry, "&Save"},
     // Toolbars, status panes and the domain list's context menu.
     MainCommand{32963, R::None, M::NoEntry, "Quick Add"},
     MainCommand{32864, R::None, M::NoEntry, ""},

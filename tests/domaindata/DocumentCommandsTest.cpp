@@ -305,3 +305,19 @@ TEST_F(DocumentTest, EmailJobsInFlightOutliveTheDocument)
     EXPECT_TRUE(job.expired());
     CSmtp::SetTimeoutScale(1.0);
 }
+
+TEST_F(CommandsTest, RowsAndSelectionAreReachedThroughTheDocument)
+{
+    EXPECT_EQ(doc.FindDomainRow(QStringLiteral("b.com")), 1);
+    EXPECT_EQ(doc.FindDomainRow(QStringLiteral("B.com")), -1); // exact names only
+    doc.SetSelectedDomain(QStringLiteral("c.com"));
+    EXPECT_EQ(doc.GetSelectedDomain(), QStringLiteral("c.com"));
+
+    const QStringList defs{QStringLiteral("Zone Data"), QStringLiteral("text"),
+                           QStringLiteral("Zone Data")};
+    QStringList texts{QStringLiteral("ns1.example.net")};
+    std::vector<quint8> flags;
+    EXPECT_EQ(doc.ExchangeFields(1, defs, 3, texts, 1, {}, {}, flags, 0, false), 1);
+    EXPECT_EQ(doc.GetZoneData(QStringLiteral("b.com")), QStringLiteral("ns1.example.net"));
+    EXPECT_EQ(doc.GetZoneData(QStringLiteral("none.com")), QString());
+}

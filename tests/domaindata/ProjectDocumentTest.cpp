@@ -1,10 +1,13 @@
 #include "DocumentTestSupport.h"
 
 #include "domaindata/IgnoredSiteIps.h"
+#include "domaindata/ProjectLock.h"
 #include "domaindata/StringListFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 
 namespace {
 
@@ -259,9 +262,11 @@ TEST_F(DocumentTest, SaveAsOntoTheOpenProjectSavesAndReportsTheResult)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetProjectName(), QStringLiteral("p"));
     {
+        // The open project is kept from a second document; the save wrote
+        // its data file.
         CKestravaDoc reader;
-        ASSERT_TRUE(reader.OpenProjectByName(QStringLiteral("p"), store));
-        EXPECT_EQ(reader.domainData().GetRowCount(), 1);
+        EXPECT_FALSE(reader.OpenProjectByName(QStringLiteral("p"), store));
+        EXPECT_GT(QFileInfo(store + QStringLiteral("p/domaindata.bin")).size(), 0);
     }
 
     const QString blocked = store + QStringLiteral("p/domaindata.bin");
@@ -379,4 +384,54 @@ TEST_F(DocumentTest, IgnoredSiteIpsSnapshotOutlivesAReplacement)
     IgnoredSiteIps::replace({});
     EXPECT_EQ(*held, QStringList{QStringLiteral("192.0.2.9")});
     EXPECT_TRUE(IgnoredSiteIps::snapshot()->isEmpty());
+}
+
+TEST_F(DocumentTest, OpenProjectIsLeftAloneByASecondDocument)
+{
+    const QString path = store + QStringLiteral("shop/shop.Kvsa");
+    CKestravaDoc first(&frame);
+    ASSERT_TRUE(first.NewProject(QStringLiteral("shop"), store));
+    AddNames(first, {QStringLiteral("kept.com")});
+
+    CKestravaDoc second(&frame);
+    EXPECT_FALSE(second.OpenDocumentFile(path));
+    EXPECT_EQ(second.GetTitle(), CTarnwickDoc::UntitledName());
+    EXPECT_TRUE(messageShownContaining(QStringLiteral("is open in another Kestrava window")));
+    // Neither a new project nor a save under that name may overwrite it.
+    EXPECT_FALSE(second.NewProject(QStringLiteral("shop"), store));
+    EXPECT_FALSE(second.SaveProjectAs(QStringLiteral("shop"), store));
+    EXPECT_TRUE(first.DoSave(path, true));
+
+    first.OnNewDocument(); // the first lets the project go
+    ASSERT_TRUE(second.OpenDocumentFile(path));
+    EXPECT_EQ(Domains(second), QStringList{QStringLiteral("kept.com")});
+}
+
+TEST_F(DocumentTest, LockOfAProcessThatIsGoneIsTakenOver)
+{
+    const QString path = store + QStringLiteral("shop/shop.Kvsa");
+    {
+        CKestravaDoc doc(&frame);
+        ASSERT_TRUE(doc.NewProject(QStringLiteral("shop"), store));
+    }
+    // A lock file as a crashed Kestrava leaves it: written by a process
+    // that has ended since.
+    const QString lockPath = store + QStringLiteral("shop/") + ProjectLock::FileName();
+    QByteArray contents;
+    {
+        QLockFile probe(lockPath);
+        ASSERT_TRUE(probe.tryLock(0));
+        contents = readBytes(lockPath);
+    }
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    contents.replace(0, contents.indexOf('\n'), QByteArray::number(pid));
+    ASSERT_TRUE(writeBytes(lockPath, contents));
+
+    CKestravaDoc doc(&frame);
+    EXPECT_TRUE(doc.OpenDocumentFile(path));
+    EXPECT_FALSE(messageShownContaining(QStringLiteral("another Kestrava window")));
 }

@@ -1,4 +1,4 @@
-#include "FakeHttpsServer.h"
+#include "RegistrarTestFixture.h"
 #include "support/WaitUntil.h"
 #include "services/ApiConnectionLimit.h"
 #include "services/ApiCredentialStore.h"
@@ -12,18 +12,15 @@
 #include "platform/RegistryProfile.h"
 #include "platform/WorkerHub.h"
 #include "platform/WorkerMessage.h"
-#include "support/TempProfile.h"
 
-#include <QFile>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-
 namespace {
 
-constexpr int kWaitMs = 30000;
+// Listing 2,500 domains takes a while in the sanitizer build on a busy machine.
+constexpr int kListWaitMs = 180000;
 const QString kKey = QStringLiteral("KEY-1");
 const QString kSecret = QStringLiteral("SECRET-2");
 
@@ -59,92 +56,17 @@ FakeHttpsServer::Reply accountPage(const FakeHttpsServer::Request& request, int 
     return {200, body + ']'};
 }
 
-class RegistrarApiTest : public ::testing::Test
+class RegistrarApiTest : public RegistrarTestFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_server = std::make_unique<FakeHttpsServer>();
-        if (!s_server->start(&s_error))
-            return;
-        s_certBefore = qgetenv("SSL_CERT_FILE");
-        qputenv("SSL_CERT_FILE", QFile::encodeName(s_server->caFile()));
-        for (const char* name :
-             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            qunsetenv(name);
-    }
-    static void TearDownTestSuite()
-    {
-        s_server.reset();
-        if (s_certBefore.isEmpty())
-            qunsetenv("SSL_CERT_FILE");
-        else
-            qputenv("SSL_CERT_FILE", s_certBefore);
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_error.isEmpty()) << s_error.toStdString();
-        ApiCredentialStore::instance().reset();
-        WriteProfileString(QString::fromUtf16(kApiEndpointSection), QStringLiteral("GoDaddy"),
-                           s_server->baseUrl());
+        RegistrarTestFixture::SetUp();
+        useFakeEndpoint(QStringLiteral("GoDaddy"));
         ASSERT_TRUE(SetApiProfileValue(QStringLiteral("GoDaddy API Key"), kKey));
         ASSERT_TRUE(SetApiProfileValue(QStringLiteral("GoDaddy API Secret"), kSecret));
-        s_server->clearRequests();
-        s_server->setHandler(
-            [](const FakeHttpsServer::Request& r) { return accountPage(r, 2500); });
-        m_hub.setHandler(static_cast<int>(WorkerMessage::HttpGetNotify),
-                         [this](long long code, std::unique_ptr<WorkerResult> payload) {
-                             const auto* notice = dynamic_cast<const HttpGetNotice*>(payload.get());
-                             ASSERT_NE(notice, nullptr);
-                             m_notices.push_back({code, *notice});
-                             // What the main window does once it has handled a result.
-                             if (!m_keepCarriers)
-                                 theHttpGetArray.RemoveHttpGet(notice->serial);
-                         });
-        RegistrarRequests::instance().setMailbox(m_hub.mailbox());
+        answer([](const FakeHttpsServer::Request& r) { return accountPage(r, 2500); });
     }
-
-    void TearDown() override
-    {
-        release();
-        EXPECT_TRUE(waitUntil([] { return RegistrarRequests::instance().activeWorkers() == 0; }));
-        for (const auto& n : m_notices)
-            theHttpGetArray.RemoveHttpGet(n.second.serial);
-        EXPECT_TRUE(waitUntil([] {
-            theHttpGetArray.DeleteFinished();
-            return theHttpGetArray.runningCount() == 0 && theHttpGetArray.cancelledCount() == 0;
-        }));
-        RegistrarRequests::instance().setMailbox({});
-        ApiCredentialStore::instance().reset();
-    }
-
-    /// Makes the server hold every reply until `release` (bounded).
-    void holdReplies()
-    {
-        s_server->setHandler([this](const FakeHttpsServer::Request&) {
-            std::unique_lock lock(m_holdMutex);
-            m_held.wait_for(lock, std::chrono::seconds(20), [this] { return m_released; });
-            return FakeHttpsServer::Reply{200, "[]"};
-        });
-    }
-    void release()
-    {
-        std::lock_guard lock(m_holdMutex);
-        m_released = true;
-        m_held.notify_all();
-    }
-
-    static inline std::unique_ptr<FakeHttpsServer> s_server;
-    static inline QString s_error;
-    static inline QByteArray s_certBefore;
-    TempProfile m_profile;
-    WorkerHub m_hub;
-    std::vector<std::pair<long long, HttpGetNotice>> m_notices;
-    bool m_keepCarriers = false;
-    std::mutex m_holdMutex;
-    std::condition_variable m_held;
-    bool m_released = false;
 };
 
 } // namespace
@@ -307,7 +229,7 @@ TEST_F(RegistrarApiTest, AsksTheWebClientFirst)
 TEST_F(RegistrarApiTest, PostsResultsWithTheRequestTags)
 {
     StartGoDaddyListRequest(QStringLiteral("all domains"), 0);
-    ASSERT_TRUE(waitUntil([this] { return m_notices.size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return m_notices.size() == 1; }, kListWaitMs));
     EXPECT_EQ(m_notices[0].first, 0);
     EXPECT_EQ(m_notices[0].second.requestTag,
               QStringLiteral("0::::APIWHOIS_LIST_GODADDY_all domains"));
@@ -329,7 +251,7 @@ TEST_F(RegistrarApiTest, AdmitsRequestsWithinTheConnectionLimit)
 {
     m_keepCarriers = true; // results stay unhandled, so their requests keep counting
     EXPECT_TRUE(RequestRegistrarDomainList(QStringLiteral("Godaddy"), QStringLiteral("m")));
-    ASSERT_TRUE(waitUntil([this] { return m_notices.size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return m_notices.size() == 1; }, kListWaitMs));
     EXPECT_EQ(CountRunningApiRequests(QStringLiteral("GoDaddy")), 1);
     EXPECT_FALSE(RequestRegistrarWhois(QStringLiteral("d0001.com"), QStringLiteral("GoDaddy")));
     WriteProfileInt(QStringLiteral("API Profiles"), QStringLiteral("GoDaddy Connection Count"), 2);
@@ -376,9 +298,16 @@ TEST_F(RegistrarApiTest, ListsConfiguredRegistrars)
     EXPECT_EQ(list, QStringList{QStringLiteral("Godaddy")});
     EXPECT_TRUE(IsRegistrarConfigured(QStringLiteral("GODADDY")));
 
+    // GoDaddy without its secret is not configured; every other registrar
+    // needs each of its own keys.
     ASSERT_FALSE(SetApiProfileValue(QStringLiteral("GoDaddy API Secret"), QString()));
     ASSERT_TRUE(SetApiProfileValue(QStringLiteral("Dynadot API Key"), QStringLiteral("k")));
-    EXPECT_EQ(GetConfiguredRegistrars(list), 0);
+    ASSERT_TRUE(SetApiProfileValue(QStringLiteral("ResellerClub API Key"), QStringLiteral("k")));
+    ASSERT_TRUE(SetApiProfileValue(QStringLiteral("InternetBs Access Key"), QStringLiteral("k")));
+    ASSERT_TRUE(SetApiProfileValue(QStringLiteral("InternetBs Password"), QStringLiteral("p")));
+    EXPECT_EQ(GetConfiguredRegistrars(list), 2);
+    EXPECT_EQ(list, (QStringList{QStringLiteral("Dynadot"), QStringLiteral("InternetBS")}));
+    EXPECT_FALSE(IsRegistrarConfigured(QStringLiteral("ResellerClub")));
 
     WriteProfileString(QString::fromUtf16(kWhoisSettingsSection),
                        QString::fromUtf16(kApiWebClientUrlKey), QStringLiteral("https://x.test/s"));

@@ -7,6 +7,7 @@
 #include "shell/FrameListServices.h"
 #include "uikit/CXTHeaderCtrlEx.h"
 #include "uikit/CXTListViewEx.h"
+#include "uikit/DefaultWindowRect.h"
 #include "uikit/ListFrameServices.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
@@ -38,19 +39,42 @@ TEST(CTarnwickFrame, StatusMessageStaysOutOfTheBanner)
     EXPECT_FALSE(frame.bannerText().isEmpty());
 }
 
-TEST(CTarnwickFrame, SendToTrayWithoutATrayKeepsTheWindowReachable)
+TEST(CTarnwickFrame, SendToTrayHidesOnlyBehindAUsableTray)
+{
+    struct Case
+    {
+        bool atStart;  // the desktop had a tray when the window was made
+        bool atToggle; // ... and still has one when the user sends it there
+        bool hidden;
+    };
+    for (const Case c :
+         {Case{true, true, true}, Case{true, false, false}, Case{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.atStart << c.atToggle);
+        ShellFixture f;
+        bool tray = c.atStart;
+        CTarnwickFrame frame;
+        frame.SetTrayAvailability([&tray] { return tray; });
+        frame.Create({});
+        frame.show();
+        EXPECT_EQ(frame.hasTrayIcon(), c.atStart);
+        tray = c.atToggle;
+        frame.commands().execute(CommandId(FrameCommand::SendToTray));
+        EXPECT_EQ(frame.isInTray(), c.hidden);
+        EXPECT_EQ(frame.isVisible(), !c.hidden);
+        // The same command brings the window back either way.
+        frame.commands().execute(CommandId(FrameCommand::SendToTray));
+        EXPECT_FALSE(frame.isInTray());
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_FALSE(frame.isMinimized());
+    }
+}
+
+TEST(CTarnwickFrame, FirstStartTakesTheDefaultPlace)
 {
     ShellFixture f;
     CTarnwickFrame frame;
     frame.Create({});
-    frame.show();
-    ASSERT_FALSE(frame.hasTrayIcon()); // the offscreen desktop has none
-    frame.commands().execute(CommandId(FrameCommand::SendToTray));
-    EXPECT_FALSE(frame.isInTray());
-    EXPECT_TRUE(frame.isVisible());
-    frame.commands().execute(CommandId(FrameCommand::SendToTray));
-    EXPECT_TRUE(frame.isVisible());
-    EXPECT_FALSE(frame.isMinimized());
+    EXPECT_EQ(frame.geometry(), GetDefaultWindowRect());
 }
 
 TEST(CTarnwickFrame, BusyFrameRefusesToCloseAndSavesNothing)

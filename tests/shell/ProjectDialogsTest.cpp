@@ -6,7 +6,9 @@
 #include "shell/CProjectSaveAsDlg.h"
 #include "uikit/CPersistentComboBox.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,20 @@ TEST(CProjectSaveAsDlg, NameIsCleanedAndCheckedOnOk)
             EXPECT_EQ(f.ui.prompter.messages.back().text, message);
         }
     }
+}
+
+TEST(CProjectSaveAsDlg, TypingReplacesTheRememberedName)
+{
+    ShellFixture f;
+    ProfileRegistry::application()->writeString(QStringLiteral("Project Names"),
+                                                QStringLiteral("Selection"),
+                                                QStringLiteral("My Portfolio"));
+    CProjectSaveAsDlg dlg({});
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    EXPECT_EQ(dlg.combo()->currentText(), QStringLiteral("My Portfolio"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Whois Test"));
+    EXPECT_EQ(dlg.combo()->currentText(), QStringLiteral("Whois Test"));
 }
 
 TEST(CProjectSaveAsDlg, ClearWordEmptiesTheNameHistory)

@@ -60,6 +60,28 @@ TEST(WidgetMessagePrompter, AnswersWithTheButtonPressed)
     }
 }
 
+TEST(WidgetMessagePrompter, DestructiveQuestionDefaultsToNoAndOwnMarkupRenders)
+{
+    TempProfile profile;
+    WidgetMessagePrompter prompter;
+    for (const MessageButtons buttons : {MessageButtons::YesNo, MessageButtons::YesNoCancel}) {
+        // Enter presses the default button.
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+        });
+        EXPECT_EQ(prompter.askDestructive(QStringLiteral("Delete all?"), QString(), buttons),
+                  MessageAnswer::No);
+    }
+    Qt::TextFormat format = Qt::AutoText;
+    answerNextBox(QMessageBox::Ok, &format);
+    prompter.showRichMessage(QStringLiteral("<b>Name</b>"), QString(), MessageButtons::Ok,
+                             MessageIcon::Information);
+    EXPECT_EQ(format, Qt::RichText);
+}
+
 TEST(WidgetProgressReporter, DrivesTheProgressDialog)
 {
     TempProfile profile;

@@ -3,12 +3,28 @@
 MessageAnswer RecordingPrompter::showMessage(const QString& text, const QString& caption,
                                              MessageButtons buttons, MessageIcon icon)
 {
-    messages.push_back({text, caption, buttons, icon});
+    messages.push_back({text, caption, buttons, icon, false, false});
     if (answers.empty())
         return defaultAnswer;
     const MessageAnswer a = answers.front();
     answers.pop_front();
     return a;
+}
+
+MessageAnswer RecordingPrompter::showRichMessage(const QString& html, const QString& caption,
+                                                 MessageButtons buttons, MessageIcon icon)
+{
+    const MessageAnswer answer = showMessage(html, caption, buttons, icon);
+    messages.back().rich = true;
+    return answer;
+}
+
+MessageAnswer RecordingPrompter::askDestructive(const QString& text, const QString& caption,
+                                                MessageButtons buttons)
+{
+    const MessageAnswer answer = showMessage(text, caption, buttons, MessageIcon::Warning);
+    messages.back().defaultNo = true;
+    return answer;
 }
 
 std::optional<QString> RecordingPrompter::askText(const QString& caption, const QString& prompt,
@@ -50,6 +66,8 @@ QString ScriptedFileDialogs::existingFolder(const QString& caption, const QStrin
 void RecordingProgress::setPercent(int percent)
 {
     m_log->percents.push_back(percent);
+    if (m_log->onStep)
+        m_log->onStep();
     if (m_log->cancelAtPercent >= 0 && percent >= m_log->cancelAtPercent)
         m_cancelPending = true;
 }

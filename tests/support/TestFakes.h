@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 /// A message box double: records every message and answers from a script
@@ -25,10 +26,16 @@ public:
         QString caption;
         MessageButtons buttons;
         MessageIcon icon;
+        bool rich = false;      // shown as rich text
+        bool defaultNo = false; // No is the default button
     };
 
     MessageAnswer showMessage(const QString& text, const QString& caption, MessageButtons buttons,
                               MessageIcon icon) override;
+    MessageAnswer showRichMessage(const QString& html, const QString& caption,
+                                  MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer askDestructive(const QString& text, const QString& caption,
+                                 MessageButtons buttons) override;
     std::optional<QString> askText(const QString& caption, const QString& prompt,
                                    const QString& initial) override;
 
@@ -103,6 +110,8 @@ public:
         int starts = 0;
         int finishes = 0;
         int cancelAtPercent = -1;
+        /// Runs at every step, while the work is under way.
+        std::function<void()> onStep;
     };
     explicit RecordingProgress(Log* log) : m_log(log) {}
     bool start(const QString&) override

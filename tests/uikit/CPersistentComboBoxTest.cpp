@@ -55,6 +55,25 @@ TEST(CPersistentComboBox, LoadsTheStoredListAndSelection)
     EXPECT_EQ(combo.currentText(), QStringLiteral("two"));
 }
 
+TEST(CPersistentComboBox, StoredCountBeyondTheLimitReadsOnlyTheLimit)
+{
+    TempProfile profile;
+    QStringList many;
+    for (int i = 1; i <= 40; ++i)
+        many << QStringLiteral("entry %1").arg(i);
+    storeList(many);
+    {
+        CPersistentComboBox combo;
+        combo.Init(kSection, 5, false);
+        ASSERT_EQ(items(combo), many.mid(0, 6));
+    }
+    // A damaged count far past the entries must not be walked to its end.
+    ProfileRegistry::application()->writeInt(kSection, QStringLiteral("Count"), 2000000000);
+    CPersistentComboBox combo;
+    combo.Init(kSection, 5, false);
+    EXPECT_EQ(items(combo), many.mid(0, 6));
+}
+
 TEST(CPersistentComboBox, ReEnteredTextMovesToTopAsTyped)
 {
     TempProfile profile;

@@ -5,6 +5,7 @@
 #include "support/TempProfile.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -67,4 +68,33 @@ TEST(CTWSplitterWnd, DefaultKeyAndStoredSize)
     makePanes(splitter);
     splitter.LoadPaneSizes();
     EXPECT_EQ(splitter.sizes().value(0), 321);
+}
+
+TEST(CTWSplitterWnd, SizesLoadedBeforeTheFirstLayoutWaitForTheRealSize)
+{
+    TempProfile profile;
+    ProfileRegistry::application()->writeInt(QStringLiteral("Splitter-Row"),
+                                             QStringLiteral("Height"), 150);
+    QWidget window;
+    window.resize(400, 600);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new CTWSplitterWnd(Qt::Vertical);
+    layout->addWidget(splitter);
+    splitter->addWidget(new QLabel(QStringLiteral("first")));
+    splitter->addWidget(new QLabel(QStringLiteral("second")));
+    int applied = 0;
+    QObject::connect(splitter, &CTWSplitterWnd::paneSizesApplied, [&applied] { ++applied; });
+    splitter->LoadPaneSizes(); // as a frame does while it is made
+    EXPECT_TRUE(splitter->hasPendingPaneSizes());
+    splitter->SavePaneSizes(); // nothing laid out: the stored size stays
+    window.show();
+    EXPECT_EQ(applied, 1);
+    const QList<int> sizes = splitter->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_EQ(sizes[0], 150);
+    EXPECT_EQ(sizes[1], 600 - 150 - splitter->handleWidth());
+    EXPECT_EQ(ProfileRegistry::application()->readInt(QStringLiteral("Splitter-Row"),
+                                                      QStringLiteral("Height"), -1),
+              150);
 }

@@ -18,14 +18,6 @@
 
 namespace {
 
-std::vector<QStringList> numberedRows(int count)
-{
-    std::vector<QStringList> rows;
-    for (int i = 0; i < count; ++i)
-        rows.push_back({QStringLiteral("d%1.example").arg(i), QStringLiteral("r%1").arg(i)});
-    return rows;
-}
-
 void selectRow(QAbstractItemView& view, int row,
                QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect)
 {
@@ -279,6 +271,33 @@ TEST(CXTListViewEx, ContextMenuAddsTheListItems)
         QCoreApplication::sendEvent(f.view.viewport(), &event);
         ASSERT_EQ(f.frame.shownMenus.size(), 1u);
         EXPECT_EQ(f.frame.shownMenus.front(), c.items);
+    }
+}
+
+TEST(CXTListViewEx, ContextMenuChoiceRunsItsCommand)
+{
+    struct Case
+    {
+        const char* choice;
+        std::vector<int> sentToFrame;
+        int colorsDialogs;
+    };
+    const Case cases[] = {
+        {"Paste", {5001}, 0},          // the frame's command
+        {"Colors && Fonts...", {}, 1}, // the list's own
+        {"", {}, 0},                   // dismissed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        ViewFixture f;
+        f.frame.menus.push_back({145, {s("Copy"), s("Paste")}});
+        f.frame.choose = s(c.choice);
+        f.view.setMenuResource(145);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                f.view.viewport()->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(f.view.viewport(), &event);
+        EXPECT_EQ(f.frame.sent, c.sentToFrame);
+        EXPECT_EQ(f.frame.colorsDialogs.size(), c.colorsDialogs);
     }
 }
 

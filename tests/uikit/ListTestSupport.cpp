@@ -59,9 +59,11 @@ std::unique_ptr<QMenu> FakeListFrame::loadMenu(int resourceId)
     for (const auto& [id, items] : menus) {
         if (id != resourceId)
             continue;
+        // Items carry command ids from 5000 on, in order.
         auto menu = std::make_unique<QMenu>();
+        int command = 5000;
         for (const QString& item : items)
-            menu->addAction(item);
+            menu->addAction(item)->setData(command++);
         return menu;
     }
     return nullptr;
@@ -72,6 +74,12 @@ bool FakeListFrame::showContextMenu(QMenu& menu, const QPoint&)
     if (!hasCommandBars)
         return false;
     shownMenus.push_back(MenuTexts(menu));
+    for (QAction* action : menu.actions()) {
+        if (!choose.isEmpty() && action->text() == choose) {
+            action->trigger();
+            break;
+        }
+    }
     return true;
 }
 
@@ -103,6 +111,14 @@ std::optional<QString> FakeListFrame::runSetupColumnsDialog(const QString& secti
     auto answer = columnAnswers.front();
     columnAnswers.pop_front();
     return answer;
+}
+
+std::vector<QStringList> numberedRows(int count)
+{
+    std::vector<QStringList> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({QStringLiteral("d%1.example").arg(i), QStringLiteral("r%1").arg(i)});
+    return rows;
 }
 
 QStringList MenuTexts(const QMenu& menu)

@@ -41,6 +41,8 @@ public:
     std::vector<std::pair<int, QStringList>> menus;
     /// Item texts of every menu shown, with "-" for separators.
     std::vector<QStringList> shownMenus;
+    /// The item a shown menu's user picks (by text); "" picks none.
+    QString choose;
     std::vector<int> posted;
     std::vector<int> sent;
     std::vector<int> refreshHints;
@@ -72,6 +74,9 @@ void clickHeading(CXTHeaderCtrlEx& header, int column);
 /// outside the table.
 QString TableCellText(const std::vector<QStringList>& rows, const QString& caption, int row,
                       int column);
+
+/// Rows "d<i>.example", "r<i>" for i from 0.
+std::vector<QStringList> numberedRows(int count);
 
 /// The texts of a menu's items; separators are "-".
 QStringList MenuTexts(const QMenu& menu);

@@ -1,5 +1,5 @@
 #include "DomainListFixture.h"
-#include "ViewsTestSupport.h"
+#include "MainFrameFixture.h"
 
 #include "domaindata/DomainTableColumns.h"
 #include "domaindata/IgnoredSiteIps.h"
@@ -19,44 +19,31 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
+#include <functional>
 #include <map>
 
 namespace {
 
 namespace Col = DomainTableColumns;
 
-/// The main window over a temporary profile and data store.
-class MainFrameCommandsTest : public ViewsTest
+class MainFrameCommandsTest : public MainFrameFixture
 {
 protected:
-    MainFrameCommandsTest()
-    {
-        const QString store = dataDir.path() + QStringLiteral("/store/");
-        QDir().mkpath(store);
-        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store);
-        app = std::make_unique<CKestravaApp>(MainFrameComponents());
-        EXPECT_TRUE(app->InitInstance({}));
-        QCoreApplication::processEvents(); // the commands start-up posted
-        frame = dynamic_cast<CMainFrame*>(app->mainFrame());
-    }
-    ~MainFrameCommandsTest() override
-    {
-        app->ExitInstance();
-        app.reset();
-    }
-    CKestravaDoc& doc()
-    {
-        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
-    }
-    CommandRegistry& commands() { return frame->commands(); }
     QStringList queued() const
     {
         QStringList out;
@@ -64,10 +51,23 @@ protected:
             out << frame->engine().queue().textAt(i);
         return out;
     }
+    /// The state the frame gave the command on its own: no update pass is
+    /// run by hand, only the events already posted.
     bool enabled(int id)
     {
-        commands().updateAll();
+        QCoreApplication::processEvents();
         return commands().action(id)->isEnabled();
+    }
+    /// Imports a name list file through "Import Domains".
+    void importNames(const QByteArray& lines)
+    {
+        const QString path = dataDir.path() + QStringLiteral("/names.txt");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines);
+        file.close();
+        ui.fileDialogs.answers.push_back(path);
+        commands().execute(32776);
     }
     /// Adds domains and selects the rows of the listed names.
     void selectDomains(const QStringList& all, const QStringList& selected)
@@ -83,8 +83,6 @@ protected:
         }
     }
 
-    std::unique_ptr<CKestravaApp> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(MainFrameCommandsTest, MenusInOrderAndEveryCommandRouted)
@@ -117,6 +115,86 @@ TEST_F(MainFrameCommandsTest, MenusInOrderAndEveryCommandRouted)
     EXPECT_NE(frame->quickAddBox(), nullptr);
 }
 
+TEST_F(MainFrameCommandsTest, QuickAddBoxAndViewMenuTexts)
+{
+    QComboBox* box = frame->quickAddBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->lineEdit()->placeholderText(), QStringLiteral("New Domain To Add"));
+    EXPECT_EQ(box->maximumWidth(), 130);
+    EXPECT_EQ(commands().action(32813)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Domain Pad"));
+    EXPECT_EQ(commands().action(32814)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Lookup Queue"));
+    // Within one menu every mnemonic picks one entry.
+    const std::function<void(const QMenu&)> check = [&check](const QMenu& menu) {
+        std::map<QChar, QString> keys;
+        for (const QAction* action : menu.actions()) {
+            const QString text = action->text();
+            const qsizetype amp = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+            if (amp >= 0) {
+                const QChar key = text.at(amp + 1).toLower();
+                EXPECT_TRUE(keys.emplace(key, text).second)
+                    << menu.title().toStdString() << ": " << keys[key].toStdString() << " / "
+                    << text.toStdString();
+            }
+            if (action->menu())
+                check(*action->menu());
+        }
+    };
+    for (QAction* menu : frame->menuBar()->actions())
+        check(*menu->menu());
+}
+
+/// Once a popup menu is open, chooses its item with that text as a user
+/// would: moves onto it and presses Enter.
+static void ChooseFromNextPopup(const QString& text)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                menu->setActiveAction(action);
+                break;
+            }
+        }
+        QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    timer->start();
+}
+
+TEST_F(MainFrameCommandsTest, DomainListContextMenuRunsTheChosenCommand)
+{
+    selectDomains({QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com")},
+                  {QStringLiteral("b.com")});
+    frame->show();
+    CDomainListView* view = frame->domainListView();
+    const auto rightClick = [view] {
+        const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    // A command of the frame.
+    ChooseFromNextPopup(QStringLiteral("Set Write Protect Flag..."));
+    rightClick();
+    auto& data = doc().domainData();
+    EXPECT_EQ(
+        data.GetValue(data.FindDomainRow(QStringLiteral("b.com")), Col::WriteProtect).byteValue(),
+        1);
+    EXPECT_EQ(
+        data.GetValue(data.FindDomainRow(QStringLiteral("a.com")), Col::WriteProtect).byteValue(),
+        0);
+    // A command of the list itself.
+    ChooseFromNextPopup(QStringLiteral("&Select All"));
+    rightClick();
+    EXPECT_EQ(view->GetSelectedCount(), 3);
+}
+
 TEST_F(MainFrameCommandsTest, EnableRulesFollowTheList)
 {
     const std::map<int, std::array<bool, 3>> expected = {
@@ -136,9 +214,48 @@ TEST_F(MainFrameCommandsTest, EnableRulesFollowTheList)
     selectDomains({}, {QStringLiteral("a.com"), QStringLiteral("c.com")});
     for (const auto& [id, states] : expected)
         EXPECT_EQ(enabled(id), states[2]) << id;
-    frame->engine().QueueLookup(QStringLiteral("dns"), QStringLiteral("a.com"), QStringLiteral("-"),
-                                false);
+    EXPECT_FALSE(enabled(32799));
+    commands().execute(32784); // DNS check of the selection
     EXPECT_TRUE(enabled(32799));
+}
+
+TEST_F(MainFrameCommandsTest, ToolbarButtonsFollowTheSelection)
+{
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com")});
+    frame->show();
+    QToolBar* bar = frame->findChild<QToolBar*>(QStringLiteral("Standard"));
+    ASSERT_NE(bar, nullptr);
+    const auto button = [bar, this](int id) {
+        QCoreApplication::processEvents();
+        return bar->widgetForAction(commands().action(id));
+    };
+    for (const int id : {32782, 32784})
+        EXPECT_FALSE(button(id)->isEnabled()) << id;
+    CDomainListView* view = frame->domainListView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(1, 1)).center());
+    ASSERT_EQ(view->GetSingleSelection(), 1);
+    for (const int id : {32782, 32784})
+        EXPECT_TRUE(button(id)->isEnabled()) << id;
+    // Rows going away take the selection and the buttons' state with them.
+    doc().DeleteAllDomains();
+    for (const int id : {32782, 32784})
+        EXPECT_FALSE(button(id)->isEnabled()) << id;
+}
+
+TEST_F(MainFrameCommandsTest, BulkAddHoldsTheFrameLookupTimer)
+{
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Lookup Queue Poll Interval"), 700);
+    frame->StartLookupTimer();
+    bool runningDuringAdd = false;
+    ui.progress.onStep = [&] { runningDuringAdd = runningDuringAdd || frame->isTimerActive(); };
+    importNames("one.com\ntwo.org\n");
+    ui.progress.onStep = nullptr;
+    ASSERT_EQ(doc().domainData().GetRowCount(), 2);
+    ASSERT_FALSE(ui.progress.percents.empty());
+    EXPECT_FALSE(runningDuringAdd);
+    EXPECT_TRUE(frame->isTimerActive());
+    EXPECT_EQ(frame->timerInterval(), 700);
 }
 
 TEST_F(MainFrameCommandsTest, QuickAddAndImportQueueLookups)
@@ -151,13 +268,7 @@ TEST_F(MainFrameCommandsTest, QuickAddAndImportQueueLookups)
     EXPECT_EQ(queued(), (QStringList{QStringLiteral("whois::Quick.com::auto"),
                                      QStringLiteral("dns::Quick.com::-")}));
 
-    const QString path = dataDir.path() + QStringLiteral("/list.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("one.com\ntwo.org\nbare\n");
-    file.close();
-    ui.fileDialogs.answers.push_back(path);
-    commands().execute(32776);
+    importNames("one.com\ntwo.org\nbare\n");
     EXPECT_EQ(doc().domainData().GetRowCount(), 3);
     EXPECT_EQ(queued().size(), 6);
 }
@@ -184,6 +295,56 @@ TEST_F(MainFrameCommandsTest, DeleteAllAsksFirst)
     EXPECT_EQ(doc().domainData().GetRowCount(), 0);
     EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
         QStringLiteral("This will delete all domains (across all categories) in the project.")));
+    EXPECT_TRUE(ui.prompter.messages[0].defaultNo); // Enter alone deletes nothing
+}
+
+TEST_F(MainFrameCommandsTest, SaveAndHelpHaveTheirPlaces)
+{
+    QMenu* file = frame->menuBar()->actions().front()->menu();
+    QStringList texts;
+    for (const QAction* action : file->actions())
+        texts << action->text();
+    const qsizetype open = texts.indexOf(QStringLiteral("&Open..."));
+    ASSERT_GE(open, 0);
+    EXPECT_EQ(texts.mid(open, 3), (QStringList{QStringLiteral("&Open..."), QStringLiteral("&Save"),
+                                               QStringLiteral("Save &As...")}));
+    EXPECT_EQ(commands().action(57603)->shortcut(), QKeySequence(QKeySequence::Save));
+
+    const QString store = dataDir.path() + QStringLiteral("/store/");
+    ASSERT_TRUE(doc().NewProject(QStringLiteral("Kept"), store));
+    AddDomains(doc(), {QStringLiteral("a.com")});
+    doc().SetModifiedFlag();
+    EXPECT_TRUE(enabled(57603));
+    commands().execute(57603);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_TRUE(ui.prompter.messages.empty());
+
+    QStringList help;
+    for (QAction* menu : frame->menuBar()->actions())
+        if (menu->text() == QStringLiteral("&Help"))
+            for (const QAction* action : menu->menu()->actions())
+                help << action->text();
+    for (const char* text :
+         {"Latest News...", "Home Page...", "Online Help...", "Product Extras...", "&About..."})
+        EXPECT_TRUE(help.contains(QString::fromLatin1(text))) << text;
+    commands().execute(2114);
+    ASSERT_EQ(ui.urlOpener.opened.size(), 1u);
+    EXPECT_TRUE(ui.urlOpener.opened.front().toString().contains(QStringLiteral("docs")));
+}
+
+TEST_F(MainFrameCommandsTest, ProjectInformationRendersItsMarkup)
+{
+    const QString store = dataDir.path() + QStringLiteral("/store/");
+    ASSERT_TRUE(doc().NewProject(QStringLiteral("A&B"), store));
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com")});
+    commands().execute(32979);
+    ASSERT_EQ(ui.prompter.messages.size(), 1u);
+    const auto& shown = ui.prompter.messages.front();
+    EXPECT_TRUE(shown.rich);
+    for (const char* tag : {"<TextBlock>", "<Bold>", "<LineBreak/>"})
+        EXPECT_FALSE(shown.text.contains(QLatin1String(tag))) << tag;
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("<b>A&amp;B</b>"))) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("<b>2</b>")));
 }
 
 TEST_F(MainFrameCommandsTest, WriteProtectAndNotesOfTheSelection)

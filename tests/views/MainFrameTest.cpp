@@ -11,6 +11,7 @@
 #include "shell/KestravaProjectDocument.h"
 #include "shell/ProjectDialogs.h"
 #include "uikit/CTWSplitterWnd.h"
+#include "uikit/CXTHeaderCtrlEx.h"
 #include "support/ScopedDataDir.h"
 #include "support/WaitUntil.h"
 #include "views/CMainFrame.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QMenu>
 #include <QToolBar>
 
 namespace {
@@ -131,6 +133,41 @@ TEST_F(MainFrameTest, ProjectIsCreatedShownAndOpensAgainAfterARestart)
     EXPECT_GE(again.domainListView()->FindRowByText(1, QStringLiteral("kept.com")), 0);
 }
 
+TEST_F(MainFrameTest, RestartRestoresSelectionSortAndCaption)
+{
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Remember Sort Settings"), 1);
+    start();
+    dialogs.name = QStringLiteral("Alpha");
+    frame()->OnNewProject();
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("c.com"), QStringLiteral("b.com")});
+    CDomainListView* list = frame()->domainListView();
+    const int domain = list->FindColumn(QStringLiteral("Domain"));
+    list->SortByColumn(domain, false);
+    list->SelectOnly(1);
+    ASSERT_EQ(frame()->captionText(), list->GetCellText(1, domain));
+    const QString colours = list->GetColorSectionName();
+    fakes.prompter.answers.push_back(MessageAnswer::Yes); // save the changes
+    ASSERT_TRUE(frame()->close());
+
+    struct Case
+    {
+        int lastSelection; // the row the list remembers
+        const char* caption;
+    };
+    for (const Case c : {Case{1, "b.com"}, Case{7, "There is no domain selected."}}) {
+        SCOPED_TRACE(c.lastSelection);
+        WriteProfileInt(colours, QStringLiteral("Last Single Selection"), c.lastSelection);
+        CMainFrame& again = start();
+        CDomainListView& view = *again.domainListView();
+        EXPECT_EQ(view.headerCtrl().sortColumn(), view.FindColumn(QStringLiteral("Domain")));
+        EXPECT_FALSE(view.headerCtrl().sortAscending());
+        const int column = view.FindColumn(QStringLiteral("Domain"));
+        EXPECT_EQ(view.GetCellText(0, column), QStringLiteral("c.com"));
+        EXPECT_EQ(view.GetSingleSelection(), c.lastSelection < 3 ? c.lastSelection : -1);
+        EXPECT_EQ(again.captionText(), QString::fromLatin1(c.caption));
+    }
+}
+
 TEST_F(MainFrameTest, CaptionFollowsTheSelectedDomain)
 {
     CMainFrame& f = start();
@@ -235,6 +272,22 @@ TEST_F(MainFrameTest, HiddenDomainListIsSplitEvenlyUnlessAllowed)
     }
 }
 
+TEST_F(MainFrameTest, ListAndDetailSplitComesBackAfterARestart)
+{
+    CMainFrame& f = start();
+    const int total = f.outerSplitter()->sizes().value(0) + f.outerSplitter()->sizes().value(1);
+    ASSERT_GT(total, 300);
+    f.outerSplitter()->setSizes({total / 3, total - total / 3});
+    const int listHeight = f.outerSplitter()->sizes().value(0);
+    ASSERT_TRUE(f.close());
+
+    CMainFrame& again = start();
+    const QList<int> sizes = again.outerSplitter()->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_EQ(sizes[0], listHeight);
+    EXPECT_EQ(sizes[0] + sizes[1], total);
+}
+
 TEST_F(MainFrameTest, AlphabetItemsFilterTheList)
 {
     CMainFrame& f = start();
@@ -254,6 +307,15 @@ TEST_F(MainFrameTest, AlphabetItemsFilterTheList)
             continue;
         f.OnAlphabetItem(c.item);
         EXPECT_EQ(f.domainListView()->GetItemCount(), c.rows);
+        // The letter menu checks the filter in force, and only that.
+        auto* letters = f.findChild<QMenu*>(QStringLiteral("alphabetMenu"));
+        ASSERT_NE(letters, nullptr);
+        Q_EMIT letters->aboutToShow();
+        QStringList checked;
+        for (const QAction* action : letters->actions())
+            if (action->isChecked())
+                checked << action->data().toString();
+        EXPECT_EQ(checked, QStringList{QString::fromLatin1(c.group)});
     }
 }
 
@@ -274,7 +336,7 @@ TEST_F(MainFrameTest, CommandsFollowTheirEnableRules)
     CMainFrame& f = start();
     CommandRegistry& c = f.commands();
     const auto enabled = [&c](int id) {
-        c.updateAll();
+        QCoreApplication::processEvents(); // no update pass by hand
         return c.action(id)->isEnabled();
     };
     EXPECT_FALSE(enabled(32783)); // no rows

@@ -45,6 +45,7 @@ const std::vector<Entry>& entries()
          u"RDAP and DNS, and tells you when their registration data changes."},
         {"dataFolderName", 24, u"Projects"},
         {"apiProfileKey", 40, u"Rq8#vT2kLm9!pZ4xWc7@nB5s"},
+        {"bannerText", 24, u"Build {BUILDDATE}"},
     };
     return table;
 }
