@@ -4,32 +4,29 @@
 
 bool LookupQueue::add(const LookupQueueEntry& entry, bool front)
 {
-    QString key = entry.key();
-    if (m_keys.contains(key))
+    if (!m_keys.try_emplace(entry, 1).second)
         return false;
-    m_keys.insert(key, 1);
     if (front)
-        m_entries.push_front(Item{entry, std::move(key)});
+        m_entries.push_front(entry);
     else
-        m_entries.push_back(Item{entry, std::move(key)});
+        m_entries.push_back(entry);
     return true;
 }
 
 void LookupQueue::putBack(LookupQueueEntry entry)
 {
-    QString key = entry.key();
-    ++m_keys[key];
-    m_entries.push_back(Item{std::move(entry), std::move(key)});
+    ++m_keys[entry];
+    m_entries.push_back(std::move(entry));
 }
 
 std::optional<LookupQueueEntry> LookupQueue::takeHead()
 {
     if (m_entries.empty())
         return std::nullopt;
-    Item head = std::move(m_entries.front());
+    LookupQueueEntry head = std::move(m_entries.front());
     m_entries.pop_front();
-    forget(head.key);
-    return std::move(head.entry);
+    forget(head);
+    return head;
 }
 
 int LookupQueue::removeKind(const QString& kind)
@@ -41,9 +38,9 @@ int LookupQueue::removeKind(const QString& kind)
     }
     const auto kept =
         std::stable_partition(m_entries.begin(), m_entries.end(),
-                              [&kind](const Item& i) { return !i.entry.text().startsWith(kind); });
+                              [&kind](const LookupQueueEntry& e) { return !e.text().startsWith(kind); });
     const auto removed = static_cast<int>(m_entries.end() - kept);
-    std::for_each(kept, m_entries.end(), [this](const Item& i) { forget(i.key); });
+    std::for_each(kept, m_entries.end(), [this](const LookupQueueEntry& e) { forget(e); });
     m_entries.erase(kept, m_entries.end());
     return removed;
 }
@@ -55,7 +52,7 @@ bool LookupQueue::containsKind(const QString& kind) const
     if (isAll(kind))
         return true;
     return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&kind](const Item& i) { return i.entry.text().startsWith(kind); });
+                       [&kind](const LookupQueueEntry& e) { return e.text().startsWith(kind); });
 }
 
 void LookupQueue::clear()
@@ -76,11 +73,11 @@ bool LookupQueue::isAll(const QString& kind)
     return kind.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0;
 }
 
-void LookupQueue::forget(const QString& key)
+void LookupQueue::forget(const LookupQueueEntry& entry)
 {
-    const auto it = m_keys.find(key);
+    const auto it = m_keys.find(entry);
     if (it == m_keys.end())
         return;
-    if (--it.value() <= 0)
+    if (--it->second <= 0)
         m_keys.erase(it);
 }

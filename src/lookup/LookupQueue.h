@@ -2,16 +2,17 @@
 
 #include "lookup/LookupQueueEntry.h"
 
-#include <QHash>
 #include <QString>
 
 #include <deque>
 #include <optional>
+#include <unordered_map>
 
 /// The queue of background lookups, head first. It holds no two entries
-/// whose texts are equal without regard to case; the side index of
-/// case-folded texts keeps that test constant-time however long the queue
-/// grows. Used on the user-interface thread only.
+/// whose texts are equal without regard to case; the side index of entries,
+/// hashed by their case-folded texts, keeps that test constant-time however
+/// long the queue grows without building a text per entry. Used on the
+/// user-interface thread only.
 class LookupQueue final
 {
 public:
@@ -36,20 +37,26 @@ public:
     QString textAt(int index) const;
     const LookupQueueEntry& at(int index) const
     {
-        return m_entries[static_cast<size_t>(index)].entry;
+        return m_entries[static_cast<size_t>(index)];
     }
 
 private:
-    struct Item
+    struct FoldedHash
     {
-        LookupQueueEntry entry;
-        QString key; ///< the entry's case-folded text, made once
+        size_t operator()(const LookupQueueEntry& e) const { return e.foldedHash(); }
+    };
+    struct SameRequest
+    {
+        bool operator()(const LookupQueueEntry& a, const LookupQueueEntry& b) const
+        {
+            return a.sameRequest(b);
+        }
     };
     static bool isAll(const QString& kind);
-    void forget(const QString& key);
+    void forget(const LookupQueueEntry& entry);
 
-    std::deque<Item> m_entries;
-    /// Case-folded text -> how many queued entries have it (more than one
-    /// only after refused entries were put back).
-    QHash<QString, int> m_keys;
+    std::deque<LookupQueueEntry> m_entries;
+    /// Request -> how many queued entries make it (more than one only after
+    /// refused entries were put back). The keys share the entries' texts.
+    std::unordered_map<LookupQueueEntry, int, FoldedHash, SameRequest> m_keys;
 };

@@ -15,6 +15,9 @@ struct LookupQueueEntry
 
     /// "kind::middle::parameter".
     QString text() const;
-    /// The text case-folded: two entries are the same request when these agree.
-    QString key() const;
+    /// True when the two texts are equal without regard to case: the same
+    /// request. Compared part by part, without joining the texts.
+    bool sameRequest(const LookupQueueEntry& other) const;
+    /// A hash of the case-folded text, equal for entries of the same request.
+    size_t foldedHash() const;
 };

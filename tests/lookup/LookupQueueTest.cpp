@@ -1,5 +1,7 @@
 #include "lookup/LookupQueue.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -7,6 +9,12 @@ namespace {
 LookupQueueEntry entry(const char* kind, const char* middle, const char* parameter)
 {
     return {QString::fromLatin1(kind), QString::fromLatin1(middle), QString::fromLatin1(parameter)};
+}
+
+LookupQueueEntry wideEntry(const char16_t* const (&parts)[3])
+{
+    return {QString::fromUtf16(parts[0]), QString::fromUtf16(parts[1]),
+            QString::fromUtf16(parts[2])};
 }
 
 QStringList texts(const LookupQueue& queue)
@@ -34,6 +42,37 @@ TEST(LookupQueue, KeepsOneEntryPerRequestWhateverTheLetterCase)
                                          QStringLiteral("whois::a.com::auto"),
                                          QStringLiteral("whois::a.com::whois.other.net"),
                                          QStringLiteral("dns::b.com::-")}));
+}
+
+TEST(LookupQueue, SameRequestWhenTheJoinedTextsAgreeWithoutRegardToCase)
+{
+    struct Case
+    {
+        const char16_t* first[3];
+        const char16_t* second[3];
+        bool same;
+    };
+    const Case cases[] = {
+        {{u"whois", u"\u00c4RGER.de", u"auto"},
+         {u"WHOIS", u"\u00e4rger.DE", u"auto"},
+         true},
+        {{u"whois", u"\U00010400.com", u"auto"}, // a letter outside the BMP
+         {u"whois", u"\U00010428.com", u"auto"},
+         true},
+        // Split differently, the same text when joined.
+        {{u"apiwhoislist", u"group::x", u"a"},
+         {u"apiwhoislist", u"group", u"x::A"},
+         true},
+        {{u"whois", u"a.com", u"auto"}, {u"whois", u"a.co", u"auto"}, false},
+        {{u"whois", u"a.com", u""}, {u"whois", u"a.com", u"-"}, false},
+    };
+    for (const Case& c : cases) {
+        const LookupQueueEntry first = wideEntry(c.first);
+        SCOPED_TRACE(first.text().toStdString());
+        LookupQueue queue;
+        EXPECT_TRUE(queue.add(first, false));
+        EXPECT_EQ(queue.add(wideEntry(c.second), false), !c.same);
+    }
 }
 
 TEST(LookupQueue, FieldsHoldingTheSeparatorStayApart)
