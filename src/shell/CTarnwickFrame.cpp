@@ -24,6 +24,7 @@
 #include "shell/WidgetProjectDialogs.h"
 #include "uikit/DefaultWindowRect.h"
 #include "uikit/CTWSplitterWnd.h"
+#include "uikit/CMultiTabView.h"
 #include "uikit/CXTListViewEx.h"
 
 #include <QAction>
@@ -582,6 +583,8 @@ void CTarnwickFrame::RefreshListViews()
     if (!m_document)
         return;
     for (CXTListViewEx* view : findChildren<CXTListViewEx*>())
+        view->ApplyTheme();
+    for (CMultiTabView* view : findChildren<CMultiTabView*>())
         view->ApplyTheme();
 }
 

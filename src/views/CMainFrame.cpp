@@ -24,6 +24,7 @@
 #include "shell/KestravaProjectDocument.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "views/CDomainListView.h"
+#include "views/CKestravaView.h"
 #include "views/DomainImporter.h"
 #include "views/EngineAddedDomainLookups.h"
 #include "views/DomainViewTable.h"
@@ -256,9 +257,9 @@ bool CMainFrame::OnCreateClient()
     m_caption->setFont(captionFont);
     m_caption->setMinimumHeight(0);
     applyCaptionColours();
-    // The detail tabs take this place once they exist.
-    auto* detailHost = new QWidget(m_detailSplitter);
-    detailHost->setObjectName(QStringLiteral("detailHost"));
+    m_detailView = new CKestravaView(document(), m_detailSplitter);
+    m_detailView->setObjectName(QStringLiteral("detailView"));
+    m_detailView->OnCreate();
     setCentralWidget(m_outer);
     setOuterSplitter(m_outer);
 
@@ -291,6 +292,8 @@ bool CMainFrame::OnCreate()
 {
     if (m_listView)
         m_listView->OnInitialUpdate();
+    if (m_detailView)
+        m_detailView->OnInitialUpdate();
     SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
     if (GetProfileInt(kSettings, QStringLiteral("Run Count"), 0) == 0) {
         PostCommand(32814);

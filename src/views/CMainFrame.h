@@ -16,6 +16,7 @@
 class FrameAlertChannels;
 
 class CDomainListView;
+class CKestravaView;
 class DomainImporter;
 class EngineAddedDomainLookups;
 class QComboBox;
@@ -63,6 +64,8 @@ public:
     ~CMainFrame() override;
 
     CDomainListView* domainListView() const { return m_listView; }
+    /// The detail tabs under the domain list.
+    CKestravaView* detailView() const { return m_detailView; }
     LookupEngine& engine() { return *m_engine; }
     QString captionText() const;
     /// The text of a status pane; "" when there is no such pane.
@@ -202,6 +205,7 @@ private:
     CTWSplitterWnd* m_detailSplitter = nullptr;
     QLabel* m_caption = nullptr;
     CDomainListView* m_listView = nullptr;
+    CKestravaView* m_detailView = nullptr;
     QToolBar* m_standardBar = nullptr;
     QToolBar* m_setupBar = nullptr;
     QComboBox* m_quickAdd = nullptr;
