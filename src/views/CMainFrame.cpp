@@ -21,6 +21,7 @@
 #include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
 #include "shell/KestravaProjectDocument.h"
+#include "shell/RibbonHost.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "views/CDomainListView.h"
 #include "views/DomainImporter.h"
@@ -30,6 +31,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -290,7 +292,10 @@ bool CMainFrame::OnCreate()
 {
     if (m_listView)
         m_listView->OnInitialUpdate();
-    SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
+    if (GetProfileInt(kSettings, QStringLiteral("Use Ribbon"), 0) != 0)
+        ApplyRibbonSetting(); // selects the view too
+    else
+        SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
     if (GetProfileInt(kSettings, QStringLiteral("Run Count"), 0) == 0) {
         PostCommand(32814);
         PostCommand(32813);
@@ -405,6 +410,7 @@ void CMainFrame::CreateMenus()
     registerLookupCommands();
     createStandardToolBar();
     registerMainCommands();
+    registerRibbonCommands();
 }
 
 void CMainFrame::createStandardToolBar()
@@ -425,7 +431,7 @@ void CMainFrame::createStandardToolBar()
 
 void CMainFrame::ShowStandardToolBar()
 {
-    if (!document() || !m_standardBar)
+    if (!document() || !m_standardBar || ribbon())
         return;
     m_standardBar->show();
 }
@@ -593,6 +599,8 @@ void CMainFrame::SelectViewById(int commandId)
 {
     if (ViewComboIndex(commandId) == 0)
         commandId = kDefaultViewId;
+    if (m_viewsCombo)
+        m_viewsCombo->setCurrentIndex(ViewComboIndex(commandId));
     if (m_listView)
         m_listView->SelectView(commandId);
 }
