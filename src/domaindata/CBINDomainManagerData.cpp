@@ -8,7 +8,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace Col = DomainTableColumns;
 
@@ -55,29 +54,6 @@ void CBINDomainManagerData::finishLoad()
     RebuildSidIndex();
     if (m_arrCategories.isEmpty())
         m_arrCategories = DefaultCategories();
-}
-
-int CBINDomainManagerData::repairSids()
-{
-    const int column = FindHeading(Col::SID);
-    // The next SID lies above every SID in the table, whatever the file said.
-    for (int row = 0; row < GetRowCount(); ++row) {
-        const OleVariant& sid = GetValueAt(row, column);
-        if (sid.vt() == VT_I4)
-            m_dwNextSid = std::max(m_dwNextSid, static_cast<quint32>(sid.intValue()) + 1);
-    }
-    std::unordered_set<qint32> seen;
-    seen.reserve(static_cast<size_t>(GetRowCount()));
-    int repaired = 0;
-    for (int row = 0; row < GetRowCount(); ++row) {
-        const OleVariant& sid = GetValueAt(row, column);
-        if (sid.vt() == VT_I4 && seen.insert(sid.intValue()).second)
-            continue;
-        m_dwNextSid = std::max<quint32>(m_dwNextSid, 1);
-        SetInt(row, Col::SID, static_cast<qint32>(m_dwNextSid++));
-        ++repaired;
-    }
-    return repaired;
 }
 
 void CBINDomainManagerData::Serialize(ArchiveWriter& ar)

@@ -149,6 +149,11 @@ protected:
 private:
     void finishLoad();
     int repairSids();
+    /// A SID no row holds: the next one, or past the top the lowest free.
+    quint32 takeSid();
+    quint32 lowestFreeSid() const;
+    /// Moves the rows from the index on to their places in SID order.
+    void restoreSidOrder(int firstNew);
     void applySidFloor();
     void appendDomainRow(const QString& name, const QString& categoryColumn);
     /// The removal step of the delete operations: row, its view entry, the

@@ -39,14 +39,15 @@ void CBINDomainManagerData::applySidFloor()
 
 void CBINDomainManagerData::appendDomainRow(const QString& name, const QString& categoryColumn)
 {
+    const quint32 sid = takeSid();
     const int row = GetRowCount();
     SetString(row, Col::Domain, name);
-    SetInt(row, Col::SID, static_cast<qint32>(m_dwNextSid));
+    SetInt(row, Col::SID, static_cast<qint32>(sid));
     if (!categoryColumn.isEmpty())
         SetByte(row, categoryColumn, 1);
-    m_arrViewSids.push_back(m_dwNextSid);
-    ++m_dwNextSid;
+    m_arrViewSids.push_back(sid);
     m_nameIndex.rowAppended(*this, row);
+    restoreSidOrder(row);
 }
 
 bool CBINDomainManagerData::AddDomainBatched(int phase, const QString& name,
@@ -101,14 +102,15 @@ bool CBINDomainManagerData::AddDomainWithCategory(const QString& name,
 int CBINDomainManagerData::ImportLegacyFile(const QString& path, bool withCategories)
 {
     applySidFloor();
-    const quint32 first = m_dwNextSid;
-    quint32 counter = first;
+    const int firstNew = GetRowCount();
     const int added =
-        ImportLegacyRecords(path, *this, withCategories ? &m_arrCategories : nullptr, counter);
-    for (quint32 sid = first; sid != counter; ++sid)
-        m_arrViewSids.push_back(sid);
-    m_dwNextSid = counter;
+        ImportLegacyRecords(path, *this, withCategories ? &m_arrCategories : nullptr, [this] {
+            const quint32 sid = takeSid();
+            m_arrViewSids.push_back(sid);
+            return sid;
+        });
     m_nameIndex.invalidate();
+    restoreSidOrder(firstNew);
     return added;
 }
 

@@ -103,7 +103,7 @@ void appendRecord(CGenericTableData& table, const CDomainData& record, QStringLi
 } // namespace
 
 int ImportLegacyRecords(const QString& path, CGenericTableData& table, QStringList* categories,
-                        quint32& nextSid)
+                        const std::function<quint32()>& takeSid)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -128,7 +128,7 @@ int ImportLegacyRecords(const QString& path, CGenericTableData& table, QStringLi
     for (const CDomainData& record : records) {
         if (!present.insert(record.texts[0]).second)
             continue;
-        appendRecord(table, record, categories, nextSid++);
+        appendRecord(table, record, categories, takeSid());
         ++added;
     }
     return added;

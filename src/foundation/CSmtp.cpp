@@ -8,10 +8,13 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
 
 struct StepRule
 {
@@ -43,6 +46,9 @@ constexpr StepRule kCommandTable[] = {
 static_assert(std::size(kCommandTable) == static_cast<std::size_t>(SmtpStep::StartTls) + 1);
 
 constexpr int kConnectSeconds = 180;
+/// One delivery, from the connection to the end of the data, ends here
+/// however slowly but steadily the server answers.
+constexpr int kSessionSeconds = 1800;
 /// A reply longer than this is not an SMTP reply.
 constexpr qsizetype kMaxReply = 65536;
 
@@ -170,6 +176,7 @@ void CSmtp::AddBodyLine(const QByteArray& text)
 
 void CSmtp::Deliver()
 {
+    m_sessionDeadline = SteadyClock::now() + scaled(kSessionSeconds);
     if (!m_connection->isOpen()) {
         OpenConnection();
     }
@@ -192,6 +199,7 @@ void CSmtp::Deliver()
         WriteBody();
         WriteCommand(SmtpStep::EndOfData, "\r\n.\r\n");
         AwaitReply(SmtpStep::EndOfData);
+        m_sessionDeadline = SteadyClock::time_point::max(); // QUIT has its own limits
     } catch (const ECSmtp& e) {
         forgetConnectionAfter(e.code());
         CloseConnection(); // a failing QUIT replaces the first error
@@ -366,22 +374,30 @@ void CSmtp::TlsHandshake()
     }
 }
 
-void CSmtp::WriteCommand(SmtpStep step, QByteArrayView bytes)
+std::chrono::milliseconds CSmtp::timeLeft(SteadyClock::time_point stepDeadline) const
 {
-    m_connection->writeAll(bytes, scaled(rule(step).sendSeconds));
+    const SteadyClock::time_point end = std::min(stepDeadline, m_sessionDeadline);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - SteadyClock::now());
+    if (left.count() <= 0) {
+        throw ECSmtp(SmtpError::NotResponding);
+    }
+    return left;
 }
 
-QByteArray CSmtp::ReadChunk(SmtpStep step)
+void CSmtp::WriteCommand(SmtpStep step, QByteArrayView bytes)
 {
-    return m_connection->readSome(scaled(rule(step).receiveSeconds));
+    m_connection->writeAll(bytes, timeLeft(SteadyClock::now() + scaled(rule(step).sendSeconds)));
 }
 
 void CSmtp::AwaitReply(SmtpStep step)
 {
+    // The limit holds for the whole reply: a server that sends it a byte at a
+    // time gets no more time than one that sends nothing.
+    const SteadyClock::time_point deadline = SteadyClock::now() + scaled(rule(step).receiveSeconds);
     QByteArray reply;
     int code = -1;
     while (code < 0) {
-        reply += ReadChunk(step);
+        reply += m_connection->readSome(timeLeft(deadline));
         if (reply.size() > kMaxReply) {
             throw ECSmtp(SmtpError::LackOfMemory);
         }

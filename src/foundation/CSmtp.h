@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -106,7 +107,9 @@ private:
     void StartTlsExchange();
     void TlsHandshake();
     void WriteCommand(SmtpStep step, QByteArrayView bytes);
-    QByteArray ReadChunk(SmtpStep step);
+    /// The time to a step's deadline or the session's, whichever is first;
+    /// throws 402 when it has passed.
+    std::chrono::milliseconds timeLeft(std::chrono::steady_clock::time_point stepDeadline) const;
     void AwaitReply(SmtpStep step);
     QByteArray BuildHeader() const;
     void WriteBody();
@@ -132,4 +135,6 @@ private:
     std::vector<QByteArray> m_lines;
     SmtpSecurity m_security = SmtpSecurity::None;
     std::unique_ptr<SmtpConnection> m_connection;
+    std::chrono::steady_clock::time_point m_sessionDeadline =
+        std::chrono::steady_clock::time_point::max();
 };

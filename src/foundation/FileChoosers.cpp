@@ -3,6 +3,7 @@
 #include "foundation/Folders.h"
 #include "foundation/TextFiles.h"
 #include "platform/FileDialogs.h"
+#include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 
@@ -33,7 +34,12 @@ bool saveAs(const QString& text, bool (*ask)(QString&))
     QString path;
     if (!ask(path))
         return false;
-    return WriteUnicodeTextFile(path, text);
+    if (WriteUnicodeTextFile(path, text))
+        return true;
+    UiServices::prompter().showMessage(
+        QStringLiteral("Error saving file.\n\n%1 could not be written.").arg(path), QString(),
+        MessageButtons::Ok, MessageIcon::Error);
+    return false;
 }
 
 } // namespace

@@ -28,7 +28,7 @@ bool AskSaveCsvFileName(QString& path);
 /// Asks for a text file and reads it (ReadTextFile); 0 when cancelled.
 qsizetype OpenTextFile(const QString& title, QString& text);
 /// Asks for a file name and writes the text (WriteUnicodeTextFile); false
-/// when cancelled or when the write fails.
+/// when cancelled or when the write fails, which is also told to the user.
 bool SaveTextAs(const QString& text);
 bool SaveCsvAs(const QString& text);
 

@@ -77,6 +77,19 @@ bool sameText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+int effectivePort(const QUrl& url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443
+                                                                                           : 80);
+}
+
+/// Scheme, host and port alike (RFC 6454, section 4).
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return sameText(a.scheme(), b.scheme()) && sameText(a.host(), b.host()) &&
+           effectivePort(a) == effectivePort(b);
+}
+
 } // namespace
 
 void HttpGetWorker::run(CHttpGet& request)
@@ -148,6 +161,7 @@ HttpHop HttpGetWorker::makeHop(const QByteArray& encodedUrl) const
     hop.proxyLogin = m_proxyLogin;
     hop.proxyPassword = m_proxyPassword;
     hop.timeoutMs = m_timeoutMs;
+    hop.deadline = m_deadline;
     hop.byteCap = m_byteCap;
     hop.expectedContentType = m_expectedContentType;
     return hop;
@@ -158,6 +172,10 @@ void HttpGetWorker::execute()
     HttpTransfer transfer(*this);
     if (!transfer.isValid())
         return fail(QStringLiteral("The HTTP session could not be opened"));
+    // Owners that wait give up after the time-out; this limit ends requests
+    // nobody waits for (alert posts) and stays clear of those owners.
+    if (m_timeoutMs > 0)
+        m_deadline = std::chrono::steady_clock::now() + 2 * std::chrono::milliseconds(m_timeoutMs);
     int hops = 0;
     for (;;) {
         if (m_url.size() >= kMaxUrlLength)
@@ -242,8 +260,9 @@ bool HttpGetWorker::followRedirect(const QByteArray& rawHeaders, int& hops)
         return false;
     }
     // Request headers and a form body may carry credentials meant for this
-    // host only: another host gets the default headers and a plain GET.
-    if (!sameText(target.host(), current.host())) {
+    // origin only: another scheme, host or port gets the default headers and
+    // a plain GET, so an https address never hands them to plain http.
+    if (!sameOrigin(target, current)) {
         m_headers = m_defaultHeaders;
         m_postData.clear();
     }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 class CHttpGet;
 struct HttpHop;
 
@@ -47,4 +49,6 @@ private:
     quint32 m_byteCap;
     quint32 m_timeoutMs;
     bool m_noRedirect;
+    /// Twice the time-out from the start of the first hop; none without one.
+    std::chrono::steady_clock::time_point m_deadline{};
 };

@@ -23,8 +23,14 @@ enum class Stop
     Capped,
     Cancelled,
     Closing,
-    Stalled
+    Stalled,
+    HeadersTooLarge
 };
+
+QString headersTooLarge()
+{
+    return QStringLiteral("The reply's headers are too large");
+}
 
 QString text(const char* ascii)
 {
@@ -217,6 +223,10 @@ size_t HttpTransfer::Impl::onHeader(const char* data, size_t size)
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     if (!line.isEmpty()) {
+        if (block.size() + line.size() > kMaxHeaderBytes) {
+            stop = Stop::HeadersTooLarge;
+            return 0;
+        }
         block += line + "\r\n";
         return size;
     }
@@ -282,6 +292,12 @@ int HttpTransfer::Impl::onProgress(curl_off_t dlnow, curl_off_t ulnow)
         lastActivity = now;
         return 0;
     }
+    // A peer that trickles bytes would hold the request for ever without an
+    // overall limit.
+    if (hop->deadline != SteadyClock::time_point{} && now >= hop->deadline) {
+        stop = Stop::Stalled;
+        return 1;
+    }
     // Sending and receiving each get a third of the time-out without progress.
     const auto stall = std::chrono::milliseconds(hop->timeoutMs / 3);
     if (hop->timeoutMs > 0 && now - lastActivity >= stall) {
@@ -315,6 +331,10 @@ HttpHopOutcome HttpTransfer::Impl::outcome(CURLcode rc)
         out.end = HttpHopOutcome::End::Failed;
         out.errorText = text(curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
         return out;
+    case Stop::HeadersTooLarge:
+        out.end = HttpHopOutcome::End::Failed;
+        out.errorText = headersTooLarge();
+        return out;
     case Stop::AfterHeaders:
     case Stop::Capped:
         out.end = HttpHopOutcome::End::Response;
@@ -327,6 +347,11 @@ HttpHopOutcome HttpTransfer::Impl::outcome(CURLcode rc)
         return out;
     }
     out.end = HttpHopOutcome::End::Failed;
+    // libcurl refuses a header line longer than it buffers as out of memory.
+    if (rc == CURLE_OUT_OF_MEMORY && sawResponse && !inFinalResponse) {
+        out.errorText = headersTooLarge();
+        return out;
+    }
     out.errorText = text(errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(rc));
     if (out.errorText.isEmpty())
         out.errorText = QStringLiteral("The request failed");

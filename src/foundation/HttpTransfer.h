@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <memory>
 
 /// What one exchange with a server sends.
@@ -18,6 +19,8 @@ struct HttpHop
     QString proxyLogin;
     QString proxyPassword;
     quint32 timeoutMs = 0; ///< connect and stall limits are a third of it; 0 = none of ours
+    /// The whole request, redirects included, ends here; none when default.
+    std::chrono::steady_clock::time_point deadline{};
     quint32 byteCap = 0;
     QString expectedContentType; ///< a 200 reply's headers must contain it; empty or "*" = any
 };
@@ -64,6 +67,8 @@ public:
     static constexpr qsizetype kChunkSize = 2048;
     /// Reading stops here even without a byte cap.
     static constexpr qint64 kMaxReplyBytes = 64LL * 1024 * 1024;
+    /// The header lines of one response stop being read here.
+    static constexpr qsizetype kMaxHeaderBytes = 256 * 1024;
 
     explicit HttpTransfer(HttpTransferObserver& observer);
     ~HttpTransfer();

@@ -61,7 +61,16 @@ qsizetype ReadTextFile(const QString& path, QString& text)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTextFileBytes)
         return 0;
-    const QByteArray bytes = file.read(kMaxTextFileBytes + 1);
+    // QFile::read allocates what it is asked for: ask for the size the file
+    // has, then read on in small steps in case it grew or reports no size.
+    QByteArray bytes = file.read(file.size() + 1);
+    while (bytes.size() <= kMaxTextFileBytes && !file.atEnd()) {
+        const QByteArray more =
+            file.read(qMin<qint64>(64 * 1024, kMaxTextFileBytes + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (bytes.size() > kMaxTextFileBytes)
         return 0;
     if (startsWith(bytes, "\xFF\xFE", 2))

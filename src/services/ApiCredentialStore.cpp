@@ -82,7 +82,9 @@ void ApiCredentialStore::load(const QList<CredentialSlot>& slots)
     for (const CredentialSlot& slot : slots) {
         // The profile form is cached first, so a value is there even before
         // the secret service answers.
-        cache(slot, readProfileForm(slot));
+        const QString profileValue = readProfileForm(slot);
+        cache(slot, profileValue);
+        encipherClearProfileForm(slot, profileValue);
         auto* job = new QKeychain::ReadPasswordJob(m_service, this);
         job->setAutoDelete(true);
         job->setKey(entryName(slot));
@@ -227,6 +229,17 @@ bool ApiCredentialStore::writeProfileForm(const CredentialSlot& slot, const QStr
     const bool written = store->writeString(slot.section, slot.key, ApiProfileBytesToText(bytes));
     restrictProfileFile(*store);
     return written && !bytes.isEmpty();
+}
+
+void ApiCredentialStore::encipherClearProfileForm(const CredentialSlot& slot, const QString& value)
+{
+    // Whether or not a secret service ever answers, a value in clear must
+    // not stay in the file, nor the file readable by others.
+    if (!slot.legacyPlain || value.isEmpty())
+        return;
+    const QString stored = ProfileRegistry::application()->readString(slot.section, slot.key);
+    if (ApiProfileTextToBytes(stored).isEmpty())
+        writeProfileForm(slot, value);
 }
 
 void ApiCredentialStore::removeProfileForm(const CredentialSlot& slot)

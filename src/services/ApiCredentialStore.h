@@ -85,6 +85,8 @@ private:
     /// Writes the enciphered profile form; false when it could not be stored.
     static bool writeProfileForm(const CredentialSlot& slot, const QString& text);
     static void removeProfileForm(const CredentialSlot& slot);
+    /// Re-stores a value found in clear in the enciphered form at once.
+    static void encipherClearProfileForm(const CredentialSlot& slot, const QString& value);
 
     const QString m_service;
     mutable QMutex m_mutex; // guards m_values

@@ -3,6 +3,8 @@
 #include "foundation/SearchLinks.h"
 #include "shell/CTarnwickFrame.h"
 #include "shell/CommandRegistry.h"
+#include "uikit/CListColSetupDlg.h"
+#include "uikit/CListCtrlVisualSetupDlg.h"
 #include "uikit/ListCommandIds.h"
 
 #include <QMenu>
@@ -12,6 +14,16 @@ FrameListServices::FrameListServices(CTarnwickFrame* frame) : m_frame(frame) {}
 int FrameListServices::controlTheme() const
 {
     return m_frame ? m_frame->GetControlTheme() : kDefaultControlTheme;
+}
+
+int FrameListServices::tabAppearance() const
+{
+    return m_frame ? m_frame->GetTabAppearance() : -1;
+}
+
+int FrameListServices::tabColorSet() const
+{
+    return m_frame ? m_frame->GetTabColorSet() : -1;
 }
 
 std::unique_ptr<QMenu> FrameListServices::loadMenu(int resourceId)
@@ -64,13 +76,23 @@ QString FrameListServices::webSearchUrl(int engineCommand, const QString& keywor
     }
 }
 
-bool FrameListServices::runColorsDialog(const QString&, bool)
+bool FrameListServices::runColorsDialog(const QString& section, bool specialRows)
 {
-    return false;
+    CListCtrlVisualSetupDlg dialog(m_frame);
+    dialog.setSection(section);
+    dialog.setSpecialRows(specialRows);
+    return dialog.exec() == QDialog::Accepted;
 }
 
-std::optional<QString> FrameListServices::runSetupColumnsDialog(const QString&, const QString&,
-                                                                const QString&)
+std::optional<QString> FrameListServices::runSetupColumnsDialog(const QString& section,
+                                                                const QString& currentSpec,
+                                                                const QString& catalogue)
 {
-    return std::nullopt;
+    CListColSetupDlg dialog(m_frame);
+    dialog.setSection(section);
+    dialog.setSpec(currentSpec);
+    dialog.setCatalogue(catalogue);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.spec();
 }

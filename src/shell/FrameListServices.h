@@ -7,16 +7,17 @@
 class CTarnwickFrame;
 
 /// What the lists ask of the main frame, answered by the frame: its theme,
-/// its command routing and its refresh. The dialogs and menus that later
-/// parts of the frame bring are not there yet: menus load as none, the
-/// colours and column dialogs report Cancel, and web searches have no
-/// address.
+/// its command routing, its refresh and the colours and column dialogs
+/// over the frame. The menus that later parts of the frame bring are not
+/// there yet: menus load as none, and web searches have no address.
 class FrameListServices final : public ListFrameServices
 {
 public:
     explicit FrameListServices(CTarnwickFrame* frame);
 
     int controlTheme() const override;
+    int tabAppearance() const override;
+    int tabColorSet() const override;
     std::unique_ptr<QMenu> loadMenu(int resourceId) override;
     bool showContextMenu(QMenu& menu, const QPoint& globalPos) override;
     void postCommand(int commandId) override;

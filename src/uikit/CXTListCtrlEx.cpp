@@ -2,6 +2,9 @@
 
 #include "uikit/CXTHeaderCtrlEx.h"
 #include "uikit/ListFrameServices.h"
+#include "uikit/ListRowsText.h"
+
+#include "foundation/ClipboardText.h"
 
 #include <QMenu>
 
@@ -115,15 +118,29 @@ void CXTListCtrlEx::UpdateItemCount() {}
 
 void CXTListCtrlEx::OnSelectionChanged() {}
 
-// Copying is supplied by the list copy helpers; until then nothing is copied.
-int CXTListCtrlEx::CopySelectedRows(const QString&)
+int CXTListCtrlEx::CopySelectedRows(const QString& copySpec)
 {
-    return 0;
+    return copyRowsToClipboard(copySpec, selectedRanges());
 }
 
-int CXTListCtrlEx::CopyAllRows(const QString&)
+int CXTListCtrlEx::CopyAllRows(const QString& copySpec)
 {
-    return 0;
+    const int count = GetItemCount();
+    return copyRowsToClipboard(
+        copySpec, count > 0 ? std::vector<RowRange>{{0, count - 1}} : std::vector<RowRange>{});
+}
+
+int CXTListCtrlEx::copyRowsToClipboard(const QString& copySpec, const std::vector<RowRange>& rows)
+{
+    QList<int> columns;
+    for (const QString& item : SplitColumnSpec(copySpec))
+        columns << FindColumn(item);
+    QString text;
+    AppendRowsText(text, columns, rows, false,
+                   [this](int row, int column) { return GetCellText(row, column); });
+    if (!text.isEmpty())
+        CopyTextToClipboard(text);
+    return GetItemCount();
 }
 
 void CXTListCtrlEx::onHeaderSort(int column, bool ascending, bool)

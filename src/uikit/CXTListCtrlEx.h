@@ -51,6 +51,9 @@ public:
     virtual void RedrawAll();
     virtual void UpdateItemCount();
     virtual void OnSelectionChanged();
+    /// Copy the rows' cells in the columns the spec names to the clipboard:
+    /// fields joined by ",", never quoted, each line ended by CR LF. Both
+    /// return the control's row count.
     virtual int CopySelectedRows(const QString& copySpec);
     virtual int CopyAllRows(const QString& copySpec);
 
@@ -60,6 +63,8 @@ protected:
                                 const QItemSelection& deselected) override;
 
 private:
+    int copyRowsToClipboard(const QString& copySpec, const std::vector<RowRange>& rows);
+
     int m_sortColumn = 1;
     bool m_sortAscending = true;
     int m_menuResource = 0;

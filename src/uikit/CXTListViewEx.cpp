@@ -1,14 +1,27 @@
 #include "uikit/CXTListViewEx.h"
 
+#include "uikit/CListPrintPreviewDlg.h"
 #include "uikit/CXTHeaderCtrlEx.h"
 #include "uikit/ListCommandIds.h"
 #include "uikit/ListFrameServices.h"
+#include "uikit/ListPrintHelper.h"
+#include "uikit/ListProgress.h"
+#include "uikit/ListRowsText.h"
+#include "uikit/PrinterSetup.h"
 #include "uikit/WebAddress.h"
 
+#include "foundation/ClipboardText.h"
+#include "foundation/DateHelpers.h"
+#include "foundation/FileChoosers.h"
 #include "foundation/OpenUrlInBrowser.h"
+#include "platform/Clock.h"
+#include "platform/MessagePrompter.h"
 #include "platform/ProfileStore.h"
+#include "platform/UiServices.h"
 
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <array>
 
@@ -80,7 +93,8 @@ bool wordMatches(const QString& text, const QString& word, int mode)
 
 } // namespace
 
-CXTListViewEx::CXTListViewEx(QWidget* parent) : OwnerDataListBase(parent)
+CXTListViewEx::CXTListViewEx(QWidget* parent)
+    : OwnerDataListBase(parent), m_print(std::make_unique<ListPrintHelper>(*this))
 {
     setInitialListFont(14, 600);
     headerCtrl().setMinimumColumnWidth(0);
@@ -351,26 +365,134 @@ bool CXTListViewEx::HasSpecialRows()
 
 void CXTListViewEx::FormatCellText(const QString&, QString&) {}
 
-// Copying, exporting and printing are supplied by the list copy and print
-// helpers; until then the base view has nothing to copy or print.
-int CXTListViewEx::CopyAllRows(const QString&)
+int CXTListViewEx::CopyRowsAsText(QString& out, const QString& progressCaption,
+                                  const QString& copySpec, bool allRows)
 {
-    return 0;
+    const QStringList items = SplitColumnSpec(copySpec);
+    if (items.isEmpty())
+        return 0;
+    QList<int> columns;
+    columns.reserve(items.size());
+    for (const QString& item : items)
+        columns << FindColumn(item);
+    const int count = allRows ? GetItemCount() : GetSelectedCount();
+    const std::vector<RowRange> rows =
+        allRows ? (count > 0 ? std::vector<RowRange>{{0, count - 1}} : std::vector<RowRange>{})
+                : selectedRanges();
+    ListProgress progress(count > kRowsWithoutProgress, progressCaption);
+    // The progress window handles pending events between rows; whatever
+    // they do to the list, a row that has gone reads as empty.
+    AppendRowsText(
+        out, columns, rows, items.size() >= 2,
+        [this](int row, int column) {
+            return row < GetItemCount() ? GetCellText(row, column) : QString();
+        },
+        [&progress](int done, int total) { return !progress.stepCancelled(done, total); });
+    return count;
 }
 
-int CXTListViewEx::CopySelectedRows(const QString&)
+int CXTListViewEx::CopyAllRows(const QString& copySpec)
 {
-    return 0;
+    return copyRowsToClipboard(copySpec, true);
 }
 
-int CXTListViewEx::ExportRowsToCsv(const QString&, bool)
+int CXTListViewEx::CopySelectedRows(const QString& copySpec)
 {
-    return 0;
+    return copyRowsToClipboard(copySpec, false);
 }
 
-void CXTListViewEx::PrintList(bool) {}
+int CXTListViewEx::copyRowsToClipboard(const QString& copySpec, bool allRows)
+{
+    QString text;
+    const int count =
+        CopyRowsAsText(text, QStringLiteral("Copying Data To Clipboard"), copySpec, allRows);
+    if (!text.isEmpty())
+        CopyTextToClipboard(text);
+    return count;
+}
 
-void CXTListViewEx::PrintPreview() {}
+int CXTListViewEx::ExportRowsToCsv(const QString& copySpec, bool allRows)
+{
+    QString text;
+    const int count = CopyRowsAsText(text, QStringLiteral("Exporting Data"), copySpec, allRows);
+    if (!text.isEmpty())
+        SaveCsvAs(CsvFileText(copySpec, text));
+    return count;
+}
+
+QString CXTListViewEx::GetDocumentTitle() const
+{
+    return {};
+}
+
+bool CXTListViewEx::OnPreparePrinting(const QPrinter& printer)
+{
+    return m_print->PreparePrinting(printer);
+}
+
+void CXTListViewEx::OnBeginPrinting(const QPrinter& printer)
+{
+    m_print->BeginPrinting(printer, GetDocumentTitle(), FormatDateTime(UiServices::clock().now()));
+}
+
+void CXTListViewEx::OnPrint(QPainter& painter, int page)
+{
+    m_print->PrintPage(painter, page);
+}
+
+void CXTListViewEx::OnEndPrinting()
+{
+    m_print->EndPrinting();
+}
+
+void CXTListViewEx::PrintList(bool showPrintDialog)
+{
+    QPrinter& printer = PrinterSetup::printer();
+    if (!OnPreparePrinting(printer))
+        return;
+    int from = 0;
+    int to = 0;
+    if (showPrintDialog) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
+                          QAbstractPrintDialog::PrintToFile |
+                          QAbstractPrintDialog::PrintShowPageSize);
+        dialog.setMinMax(1, m_print->pageCount());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (printer.printRange() == QPrinter::PageRange) {
+            from = printer.fromPage();
+            to = printer.toPage();
+        }
+    }
+    OnBeginPrinting(printer);
+    const PrintOutcome outcome = m_print->PrintPages(printer, from, to);
+    OnEndPrinting();
+    if (outcome == PrintOutcome::Failed)
+        UiServices::prompter().showMessage(
+            QStringLiteral("The list could not be printed: the printer or its output file "
+                           "could not be opened."),
+            QString(), MessageButtons::Ok, MessageIcon::Error);
+}
+
+void CXTListViewEx::PrintPreview()
+{
+    QPrinter& printer = PrinterSetup::printer();
+    if (!OnPreparePrinting(printer)) {
+        UiServices::prompter().showMessage(QStringLiteral("Command failed."), QString(),
+                                           MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    OnBeginPrinting(printer);
+    int result = QDialog::Rejected;
+    {
+        CListPrintPreviewDlg preview(*m_print, printer, this);
+        result = preview.exec();
+    }
+    OnEndPrinting();
+    if (result == CListPrintPreviewDlg::PrintRequested)
+        PrintList(true);
+}
 
 bool CXTListViewEx::SelectColumnsToCopy(QString& copySpec)
 {

@@ -8,7 +8,10 @@
 #include <memory>
 #include <optional>
 
+class ListPrintHelper;
 class QMenu;
+class QPainter;
+class QPrinter;
 
 /// The base of every list-shaped view: an owner-data report list whose rows
 /// the derived view answers cell by cell. It keeps the column spec, colours
@@ -18,6 +21,9 @@ class QMenu;
 ///
 /// Whoever creates the view calls OnCreate once it is constructed, then
 /// OnInitialUpdate once the derived view has set its row count.
+/// Lists of up to this many rows are copied without a progress window.
+inline constexpr int kRowsWithoutProgress = 100;
+
 class CXTListViewEx : public OwnerDataListBase
 {
     Q_OBJECT
@@ -91,11 +97,32 @@ public:
     virtual bool HasSpecialRows();
     virtual void SaveColumnLayout();
     virtual void FormatCellText(const QString& caption, QString& text);
+    /// Appends the text of all rows, or of the selected rows, in the columns
+    /// the spec names: fields joined by ",", quoted when the spec names two
+    /// columns or more, each line ended by CR LF. From
+    /// 101 rows on a progress window shows the caption and can cancel; the
+    /// rows done by then stay in `out`. Returns 0 for a spec without items,
+    /// else the rows it set out to write.
+    int CopyRowsAsText(QString& out, const QString& progressCaption, const QString& copySpec,
+                       bool allRows);
     virtual int CopyAllRows(const QString& copySpec);
     virtual int CopySelectedRows(const QString& copySpec);
     virtual int ExportRowsToCsv(const QString& copySpec, bool allRows);
+    /// Prints the list on the printer of the print setup, after the print
+    /// dialog when asked; an empty list prints nothing.
     virtual void PrintList(bool showPrintDialog);
+    /// The print preview; "Command failed." when it cannot start (an empty list).
     virtual void PrintPreview();
+    /// The title printed at the top of each page; the base has none.
+    virtual QString GetDocumentTitle() const;
+    /// The steps of a print job, as PrintList and PrintPreview run them:
+    /// prepare (false: nothing to print), begin (title and the date and
+    /// time as footer), one call per page, end.
+    bool OnPreparePrinting(const QPrinter& printer);
+    void OnBeginPrinting(const QPrinter& printer);
+    void OnPrint(QPainter& painter, int page);
+    void OnEndPrinting();
+    ListPrintHelper& printHelper() { return *m_print; }
     virtual void ShowColorsDialog(bool specialRows);
     virtual void LoadColorsAndFont(bool redraw);
     virtual void ShowSetupColumnsDialog();
@@ -112,6 +139,7 @@ protected:
 
 private:
     void OnSetupColumns();
+    int copyRowsToClipboard(const QString& copySpec, bool allRows);
     void openSelectedAddress();
     bool hasAddressText();
     void searchWeb(int engineCommand);
@@ -124,4 +152,5 @@ private:
     bool m_colorsFixed = false;
     int m_menuResource = 0;
     QString m_colorSection;
+    std::unique_ptr<ListPrintHelper> m_print;
 };

@@ -3,6 +3,7 @@
 #include "uikit/ColumnSpec.h"
 #include "uikit/ListColourRecord.h"
 #include "uikit/OwnerDataModel.h"
+#include "uikit/RowRange.h"
 
 #include <QItemSelection>
 #include <QTableView>
@@ -12,13 +13,6 @@
 
 class CXTHeaderCtrlEx;
 class ProfileStore;
-
-/// A run of rows first..last, both included.
-struct RowRange
-{
-    int first;
-    int last;
-};
 
 /// What the list view and the list control share: a report list over an
 /// owner-data model with its own header, row colours, a list font, columns
@@ -67,7 +61,7 @@ public:
 
     /// The label tip of a cell: its whole text when the column cuts it
     /// short, else empty.
-    QString labelTipText(const QModelIndex& index);
+    virtual QString labelTipText(const QModelIndex& index);
 
     ListColours& colours() { return m_colours; }
     const ListColours& colours() const { return m_colours; }

@@ -115,6 +115,52 @@ TEST(AddDomainBatched, KnownNamesGetTheCategoryOnlyOnAnExactMatch)
     expectInvariants(t);
 }
 
+TEST(AddDomain, PastTheTopNewRowsTakeTheLowestFreeSidsInSidOrder)
+{
+    struct Case
+    {
+        const char* name;
+        quint32 next;
+        std::vector<quint32> sidsAfter; // in row order
+        std::vector<quint32> viewAfter;
+    };
+    // Rows a..d hold SIDs 1..4 with 2 deleted; e, f and g are added.
+    const Case cases[] = {
+        {"next SID at the very top", 0xFFFFFFFFu, {1, 2, 3, 4, 5, 6}, {1, 3, 4, 2, 5, 6}},
+        {"next SID one below the signed top",
+         0x7FFFFFFFu,
+         {1, 2, 3, 4, 5, 0x7FFFFFFF},
+         {1, 3, 4, 0x7FFFFFFF, 2, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table t;
+        addNames(t, {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com"),
+                     QStringLiteral("d.com")});
+        ASSERT_EQ(t.DeleteDomains({QStringLiteral("b.com")}), 1);
+        t.setNextSid(c.next);
+        EXPECT_TRUE(t.AddDomainWithCategory(QStringLiteral("e.com"), QString()));
+        t.AddDomainBatched(Table::BeginBatch, QString(), QString());
+        EXPECT_TRUE(t.AddDomainBatched(Table::AddOne, QStringLiteral("f.com"), QString()));
+        EXPECT_TRUE(t.AddDomainBatched(Table::AddOne, QStringLiteral("g.com"), QString()));
+        t.AddDomainBatched(Table::EndBatch, QString(), QString());
+
+        std::vector<quint32> sids;
+        for (int r = 0; r < t.GetRowCount(); ++r)
+            sids.push_back(static_cast<quint32>(t.GetValue(r, Col::SID).intValue()));
+        EXPECT_EQ(sids, c.sidsAfter);
+        EXPECT_EQ(t.viewSids(), c.viewAfter);
+        for (const char* name : {"a.com", "c.com", "d.com", "e.com", "f.com", "g.com"}) {
+            const int row = t.FindDomainRow(QString::fromLatin1(name));
+            ASSERT_GE(row, 0) << name;
+            const auto sid = static_cast<quint32>(t.GetValue(row, Col::SID).intValue());
+            EXPECT_EQ(t.FindRowBySid(sid), row) << name;
+        }
+        EXPECT_GT(t.nextSid(), 0x7FFFFFFFu);
+        expectInvariants(t);
+    }
+}
+
 TEST(AddDomainWithCategory, AddsNewNamesAndFlagsPresentOnes)
 {
     Table t;

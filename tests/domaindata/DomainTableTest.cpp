@@ -114,6 +114,20 @@ TEST(DomainDataFile, RepairsMissingAndRepeatedSidsAndRaisesTheNextSid)
          {QStringLiteral("d0"), QStringLiteral("d1")},
          10,
          0},
+        {"next SID at the top: repairs take the lowest free SIDs",
+         {3, 3, 0, 4},
+         0xFFFFFFFF,
+         {1, 2, 3, 4},
+         {QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d0"), QStringLiteral("d3")},
+         0xFFFFFFFF,
+         2},
+        {"largest SID at the signed top",
+         {0x7FFFFFFF, 0x7FFFFFFF},
+         1,
+         {1, 0x7FFFFFFF},
+         {QStringLiteral("d1"), QStringLiteral("d0")},
+         0x80000000,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,6 +163,17 @@ TEST(DomainDataFile, RepairsMissingAndRepeatedSidsAndRaisesTheNextSid)
         EXPECT_EQ(t.nextSid(), c.nextAfter);
         EXPECT_EQ(t.lastLoadSidRepairs(), c.repairs);
     }
+}
+
+TEST(DomainDataFile, ANextSidAtTheTopNeverRepairsIntoSidsInUse)
+{
+    CDomainManagerData t;
+    const LoadOutcome outcome = loadBytes(t, readFixture("domaindata-next-sid-at-top.bin"));
+    EXPECT_TRUE(outcome.messages.isEmpty());
+    expectInvariants(t);
+    EXPECT_EQ(t.viewSids(), (std::vector<quint32>{1, 2, 3, 7}));
+    EXPECT_EQ(domains(t), (QStringList{QStringLiteral("one.com"), QStringLiteral("b.com"),
+                                       QStringLiteral("c.com"), QStringLiteral("a.com")}));
 }
 
 TEST(DomainDataFile, AMissingNextSidIsReportedOnceAndChosenAboveEveryRow)

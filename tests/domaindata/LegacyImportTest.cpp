@@ -320,7 +320,9 @@ TEST_F(LegacyImport, AnUnopenableFileAddsNothingQuietly)
     EXPECT_EQ(t.ImportLegacyFile(QStringLiteral("/nonexistent/records.kqz"), true), 0);
     EXPECT_TRUE(messages().isEmpty());
     quint32 next = 5;
-    EXPECT_EQ(ImportLegacyRecords(QStringLiteral("/nonexistent/records.kqz"), t, nullptr, next), 0);
+    EXPECT_EQ(ImportLegacyRecords(QStringLiteral("/nonexistent/records.kqz"), t, nullptr,
+                                  [&next] { return next++; }),
+              0);
     EXPECT_EQ(next, 5u);
 }
 

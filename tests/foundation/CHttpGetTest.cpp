@@ -295,6 +295,37 @@ TEST_F(CHttpGetLoopback, SendsRequestHeadersOnlyToTheirOwnHost)
     EXPECT_EQ(fields[QStringLiteral("body-hex")], QString());
 }
 
+TEST_F(CHttpGetLoopback, KeepsHeadersAndBodyOnlyForTheSameSchemeHostAndPort)
+{
+    struct Case
+    {
+        const char* name;
+        QString address;
+        bool kept;
+    };
+    const QString toPlain = encoded(url(Kind::Plain, QStringLiteral("/echo")));
+    const Case cases[] = {
+        {"same origin over https", url(Kind::Tls, QStringLiteral("/redirect?code=302&to=/echo")),
+         true},
+        {"https to plain http on the same host",
+         url(Kind::Tls, QStringLiteral("/redirect?code=302&to=") + toPlain), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = fetch(c.address, [](CHttpGet& get) {
+            get.SetRequestHeaders(get.GetRequestHeaders() +
+                                  QStringLiteral("Authorization: sso-key KEY:SECRET\r\n"));
+            get.SetPostData(QStringLiteral("key=secret"));
+        });
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->GetErrorText(), QString());
+        const auto fields = echoed(*r);
+        EXPECT_EQ(fields.count(QStringLiteral("authorization")), c.kept ? 1U : 0U);
+        EXPECT_EQ(fields.at(QStringLiteral("method")),
+                  c.kept ? QStringLiteral("POST") : QStringLiteral("GET"));
+    }
+}
+
 /// Points the environment's proxy at the loopback peer for one test.
 class ScopedHttpProxy final
 {
@@ -377,6 +408,27 @@ TEST_F(CHttpGetLoopback, EndsAStalledExchangeAfterAThirdOfItsTimeOut)
     ASSERT_TRUE(r.waitFinished(std::chrono::seconds(20)));
     EXPECT_FALSE(r.GetErrorText().isEmpty());
     EXPECT_EQ(r.replyText(), QString());
+}
+
+TEST_F(CHttpGetLoopback, RefusesHugeReplyHeadersAsTooLarge)
+{
+    for (const char* path : {"/bigheader", "/bigheader?lines=1"}) {
+        SCOPED_TRACE(path);
+        const auto r = fetch(url(Kind::Plain, QString::fromLatin1(path)));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->GetErrorText(), QStringLiteral("The reply's headers are too large"));
+        EXPECT_EQ(r->replyText(), QString());
+    }
+}
+
+TEST_F(CHttpGetLoopback, EndsATricklingExchangeAtTwiceItsTimeOut)
+{
+    // The peer sends a little every 20 ms for 30 s: never a stall, yet the
+    // request must end by itself well before.
+    CHttpGet r;
+    r.StartRequest(url(Kind::Plain, QStringLiteral("/slow")), 1500);
+    ASSERT_TRUE(r.waitFinished(std::chrono::seconds(20)));
+    EXPECT_EQ(r.GetErrorText(), QStringLiteral("Timeout was reached"));
 }
 
 TEST_F(CHttpGetLoopback, SyncOwnerGivesUpAfterItsTimeOut)

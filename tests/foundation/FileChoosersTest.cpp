@@ -66,6 +66,7 @@ protected:
         env.set("KESTRAVA_DATA_DIR", root.path().toLocal8Bit());
         UiServices::Set set;
         set.fileDialogs = &dialogs;
+        set.prompter = &prompter;
         m_before = UiServices::install(set);
     }
     ~FileChoosersTest() override { UiServices::install(m_before); }
@@ -80,6 +81,7 @@ protected:
     QTemporaryDir root;
     ScopedEnv env;
     RecordingDialogs dialogs;
+    RecordingPrompter prompter;
 
 private:
     UiServices::Set m_before;
@@ -140,7 +142,13 @@ TEST_F(FileChoosersTest, SavesAndOpensTextThroughTheDialogs)
     QString text;
     EXPECT_EQ(OpenTextFile(QStringLiteral("Open"), text), 4);
     EXPECT_EQ(text, QStringLiteral("a\r\nb"));
+    EXPECT_TRUE(prompter.messages.empty());
+    // A file that cannot be written is reported, not taken for saved.
     EXPECT_FALSE(SaveCsvAs(QStringLiteral("x")));
+    ASSERT_EQ(prompter.messages.size(), 1U);
+    EXPECT_EQ(prompter.messages.front().text,
+              QStringLiteral("Error saving file.\n\n%1 could not be written.")
+                  .arg(path(QStringLiteral("/nowhere/list.csv"))));
 }
 
 TEST_F(FileChoosersTest, ChosenDataDirectoryIsStoredWithoutTrailingSlash)

@@ -109,9 +109,20 @@ QByteArray ScriptedSmtpServer::replyTo(const QByteArray& line) const
 
 void ScriptedSmtpServer::serve(int fd)
 {
-    auto send = [fd](const QByteArray& bytes) {
-        return ::send(fd, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL) ==
-               bytes.size();
+    auto sendNow = [fd](const char* data, qsizetype size) {
+        return ::send(fd, data, static_cast<size_t>(size), MSG_NOSIGNAL) == size;
+    };
+    auto send = [&](const QByteArray& bytes) {
+        const int gap = m_byteGapMs.load();
+        if (gap <= 0)
+            return sendNow(bytes.constData(), bytes.size());
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            // The pause ends early when the server is being shut down.
+            pollfd wake{m_wakeFds[0], POLLIN, 0};
+            if ((i > 0 && ::poll(&wake, 1, gap) != 0) || !sendNow(bytes.constData() + i, 1))
+                return false;
+        }
+        return true;
     };
     if (!m_greeting.isEmpty() && !send(m_greeting)) {
         return;

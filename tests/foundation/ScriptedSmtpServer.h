@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -29,6 +31,11 @@ public:
     ScriptedSmtpServer& operator=(const ScriptedSmtpServer&) = delete;
 
     int port() const { return m_port; }
+    /// Sends every reply one byte at a time with this pause between bytes.
+    void setReplyByteGap(std::chrono::milliseconds gap)
+    {
+        m_byteGapMs = static_cast<int>(gap.count());
+    }
     /// Everything received so far, over all connections.
     QByteArray received() const;
     /// Waits until `count` connections were accepted.
@@ -51,5 +58,6 @@ private:
     QByteArray m_received;
     int m_accepted = 0;
     int m_closed = 0;
+    std::atomic<int> m_byteGapMs{0};
     std::thread m_thread;
 };

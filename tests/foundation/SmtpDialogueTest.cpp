@@ -1,6 +1,7 @@
 #include "ScriptedSmtpServer.h"
 
 #include "foundation/CSmtp.h"
+#include "foundation/ECSmtp.h"
 #include "foundation/SendSmtpMail.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,45 @@ TEST_F(SmtpDialogueTest, BodyLinesBeginningWithADotAreDoubledOnTheWire)
                {}};
     d.message = QStringLiteral(".\nx\r.y\r\n..");
     run(d);
+}
+
+TEST_F(SmtpDialogueTest, ATricklingServerCannotHoldTheDeliveryBeyondItsLimits)
+{
+    // Every step gets half a second, the whole delivery three; the server
+    // sends each reply a byte every 30 ms, so no single read ever waits long.
+    CSmtp::SetTimeoutScale(1.0 / 600);
+    struct Case
+    {
+        const char* name;
+        QByteArray greeting;
+        int recipients;
+    };
+    const Case cases[] = {
+        {"one reply longer than its step", "220 " + QByteArray(60, 'x') + "\r\n", 1},
+        {"each reply in time, the delivery too long", kGreeting.left(5) + "\r\n", 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSmtpServer server(c.greeting, {{"EHLO", "250 x\r\n"}});
+        ASSERT_NE(server.port(), 0);
+        server.setReplyByteGap(std::chrono::milliseconds(30));
+        CSmtp smtp;
+        smtp.setServer("127.0.0.1");
+        smtp.setPort(static_cast<quint16>(server.port()));
+        smtp.setAuthenticate(false);
+        smtp.setSenderAddress("alerts@example.test");
+        for (int i = 0; i < c.recipients; ++i)
+            smtp.AddTo("owner" + QByteArray::number(i) + "@example.test", "Owner");
+        smtp.AddBodyLine("alert");
+        int code = 0;
+        try {
+            smtp.Deliver();
+        } catch (const ECSmtp& e) {
+            code = e.code();
+        }
+        EXPECT_EQ(code, static_cast<int>(SmtpError::NotResponding));
+        EXPECT_FALSE(server.received().contains("DATA"));
+    }
 }
 
 } // namespace

@@ -6,7 +6,35 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime; GCC ships no header that declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            size_t),
+                                                         void (*freeHook)(const volatile void*));
+#define KESTRAVA_HAVE_MALLOC_HOOKS 1
+#endif
+
 namespace {
+
+#ifdef KESTRAVA_HAVE_MALLOC_HOOKS
+/// The largest allocation seen while watching is on; the sanitizer's hooks
+/// cannot be removed again, so they only record when asked.
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largest{0};
+
+void onMalloc(const volatile void*, size_t size)
+{
+    if (!g_watching.load())
+        return;
+    size_t seen = g_largest.load();
+    while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
+    }
+}
+
+void onFree(const volatile void*) {}
+#endif
 
 class TextFilesTest : public ::testing::Test
 {
@@ -68,6 +96,23 @@ TEST_F(TextFilesTest, ReadsEachEncodingByItsMarksAndBytes)
         EXPECT_EQ(ReadTextFile(write(c.bytes), text), c.text.size());
         EXPECT_EQ(text, c.text);
     }
+}
+
+TEST_F(TextFilesTest, ReadingASmallFileAllocatesLittle)
+{
+#ifdef KESTRAVA_HAVE_MALLOC_HOOKS
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
+    ASSERT_TRUE(installed);
+    const QString path = write(QByteArray("short text\r\n"));
+    QString text;
+    g_largest = 0;
+    g_watching = true;
+    EXPECT_EQ(ReadTextFile(path, text), 12);
+    g_watching = false;
+    EXPECT_LT(g_largest.load(), size_t{1} << 20);
+#else
+    GTEST_SKIP() << "needs the address sanitizer's allocation hooks";
+#endif
 }
 
 TEST_F(TextFilesTest, MissingFileLeavesTheTextAlone)

@@ -116,6 +116,8 @@ TEST_F(ApiCredentialStoreTest, WithoutSecretServiceReadsTheProfileForms)
     store->writeString(QStringLiteral("Alert Settings"), QStringLiteral("SMTP Password"),
                        QStringLiteral("plain pw"));
     store->writeString(kSection, QStringLiteral("GoDaddy API Secret"), QStringLiteral("not hex"));
+    QFile::setPermissions(store->filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
 
     ApiCredentialStore credentials(QStringLiteral("kestrava-test"));
     bool loaded = false;
@@ -133,6 +135,14 @@ TEST_F(ApiCredentialStoreTest, WithoutSecretServiceReadsTheProfileForms)
     EXPECT_EQ(credentials.value(kSection, QStringLiteral("GoDaddy API Secret")), QString());
     EXPECT_EQ(credentials.value(QStringLiteral("Alert Settings"), QStringLiteral("SMTP Password")),
               QStringLiteral("plain pw"));
+    // The password in clear did not stay so, nor readable by others.
+    const QString moved =
+        storedText(QStringLiteral("Alert Settings"), QStringLiteral("SMTP Password"));
+    EXPECT_TRUE(moved.startsWith(QStringLiteral("hex:"))) << moved.toStdString();
+    EXPECT_EQ(DecryptApiProfileValue(ApiProfileTextToBytes(moved)), QStringLiteral("plain pw"));
+    EXPECT_EQ(QFile::permissions(store->filePath()) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFile::Permissions());
 
     // A new password goes to the profile in enciphered form.
     EXPECT_TRUE(credentials.setValue(QStringLiteral("Alert Settings"),

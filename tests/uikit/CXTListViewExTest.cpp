@@ -18,14 +18,6 @@
 
 namespace {
 
-std::vector<QStringList> numberedRows(int count)
-{
-    std::vector<QStringList> rows;
-    for (int i = 0; i < count; ++i)
-        rows.push_back({QStringLiteral("d%1.example").arg(i), QStringLiteral("r%1").arg(i)});
-    return rows;
-}
-
 void selectRow(QAbstractItemView& view, int row,
                QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect)
 {

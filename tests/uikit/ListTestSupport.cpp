@@ -113,6 +113,14 @@ std::optional<QString> FakeListFrame::runSetupColumnsDialog(const QString& secti
     return answer;
 }
 
+std::vector<QStringList> numberedRows(int count)
+{
+    std::vector<QStringList> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({QStringLiteral("d%1.example").arg(i), QStringLiteral("r%1").arg(i)});
+    return rows;
+}
+
 QStringList MenuTexts(const QMenu& menu)
 {
     QStringList texts;

@@ -75,6 +75,9 @@ void clickHeading(CXTHeaderCtrlEx& header, int column);
 QString TableCellText(const std::vector<QStringList>& rows, const QString& caption, int row,
                       int column);
 
+/// Rows "d<i>.example", "r<i>" for i from 0.
+std::vector<QStringList> numberedRows(int count);
+
 /// The texts of a menu's items; separators are "-".
 QStringList MenuTexts(const QMenu& menu);
 /// The action carrying a command id, searched through submenus; null when none.

@@ -41,15 +41,9 @@ namespace {
 
 namespace Col = DomainTableColumns;
 
-/// The main window over a temporary profile and data store.
 class MainFrameCommandsTest : public MainFrameFixture
 {
 protected:
-    CKestravaDoc& doc()
-    {
-        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
-    }
-    CommandRegistry& commands() { return frame->commands(); }
     QStringList queued() const
     {
         QStringList out;

@@ -2,8 +2,11 @@
 
 #include "ViewsTestSupport.h"
 
+#include "domaindata/CKestravaDoc.h"
 #include "platform/RegistryProfile.h"
 #include "shell/CKestravaApp.h"
+#include "shell/CommandRegistry.h"
+#include "shell/KestravaProjectDocument.h"
 #include "views/CMainFrame.h"
 #include "views/MainFrameComponents.h"
 
@@ -32,6 +35,11 @@ protected:
         app->ExitInstance();
         app.reset();
     }
+    CKestravaDoc& doc()
+    {
+        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
+    }
+    CommandRegistry& commands() { return frame->commands(); }
 
     std::unique_ptr<CKestravaApp> app;
     CMainFrame* frame = nullptr;

@@ -83,6 +83,18 @@ class Handler(loopback_server.ReplyHandler):
         size = min(int(query.get("n", "100000")), 1 << 22)
         self.reply(200, b"x" * size, [("Content-Type", "text/plain")])
 
+    def on_bigheader(self, url, query, body):
+        """Headers of about 10 MB: one long line, or many lines of 8 KB."""
+        size = 10 << 20
+        try:
+            if query.get("lines"):
+                headers = [("X-Filler-%d" % i, "h" * 8192) for i in range(size // 8192)]
+            else:
+                headers = [("X-Filler", "h" * size)]
+            self.reply(200, b"body", [("Content-Type", "text/plain")] + headers)
+        except OSError:
+            pass  # the client hung up, as it should
+
     def on_lastmod(self, url, query, body):
         stamp = query.get("v", "Wed, 21 Oct 2015 07:28:00 GMT")
         self.reply(200, b"dated", [("Content-Type", "text/plain"), ("Last-Modified", stamp)])

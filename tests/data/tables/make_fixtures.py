@@ -119,3 +119,17 @@ u.table(['SID', 'Domain'], [
 ])
 u.dword(31)
 write('domaindata-unsorted.bin', u.out)
+
+# A damaged file whose next SID is at the very top and whose rows repeat a
+# SID: the repair must not wrap round (to -1, then 1) into SIDs in use.
+w = Archive()
+w.string_list(['All Domains'])
+w.text('')
+w.table(['SID', 'Domain'], [
+    [(VT_I4, 1), (VT_BSTR, 'one.com')],
+    [(VT_I4, 7), (VT_BSTR, 'a.com')],
+    [(VT_I4, 7), (VT_BSTR, 'b.com')],
+    [(VT_I4, 7), (VT_BSTR, 'c.com')],
+])
+w.dword(0xFFFFFFFF)
+write('domaindata-next-sid-at-top.bin', w.out)
