@@ -293,8 +293,10 @@ void CTarnwickFrame::createDockingPanes(bool skipLayout)
         ProfileRegistry::application()
             ->readString(QStringLiteral("NormalLayout"), QStringLiteral("State"))
             .toLatin1());
+    // A layout that does not fit, or was left by the other form of the
+    // command bars, is ignored as a whole.
     if (!layout.isEmpty())
-        restoreState(layout); // a layout that does not fit is ignored
+        restoreState(layout, commandBarsMode());
 }
 
 QDockWidget* CTarnwickFrame::AddDockingPane(int paneId, const QString& title,
@@ -362,8 +364,10 @@ void CTarnwickFrame::restoreWindowState(const CreateOptions& options)
 void CTarnwickFrame::saveWindowState()
 {
     const auto store = ProfileRegistry::application();
+    // The ribbon hides the classic bars: their saved places stay as the
+    // classic form left them.
     for (const QToolBar* bar : findChildren<QToolBar*>()) {
-        if (bar->objectName().isEmpty())
+        if (bar->objectName().isEmpty() || commandBarsMode() != 0)
             continue;
         store->writeString(kCommandBars, bar->objectName(),
                            QString::number(int(toolBarArea(bar))) + QLatin1Char(',') +
@@ -372,9 +376,16 @@ void CTarnwickFrame::saveWindowState()
     store->writeInt(kCommandBars, QStringLiteral("Count"), int(findChildren<QToolBar*>().size()));
     if (!findChildren<QDockWidget*>().isEmpty())
         store->writeString(QStringLiteral("NormalLayout"), QStringLiteral("State"),
-                           QString::fromLatin1(saveState().toBase64()));
+                           QString::fromLatin1(saveState(commandBarsMode()).toBase64()));
     store->writeString(kSettings, QStringLiteral("Window Position"),
                        QString::fromLatin1(saveGeometry().toBase64()));
+}
+
+int CTarnwickFrame::commandBarsMode()
+{
+    return ProfileRegistry::application()->readInt(kSettings, QStringLiteral("Use Ribbon"), 0) != 0
+               ? 1
+               : 0;
 }
 
 void CTarnwickFrame::SetTrayAvailability(std::function<bool()> available)

@@ -293,6 +293,9 @@ private:
     void applyLookAtCreation();
     void restoreWindowState(const CreateOptions& options);
     void saveWindowState();
+    /// 1 while the ribbon is the command bars' form, else 0; saved states
+    /// carry it so that a state of the other form is not applied.
+    static int commandBarsMode();
     ProjectDialogs& projectDialogs();
 
     ProjectDocument* m_document = nullptr;

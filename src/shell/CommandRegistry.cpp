@@ -17,6 +17,7 @@ QAction* CommandRegistry::action(int id, const QString& text)
         return *it;
     }
     auto* a = new QAction(text, this);
+    a->setProperty("commandId", id); // lets a control find its command again
     connect(a, &QAction::triggered, this, [this, id] { execute(id); });
     m_actions.insert(id, a);
     return a;

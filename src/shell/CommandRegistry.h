@@ -27,6 +27,8 @@ public:
     /// The action of the id, made on first use with the given text.
     QAction* action(int id, const QString& text = QString());
     bool contains(int id) const { return m_actions.contains(id); }
+    /// Every action, in no particular order.
+    QList<QAction*> actions() const { return m_actions.values(); }
     void setHandler(int id, Handler handler);
     void setUpdateHandler(int id, UpdateHandler handler);
     /// Runs the command now; false when it has no handler.

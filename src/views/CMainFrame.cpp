@@ -22,6 +22,7 @@
 #include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
 #include "shell/KestravaProjectDocument.h"
+#include "shell/RibbonHost.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "views/CDomainListView.h"
 #include "views/CDomainPadList.h"
@@ -34,6 +35,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -295,7 +297,10 @@ bool CMainFrame::OnCreate()
         m_listView->OnInitialUpdate();
     if (m_detailView)
         m_detailView->OnInitialUpdate();
-    SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
+    if (GetProfileInt(kSettings, QStringLiteral("Use Ribbon"), 0) != 0)
+        ApplyRibbonSetting(); // selects the view too
+    else
+        SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
     if (GetProfileInt(kSettings, QStringLiteral("Run Count"), 0) == 0) {
         PostCommand(32814);
         PostCommand(32813);
@@ -412,6 +417,7 @@ void CMainFrame::CreateMenus()
     registerMainCommands();
     registerPaneListCommands();
     registerPrintCommands();
+    registerRibbonCommands();
 }
 
 void CMainFrame::createStandardToolBar()
@@ -432,7 +438,7 @@ void CMainFrame::createStandardToolBar()
 
 void CMainFrame::ShowStandardToolBar()
 {
-    if (!document() || !m_standardBar)
+    if (!document() || !m_standardBar || ribbon())
         return;
     m_standardBar->show();
 }
@@ -600,6 +606,8 @@ void CMainFrame::SelectViewById(int commandId)
 {
     if (ViewComboIndex(commandId) == 0)
         commandId = kDefaultViewId;
+    if (m_viewsCombo)
+        m_viewsCombo->setCurrentIndex(ViewComboIndex(commandId));
     if (m_listView)
         m_listView->SelectView(commandId);
 }

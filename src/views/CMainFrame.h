@@ -9,6 +9,7 @@
 #include "shell/LookupCloseGuard.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -32,6 +33,8 @@ class LookupWhoisReader;
 class QLabel;
 class QMenu;
 class QToolBar;
+class RibbonBar;
+class RibbonHost;
 
 /// The application's main window: the domain list above a caption bar and
 /// the detail area, the lookup-queue and domain-pad panes, the status
@@ -88,8 +91,23 @@ public:
     static QString AlphabetGroupName(int item);
     /// Shows the domains of an alphabet item.
     void OnAlphabetItem(int item);
-    /// Shows the standard toolbar (nothing without a document).
+    /// Shows the standard toolbar (nothing without a document, nothing
+    /// while the ribbon is shown).
     void ShowStandardToolBar();
+
+    // The ribbon (CMainFrameRibbon.cpp).
+    void ApplyRibbonSetting() override;
+    /// The tabs of the ribbon: the domain manager's and the output's.
+    void CreateRibbonTabs(RibbonBar& ribbon);
+    /// Back to the domain list with the manager's panes as last left.
+    void ShowDomainManager();
+    void ApplyManagerPaneStates();
+    /// The customisation of the command bars, opened on a page (0 the
+    /// quick-access row, 1 the keyboard, 2 the options).
+    void CustomizeCommandBars(int page);
+    /// The ribbon; null while the classic bars are shown.
+    RibbonBar* ribbon() const;
+    QComboBox* viewsCombo() const;
 
     // CTarnwickFrame hooks.
     bool OnCreateClient() override;
@@ -171,6 +189,8 @@ private:
     /// queued lookups, not built yet) is enabled now.
     bool isEnabledByRule(int rule) const;
     void createStandardToolBar();
+    void registerRibbonCommands();
+    QWidget* createAlphabetGallery(QWidget* parent);
     void togglePane(int paneId);
     void registerPaneListCommands();
     std::unique_ptr<QMenu> buildDomainPadMenu();
@@ -225,4 +245,7 @@ private:
     QHash<int, QLabel*> m_statusPanes;
     LookupCloseGuard m_closeGuard;
     bool m_newsCheckPending = false;
+    std::unique_ptr<RibbonHost> m_ribbonHost;
+    QPointer<QComboBox> m_viewsCombo;
+    QPointer<QComboBox> m_ribbonQuickAdd;
 };

@@ -202,8 +202,9 @@ void CMainFrame::registerMainCommands()
         };
     };
     c.setHandler(32963, [this] {
-        if (DomainImporter* importer = domainImporter(); importer && m_quickAdd)
-            importer->QuickAddDomain(*m_quickAdd);
+        QComboBox* box = m_ribbonQuickAdd ? m_ribbonQuickAdd.data() : m_quickAdd;
+        if (DomainImporter* importer = domainImporter(); importer && box)
+            importer->QuickAddDomain(*box);
     });
     c.setHandler(32775, withImporter(&DomainImporter::OnAddDomains));
     c.setHandler(32864, withImporter(&DomainImporter::OnAddDomains));

@@ -1,0 +1,256 @@
+#include "DomainListFixture.h"
+#include "support/ScopedDataDir.h"
+
+#include "platform/RegistryProfile.h"
+#include "shell/CCustomizeCommandBarsDlg.h"
+#include "shell/CKestravaApp.h"
+#include "shell/CommandRegistry.h"
+#include "shell/KestravaProjectDocument.h"
+#include "shell/RibbonBar.h"
+#include "shell/RibbonHost.h"
+#include "views/CDomainListView.h"
+#include "views/CMainFrame.h"
+#include "views/DomainViewTable.h"
+#include "views/MainFrameComponents.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+/// The main frame as the program starts it, with "Use Ribbon" as given.
+class MainFrameRibbonTest : public ::testing::Test
+{
+protected:
+    MainFrameRibbonTest()
+    {
+        const QString store = dataRoot.path() + QStringLiteral("/store/");
+        QDir().mkpath(store);
+        WriteProfileString(kSettings, QStringLiteral("Data Directory"), store);
+    }
+    ~MainFrameRibbonTest() override { stop(); }
+
+    CMainFrame& start(int useRibbon)
+    {
+        stop();
+        WriteProfileInt(kSettings, QStringLiteral("Use Ribbon"), useRibbon);
+        app = std::make_unique<CKestravaApp>(MainFrameComponents());
+        EXPECT_TRUE(app->InitInstance({}));
+        QCoreApplication::processEvents(); // the commands start-up posted
+        return *frame();
+    }
+    void stop()
+    {
+        if (app) {
+            frame()->close();
+            app->ExitInstance();
+        }
+        app.reset();
+    }
+    CMainFrame* frame() const { return dynamic_cast<CMainFrame*>(app->mainFrame()); }
+    CKestravaDoc& doc()
+    {
+        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
+    }
+    void toggleRibbon()
+    {
+        frame()->commands().execute(32964);
+        QCoreApplication::processEvents();
+    }
+
+    TempProfile profile;
+    ScopedUiFakes fakes;
+    ScopedDataDir dataRoot;
+    std::unique_ptr<CKestravaApp> app;
+};
+
+/// Commands a person must find in either form of the bars: project,
+/// domain, lookup, view, pane, setup and help commands.
+constexpr int kMustReach[] = {57600, 57601, 57603, 2209, 2116, 1430, 32775, 32776, 32780,
+                              32781, 32782, 32783, 32784, 32785, 32796, 32797, 32799, 32798,
+                              32800, 32801, 32802, 32803, 32807, 32813, 32814, 2208, 32853,
+                              32849, 32915, 32965, 32857, 32918, 2112, 2114, 57664};
+
+TEST_F(MainFrameRibbonTest, SwitchingKeepsEveryCommandReachable)
+{
+    CMainFrame& f = start(0);
+    ASSERT_EQ(f.ribbon(), nullptr);
+    const QList<int> classic = RibbonHost::ClassicCommands(f);
+    for (const int id : kMustReach)
+        EXPECT_TRUE(classic.contains(id)) << "classic " << id;
+
+    toggleRibbon();
+    ASSERT_NE(f.ribbon(), nullptr);
+    EXPECT_EQ(GetProfileInt(kSettings, QStringLiteral("Use Ribbon"), 0), 1);
+    EXPECT_TRUE(f.menuBar()->isHidden());
+    for (const QToolBar* bar : f.findChildren<QToolBar*>())
+        EXPECT_EQ(bar->isHidden(), bar->objectName() != QStringLiteral("The Ribbon"))
+            << bar->objectName().toStdString();
+    const QList<int> ribbon = f.ribbon()->reachableCommands();
+    for (const int id : classic)
+        EXPECT_TRUE(ribbon.contains(id)) << "ribbon lacks " << id;
+
+    toggleRibbon();
+    EXPECT_EQ(f.ribbon(), nullptr);
+    EXPECT_EQ(f.findChild<QToolBar*>(QStringLiteral("The Ribbon")), nullptr);
+    EXPECT_FALSE(f.menuBar()->isHidden());
+    EXPECT_FALSE(f.findChild<QToolBar*>(QStringLiteral("Standard"))->isHidden());
+    EXPECT_FALSE(f.findChild<QToolBar*>(QStringLiteral("Setup"))->isHidden());
+    EXPECT_EQ(RibbonHost::ClassicCommands(f), classic);
+}
+
+TEST_F(MainFrameRibbonTest, RibbonHasItsTabsSystemMenuAndShortCaptions)
+{
+    CMainFrame& f = start(1);
+    RibbonBar* bar = f.ribbon();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->tabCount(), 3);
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("Domain Manager"));
+    EXPECT_EQ(bar->tabText(1), QStringLiteral("Output"));
+
+    // The File menu ends with Send To Tray, a separator, Customize and Exit.
+    ASSERT_NE(bar->systemMenu(), nullptr);
+    const QList<QAction*> items = bar->systemMenu()->actions();
+    ASSERT_GE(items.size(), 4);
+    EXPECT_EQ(CommandIdOf(items[items.size() - 4]), 1430);
+    EXPECT_TRUE(items[items.size() - 3]->isSeparator());
+    EXPECT_EQ(CommandIdOf(items[items.size() - 2]), RibbonHost::kCustomize);
+    EXPECT_EQ(items.last()->text(), QStringLiteral("E&xit"));
+
+    const std::pair<int, const char*> captions[] = {
+        {32799, "Stop All"}, {32775, "Add"}, {32974, "API Import"}, {1455, "Selected Rows"}};
+    for (const auto& [id, caption] : captions) {
+        QToolButton* button = bar->findButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(button->text(), QString::fromLatin1(caption)) << id;
+    }
+    // The button shows the action's state; it keeps no state of its own.
+    QAction* remove = f.commands().action(32780);
+    remove->setEnabled(false);
+    EXPECT_FALSE(bar->findButton(32780)->isEnabled());
+    remove->setEnabled(true);
+    EXPECT_TRUE(bar->findButton(32780)->isEnabled());
+}
+
+TEST_F(MainFrameRibbonTest, ViewsComboFollowsAndSwitchesTheView)
+{
+    CMainFrame& f = start(1);
+    QComboBox* combo = f.viewsCombo();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 7);
+    const std::pair<int, int> views[] = {{32801, 3}, {32802, 1}, {32809, 6}, {32810, 0}};
+    for (const auto& [id, index] : views) {
+        f.SelectViewById(id);
+        EXPECT_EQ(combo->currentIndex(), index) << id;
+    }
+    const std::pair<int, int> picks[] = {{2, 32803}, {4, 32807}, {0, 32800}};
+    for (const auto& [index, id] : picks) {
+        Q_EMIT combo->activated(index);
+        EXPECT_EQ(f.domainListView()->GetSectionName(), GetDomainViewName(id)) << index;
+    }
+    toggleRibbon(); // classic bars have no combo
+    EXPECT_EQ(f.viewsCombo(), nullptr);
+}
+
+TEST_F(MainFrameRibbonTest, AlphabetGalleryFiltersTheList)
+{
+    CMainFrame& f = start(1);
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("9x.com")});
+    auto* gallery = f.findChild<QWidget*>(QStringLiteral("alphabetGallery"));
+    ASSERT_NE(gallery, nullptr);
+    const auto click = [gallery](int item) {
+        for (QToolButton* button : gallery->findChildren<QToolButton*>())
+            if (button->property("galleryItem").toInt() == item)
+                button->click();
+    };
+    const std::pair<int, int> cases[] = {{1, 1}, {26, 1}, {25, 0}, {27, 3}};
+    for (const auto& [item, rows] : cases) {
+        click(item);
+        EXPECT_EQ(f.domainListView()->GetItemCount(), rows) << item;
+    }
+}
+
+TEST_F(MainFrameRibbonTest, QuickAccessRowIsCustomisedAndKept)
+{
+    CMainFrame& f = start(1);
+    EXPECT_TRUE(f.ribbon()->quickAccess().isEmpty());
+    {
+        CCustomizeCommandBarsDlg dialog(f.commands(), f.ribbon(), &f);
+        dialog.setCurrentPage(CCustomizeCommandBarsDlg::QuickAccessPage);
+        EXPECT_EQ(dialog.currentPage(), CCustomizeCommandBarsDlg::QuickAccessPage);
+        dialog.resetQuickAccess();
+        EXPECT_EQ(f.ribbon()->quickAccess(), (QList<int>{57603, 32775, 57607}));
+        QListWidget* all = dialog.commandList();
+        for (int i = 0; i < all->count(); ++i)
+            if (all->item(i)->data(Qt::UserRole).toInt() == 32799)
+                all->setCurrentRow(i);
+        dialog.addSelectedToQuickAccess();
+        dialog.addSelectedToQuickAccess(); // a command shows once
+        dialog.quickAccessList()->setCurrentRow(1);
+        dialog.removeSelectedFromQuickAccess();
+    }
+    const QList<int> expected{57603, 57607, 32799};
+    EXPECT_EQ(f.ribbon()->quickAccess(), expected);
+
+    // Rebuilt by a switch and after a restart, the row comes back.
+    toggleRibbon();
+    toggleRibbon();
+    EXPECT_EQ(f.ribbon()->quickAccess(), expected);
+    CMainFrame& again = start(1);
+    EXPECT_EQ(again.ribbon()->quickAccess(), expected);
+
+    // A damaged saved row keeps what it can.
+    WriteProfileString(QStringLiteral("CommandBars"), QStringLiteral("QuickAccess"),
+                       QStringLiteral("57603,x,-4,,32775"));
+    EXPECT_EQ(RibbonHost::LoadQuickAccess(), (QList<int>{57603, 32775}));
+}
+
+TEST_F(MainFrameRibbonTest, SavedLayoutOfTheOtherFormIsIgnored)
+{
+    CMainFrame& f = start(0);
+    f.commands().execute(32814); // open the lookup-queue pane
+    QCoreApplication::processEvents();
+    f.commands().execute(32813);
+    QCoreApplication::processEvents();
+    auto queueShown = [this] { return !frame()->dockingPane(CMainFrame::kLookupQueuePane)->isHidden(); };
+    const bool shown = queueShown();
+    stop(); // saves the classic layout
+
+    // The classic layout comes back in the classic form ...
+    start(0);
+    EXPECT_EQ(queueShown(), shown);
+    // ... and a toolbar hidden in the classic form stays hidden after a
+    // start with the ribbon and the switch back.
+    frame()->findChild<QToolBar*>(QStringLiteral("Setup"))->hide();
+    stop();
+    start(1);
+    stop(); // the ribbon form saves its layout, not the classic bars
+    CMainFrame& classic = start(0);
+    EXPECT_TRUE(classic.findChild<QToolBar*>(QStringLiteral("Setup"))->isHidden());
+    EXPECT_FALSE(classic.menuBar()->isHidden());
+}
+
+TEST_F(MainFrameRibbonTest, CustomizeOpensOnThePageOfItsCommand)
+{
+    CMainFrame& f = start(0);
+    CCustomizeCommandBarsDlg classic(f.commands(), nullptr, &f);
+    classic.setCurrentPage(CCustomizeCommandBarsDlg::QuickAccessPage); // no ribbon, no row
+    EXPECT_EQ(classic.currentPage(), CCustomizeCommandBarsDlg::OptionsPage);
+    // A key belongs to one command.
+    classic.assignShortcut(32782, QKeySequence(QStringLiteral("Ctrl+Shift+W")));
+    classic.assignShortcut(32784, QKeySequence(QStringLiteral("Ctrl+Shift+W")));
+    EXPECT_TRUE(f.commands().action(32782)->shortcut().isEmpty());
+    EXPECT_EQ(f.commands().action(32784)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+W")));
+}
+
+} // namespace
