@@ -96,8 +96,9 @@ TEST_F(SettingsDialogsTest, FreshProfileShowsDefaults)
         EXPECT_EQ(row->number(), n.value) << n.caption;
     }
     for (const PropertyGridItem* row : grid.allItems()) {
-        if (row->caption().contains(QLatin1String("Global Whois")))
+        if (row->caption().contains(QLatin1String("Global Whois"))) {
             EXPECT_EQ(row->value(), QStringLiteral("-1"));
+        }
     }
     EXPECT_FALSE(dynamic_cast<PropertyGridBoolItem*>(
                      item(grid, QStringLiteral("Use Custom Domain List Colors")))
