@@ -162,8 +162,11 @@ void LookupResultHandler::importDomainList(const QString& page, const QString& t
     const bool lookupOnAdd = GetProfileInt(kSettings, QStringLiteral("Do Lookup on Add"), 0) != 0;
     QStringList lines;
     SplitString(body, lines, u"\n");
-    const int maximum =
-        GetProfileInt(kSettings, QStringLiteral("Maximum Domains Per API Import"), 2000);
+    // The settings dialog keeps the limit with the whois settings; older
+    // profiles have it under "Settings".
+    const QString limitKey = QStringLiteral("Maximum Domains Per API Import");
+    const int maximum = GetProfileInt(QStringLiteral("Whois Settings"), limitKey,
+                                      GetProfileInt(kSettings, limitKey, 2000));
     const int limit = qMin(static_cast<int>(lines.size()), maximum);
 
     int added = 0;

@@ -3,12 +3,14 @@
 #include "domaindata/CKestravaDoc.h"
 #include "domaindata/DomainRowDisplay.h"
 #include "domaindata/DomainTableColumns.h"
+#include "foundation/TextHelpers.h"
 #include "lookup/TrimCharacters.h"
 #include "platform/ProfileStore.h"
 #include "shell/CTarnwickFrame.h"
 #include "uikit/CXTHeaderCtrlEx.h"
 #include "uikit/ListFontSettings.h"
 #include "views/CXTPHeaderCtrlThemeContent.h"
+#include "views/DomainListColorDefaults.h"
 #include "views/DomainStateImages.h"
 #include "views/DomainViewTable.h"
 
@@ -275,9 +277,12 @@ void CDomainListView::LoadRowColors(bool redraw)
     const auto colour = [&store](const char16_t* key, Colorref fallback) {
         return Colorref(store.readInt(kColors, QString::fromUtf16(key), int(fallback)));
     };
-    m_available.set(colour(u"Available Domain Row Background", 14745568),
+    using namespace DomainListColorDefaults;
+    m_available.set(colour(u"Available Domain Row Background",
+                           Colorref(ParseRgbColor(QLatin1String(kAvailableRowBackground), 0))),
                     colour(u"Available Domain Row Text", 0));
-    m_expiry.set(colour(u"Expiry Highlight Background", 15461375),
+    m_expiry.set(colour(u"Expiry Highlight Background",
+                        Colorref(ParseRgbColor(QLatin1String(kExpiryHighlightBackground), 0))),
                  colour(u"Expiry Highlight Text", 0));
     if (colour(u"Use Custom Domain List Colors", 0) != 0) {
         m_odd.set(colour(u"Odd Domain Row Background", 16775409),

@@ -202,6 +202,8 @@ private:
 
     // Main frame commands (CMainFrameCommands.cpp).
     void registerMainCommands();
+    /// The settings dialogs and the whois tools.
+    void registerSettingsCommands();
     /// Runs the commands' enable rules again whenever the selection, the
     /// rows or the document change.
     void followCommandStates();

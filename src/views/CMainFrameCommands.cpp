@@ -216,6 +216,7 @@ void CMainFrame::registerMainCommands()
             doc->RemoveDuplicates();
     });
     c.setHandler(32957, [this] { OnModifyDomainName(); });
+    registerSettingsCommands();
     for (const int id : {32810, 32889}) {
         c.setHandler(id, [this] {
             if (m_listView)

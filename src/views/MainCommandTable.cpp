@@ -11,13 +11,13 @@ using M = CommandMenu;
 
 constexpr std::array kCommands = {
     // Edit.
-    MainCommand{2208, R::Disabled, M::Edit, "General App Settings..."},
+    MainCommand{2208, R::Always, M::Edit, "General App Settings..."},
     MainCommand{57636, R::Disabled, M::Edit, "&Find..."},
     MainCommand{32918, R::None, M::Edit, "Import Domain Data..."},
     MainCommand{32810, R::None, M::Edit, "Configure C&olumns..."},
-    MainCommand{32853, R::Disabled, M::Edit, "Whois Configuration Editor..."},
-    MainCommand{32851, R::Disabled, M::Edit, "Basic Whois..."},
-    MainCommand{32852, R::Disabled, M::Edit, "Whois Server Settings..."},
+    MainCommand{32853, R::Always, M::Edit, "Whois Configuration Editor..."},
+    MainCommand{32851, R::One, M::Edit, "Basic Whois..."},
+    MainCommand{32852, R::One, M::Edit, "Whois Server Settings..."},
     MainCommand{32849, R::None, M::Edit, "Setup Alerts..."},
     MainCommand{32857, R::Sel, M::Edit, "Add Domain Notes-A"},
     MainCommand{32858, R::Sel, M::Edit, "Add Domain Notes-B"},

@@ -101,7 +101,7 @@ TEST_F(DomainListViewTest, RowColoursComeFromTheColourSettings)
     EXPECT_EQ(view->expiryColours().back(), 0x0000FFu);
     EXPECT_EQ(view->oddColours().back(), 0x123456u);
     EXPECT_EQ(view->evenColours().back(), 16777215u);
-    EXPECT_EQ(view->availableColours().back(), 14745568u);
+    EXPECT_EQ(view->availableColours().back(), 15794160u); // 240,255,240
 }
 
 TEST_F(DomainListViewTest, SelectionSetsTheCurrentDomain)

@@ -1,0 +1,314 @@
+#include "ViewsTestSupport.h"
+
+#include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisServerTable.h"
+#include "platform/ProfileRegistry.h"
+#include "platform/ProfileStore.h"
+#include "services/ApiCredentialStore.h"
+#include "uikit/CXTPPropertyGridEx.h"
+#include "uikit/PropertyGridBoolItem.h"
+#include "uikit/PropertyGridColorItem.h"
+#include "uikit/PropertyGridFontItem.h"
+#include "uikit/PropertyGridNumberItem.h"
+#include "views/CGenericSetupDlg.h"
+#include "views/CWhoisSetupDlg.h"
+#include "views/GenericSettingsTable.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+using SettingsDialogsTest = ViewsTest;
+
+PropertyGridItem* item(const CXTPPropertyGridEx& grid, const QString& caption)
+{
+    PropertyGridItem* found = grid.FindItem(caption);
+    EXPECT_NE(found, nullptr) << caption.toStdString();
+    return found;
+}
+
+/// Sets an item's value as a user's committed edit does.
+void commit(CXTPPropertyGridEx& grid, const QString& caption, const QString& value)
+{
+    PropertyGridItem* row = item(grid, caption);
+    ASSERT_NE(row, nullptr);
+    row->setValue(value);
+    PropertyGridNotice notice;
+    notice.item = row;
+    grid.notify(GridValueChanged, notice);
+}
+
+QStringList categories(const CXTPPropertyGridEx& grid)
+{
+    QStringList names;
+    for (const PropertyGridItem* row : grid.allItems()) {
+        if (row->isCategory())
+            names << row->caption();
+    }
+    return names;
+}
+
+TEST(GenericSettingsTableTest, ProfileNamesDropMarkup)
+{
+    const struct
+    {
+        const char* caption;
+        const char* name;
+    } cases[] = {
+        {"<TextBlock><Bold><Run Foreground='Red'>Global Whois</Run></Bold> Interval "
+         "(secs)</TextBlock>",
+         "Global Whois Interval (secs)"},
+        {"  Lookup   Interval ", "Lookup Interval"},
+        {"API Profiles: GoDaddy", "API Profiles: GoDaddy"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GenericSettingProfileName(QString::fromUtf8(c.caption)),
+                  QString::fromUtf8(c.name));
+    const GenericNumberDefault ranged = ParseGenericNumberDefault(QStringLiteral("5:1:10"));
+    EXPECT_EQ(ranged.value, 5);
+    EXPECT_EQ(ranged.minimum, 1);
+    EXPECT_EQ(ranged.maximum, 10);
+    EXPECT_EQ(ParseGenericNumberDefault(QString()).value, 0);
+}
+
+TEST_F(SettingsDialogsTest, FreshProfileShowsDefaults)
+{
+    CGenericSetupDlg dialog;
+    dialog.OnInitDialog();
+    CXTPPropertyGridEx& grid = *dialog.grid();
+    const struct
+    {
+        const char* caption;
+        int value;
+    } numbers[] = {
+        {"Lookup Interval", 1440},
+        {"Lookup Queue Poll Frequency", 8},
+        {"HTTP Timeout", 180},
+        {"Maximum Domains Per API Import", 2000},
+        {"GoDaddy Connection Count", 1},
+        {"Dynadot Connection Count", 1},
+        {"NameSilo Connection Count", 1},
+    };
+    for (const auto& n : numbers) {
+        auto* row = dynamic_cast<PropertyGridNumberItem*>(item(grid, QString::fromUtf8(n.caption)));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->number(), n.value) << n.caption;
+    }
+    for (const PropertyGridItem* row : grid.allItems()) {
+        if (row->caption().contains(QLatin1String("Global Whois"))) {
+            EXPECT_EQ(row->value(), QStringLiteral("-1"));
+        }
+    }
+    EXPECT_FALSE(dynamic_cast<PropertyGridBoolItem*>(
+                     item(grid, QStringLiteral("Use Custom Domain List Colors")))
+                     ->boolValue());
+    EXPECT_TRUE(item(grid, QStringLiteral("Odd Domain Row Background"))->isHiddenItem());
+    EXPECT_TRUE(item(grid, QStringLiteral("Even Domain Row Text"))->isHiddenItem());
+    EXPECT_FALSE(item(grid, QStringLiteral("Expiry Highlight Background"))->isHiddenItem());
+    // The list draws the same built-in colour that the dialog offers.
+    EXPECT_EQ(dynamic_cast<PropertyGridColorItem*>(
+                  item(grid, QStringLiteral("Expiry Highlight Background")))
+                  ->color(),
+              255u | (240u << 8) | (240u << 16));
+    EXPECT_NE(dynamic_cast<PropertyGridFontItem*>(item(grid, QStringLiteral("Domain Table Font"))),
+              nullptr);
+    EXPECT_EQ(categories(grid).first(), QStringLiteral("Settings"));
+}
+
+TEST_F(SettingsDialogsTest, ChangesAreWrittenAtOnceUnderTheirSections)
+{
+    CGenericSetupDlg dialog;
+    dialog.OnInitDialog();
+    CXTPPropertyGridEx& grid = *dialog.grid();
+    ProfileStore& store = *ProfileRegistry::application();
+
+    commit(grid, QStringLiteral("Use Custom Domain List Colors"), QStringLiteral("true"));
+    EXPECT_EQ(store.readInt(QStringLiteral("Colors"), QStringLiteral("Use Custom Domain List Colors"), 0), 1);
+    EXPECT_FALSE(item(grid, QStringLiteral("Odd Domain Row Background"))->isHiddenItem());
+    commit(grid, QStringLiteral("Use Custom Domain List Colors"), QStringLiteral("false"));
+    EXPECT_TRUE(item(grid, QStringLiteral("Odd Domain Row Background"))->isHiddenItem());
+
+    commit(grid, QStringLiteral("HTTP Timeout"), QStringLiteral("30"));
+    EXPECT_EQ(store.readInt(QStringLiteral("Settings"), QStringLiteral("HTTP Timeout"), 0), 30);
+
+    PropertyGridItem* interval = nullptr;
+    for (PropertyGridItem* row : grid.allItems()) {
+        if (row->caption().contains(QLatin1String("Global Whois</Run></Bold> Interval")))
+            interval = row;
+    }
+    ASSERT_NE(interval, nullptr);
+    commit(grid, interval->caption(), QStringLiteral("5"));
+    EXPECT_EQ(store.readInt(QStringLiteral("Whois Settings"),
+                            QStringLiteral("Global Whois Interval (secs)"), 0),
+              5);
+
+    commit(grid, QStringLiteral("GoDaddy API Key"), QStringLiteral("key-123"));
+    EXPECT_EQ(GetApiProfileValue(QStringLiteral("GoDaddy API Key")), QStringLiteral("key-123"));
+    EXPECT_FALSE(store.contains(QStringLiteral("Settings"), QStringLiteral("GoDaddy API Key")));
+    EXPECT_TRUE(item(grid, QStringLiteral("GoDaddy API Key"))->isPassword());
+    commit(grid, QStringLiteral("GoDaddy Connection Count"), QStringLiteral("3"));
+    EXPECT_EQ(store.readInt(QStringLiteral("API Profiles"),
+                            QStringLiteral("GoDaddy Connection Count"), 0),
+              3);
+    SetApiProfileValue(QStringLiteral("GoDaddy API Key"), QString());
+
+    auto* font = dynamic_cast<PropertyGridFontItem*>(item(grid, QStringLiteral("Domain Table Font")));
+    ASSERT_NE(font, nullptr);
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPixelSize(20);
+    font->setFont(chosen);
+    PropertyGridNotice notice;
+    notice.item = font;
+    grid.notify(GridValueChanged, notice);
+    EXPECT_EQ(store.readString(QStringLiteral("Domain Table Font"), QStringLiteral("Font lfFaceName")),
+              QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(store.readInt(QStringLiteral("Domain Table Font"), QStringLiteral("Font lfHeight"), 0),
+              -20);
+}
+
+TEST_F(SettingsDialogsTest, RegistrarApiModeShowsOnlyWhoisAndApiGroups)
+{
+    CGenericSetupDlg dialog;
+    dialog.registrarApiMode = true;
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Registrar API Settings"));
+    EXPECT_EQ(categories(*dialog.grid()),
+              (QStringList{QStringLiteral("Whois Settings"), QStringLiteral("API Profiles: GoDaddy"),
+                           QStringLiteral("API Profiles: Dynadot"),
+                           QStringLiteral("API Profiles: Resellerclub"),
+                           QStringLiteral("API Profiles: Namecheap"),
+                           QStringLiteral("API Profiles: InternetBS"),
+                           QStringLiteral("API Profiles: NameSilo")}));
+}
+
+class WhoisSetupTest : public ViewsTest
+{
+protected:
+    std::shared_ptr<ProfileStore> store =
+        std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("whois.ini")));
+    WhoisServerTable table{store};
+};
+
+TEST_F(WhoisSetupTest, EditorShowsBuiltInTableAndFirstServer)
+{
+    CWhoisSetupDlg dialog(nullptr, store);
+    dialog.OnInitDialog();
+    ASSERT_GT(dialog.tldList()->count(), 10);
+    EXPECT_EQ(dialog.tldList()->currentRow(), 0);
+    const QString tld = dialog.tldList()->item(0)->text();
+    CXTPPropertyGridEx& grid = *dialog.grid();
+    EXPECT_EQ(item(grid, QStringLiteral("TLD"))->value(), tld);
+    EXPECT_EQ(item(grid, QStringLiteral("Whois Server"))->value(),
+              table.GetWhoisServerForDomain(QStringLiteral("domain.") + tld));
+    EXPECT_EQ(item(grid, QStringLiteral("Port"))->value(), QStringLiteral("43"));
+    EXPECT_FALSE(item(grid, QStringLiteral("Whois Server"))->isReadOnly());
+}
+
+TEST_F(WhoisSetupTest, RdapAddressMakesWhoisServerReadOnly)
+{
+    CWhoisSetupDlg dialog(nullptr, store);
+    dialog.mode = CWhoisSetupDlg::TldMode;
+    dialog.selectedTld = QStringLiteral("com");
+    dialog.OnInitDialog();
+    CXTPPropertyGridEx& grid = *dialog.grid();
+    EXPECT_TRUE(dialog.tldList()->isHidden());
+    const QString whois = item(grid, QStringLiteral("Whois Server"))->value();
+
+    commit(grid, QStringLiteral("RDAP Server"), QStringLiteral("https://rdap.example.net/"));
+    EXPECT_TRUE(item(grid, QStringLiteral("Whois Server"))->isReadOnly());
+    EXPECT_NE(item(grid, QStringLiteral("Whois Server"))->value(), whois);
+
+    commit(grid, QStringLiteral("RDAP Server"), QString());
+    EXPECT_FALSE(item(grid, QStringLiteral("Whois Server"))->isReadOnly());
+    EXPECT_EQ(item(grid, QStringLiteral("Whois Server"))->value(), whois);
+}
+
+TEST_F(WhoisSetupTest, ServerNamesMustBeHostNames)
+{
+    CWhoisSetupDlg dialog(nullptr, store);
+    dialog.mode = CWhoisSetupDlg::TldMode;
+    dialog.selectedTld = QStringLiteral("com");
+    dialog.OnInitDialog();
+    CXTPPropertyGridEx& grid = *dialog.grid();
+    const QString before = item(grid, QStringLiteral("Whois Server"))->value();
+
+    commit(grid, QStringLiteral("Whois Server"), QStringLiteral("evil host;rm -rf"));
+    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("a.com")), before);
+    EXPECT_EQ(item(grid, QStringLiteral("Whois Server"))->value(), before);
+    ASSERT_EQ(ui.prompter.messages.size(), 1u);
+
+    commit(grid, QStringLiteral("Whois Server"), QStringLiteral("whois.example.net"));
+    EXPECT_EQ(table.GetWhoisServerForDomain(QStringLiteral("a.com")),
+              QStringLiteral("whois.example.net"));
+}
+
+TEST_F(WhoisSetupTest, ServerModeWritesTheCallersServer)
+{
+    CWhoisSetupDlg dialog(nullptr, store);
+    dialog.mode = CWhoisSetupDlg::ServerMode;
+    dialog.server = QStringLiteral("whois.registrar.example");
+    dialog.OnInitDialog();
+    CXTPPropertyGridEx& grid = *dialog.grid();
+    EXPECT_EQ(categories(grid).first(), QStringLiteral("The Whois Server"));
+    EXPECT_EQ(grid.FindItem(QStringLiteral("TLD")), nullptr);
+    EXPECT_TRUE(item(grid, QStringLiteral("RDAP Server"))->isReadOnly());
+    EXPECT_TRUE(item(grid, QStringLiteral("Whois Server"))->isReadOnly());
+
+    commit(grid, QStringLiteral("Port"), QStringLiteral("4343"));
+    commit(grid, QStringLiteral("Max Connections"), QStringLiteral("3"));
+    commit(grid, QStringLiteral("Expiry Date Token"), QStringLiteral("Expires:\nExpiry Date:"));
+    WhoisServerSettings settings(store);
+    EXPECT_EQ(settings.GetServerPort(dialog.server), 4343);
+    EXPECT_EQ(settings.GetServerMaxConnections(dialog.server), 3);
+    EXPECT_EQ(store->readString(dialog.server, QStringLiteral("Expiry Date Token")),
+              QStringLiteral("Expires:\nExpiry Date:"));
+    EXPECT_EQ(item(grid, QStringLiteral("Expiry Date Token"))->value(),
+              QStringLiteral("Expires:\nExpiry Date:"));
+}
+
+TEST_F(WhoisSetupTest, AddAndDeleteTlds)
+{
+    CWhoisSetupDlg dialog(nullptr, store);
+    dialog.OnInitDialog();
+    QListWidget& list = *dialog.tldList();
+    const int count = list.count();
+
+    dialog.newTldEdit()->setText(QStringLiteral(" COM "));
+    dialog.OnAddTld();
+    EXPECT_EQ(list.count(), count);
+    EXPECT_EQ(list.currentItem()->text(), QStringLiteral("com"));
+
+    dialog.newTldEdit()->setText(QStringLiteral("zzqx"));
+    dialog.OnAddTld();
+    ASSERT_EQ(list.count(), count + 1);
+    EXPECT_EQ(list.currentItem()->text(), QStringLiteral("zzqx"));
+    EXPECT_EQ(item(*dialog.grid(), QStringLiteral("Whois Server"))->value(),
+              QStringLiteral("unknown-zzqx"));
+
+    ui.prompter.answers = {MessageAnswer::No};
+    dialog.OnDeleteTld();
+    EXPECT_EQ(list.count(), count + 1);
+    ASSERT_EQ(ui.prompter.messages.size(), 1u);
+    EXPECT_EQ(ui.prompter.messages.back().text,
+              QStringLiteral("About to delete settings for \"zzqx\"\n\nAre you sure?"));
+
+    ui.prompter.answers = {MessageAnswer::Yes};
+    dialog.OnDeleteTld();
+    EXPECT_EQ(list.count(), count);
+    EXPECT_EQ(list.currentRow(), count - 1);
+
+    // Emptying the list brings back the built-in table.
+    QStringList tlds{QStringLiteral("com")};
+    QStringList servers{QStringLiteral("whois.verisign-grs.com")};
+    table.WriteWhoisServerTable(tlds, servers);
+    CWhoisSetupDlg single(nullptr, store);
+    single.OnInitDialog();
+    ASSERT_EQ(single.tldList()->count(), 1);
+    ui.prompter.answers = {MessageAnswer::Yes};
+    single.OnDeleteTld();
+    EXPECT_EQ(single.tldList()->count(), count);
+    EXPECT_EQ(single.tldList()->currentRow(), 0);
+}
+
+} // namespace
