@@ -165,6 +165,10 @@ private:
     // Print commands of the File menu (CMainFrameListCommands.cpp).
     void registerPrintCommands();
 
+    // Find and delete over the domain list (CMainFrameDomainListCommands.cpp).
+    void registerDomainListCommands();
+    void OnFind();
+
     // Main frame commands (CMainFrameCommands.cpp).
     void registerMainCommands();
     /// Runs the commands' enable rules again whenever the selection, the
