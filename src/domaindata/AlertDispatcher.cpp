@@ -2,12 +2,17 @@
 
 #include "domaindata/AlertChannels.h"
 #include "domaindata/CEventAlertArray.h"
+#include "domaindata/DomainChangeLog.h"
 #include "foundation/CEmailArray.h"
 #include "foundation/CHttpGet.h"
 #include "foundation/CHttpGetArray.h"
+#include "foundation/DateHelpers.h"
 #include "foundation/HiddenText.h"
 #include "foundation/HttpRequestTag.h"
+#include "foundation/HttpSettings.h"
+#include "platform/Clock.h"
 #include "platform/RegistryProfile.h"
+#include "platform/UiServices.h"
 #include "platform/Windows1252Codec.h"
 #include "platform/WorkerMessage.h"
 
@@ -110,8 +115,27 @@ void AlertDispatcher::sendEmail(const QString& body)
                       text("SMTP Login"), m_channels.smtpPassword(),
                       text("SMTP Security", QStringLiteral("SSL")),
                       leadingNumber(text("SMTP Port", QStringLiteral("25"))));
-    QString ignored;
-    m_emails.StartPending(ignored);
+    StartPendingEmails();
+}
+
+void AlertDispatcher::StartPendingEmails()
+{
+    QString failures;
+    m_emails.StartPending(failures);
+    for (const QString& reason : failures.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        ReportDeliveryFailure(m_channels, QStringLiteral("E-mail"), reason);
+}
+
+void AlertDispatcher::ReportDeliveryFailure(AlertChannels& channels, const QString& channel,
+                                            const QString& reason)
+{
+    const QString why = reason.trimmed().isEmpty() ? QStringLiteral("unknown error") : reason.trimmed();
+    channels.showNotification(QStringLiteral("Alert Delivery Failed"), channel + QStringLiteral(": ") + why,
+                              0);
+    DomainChangeLog::AppendToChangeLog(QStringLiteral("Alert Delivery Failed (") + channel +
+                                       QStringLiteral(") at ") +
+                                       FormatDateTime(UiServices::clock().now()) +
+                                       QStringLiteral(": ") + why + QStringLiteral("\r\n\r\n"));
 }
 
 void AlertDispatcher::postBody(const QString& body)
@@ -132,9 +156,7 @@ QString AlertDispatcher::FormBody(const QString& variable, const QString& text, 
 void AlertDispatcher::PostToWebScript(const QString& url, const QString& data,
                                       std::shared_ptr<WorkerMailbox> notify)
 {
-    const quint32 timeoutMs = quint32(qMax(0, GetProfileInt(QStringLiteral("Settings"),
-                                                            QStringLiteral("HTTP Timeout"), 180))) *
-                              1000u;
+    const quint32 timeoutMs = HttpSettings::timeoutMs();
     auto request = std::make_unique<CHttpGet>();
     request->SetRequestTag(QStringLiteral("ALERT::::WEBSCRIPT"));
     request->SetPostData(data);

@@ -16,13 +16,23 @@ class WorkerMailbox;
 ///
 /// Delivery is due when the oldest unsent alert is 10 minutes old or the
 /// call is forced; the unsent alerts are then taken (and count as sent)
-/// whether or not a channel is enabled.
+/// whether or not a channel is enabled. A send that fails later is told to
+/// the user with its reason.
 class AlertDispatcher final
 {
 public:
     AlertDispatcher(CEventAlertArray& alerts, CEmailArray& emails, AlertChannels& channels);
 
     void DispatchAlerts(bool force);
+    /// Starts the waiting e-mail jobs and tells the user of every job that
+    /// failed since the last call.
+    void StartPendingEmails();
+
+    /// Tells the user that an alert could not be delivered by `channel`
+    /// ("E-mail", "Web script"): a notice of the main window and a line in
+    /// the change log, both with the reason.
+    static void ReportDeliveryFailure(AlertChannels& channels, const QString& channel,
+                                      const QString& reason);
 
     /// The POST body "variable=text": both percent-encoded as a form
     /// (blanks as "%20"), the text's bytes in UTF-8 or in the ANSI code page.

@@ -152,6 +152,9 @@ public:
     /// the domain is absent or the row refused it.
     bool StoreWhoisResult(const QString& domain, const QString& reply, const QString& server,
                           int kind);
+    /// Records a failed whois lookup of the kind on the domain's row (its
+    /// values and lookup time stay) and redraws it. False as above.
+    bool StoreWhoisFailure(const QString& domain, const QString& reason, int kind);
     /// Fills the row's columns again from its stored text of the kind; false
     /// for a write-protected row.
     bool ReparseWhois(int row, const QString& domain, int kind);
@@ -177,6 +180,10 @@ public:
     bool GetCellDisplayText(int viewIndex, const QString& column, QString& text);
     /// Delivers the pending alerts when due (or forced).
     void DispatchAlerts(bool force);
+    /// Starts the waiting alert e-mails and tells the user of failed ones.
+    void StartPendingEmails();
+    /// Tells the user that an alert could not be delivered by `channel`.
+    void ReportAlertDeliveryFailure(const QString& channel, const QString& reason);
 
     // The domain pad.
     int AddToDomainPad(const QStringList& names);
@@ -192,6 +199,7 @@ private:
     bool serializeSideList(const QString& fileName, QStringList& list, bool saving,
                            QString* failure);
     void refreshFrame(int hint);
+    void whoisRowChanged(int row, const QString& domain);
     /// Marks the data file to be kept as ".bak" before it is overwritten,
     /// after telling the user why.
     void keepDamagedDataFile(const QString& path, const QString& reason);

@@ -5,6 +5,7 @@
 
 #include "domaindata/AlertChannels.h"
 #include "domaindata/AlertDispatcher.h"
+#include "domaindata/DocumentFrame.h"
 #include "domaindata/DomainResultStore.h"
 #include "domaindata/WhoisRowStore.h"
 
@@ -42,9 +43,28 @@ bool CKestravaDoc::StoreWhoisResult(const QString& domain, const QString& reply,
         return false;
     if (WhoisRowStore(m_domainData, *m_whoisReader).StoreWhoisText(row, reply, server, kind) < 0)
         return false;
-    rowChanged(row);
+    whoisRowChanged(row, domain);
     DispatchAlerts(false);
     return true;
+}
+
+bool CKestravaDoc::StoreWhoisFailure(const QString& domain, const QString& reason, int kind)
+{
+    const int row = m_domainData.FindDomainRow(domain);
+    if (row < 0 || !m_whoisReader)
+        return false;
+    if (WhoisRowStore(m_domainData, *m_whoisReader).StoreWhoisFailure(row, reason, kind) < 0)
+        return false;
+    whoisRowChanged(row, domain);
+    return true;
+}
+
+void CKestravaDoc::whoisRowChanged(int row, const QString& domain)
+{
+    rowChanged(row);
+    // The detail area of the selected domain tells how its last lookup went.
+    if (domain.compare(m_domainData.GetPivot(), Qt::CaseInsensitive) == 0)
+        refreshFrame(DocumentFrame::RefreshAll);
 }
 
 bool CKestravaDoc::ReparseWhois(int row, const QString& domain, int kind)
@@ -170,4 +190,18 @@ void CKestravaDoc::DispatchAlerts(bool force)
     NoAlertChannels none;
     AlertDispatcher(m_domainData.alerts(), m_emails, m_alertChannels ? *m_alertChannels : none)
         .DispatchAlerts(force);
+}
+
+void CKestravaDoc::StartPendingEmails()
+{
+    NoAlertChannels none;
+    AlertDispatcher(m_domainData.alerts(), m_emails, m_alertChannels ? *m_alertChannels : none)
+        .StartPendingEmails();
+}
+
+void CKestravaDoc::ReportAlertDeliveryFailure(const QString& channel, const QString& reason)
+{
+    NoAlertChannels none;
+    AlertDispatcher::ReportDeliveryFailure(m_alertChannels ? *m_alertChannels : none, channel,
+                                           reason);
 }

@@ -89,6 +89,8 @@ int DomainRowDisplay::GetRowState(const CBINDomainManagerData& table, int viewIn
     const bool wp = lowByteSet(table.GetValue(row, Col::WriteProtect));
     const auto state = [wp](int code) { return wp ? code + 1 : code; };
 
+    if (!table.GetString(row, Col::LookupFailure).isEmpty())
+        return LookupFailed;
     if (EqualsNoCase(table.GetString(row, Col::Availability), u"Available"))
         return state(Available);
     if (expiryNear(table.GetValue(row, Col::RegistryExpiry), now, s.highlightDays))

@@ -29,6 +29,8 @@ public:
         WriteProtected = 8,
         RegistrarExpiry = 9,
         StatusAlert = 11,
+        /// The last whois lookup failed (with or without write protection).
+        LookupFailed = 13,
     };
 
     /// `registrarAlias` gives the display name of a registrar (the name

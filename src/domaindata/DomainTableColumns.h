@@ -12,6 +12,8 @@ inline const QString Domain = QStringLiteral("Domain");
 inline const QString RegistryWhois = QStringLiteral("Registry Whois");
 inline const QString RegistrarWhois = QStringLiteral("Registrar Whois");
 inline const QString Lookedup = QStringLiteral("Lookedup");
+/// Why the last whois lookup of the row failed; empty after a good reply.
+inline const QString LookupFailure = QStringLiteral("Lookup Failure");
 inline const QString Edited = QStringLiteral("Edited");
 inline const QString WriteProtect = QStringLiteral("Write Protect");
 inline const QString DisableAlerts = QStringLiteral("Disable Alerts");

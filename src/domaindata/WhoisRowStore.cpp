@@ -17,6 +17,7 @@ namespace Col = DomainTableColumns;
 namespace {
 
 const QString kMarkerStart = QStringLiteral("[default_whois_server_for_api_profile:");
+constexpr qsizetype kFailureLineCap = 200;
 
 /// The registrar's statuses followed by each stored status it lacks.
 QString mergeStatus(const QString& fresh, const QString& stored)
@@ -44,22 +45,73 @@ QString WhoisRowStore::ApiProfileMarker(const QString& server)
            QStringLiteral("]\n");
 }
 
+bool WhoisRowStore::canStore(int row, int kind) const
+{
+    return row >= 0 && row < m_table.GetRowCount() &&
+           !IsFlagTextSet(m_table.GetValue(row, Col::WriteProtect)) &&
+           (kind == Registry || kind == Registrar);
+}
+
+int WhoisRowStore::StoreWhoisFailure(int row, const QString& reason, int kind)
+{
+    if (!canStore(row, kind))
+        return -1;
+    const QString why = reason.trimmed().isEmpty() ? QStringLiteral("Lookup Failed") : reason.trimmed();
+    m_table.SetString(row, Col::LookupFailure,
+                      kind == Registry ? why : QStringLiteral("Registrar whois: ") + why);
+    return 0;
+}
+
+bool WhoisRowStore::holdsWhoisData(int row, int kind, const QString& reply)
+{
+    if (m_reader.isFailedLookupText(reply))
+        return false;
+    const bool registry = kind == Registry;
+    const QString server = parseServer(row, kind, reply);
+    const WhoisRowValues v =
+        m_reader.readRowValues(m_reader.cleanText(reply, server), server, registry, true);
+    // "Available" (and a domain that resolves) is an answer without fields;
+    // any other verdict alone can come from any text at all.
+    if (v.availability && (EqualsNoCase(*v.availability, u"Available") ||
+                           EqualsNoCase(*v.availability, u"NA [Resolves]")))
+        return true;
+    if (v.expiry || v.created || v.updated || v.deleted || !v.nameServers.isEmpty())
+        return true;
+    for (const QString* text : {&v.registrar, &v.status, &v.owner, &v.organization, &v.country,
+                                &v.adminEmail, &v.techEmail, &v.billingEmail, &v.registrantEmail,
+                                &v.id, &v.adminPhone, &v.address})
+        if (!text->isEmpty())
+            return true;
+    return false;
+}
+
+QString WhoisRowStore::failureOfReply(const QString& reply)
+{
+    const QString text = reply.trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("The server sent an empty reply");
+    if (m_reader.isFailedLookupText(text)) {
+        // A failure text, or a refusal such as a query limit: its first line.
+        const QString line = text.section(u'\n', 0, 0).trimmed();
+        return line.left(kFailureLineCap);
+    }
+    return QStringLiteral("The reply holds no whois data");
+}
+
 int WhoisRowStore::StoreWhoisText(int row, const QString& reply, const QString& server, int kind)
 {
     Q_UNUSED(server);
-    if (row < 0 || row >= m_table.GetRowCount())
+    if (!canStore(row, kind))
         return -1;
-    if (IsFlagTextSet(m_table.GetValue(row, Col::WriteProtect)))
-        return -1;
-    if (kind != Registry && kind != Registrar)
-        return -1;
+    // A reply that says nothing about the domain is a failed lookup: the
+    // last good reply and the values read from it stay, and the domain is
+    // due for another lookup.
+    if (!holdsWhoisData(row, kind, reply))
+        return StoreWhoisFailure(row, failureOfReply(reply), kind);
     const QString previous = GetRowRawWhois(row, kind, true);
     m_table.SetString(row, kind == Registry ? Col::RegistryWhois : Col::RegistrarWhois, reply);
     m_table.SetDate(row, Col::Lookedup, UiServices::clock().now());
-    // A failed lookup says nothing about the domain: it is shown in the raw
-    // text and the lookup time, and the stored values stay.
-    if (m_reader.isFailedLookupText(reply))
-        return 0;
+    m_table.SetString(row, Col::LookupFailure, QString());
     if (kind == Registry)
         m_table.SetByte(row, Col::Edited, 0);
     const QString domain = m_table.GetString(row, Col::Domain);

@@ -13,7 +13,8 @@ class WhoisTextReader;
 /// registry's stay where it has none: a registry reply writes every text
 /// column (empty when nothing was found), a registrar reply only the values
 /// it found; dates are written only when found. A failed lookup is recorded
-/// (raw text and lookup time) without touching the values already stored.
+/// in "Lookup Failure" without touching the last good reply, the values
+/// read from it or the lookup time.
 class WhoisRowStore final
 {
 public:
@@ -32,8 +33,15 @@ public:
     /// Stores the reply of kind 1 or 2 into the row, stamps "Lookedup",
     /// parses it and compares it with the previous reply of the same kind.
     /// 0 when stored; -1 for a row outside the table, a write-protected row
-    /// or another kind (the row is then left as it was).
+    /// or another kind (the row is then left as it was). A reply in which
+    /// none of the row's values is found and that does not say the domain
+    /// is free (a failure text, a refusal, an error page) is recorded as a
+    /// failed lookup instead.
     int StoreWhoisText(int row, const QString& reply, const QString& server, int kind);
+    /// Records a failed lookup of the kind: "Lookup Failure" says why; the
+    /// raw texts, the values and "Lookedup" stay, so the domain is due for
+    /// another lookup. 0 when recorded, -1 as for `StoreWhoisText`.
+    int StoreWhoisFailure(int row, const QString& reason, int kind);
     /// Fills the row's registration columns from its stored text of the kind.
     void ParseWhoisIntoRow(int row, const QString& domain, int kind);
     /// The row's raw text of a `RawWhoisKind`, with `clean` cut by the
@@ -52,6 +60,12 @@ public:
     static QString ApiProfileMarker(const QString& server);
 
 private:
+    bool canStore(int row, int kind) const;
+    /// The reply gives at least one of the row's values, or says that the
+    /// domain is free.
+    bool holdsWhoisData(int row, int kind, const QString& reply);
+    QString failureOfReply(const QString& reply);
+
     CBINDomainManagerData& m_table;
     WhoisTextReader& m_reader;
 };

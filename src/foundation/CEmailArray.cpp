@@ -58,10 +58,16 @@ int CEmailArray::StartPending(QString& output)
             job->markStarted(false);
         }
     }
-    for (const std::shared_ptr<CEmail>& job : m_jobs) {
-        if (job->isFailed() && !job->status().isEmpty()) {
-            output += job->status() + QLatin1String("\r\n");
+    // Each failure is told once; the failed job then goes like a sent one.
+    for (auto it = m_jobs.begin(); it != m_jobs.end();) {
+        if (!(*it)->isFailed()) {
+            ++it;
+            continue;
         }
+        const QString status = (*it)->status();
+        output += (status.isEmpty() ? QStringLiteral("The mail could not be sent") : status) +
+                  QLatin1String("\r\n");
+        it = m_jobs.erase(it);
     }
     return count();
 }

@@ -28,8 +28,9 @@ public:
                   const QString& footerMessage, const QString& login, const QString& password,
                   const QString& security, int port);
     /// Drops sent jobs, starts a worker for every waiting job, appends the
-    /// status text of every failed job (each followed by CR LF) to `output`
-    /// and returns the number of jobs left.
+    /// status text of every failed job (each followed by CR LF) to `output`,
+    /// drops those jobs too (each failure is told once) and returns the
+    /// number of jobs left.
     int StartPending(QString& output);
 
     int count() const { return static_cast<int>(m_jobs.size()); }

@@ -1,6 +1,7 @@
 #include "foundation/DateHelpers.h"
 
 #include "foundation/TextHelpers.h"
+#include "foundation/VariantDateText.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 
@@ -38,6 +39,13 @@ QString timeFormatWithoutZone(const QLocale& locale)
     return out.simplified();
 }
 
+/// A date worth printing: a calendar date after 1970 (a zero or default
+/// date never prints as a date).
+bool isPrintable(const OleDateTime& date)
+{
+    return date.isValid() && date.date().isValid() && date.date().year() >= kFirstUsableYear;
+}
+
 } // namespace
 
 OleDateTime MinutesAgo(unsigned minutes)
@@ -55,17 +63,18 @@ bool IsUsableDate(const OleDateTime& date)
 
 QString FormatDate(const OleDateTime& date)
 {
-    if (!IsUsableDate(date))
+    if (!isPrintable(date))
         return QStringLiteral("-");
-    return QLocale().toString(date.date(), QLocale::ShortFormat);
+    const QLocale locale;
+    return locale.toString(date.date(), ShortDateFormatWithFullYear(locale));
 }
 
 QString FormatDateTime(const OleDateTime& date)
 {
-    if (!IsUsableDate(date))
+    if (!isPrintable(date))
         return QStringLiteral("-");
     const QLocale locale;
-    return locale.toString(date.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+    return locale.toString(date.date(), ShortDateFormatWithFullYear(locale)) + QLatin1Char(' ') +
            locale.toString(date.time(), timeFormatWithoutZone(locale));
 }
 

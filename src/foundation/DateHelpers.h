@@ -14,10 +14,11 @@ OleDateTime MinutesAgo(unsigned minutes);
 /// True for a valid date whose year lies in 1971..2299.
 bool IsUsableDate(const OleDateTime& date);
 
-/// The date in the locale's short date form; "-" unless usable.
+/// The date in the locale's short date form with a four-digit year; "-" for
+/// an invalid date or one of 1970 or before.
 QString FormatDate(const OleDateTime& date);
-/// The locale's short date, one space and the locale's time (with seconds,
-/// without a zone: the date is wall-clock time); "-" unless usable.
+/// The same date, one space and the locale's time (with seconds, without a
+/// zone: the date is wall-clock time); "-" as for `FormatDate`.
 QString FormatDateTime(const OleDateTime& date);
 /// The date formatted by a strftime-style pattern ("%Y-%m-%d" when empty);
 /// "-" unless usable.

@@ -4,6 +4,12 @@
 #include "foundation/CHttpGetArray.h"
 #include "platform/WorkerMailbox.h"
 
+namespace {
+
+constexpr std::chrono::seconds kPartialStopWait{5};
+
+} // namespace
+
 std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quint32 timeoutMs,
                                          std::shared_ptr<WorkerMailbox> notify,
                                          CHttpGetArray& registry, const std::atomic<bool>* cancel)
@@ -35,4 +41,29 @@ std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quin
 {
     return RunHttpGetSync(std::move(request), timeoutMs, std::move(notify), theHttpGetArray,
                           cancel);
+}
+
+std::unique_ptr<CHttpGet> RunHttpGetSyncKeepingPartial(std::unique_ptr<CHttpGet> request,
+                                                       quint32 timeoutMs)
+{
+    if (!request)
+        return nullptr;
+    request->StartRequest(QString(), timeoutMs);
+    const auto timeout = std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (request->waitFinished(kHttpSyncPoll))
+            return request;
+        const CHttpGet::Clock::time_point started = request->startTime();
+        if (timeoutMs != 0 && started != CHttpGet::Clock::time_point{} &&
+            CHttpGet::Clock::now() - started > timeout)
+            break;
+    }
+    // A cancelled transfer ends at its next progress check and keeps what
+    // it read.
+    request->markCancelled();
+    if (request->waitFinished(kPartialStopWait))
+        return request;
+    if (request->Abandon(theHttpGetArray))
+        request.release(); // the registry owns it now
+    return nullptr;
 }

@@ -28,6 +28,12 @@ std::unique_ptr<CHttpGet> RunHttpGetSync(std::unique_ptr<CHttpGet> request, quin
                                          std::shared_ptr<WorkerMailbox> notify = {},
                                          const std::atomic<bool>* cancel = nullptr);
 
+/// Like `RunHttpGetSync`, but a request still running at the time-out is
+/// stopped where it is and handed back with the text it has read. Null only
+/// when it does not stop within a few seconds more (it is then abandoned).
+std::unique_ptr<CHttpGet> RunHttpGetSyncKeepingPartial(std::unique_ptr<CHttpGet> request,
+                                                       quint32 timeoutMs);
+
 /// How long the waiting owner sleeps between two looks at the request when
 /// it does not finish sooner.
 inline constexpr std::chrono::milliseconds kHttpSyncPoll{500};

@@ -6,16 +6,6 @@
 
 namespace {
 
-// The locale's short date with a four-digit year: a two-digit year would
-// make 1926 and 2026 read alike.
-QString dateFormat(const QLocale& locale)
-{
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return format;
-}
-
 // The locale's time with seconds, without the time-zone name that Qt's long
 // form adds: the value is a wall-clock time of no zone.
 QString timeFormat(const QLocale& locale)
@@ -27,6 +17,14 @@ QString timeFormat(const QLocale& locale)
 
 } // namespace
 
+QString ShortDateFormatWithFullYear(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
 QString VariantDateText(const OleDateTime& date)
 {
     if (!date.isValid())
@@ -37,7 +35,7 @@ QString VariantDateText(const OleDateTime& date)
     if (day == QDate(1899, 12, 30))
         return locale.toString(time, timeFormat(locale));
     if (time == QTime(0, 0))
-        return locale.toString(day, dateFormat(locale));
-    return locale.toString(day, dateFormat(locale)) + QLatin1Char(' ') +
+        return locale.toString(day, ShortDateFormatWithFullYear(locale));
+    return locale.toString(day, ShortDateFormatWithFullYear(locale)) + QLatin1Char(' ') +
            locale.toString(time, timeFormat(locale));
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class OleDateTime;
+class QLocale;
 
 /// A date as the platform's variant conversion writes it, in the locale of
 /// QLocale(): the short date alone when the time is midnight, the time alone
@@ -10,3 +11,7 @@ class OleDateTime;
 /// space and the time. Years are always written with four digits. An
 /// invalid date gives "".
 QString VariantDateText(const OleDateTime& date);
+
+/// The locale's short date format with a four-digit year: a two-digit year
+/// would make 1926 and 2026 read alike.
+QString ShortDateFormatWithFullYear(const QLocale& locale);

@@ -10,7 +10,8 @@ enum class WhoisLookupResult : long long
     /// The query returned a reply; in DNS mode the domain resolves to an
     /// address that is not a known wildcard address.
     ReplyObtained = 10,
-    /// The query failed; the reply is empty.
+    /// The query failed; the reply is empty or only part of one, and
+    /// `failure` says why.
     QueryFailed = 11,
     /// DNS mode only: the domain does not resolve, or only to a wildcard
     /// address; the reply is "No DNS".
@@ -37,6 +38,8 @@ struct CWhoisLookup
     bool ipLookup = false;
     /// The result belongs to the domain finder.
     bool finder = false;
+    /// Why the query failed, in words for the user; empty when it did not.
+    QString failure;
     /// DNS mode: the address the domain resolved to.
     QString resolvedAddress;
     WhoisLookupResult result = WhoisLookupResult::QueryFailed;

@@ -8,6 +8,12 @@ bool KestravaDocResultTarget::StoreWhoisResult(const QString& domain, const QStr
     return m_doc.StoreWhoisResult(domain, reply, server, kind);
 }
 
+bool KestravaDocResultTarget::StoreWhoisFailure(const QString& domain, const QString& reason,
+                                                int kind)
+{
+    return m_doc.StoreWhoisFailure(domain, reason, kind);
+}
+
 bool KestravaDocResultTarget::StoreFinderResult(const QString& domain, const QString& reply,
                                                 const QString& server)
 {
@@ -85,4 +91,10 @@ bool KestravaDocResultTarget::StoreNameServers(const QString& domain,
                                                const QStringList& nameServers)
 {
     return m_doc.StoreNameServers(domain, nameServers);
+}
+
+void KestravaDocResultTarget::ReportAlertDeliveryFailure(const QString& channel,
+                                                         const QString& reason)
+{
+    m_doc.ReportAlertDeliveryFailure(channel, reason);
 }

@@ -12,6 +12,7 @@ public:
 
     bool StoreWhoisResult(const QString& domain, const QString& reply, const QString& server,
                           int kind) override;
+    bool StoreWhoisFailure(const QString& domain, const QString& reason, int kind) override;
     bool StoreFinderResult(const QString& domain, const QString& reply,
                            const QString& server) override;
     QString GetDomainCell(const QString& domain, const QString& column) const override;
@@ -31,7 +32,9 @@ public:
     bool StoreTtl(const QString& domain, int ttl) override;
     bool StoreZoneData(const QString& domain, const QString& zoneText) override;
     bool StoreNameServers(const QString& domain, const QStringList& nameServers) override;
+    void ReportAlertDeliveryFailure(const QString& channel, const QString& reason) override;
 
 private:
     CKestravaDoc& m_doc;
 };
+

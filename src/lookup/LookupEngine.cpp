@@ -12,6 +12,7 @@
 #include "lookup/PingTest.h"
 #include "lookup/RegistrarLookups.h"
 #include "lookup/TtlCheck.h"
+#include "lookup/WhoisReferral.h"
 #include "lookup/ZoneDump.h"
 #include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
@@ -26,6 +27,7 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kAuto = QStringLiteral("auto");
+constexpr std::chrono::milliseconds kStopWait{1000};
 
 bool isKind(const QString& kind, const char16_t* name)
 {
@@ -50,6 +52,12 @@ LookupEngine::LookupEngine(LookupShell& shell, RegistrarLookups& registrars, Set
         m_setup.httpRequests = &theHttpGetArray;
     if (!m_setup.networkJobs)
         m_setup.networkJobs = &NetworkJobLists::instance();
+    if (!m_setup.ipWhois.referral) {
+        m_setup.ipWhois.referral = [](const QString& reply, const QString& server, int& port,
+                                      QString& query) {
+            return WhoisReferral::current().GetIpWhoisReferral(reply, server, port, query);
+        };
+    }
     connect(&m_timer, &QTimer::timeout, this, &LookupEngine::timerFired);
     LoadAutoscanSettings();
 }
@@ -146,12 +154,30 @@ bool LookupEngine::IsLookupQueued(const QString& kind) const
     return m_queue.containsKind(kind);
 }
 
+bool LookupEngine::hasRunningLookups() const
+{
+    return m_running.count() > 0 || m_setup.networkJobs->IsAnyNetworkJobRunning();
+}
+
 void LookupEngine::OnStopAllLookups()
 {
-    if (UiServices::prompter().showMessage(QStringLiteral("Stop All Queued Lookups?"), QString(),
-                                           MessageButtons::YesNoCancel,
-                                           MessageIcon::Question) == MessageAnswer::Yes)
-        m_queue.clear();
+    const bool running = hasRunningLookups();
+    const QString question = running ? QStringLiteral("Stop All Lookups, Queued and Running?")
+                                     : QStringLiteral("Stop All Queued Lookups?");
+    if (UiServices::prompter().showMessage(question, QString(), MessageButtons::YesNoCancel,
+                                           MessageIcon::Question) != MessageAnswer::Yes)
+        return;
+    m_queue.clear();
+    if (running)
+        stopRunningLookups();
+}
+
+void LookupEngine::stopRunningLookups()
+{
+    // A lookup waiting for a silent server stops at its next look at the
+    // cancel flag; its result is never delivered.
+    m_running.shutDown(kStopWait);
+    m_setup.networkJobs->shutDown(kStopWait);
 }
 
 void LookupEngine::OnStopSomeLookups()
@@ -277,10 +303,10 @@ void LookupEngine::AfterQueueDispatch()
     LookupDocument* document = m_shell.activeDocument();
     if (!document)
         return;
-    if (!m_queue.isEmpty()) {
-        document->StartPendingEmails();
+    // Also when the queue is empty: a failed alert mail is told at once.
+    document->StartPendingEmails();
+    if (!m_queue.isEmpty())
         return;
-    }
     document->DispatchAlerts(settingsInt(QStringLiteral("Process Alerts Faster"), 1) != 0);
     if (m_autoscanFlags == 0)
         return;
@@ -360,7 +386,8 @@ bool LookupEngine::DispatchWebRequest(const QString& kind, const QString& domain
 
 bool LookupEngine::HasTrademarkSession() const
 {
-    return !TrademarkSession.isEmpty() && TrademarkSession != QStringLiteral("ERR");
+    return !TrademarkSession.isEmpty() &&
+           TrademarkSession.compare(QStringLiteral("ERR"), Qt::CaseInsensitive) != 0;
 }
 
 void LookupEngine::RequestTrademarkSession(const QString& /*domain*/) {}

@@ -38,7 +38,7 @@ class LookupEngine final : public QObject
 public:
     /// Where the engine's work goes; members left null take the process's
     /// own (the system clock, the HTTP request registry, the network job
-    /// lists).
+    /// lists, the IP registries' referral reader).
     struct Setup
     {
         std::shared_ptr<WorkerMailbox> mailbox;
@@ -74,8 +74,13 @@ public:
     bool QueueZoneNsCheck(const QString& domain);
     void RemoveQueuedLookups(const QString& kind);
     bool IsLookupQueued(const QString& kind) const;
-    /// "Stop All Lookups": empties the queue when the user says yes.
+    /// "Stop All Lookups": empties the queue and cancels the running whois
+    /// lookups and network checks when the user says yes.
     void OnStopAllLookups();
+    /// Whois lookups or network checks are running.
+    bool hasRunningLookups() const;
+    /// Cancels and frees every running whois lookup and network check.
+    void stopRunningLookups();
     /// "Stop Some Lookups...": removes the kinds chosen in the dialog.
     void OnStopSomeLookups();
     const LookupQueue& queue() const { return m_queue; }

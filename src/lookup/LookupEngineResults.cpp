@@ -1,6 +1,7 @@
 #include "lookup/LookupEngineResults.h"
 
 #include "lookup/CWhoisLookup.h"
+#include "lookup/IpWhois.h"
 #include "lookup/LookupEngine.h"
 #include "lookup/LookupResultHandler.h"
 
@@ -36,12 +37,20 @@ void LookupEngineResults::SetTrademarkSession(const QString& session)
 bool LookupEngineResults::HandleWhoisResult(LookupEngine& engine, LookupResultHandler& handler,
                                             long long code, const WorkerResult* payload)
 {
+    if (const auto* ip = dynamic_cast<const IpWhoisResult*>(payload)) {
+        // An IP whois result is handled like any whois result.
+        const IpWhoisLookup& v = ip->values;
+        handler.OnWhoisResult(
+            static_cast<int>(code), v.domain, v.server, v.reply, false,
+            [&] { engine.runningLookups().FinishWhoisLookup(ip->job, v.server); });
+        return true;
+    }
     const auto* result = dynamic_cast<const CWhoisLookupResult*>(payload);
     if (!result)
         return false;
     const CWhoisLookup& v = result->values;
-    handler.OnWhoisResult(static_cast<int>(code), v.domain, v.server, v.reply, v.finder, [&] {
-        engine.runningLookups().FinishWhoisLookup(result->job, v.server);
-    });
+    handler.OnWhoisResult(
+        static_cast<int>(code), v.domain, v.server, v.reply, v.finder,
+        [&] { engine.runningLookups().FinishWhoisLookup(result->job, v.server); }, v.failure);
     return true;
 }

@@ -22,9 +22,9 @@ public:
     bool QueueApiWhois(const QString& domain, const QString& registrar) override;
     void SetTrademarkSession(const QString& session) override;
 
-    /// The whois result message: hands the finished lookup to the handler,
-    /// which ends it in the engine's running list once its reply is stored.
-    /// False when the payload is not a whois lookup of this engine's kind.
+    /// The whois result message: hands the finished lookup (a whois or an IP
+    /// whois lookup) to the handler, which ends it in the engine's running
+    /// list once its reply is stored. False for any other payload.
     static bool HandleWhoisResult(LookupEngine& engine, LookupResultHandler& handler,
                                   long long code, const WorkerResult* payload);
 

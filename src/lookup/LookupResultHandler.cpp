@@ -48,11 +48,15 @@ LookupResultHandler::LookupResultHandler(LookupResultFrame& frame, WhoisTextRead
 
 void LookupResultHandler::OnWhoisResult(int code, const QString& domain, const QString& server,
                                         const QString& reply, bool finder,
-                                        const std::function<void()>& finish)
+                                        const std::function<void()>& finish,
+                                        const QString& failure)
 {
-    QString text = code == QueryFailed ? QString::fromUtf16(kLookupFailedText) : reply;
+    const bool failed = code == QueryFailed;
+    QString text = failed ? QString::fromUtf16(kLookupFailedText) : reply;
     if (EqualsNoCase(server, u"unknown") && EqualsNoCase(text, kLookupFailedText))
         text = QString::fromUtf16(kUnknownWhoisServerText);
+    else if (failed && !failure.isEmpty())
+        text = failure;
     LookupResultDocument* doc = m_frame.resultDocument();
     bool secondary = GetProfileInt(kSettings, QStringLiteral("Do Secondary Whois Lookup"), 1) != 0;
 
@@ -74,8 +78,11 @@ void LookupResultHandler::OnWhoisResult(int code, const QString& domain, const Q
             referral = m_servers.registrarServer(text, registry);
         }
         if (finder) {
-            doc->StoreFinderResult(domain, text, server);
+            doc->StoreFinderResult(domain, failed ? QString::fromUtf16(kLookupFailedText) : text,
+                                   server);
             secondary = false;
+        } else if (failed) {
+            doc->StoreWhoisFailure(domain, text, kind);
         } else {
             doc->StoreWhoisResult(domain, text, server, kind);
         }
@@ -131,6 +138,9 @@ bool LookupResultHandler::OnHttpGetDone(const QString& key1, const QString& key2
             }
             doc->StoreAlexaData(key1, rank, links);
         }
+    } else if (EqualsNoCase(key1, u"ALERT") && EqualsNoCase(key2, u"WEBSCRIPT")) {
+        if (!ok)
+            doc->ReportAlertDeliveryFailure(QStringLiteral("Web script"), body);
     } else if (EqualsNoCase(key2, u"tesslogin") || EqualsNoCase(key2, u"tessfreeform")) {
         if (!ok)
             m_frame.SetTrademarkSession(QStringLiteral("ERR"));

@@ -29,9 +29,11 @@ public:
 
     /// One whois result. `finish` ends the lookup (stamps the server's last
     /// access and frees it); it runs after the reply was stored and before
-    /// the follow-ups are queued.
+    /// the follow-ups are queued. A failed lookup is recorded on its row with
+    /// `failure`, the reason the worker gave.
     void OnWhoisResult(int code, const QString& domain, const QString& server, const QString& reply,
-                       bool finder, const std::function<void()>& finish);
+                       bool finder, const std::function<void()>& finish,
+                       const QString& failure = QString());
     /// A finished HTTP request, its tag split at "::::". Always true.
     bool OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
                        const QString& headers, bool ok);

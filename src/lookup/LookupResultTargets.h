@@ -15,6 +15,8 @@ public:
     /// `kind` 1 a registry reply, 2 a registrar reply. True when stored.
     virtual bool StoreWhoisResult(const QString& domain, const QString& reply,
                                   const QString& server, int kind) = 0;
+    /// A failed whois lookup of the kind and why. True when recorded.
+    virtual bool StoreWhoisFailure(const QString& domain, const QString& reason, int kind) = 0;
     virtual bool StoreFinderResult(const QString& domain, const QString& reply,
                                    const QString& server) = 0;
     virtual QString GetDomainCell(const QString& domain, const QString& column) const = 0;
@@ -37,6 +39,8 @@ public:
     virtual bool StoreTtl(const QString& domain, int ttl) = 0;
     virtual bool StoreZoneData(const QString& domain, const QString& zoneText) = 0;
     virtual bool StoreNameServers(const QString& domain, const QStringList& nameServers) = 0;
+    /// An alert could not be delivered by `channel`; the user is told why.
+    virtual void ReportAlertDeliveryFailure(const QString& channel, const QString& reason) = 0;
 };
 
 /// What the result handlers need of the main window: the open document,

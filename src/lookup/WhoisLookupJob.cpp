@@ -41,8 +41,7 @@ bool cancelled(const std::atomic<bool>* cancel)
     return cancel && cancel->load();
 }
 
-/// The text of a TLD's root-zone page; empty when it could not be had in
-/// time.
+/// The text of a TLD's root-zone page, as far as it came in time.
 QString fetchRootZonePage(const QString& asciiTld, const WhoisLookupEnvironment& environment)
 {
     auto request = std::make_unique<CHttpGet>();
@@ -54,7 +53,8 @@ QString fetchRootZonePage(const QString& asciiTld, const WhoisLookupEnvironment&
     request->setMessageId(kRootZoneMessage);
     const quint32 timeout =
         environment.rootZoneTimeoutMs ? environment.rootZoneTimeoutMs : HttpSettings::timeoutMs();
-    const std::unique_ptr<CHttpGet> done = RunHttpGetSync(std::move(request), timeout);
+    // A page cut by the time-out may still name the server.
+    const std::unique_ptr<CHttpGet> done = RunHttpGetSyncKeepingPartial(std::move(request), timeout);
     return done ? done->replyText() : QString();
 }
 
@@ -179,8 +179,10 @@ void WhoisThreadProc(CWhoisLookup& lookup, const WhoisLookupEnvironment& environ
     status.cancel = cancel;
     QString reply;
     if (!QueryWhoisServer(lookup.domain, lookup.server, lookup.commandLine, reply, lookup.port,
-                          environment.receiveTimeoutMs, &status))
+                          environment.receiveTimeoutMs, &status)) {
+        lookup.failure = status.failure;
         return;
+    }
     if (!guessedTld.isEmpty())
         WhoisServerTable::current()->SetWhoisServerForTld(guessedTld, lookup.server);
     lookup.reply = reply;

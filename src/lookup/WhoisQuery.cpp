@@ -17,6 +17,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -49,8 +50,9 @@ bool isSafeServerText(const QString& server)
 
 QString rdapAddress(const QString& server, const QString& domain)
 {
+    // A registry's "related" link keeps the registrar's letter case.
     const QString path = QStringLiteral("/domain/") + domain;
-    if (server.contains(path))
+    if (server.contains(path, Qt::CaseInsensitive))
         return server;
     return TrimCharacters(server, u"/") + path;
 }
@@ -58,6 +60,18 @@ QString rdapAddress(const QString& server, const QString& domain)
 QString rdapReply(const QString& address, const QString& text)
 {
     return QStringLiteral("RDAP: ") + address + QStringLiteral("\n\nRDAP: ") + text + u'\n';
+}
+
+/// The error line of a failed RDAP reply ("RDAP: <address>", an empty line,
+/// "RDAP: <error>"), or a plain phrase when the reply was no RDAP reply.
+QString rdapFailure(const QString& server, const QString& reply)
+{
+    const QString prefix = QStringLiteral("\n\nRDAP: ");
+    const qsizetype at = reply.indexOf(prefix);
+    const QString error = at < 0 ? QString() : reply.mid(at + prefix.size()).trimmed();
+    return error.isEmpty()
+               ? QStringLiteral("The RDAP server %1 gave no usable reply").arg(server)
+               : QStringLiteral("The RDAP server %1 answered: %2").arg(server, error);
 }
 
 struct GetOptions
@@ -182,15 +196,67 @@ bool queryHttpsPort(const QString& host, const QString& commandLine, const QStri
     return true;
 }
 
+void fail(WhoisQueryStatus* status, const QString& why)
+{
+    if (status)
+        status->failure = why;
+}
+
+QString systemErrorText(int error)
+{
+    return error == 0 ? QStringLiteral("unknown error")
+                      : QString::fromLocal8Bit(std::strerror(error));
+}
+
+/// Whether the way the reply ended makes it a whole reply. A reply cut by
+/// the size cap or by a time-out is only part of one: the values it lacks
+/// were not taken away from the domain.
+bool receiveSucceeded(WhoisSocket::ReceiveEnd end, const QString& host, bool empty, int timeoutMs,
+                      int error, WhoisQueryStatus* status)
+{
+    const int seconds = (timeoutMs + 999) / 1000;
+    switch (end) {
+    case WhoisSocket::ReceiveEnd::Closed:
+        if (empty)
+            fail(status, QStringLiteral("%1 closed the connection without a reply").arg(host));
+        return !empty;
+    case WhoisSocket::ReceiveEnd::Truncated:
+        if (status)
+            status->truncated = true;
+        fail(status, QStringLiteral("The reply of %1 was longer than %2 bytes and was cut short")
+                         .arg(host)
+                         .arg(WhoisSocket::kReplyCap));
+        return false;
+    case WhoisSocket::ReceiveEnd::TimedOut:
+        fail(status, empty ? QStringLiteral("No reply from %1 within %2 seconds").arg(host).arg(seconds)
+                           : QStringLiteral("The reply of %1 stopped before it was complete "
+                                            "(time-out after %2 seconds)")
+                                 .arg(host)
+                                 .arg(seconds));
+        return false;
+    case WhoisSocket::ReceiveEnd::Error:
+        fail(status, QStringLiteral("The connection to %1 failed: %2").arg(host, systemErrorText(error)));
+        return false;
+    case WhoisSocket::ReceiveEnd::Cancelled:
+        fail(status, QStringLiteral("The lookup was stopped"));
+        return false;
+    }
+    return false;
+}
+
 bool queryTcp(const QString& serverText, const QString& commandLine, const QString& domain,
               int port, int receiveTimeoutMs, QString& reply, WhoisQueryStatus* status)
 {
     const QString server = NextRotatedServer(serverText);
     QString host = server;
     GetUrlHost(host);
-    if (port == 443)
-        return queryHttpsPort(host, commandLine, domain, receiveTimeoutMs, reply,
-                              status ? status->cancel : nullptr);
+    if (port == 443) {
+        if (queryHttpsPort(host, commandLine, domain, receiveTimeoutMs, reply,
+                           status ? status->cancel : nullptr))
+            return true;
+        fail(status, QStringLiteral("No reply from %1 over HTTPS").arg(host));
+        return false;
+    }
 
     const QString line = port == 80 ? httpRequestTarget(commandLine, domain) +
                                           QStringLiteral(" HTTP/1.1\r\nHost: ") + host +
@@ -198,30 +264,25 @@ bool queryTcp(const QString& serverText, const QString& commandLine, const QStri
                                     : BuildWhoisQuery(commandLine, domain);
     WhoisSocket socket(status ? status->cancel : nullptr);
     int error = 0;
-    if (!socket.ConnectTcpWithTimeout(host, port, receiveTimeoutMs, error) ||
-        !socket.SendNarrowText(line, error))
+    if (!socket.ConnectTcpWithTimeout(host, port, receiveTimeoutMs, error)) {
+        fail(status, QStringLiteral("Could not connect to %1 (port %2): %3")
+                         .arg(host)
+                         .arg(port)
+                         .arg(systemErrorText(error)));
         return false;
+    }
+    if (!socket.SendNarrowText(line, error)) {
+        fail(status, QStringLiteral("Could not send the query to %1: %2")
+                         .arg(host, systemErrorText(error)));
+        return false;
+    }
     QByteArray bytes;
     const WhoisSocket::ReceiveEnd end = socket.receiveAll(receiveTimeoutMs, bytes, error);
     socket.close();
     reply = DecodeWhoisReply(bytes);
     if (port == 80)
         RemoveBlocks(reply, QStringLiteral("<"), QStringLiteral(">"));
-    switch (end) {
-    case WhoisSocket::ReceiveEnd::Closed:
-        return true;
-    case WhoisSocket::ReceiveEnd::Truncated:
-        if (status)
-            status->truncated = true;
-        return true;
-    case WhoisSocket::ReceiveEnd::TimedOut:
-        // Some servers never close; what came before they went quiet counts.
-        return !bytes.isEmpty();
-    case WhoisSocket::ReceiveEnd::Error:
-    case WhoisSocket::ReceiveEnd::Cancelled:
-        return false;
-    }
-    return false;
+    return receiveSucceeded(end, host, bytes.isEmpty(), receiveTimeoutMs, error, status);
 }
 
 } // namespace
@@ -274,21 +335,31 @@ bool QueryWhoisServer(const QString& domain, const QString& serverText, const QS
     reply.clear();
     const QString name = DnsQueryName(domain);
     const QString server = serverText.trimmed();
-    if (!isSafeQueryName(name) || !isSafeServerText(server))
+    if (!isSafeQueryName(name) || !isSafeServerText(server)) {
+        fail(status, QStringLiteral("The domain name or the server name cannot be sent"));
         return false;
+    }
     if (receiveTimeoutMs <= 0)
         receiveTimeoutMs = kWhoisReceiveTimeoutMs; // every wait has an end
     const std::atomic<bool>* cancel = status ? status->cancel : nullptr;
 
     if (server.startsWith(kHttps, Qt::CaseInsensitive)) {
         const Outcome outcome = queryRdap(server, name, reply, cancel);
+        if (outcome == Outcome::Failed)
+            fail(status, rdapFailure(server, reply));
         if (outcome != Outcome::NoAnswer)
             return outcome == Outcome::Done;
     }
     const QString proxy = WhoisServerSettings::current().GetServerHttpProxy(server);
-    if (proxy.size() > 7)
-        return queryWebScript(proxy, server, name, reply, cancel);
-    if (server.startsWith(kHttps, Qt::CaseInsensitive))
+    if (proxy.size() > 7) {
+        if (queryWebScript(proxy, server, name, reply, cancel))
+            return true;
+        fail(status, QStringLiteral("The web script of %1 gave no reply").arg(server));
+        return false;
+    }
+    if (server.startsWith(kHttps, Qt::CaseInsensitive)) {
+        fail(status, QStringLiteral("No reply from the RDAP server %1").arg(server));
         return false; // an RDAP address is no whois host
+    }
     return queryTcp(server, commandLine, name, port, receiveTimeoutMs, reply, status);
 }

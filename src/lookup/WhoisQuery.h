@@ -11,6 +11,8 @@ struct WhoisQueryStatus
     const std::atomic<bool>* cancel = nullptr;
     /// The reply reached its size cap; the rest was not read.
     bool truncated = false;
+    /// Why the query failed, in words for the user; empty when it did not.
+    QString failure;
 };
 
 /// The one receive time-out the lookup workers use.
@@ -24,12 +26,12 @@ inline constexpr int kWhoisReceiveTimeoutMs = 18000;
 /// script; any other server over TCP on `port` (RFC 3912), port 443 through
 /// the HTTP client with TLS, and a ";" list of hosts in rotation.
 ///
-/// True when the server answered: a reply (possibly empty) came and the
-/// connection ended normally or went quiet after data, or RDAP said 404.
-/// False, with an empty or partial reply, when no connection was made, the
-/// query could not be sent, no data came in time, the connection failed,
-/// an RDAP or web-script request failed, or the domain or server holds
-/// characters that do not belong in a query.
+/// True when the server answered: a reply came and the server closed the
+/// connection, or RDAP said 404. False, with an empty or partial reply and
+/// the reason in `status`, when no connection was made, the query could
+/// not be sent, nothing came, the reply was cut by a time-out or by the
+/// size cap, the connection failed, an RDAP or web-script request failed,
+/// or the domain or server holds characters that do not belong in a query.
 bool QueryWhoisServer(const QString& domain, const QString& serverText, const QString& commandLine,
                       QString& reply, int port, int receiveTimeoutMs,
                       WhoisQueryStatus* status = nullptr);

@@ -45,6 +45,18 @@ int restoreRows(ProfileStore& store, std::span<const Row> rows, const QString& s
     return static_cast<int>(rows.size());
 }
 
+/// The built-in "Port", "Command Line" and "Search Token" of `server`.
+int writeServerRows(ProfileStore& store, const QString& server)
+{
+    return restoreRows(
+        store, WhoisDefaults::serverSettings(), server,
+        [](Batch& b, const QString& section, const ServerSettingsDefault& row) {
+            b.writeInt(section, text(WhoisServerKeys::kPort), toInt(row.port));
+            b.writeString(section, text(WhoisServerKeys::kCommandLine), text(row.commandLine));
+            b.writeString(section, text(WhoisServerKeys::kSearchToken), text(row.searchToken));
+        });
+}
+
 } // namespace
 
 WhoisServerSettings::WhoisServerSettings(std::shared_ptr<ProfileStore> store)
@@ -67,15 +79,27 @@ int WhoisServerSettings::readInt(const QString& server, const char16_t* key, int
     return m_store->readInt(server, text(key), defaultValue);
 }
 
+void WhoisServerSettings::restoreServerRow(const QString& server) const
+{
+    // A server is seeded once: its "Search Token" is written with the rest
+    // of its row ("-" when it has none).
+    if (read(server, WhoisServerKeys::kSearchToken).isEmpty())
+        writeServerRows(*m_store, server);
+}
+
 int WhoisServerSettings::GetServerPort(const QString& server) const
 {
-    return server.isEmpty() ? kDefaultPort : readInt(server, WhoisServerKeys::kPort, kDefaultPort);
+    if (server.isEmpty())
+        return kDefaultPort;
+    restoreServerRow(server);
+    return readInt(server, WhoisServerKeys::kPort, kDefaultPort);
 }
 
 QString WhoisServerSettings::GetServerCommandLine(const QString& server) const
 {
     if (server.isEmpty())
         return QString();
+    restoreServerRow(server);
     const QString comNetServer = text(WhoisDefaults::serverTable().front().server);
     const QString fallback = server.compare(comNetServer, Qt::CaseInsensitive) == 0
                                  ? text(WhoisDefaults::serverSettings().front().commandLine)
@@ -87,11 +111,8 @@ QString WhoisServerSettings::GetServerSearchToken(const QString& server)
 {
     if (server.isEmpty())
         return QString();
-    QString token = read(server, WhoisServerKeys::kSearchToken);
-    if (token.isEmpty()) {
-        WriteDefaultServerSettings(server);
-        token = read(server, WhoisServerKeys::kSearchToken);
-    }
+    restoreServerRow(server);
+    const QString token = read(server, WhoisServerKeys::kSearchToken);
     return token == QLatin1String("-") ? QString() : token;
 }
 
@@ -185,13 +206,7 @@ QString WhoisServerSettings::GetServerTokenSetting(const QString& server, const 
 
 int WhoisServerSettings::WriteDefaultServerSettings(const QString& server)
 {
-    return restoreRows(
-        *m_store, WhoisDefaults::serverSettings(), server,
-        [](Batch& b, const QString& section, const ServerSettingsDefault& row) {
-            b.writeInt(section, text(WhoisServerKeys::kPort), toInt(row.port));
-            b.writeString(section, text(WhoisServerKeys::kCommandLine), text(row.commandLine));
-            b.writeString(section, text(WhoisServerKeys::kSearchToken), text(row.searchToken));
-        });
+    return writeServerRows(*m_store, server);
 }
 
 int WhoisServerSettings::WriteDefaultCleanupTokens(const QString& server, int mode)

@@ -86,6 +86,9 @@ public:
     static QString GetDefaultWhoisServerToken(const QString& server);
 
 private:
+    /// Writes the server's built-in port, query template and search token
+    /// when its "Search Token" is empty (a server not seeded yet).
+    void restoreServerRow(const QString& server) const;
     QString read(const QString& server, const char16_t* key) const;
     int readInt(const QString& server, const char16_t* key, int defaultValue) const;
 

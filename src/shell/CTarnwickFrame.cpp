@@ -6,7 +6,11 @@
 #include "foundation/HtmlHelpers.h"
 #include "foundation/CHttpGetArray.h"
 #include "foundation/TextHelpers.h"
+#include "lookup/LookupEngine.h"
+#include "lookup/MxCheck.h"
 #include "lookup/NetworkJobLists.h"
+#include "lookup/CNetworkTests.h"
+#include "lookup/PingTest.h"
 #include "platform/MessagePrompter.h"
 #include "platform/ProfileRegistry.h"
 #include "platform/ProfileStore.h"
@@ -15,12 +19,12 @@
 #include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
-#include "shell/LookupTimerSettings.h"
 #include "shell/ProgramArt.h"
 #include "shell/ProjectDocument.h"
 #include "shell/WidgetProjectDialogs.h"
 #include "uikit/DefaultWindowRect.h"
 #include "uikit/CTWSplitterWnd.h"
+#include "uikit/CMultiTabView.h"
 #include "uikit/CXTListViewEx.h"
 
 #include <QAction>
@@ -499,7 +503,7 @@ void CTarnwickFrame::StartFrameTimer(int milliseconds)
 
 void CTarnwickFrame::StartLookupTimer()
 {
-    StartFrameTimer(LookupQueuePollInterval());
+    StartFrameTimer(LookupEngine::TimerIntervalMs());
 }
 
 void CTarnwickFrame::StopFrameTimer()
@@ -579,6 +583,8 @@ void CTarnwickFrame::RefreshListViews()
     if (!m_document)
         return;
     for (CXTListViewEx* view : findChildren<CXTListViewEx*>())
+        view->ApplyTheme();
+    for (CMultiTabView* view : findChildren<CMultiTabView*>())
         view->ApplyTheme();
 }
 
@@ -729,9 +735,17 @@ void CTarnwickFrame::OnWorkerMessage(int message, long long code,
 
 void CTarnwickFrame::OnWhoisResult(long long, std::unique_ptr<WorkerResult>) {}
 
-bool CTarnwickFrame::OnPingMessage(long long, WorkerResult* job)
+bool CTarnwickFrame::OnPingMessage(long long code, WorkerResult* job)
 {
-    return job != nullptr;
+    const auto* result = dynamic_cast<const PingTestResult*>(job);
+    if (!result)
+        return false;
+    const bool final = code == kPingDoneCode;
+    const QList<qint32>& times = result->values.responseTimes;
+    OnPingResult(result->values.host, QList<int>(times.begin(), times.end()), final);
+    if (final)
+        NetworkJobLists::instance().FreeNetworkJob(result->job);
+    return true;
 }
 
 bool CTarnwickFrame::OnPingHostMessage(long long, WorkerResult* job)
@@ -739,7 +753,24 @@ bool CTarnwickFrame::OnPingHostMessage(long long, WorkerResult* job)
     return job != nullptr;
 }
 
-bool CTarnwickFrame::OnMxMessage(long long, WorkerResult*)
+bool CTarnwickFrame::OnMxMessage(long long, WorkerResult* job)
+{
+    const auto* result = dynamic_cast<const MxCheckResult*>(job);
+    if (!result)
+        return false;
+    // The domain, its exchangers, their preferences and their addresses.
+    const QStringList lines = result->text.split(u'\n');
+    OnMxResult(lines.value(0), lines.value(1), lines.value(3));
+    NetworkJobLists::instance().FreeNetworkJob(result->job);
+    return true;
+}
+
+bool CTarnwickFrame::OnPingResult(const QString&, const QList<int>&, bool)
+{
+    return true;
+}
+
+bool CTarnwickFrame::OnMxResult(const QString&, const QString&, const QString&)
 {
     return true;
 }

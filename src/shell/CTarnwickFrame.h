@@ -222,6 +222,12 @@ public:
                              const QStringList& addresses, const QStringList& reverseNames,
                              const QStringList& nameServers, int options);
     virtual bool OnTtlResult(const QString& name, int ttl);
+    /// A ping test's state after one echo, or (`final`) at its end, when
+    /// its job has been freed.
+    virtual bool OnPingResult(const QString& host, const QList<int>& roundTrips, bool final);
+    /// A finished MX check: its exchangers and their addresses.
+    virtual bool OnMxResult(const QString& domain, const QString& exchangers,
+                            const QString& addresses);
     virtual bool OnZoneResult(const QString& name, const QString& records);
 
     // Look and help (CTarnwickFrameLook.cpp).

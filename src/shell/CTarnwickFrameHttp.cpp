@@ -6,6 +6,7 @@
 #include "foundation/DateHelpers.h"
 #include "foundation/HttpGetNotice.h"
 #include "foundation/HttpRequestTag.h"
+#include "foundation/HttpSettings.h"
 #include "foundation/UrlHelpers.h"
 #include "lookup/DnsCheckJob.h"
 #include "lookup/NetworkJobLists.h"
@@ -44,8 +45,7 @@ bool CTarnwickFrame::StartHttpGet(const QString& address, const QString& key1, c
                                   quint32 byteLimit, const QString& contentType,
                                   bool followRedirects)
 {
-    const quint32 timeoutMs =
-        quint32(qMax(0, GetProfileInt(kSettings, QStringLiteral("HTTP Timeout"), 180))) * 1000u;
+    const quint32 timeoutMs = HttpSettings::timeoutMs();
     auto request = std::make_unique<CHttpGet>();
     request->SetRequestTag(HttpRequestTag::join(key1, key2, address));
     request->setNoRedirect(!followRedirects || key2.contains(QStringLiteral("_NOREDIR")));
@@ -74,9 +74,7 @@ bool CTarnwickFrame::OnHttpGetNotify(long long code, WorkerResult* payload)
             const QString& error = notice->errorText;
             const qsizetype eol = error.indexOf(QStringLiteral("\r\n"));
             const QString body = eol < 0 ? error : error.left(eol);
-            const QString headers =
-                notice->responseHeaders.isEmpty() ? error : notice->responseHeaders;
-            OnHttpGetDone(tag.key1, tag.key2, body, headers, false);
+            OnHttpGetDone(tag.key1, tag.key2, body, notice->responseHeaders, false);
         }
         m_hostAccess.insert(hostOf(notice->url), UiServices::clock().now());
         theHttpGetArray.RemoveHttpGet(notice->serial);

@@ -16,6 +16,16 @@ int FrameListServices::controlTheme() const
     return m_frame ? m_frame->GetControlTheme() : kDefaultControlTheme;
 }
 
+int FrameListServices::tabAppearance() const
+{
+    return m_frame ? m_frame->GetTabAppearance() : -1;
+}
+
+int FrameListServices::tabColorSet() const
+{
+    return m_frame ? m_frame->GetTabColorSet() : -1;
+}
+
 std::unique_ptr<QMenu> FrameListServices::loadMenu(int resourceId)
 {
     return m_frame ? m_frame->LoadMenuResource(resourceId) : nullptr;

@@ -16,6 +16,8 @@ public:
     explicit FrameListServices(CTarnwickFrame* frame);
 
     int controlTheme() const override;
+    int tabAppearance() const override;
+    int tabColorSet() const override;
     std::unique_ptr<QMenu> loadMenu(int resourceId) override;
     bool showContextMenu(QMenu& menu, const QPoint& globalPos) override;
     void postCommand(int commandId) override;

@@ -81,8 +81,7 @@ int KestravaProjectDocument::viewMode() const
 
 void KestravaProjectDocument::StartPendingEmails()
 {
-    QString output;
-    m_document->emails().StartPending(output);
+    m_document->StartPendingEmails();
 }
 
 void KestravaProjectDocument::DispatchAlerts(bool force)

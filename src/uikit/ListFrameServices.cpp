@@ -15,3 +15,13 @@ ListFrameServices* ListFrameServices::current()
 {
     return g_services;
 }
+
+int ListFrameServices::tabAppearance() const
+{
+    return -1;
+}
+
+int ListFrameServices::tabColorSet() const
+{
+    return -1;
+}

@@ -40,6 +40,11 @@ public:
                                                          const QString& currentSpec,
                                                          const QString& catalogue) = 0;
 
+    /// The frame's tab appearance and tab colour numbers for tab views; -1
+    /// when there is no main window (the tabs keep their own look).
+    virtual int tabAppearance() const;
+    virtual int tabColorSet() const;
+
     /// Installs the frame (null removes it); returns the one installed before.
     static ListFrameServices* install(ListFrameServices* services);
     static ListFrameServices* current();

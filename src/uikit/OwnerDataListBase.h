@@ -61,7 +61,7 @@ public:
 
     /// The label tip of a cell: its whole text when the column cuts it
     /// short, else empty.
-    QString labelTipText(const QModelIndex& index);
+    virtual QString labelTipText(const QModelIndex& index);
 
     ListColours& colours() { return m_colours; }
     const ListColours& colours() const { return m_colours; }

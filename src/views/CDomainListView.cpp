@@ -1,6 +1,8 @@
 #include "views/CDomainListView.h"
 
 #include "domaindata/CKestravaDoc.h"
+#include "domaindata/DomainRowDisplay.h"
+#include "domaindata/DomainTableColumns.h"
 #include "lookup/TrimCharacters.h"
 #include "platform/ProfileStore.h"
 #include "shell/CTarnwickFrame.h"
@@ -230,6 +232,17 @@ int CDomainListView::GetCellImage(int row, int column)
     if (!isRowSelected(row))
         return state;
     return state < 0 ? kSelectedNoStateImage : state + kSelectedImageOffset;
+}
+
+QString CDomainListView::labelTipText(const QModelIndex& index)
+{
+    if (m_document && index.isValid() && index.column() == 0 &&
+        rowState(index.row()) == DomainRowDisplay::LookupFailed) {
+        QString failure;
+        m_document->GetCellDisplayText(index.row(), DomainTableColumns::LookupFailure, failure);
+        return QStringLiteral("Last lookup failed: ") + failure;
+    }
+    return CXTListViewEx::labelTipText(index);
 }
 
 const ListColourRecord* CDomainListView::GetRowColors(int row)

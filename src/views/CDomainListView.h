@@ -49,6 +49,8 @@ public:
     void OnRowSelected(int row) override;
     QString GetCellText(int row, int column) override;
     int GetCellImage(int row, int column) override;
+    /// The state picture's tip says why the row's last lookup failed.
+    QString labelTipText(const QModelIndex& index) override;
     const ListColourRecord* GetRowColors(int row) override;
     void LoadColorsAndFont(bool redraw) override;
     bool SortByColumn(int column, bool ascending) override;

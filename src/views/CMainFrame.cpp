@@ -2,6 +2,7 @@
 
 #include "domaindata/CKestravaDoc.h"
 #include "foundation/Folders.h"
+#include "domaindata/DomainTableColumns.h"
 #include "lookup/KestravaDocResultTarget.h"
 #include "lookup/LookupEngine.h"
 #include "lookup/LookupEngineResults.h"
@@ -23,6 +24,7 @@
 #include "shell/KestravaProjectDocument.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "views/CDomainListView.h"
+#include "views/CKestravaView.h"
 #include "views/DomainImporter.h"
 #include "views/EngineAddedDomainLookups.h"
 #include "views/DomainViewTable.h"
@@ -106,7 +108,7 @@ enum class Enable
 {
     Selected, // at least one row of the domain list is selected
     Rows,     // the domain list shows at least one row
-    Queue,    // a lookup is queued
+    Lookups,  // a lookup is queued or running
     Never,    // its handler is not built yet
 };
 
@@ -124,7 +126,7 @@ constexpr MenuItem kLookupItems[] = {
     {32785, "D&NS Check All", Enable::Rows},
     {32797, "Lookup &All...", Enable::Rows},
     {32796, "&Lookup Some...", Enable::Never},
-    {32799, "Stop All Loo&kups", Enable::Queue},
+    {32799, "Stop All Loo&kups", Enable::Lookups},
     {32798, "Stop Som&e Lookups...", Enable::Never},
 };
 
@@ -255,9 +257,9 @@ bool CMainFrame::OnCreateClient()
     m_caption->setFont(captionFont);
     m_caption->setMinimumHeight(0);
     applyCaptionColours();
-    // The detail tabs take this place once they exist.
-    auto* detailHost = new QWidget(m_detailSplitter);
-    detailHost->setObjectName(QStringLiteral("detailHost"));
+    m_detailView = new CKestravaView(document(), m_detailSplitter);
+    m_detailView->setObjectName(QStringLiteral("detailView"));
+    m_detailView->OnCreate();
     setCentralWidget(m_outer);
     setOuterSplitter(m_outer);
 
@@ -290,6 +292,8 @@ bool CMainFrame::OnCreate()
 {
     if (m_listView)
         m_listView->OnInitialUpdate();
+    if (m_detailView)
+        m_detailView->OnInitialUpdate();
     SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
     if (GetProfileInt(kSettings, QStringLiteral("Run Count"), 0) == 0) {
         PostCommand(32814);
@@ -538,8 +542,8 @@ bool CMainFrame::isEnabledByRule(int rule) const
         return m_listView && m_listView->GetSelectedCount() > 0;
     case Enable::Rows:
         return m_listView && m_listView->GetItemCount() > 0;
-    case Enable::Queue:
-        return isLookupQueued(QStringLiteral("all"));
+    case Enable::Lookups:
+        return isLookupQueued(QStringLiteral("all")) || (m_engine && m_engine->hasRunningLookups());
     case Enable::Never:
         break;
     }
@@ -624,6 +628,17 @@ QWidget* CMainFrame::CreatePaneWindow(int paneId)
 
 // Refresh and closing.
 
+namespace {
+
+/// What the detail caption adds for a domain whose last lookup failed.
+QString lookupFailureNote(const CKestravaDoc& doc, const QString& domain)
+{
+    const QString failure = doc.GetDomainCell(domain, DomainTableColumns::LookupFailure);
+    return failure.isEmpty() ? QString() : QStringLiteral("  \u2014  Last lookup failed: ") + failure;
+}
+
+} // namespace
+
 int CMainFrame::OnRefreshHint(int hint)
 {
     const CKestravaDoc* doc = document();
@@ -635,7 +650,7 @@ int CMainFrame::OnRefreshHint(int hint)
         QString selected = doc->GetSelectedDomain().trimmed();
         if (selected.isEmpty())
             selected = CKestravaDoc::NoDomainSelectedText();
-        m_caption->setText(selected);
+        m_caption->setText(selected + lookupFailureNote(*doc, selected));
     }
     return 1;
 }
@@ -705,6 +720,35 @@ bool CMainFrame::OnDnsResult(const QString& domain, const QStringList& hostPrefi
                              const QStringList&, int)
 {
     return m_results && m_results->OnDnsResult(domain, hostPrefixes, addresses, reverseNames);
+}
+
+bool CMainFrame::OnTtlResult(const QString& domain, int ttl)
+{
+    if (m_results)
+        m_results->OnTtlResult(domain, ttl);
+    return true;
+}
+
+bool CMainFrame::OnZoneResult(const QString& domain, const QString& records)
+{
+    if (m_results)
+        m_results->OnZoneResult(domain, records);
+    return true;
+}
+
+bool CMainFrame::OnPingResult(const QString& host, const QList<int>& roundTrips, bool final)
+{
+    if (m_results)
+        m_results->OnPingResult(host, roundTrips, final);
+    return true;
+}
+
+bool CMainFrame::OnMxResult(const QString& domain, const QString& exchangers,
+                            const QString& addresses)
+{
+    if (m_results)
+        m_results->OnMxResult(domain, exchangers, addresses);
+    return true;
 }
 
 void CMainFrame::SetNewsItem(const QString& alert, const QString& info, const QString& update,

@@ -16,6 +16,7 @@
 class FrameAlertChannels;
 
 class CDomainListView;
+class CKestravaView;
 class DomainImporter;
 class EngineAddedDomainLookups;
 class QComboBox;
@@ -63,6 +64,8 @@ public:
     ~CMainFrame() override;
 
     CDomainListView* domainListView() const { return m_listView; }
+    /// The detail tabs under the domain list.
+    CKestravaView* detailView() const { return m_detailView; }
     LookupEngine& engine() { return *m_engine; }
     QString captionText() const;
     /// The text of a status pane; "" when there is no such pane.
@@ -102,6 +105,11 @@ public:
     bool OnDnsResult(const QString& domain, const QStringList& hostPrefixes,
                      const QStringList& addresses, const QStringList& reverseNames,
                      const QStringList& nameServers, int options) override;
+    bool OnTtlResult(const QString& domain, int ttl) override;
+    bool OnZoneResult(const QString& domain, const QString& records) override;
+    bool OnPingResult(const QString& host, const QList<int>& roundTrips, bool final) override;
+    bool OnMxResult(const QString& domain, const QString& exchangers,
+                    const QString& addresses) override;
 
     // DocumentFrame.
     bool IsLookupQueued() const override;
@@ -201,6 +209,7 @@ private:
     CTWSplitterWnd* m_detailSplitter = nullptr;
     QLabel* m_caption = nullptr;
     CDomainListView* m_listView = nullptr;
+    CKestravaView* m_detailView = nullptr;
     QToolBar* m_standardBar = nullptr;
     QToolBar* m_setupBar = nullptr;
     QComboBox* m_quickAdd = nullptr;

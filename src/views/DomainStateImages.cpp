@@ -14,7 +14,8 @@ enum class Mark
     Exclamation,
     Magnifier,
     Tick,
-    Pencil
+    Pencil,
+    Cross
 };
 
 struct StatePicture
@@ -58,6 +59,8 @@ StatePicture pictureOf(int state)
         return {Mark::Exclamation, blue, false};
     case 12:
         return {Mark::Exclamation, blue, true};
+    case 13:
+        return {Mark::Cross, QColor(200, 30, 30), false};
     default:
         return {Mark::None, grey, false};
     }
@@ -85,6 +88,11 @@ void drawMark(QPainter& p, const StatePicture& picture)
         break;
     case Mark::Pencil:
         p.drawLine(QPointF(3, 12), QPointF(12, 3));
+        break;
+    case Mark::Cross:
+        p.setPen(QPen(picture.colour, 2.5));
+        p.drawLine(QPointF(3, 3), QPointF(12, 12));
+        p.drawLine(QPointF(12, 3), QPointF(3, 12));
         break;
     case Mark::None:
         break;
@@ -117,7 +125,7 @@ QIcon makeImage(int index)
     const int state = selected ? index - kSelectedOffset : index;
     if (index == 19) {
         drawChevrons(p);
-    } else if (state >= 0 && state <= 12) {
+    } else if (state >= 0 && state <= 13) {
         const StatePicture picture = pictureOf(state);
         drawMark(p, picture);
         if (picture.padlock)

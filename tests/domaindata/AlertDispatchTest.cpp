@@ -10,6 +10,9 @@
 #include "support/TempProfile.h"
 #include "support/TestFakes.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -149,6 +152,30 @@ TEST_F(AlertDispatchTest, MailAndPostLoseTheQuotesAndThePostIsFormEncoded)
     ASSERT_EQ(channels.posts.size(), 1u);
     EXPECT_EQ(channels.posts[0], QStringLiteral("http://127.0.0.1:1/alerts.php|"
                                                 "alerts=Owner%20A%26B%2B1%25%20%3D%20new"));
+}
+
+TEST_F(AlertDispatchTest, AMailThatCannotBeSentIsToldOnceAndFreed)
+{
+    enableChannels(); // nothing listens on the SMTP port
+    set("Tray Popup", "0");
+    alerts.AddAlert(QStringLiteral("x\r\n"));
+    dispatcher.DispatchAlerts(true);
+    ASSERT_EQ(emails.count(), 1);
+    const QDeadlineTimer deadline(20000);
+    while (!emails.at(0).isFinished() && !deadline.hasExpired())
+        QThread::msleep(10);
+    ASSERT_TRUE(emails.at(0).isFailed());
+    const QString reason = emails.at(0).status().isEmpty()
+                               ? QStringLiteral("The mail could not be sent")
+                               : emails.at(0).status().trimmed();
+
+    dispatcher.StartPendingEmails();
+    EXPECT_EQ(emails.count(), 0);
+    ASSERT_EQ(channels.notices.size(), 1u);
+    EXPECT_EQ(channels.notices[0], QStringLiteral("Alert Delivery Failed|E-mail: ") + reason +
+                                       QStringLiteral("|0"));
+    dispatcher.StartPendingEmails();
+    EXPECT_EQ(channels.notices.size(), 1u);
 }
 
 TEST_F(AlertDispatchTest, FormBodyTable)

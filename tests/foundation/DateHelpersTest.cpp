@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 // Pins the default locale for one test and restores it afterwards.
@@ -41,10 +43,12 @@ TEST(DateHelpers, OnlyDatesOf1971To2299AreUsableAndPrinted)
         const char* date_text;
     };
     const Case cases[] = {
-        {OleDateTime(1971, 1, 1), true, "01.01.71"},
-        {OleDateTime(2299, 12, 31), true, "31.12.99"},
+        {OleDateTime(1971, 1, 1), true, "01.01.1971"},
+        {OleDateTime(2299, 12, 31), true, "31.12.2299"},
+        {OleDateTime(1999, 12, 31), true, "31.12.1999"},
         {OleDateTime(1970, 12, 31), false, "-"},
-        {OleDateTime(2300, 1, 1), false, "-"},
+        // Too late to compare, yet printed as the date it is.
+        {OleDateTime(2300, 1, 1), false, "01.01.2300"},
         {OleDateTime(), false, "-"}, // 30 December 1899
         {OleDateTime::null(), false, "-"},
         {OleDateTime::invalid(), false, "-"},
@@ -53,7 +57,7 @@ TEST(DateHelpers, OnlyDatesOf1971To2299AreUsableAndPrinted)
         SCOPED_TRACE(c.date_text);
         EXPECT_EQ(IsUsableDate(c.date), c.usable);
         EXPECT_EQ(FormatDate(c.date), QString::fromLatin1(c.date_text));
-        if (!c.usable) {
+        if (c.date_text == std::string_view("-")) {
             EXPECT_EQ(FormatDateTime(c.date), QStringLiteral("-"));
             EXPECT_EQ(FormatDatePattern(c.date, QString()), QStringLiteral("-"));
         }
@@ -65,16 +69,16 @@ TEST(DateHelpers, FormatsFollowTheDefaultLocaleAndPattern)
     const OleDateTime date(2026, 3, 4, 13, 5, 9);
     {
         ScopedLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
-        EXPECT_EQ(FormatDate(date), QStringLiteral("3/4/26"));
+        EXPECT_EQ(FormatDate(date), QStringLiteral("3/4/2026"));
         // The space before "PM" differs between locale data versions; the
         // zone of the long time format is left out.
         const QString text = FormatDateTime(date);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("3/4/26 1:05:09"))) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("3/4/2026 1:05:09"))) << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral("PM"))) << text.toStdString();
     }
     {
         ScopedLocale locale(QLocale(QLocale::German, QLocale::Germany));
-        EXPECT_EQ(FormatDateTime(date), QStringLiteral("04.03.26 13:05:09"));
+        EXPECT_EQ(FormatDateTime(date), QStringLiteral("04.03.2026 13:05:09"));
     }
     EXPECT_EQ(FormatDatePattern(date, QString()), QStringLiteral("2026-03-04"));
     EXPECT_EQ(FormatDatePattern(date, QStringLiteral("%d/%m/%Y %H:%M:%S %%")),

@@ -92,7 +92,7 @@ TEST_F(EmailJobsTest, EqualWaitingJobsGoOutAsOneMail)
     EXPECT_EQ(bodies[QStringLiteral("Other")], QByteArray("solo\r\n\r\n"));
 }
 
-TEST_F(EmailJobsTest, AFailedJobIsReportedEveryTimeAndNeverMergedInto)
+TEST_F(EmailJobsTest, AFailedJobIsReportedOnceAndFreed)
 {
     ScriptedSmtpServer server(QByteArrayLiteral("220 scripted\r\n"),
                               {{"RCPT", "550 no such user\r\n"}});
@@ -100,19 +100,17 @@ TEST_F(EmailJobsTest, AFailedJobIsReportedEveryTimeAndNeverMergedInto)
     CEmailArray list;
     addAlert(list, server.port(), QStringLiteral("one"));
     ASSERT_TRUE(pollJobs(
-        list, [&](int count, const QString& out) { return count == 1 && out == failure; }));
+        list, [&](int count, const QString& out) { return count == 0 && out == failure; }));
     QString again;
-    EXPECT_EQ(list.StartPending(again), 1);
-    EXPECT_EQ(again, failure);
-    EXPECT_TRUE(list.at(0).isFailed());
+    EXPECT_EQ(list.StartPending(again), 0);
+    EXPECT_EQ(again, QString());
 
+    // The next alert goes out as a mail of its own and fails on its own.
     addAlert(list, server.port(), QStringLiteral("two"));
-    ASSERT_EQ(list.count(), 2);
-    EXPECT_EQ(list.at(0).body(), QStringLiteral("one"));
-    EXPECT_TRUE(list.at(1).isWaiting());
-    ASSERT_TRUE(pollJobs(list, [&](int count, const QString& out) {
-        return count == 2 && out == failure + failure;
-    }));
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.at(0).body(), QStringLiteral("two"));
+    ASSERT_TRUE(pollJobs(
+        list, [&](int count, const QString& out) { return count == 0 && out == failure; }));
 }
 
 TEST_F(EmailJobsTest, ARunningJobTakesNoMoreTextAndOutlivesItsList)

@@ -231,7 +231,7 @@ TEST_F(LookupTick, PausedLookupsAreNotDispatched)
     EXPECT_EQ(shell.queueCounts, std::vector<int>{1});
 }
 
-TEST_F(LookupTick, AlertsRunOnlyWhenTheQueueEndsEmptyAndMailOnlyWhenItDoesNot)
+TEST_F(LookupTick, AlertsRunOnlyWhenTheQueueEndsEmptyAndMailIsLookedAfterEveryTick)
 {
     LookupEngine& e = makeEngine();
     for (int i = 0; i < 10; ++i)
@@ -240,7 +240,8 @@ TEST_F(LookupTick, AlertsRunOnlyWhenTheQueueEndsEmptyAndMailOnlyWhenItDoesNot)
     EXPECT_EQ(document.emailStarts, 1);
     EXPECT_TRUE(document.alertRuns.empty());
     e.OnTimerTick();
-    EXPECT_EQ(document.emailStarts, 1);
+    // Also with an empty queue, so that a failed alert mail is told at once.
+    EXPECT_EQ(document.emailStarts, 2);
     EXPECT_EQ(document.alertRuns, std::vector<bool>{true});
 
     WriteProfileInt(kSettings, text("Process Alerts Faster"), 0);
@@ -295,7 +296,12 @@ TEST_F(LookupTick, WebRequestsWaitForTheirHostAndTheHttpLimit)
     e.QueueLookup(text("tessfreeform"), text("b.com"), address, false);
     e.DispatchLookupQueue();
     EXPECT_EQ(e.queue().count(), 1);
+    for (const char* failed : {"", "ERR", "err"}) {
+        e.TrademarkSession = text(failed);
+        EXPECT_FALSE(e.HasTrademarkSession()) << failed;
+    }
     e.TrademarkSession = text("S1");
+    EXPECT_TRUE(e.HasTrademarkSession());
     shell.runningTags = Names({"x::::tesslogin"});
     e.DispatchLookupQueue();
     EXPECT_EQ(e.queue().count(), 1);

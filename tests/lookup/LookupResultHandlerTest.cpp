@@ -44,6 +44,11 @@ public:
         stored.push_back(reply);
         return true;
     }
+    bool StoreWhoisFailure(const QString& d, const QString& reason, int kind) override
+    {
+        m_r.add(QStringLiteral("failed:%1,%2,").arg(d).arg(kind) + reason);
+        return true;
+    }
     bool StoreFinderResult(const QString& d, const QString&, const QString&) override
     {
         m_r.add(QStringLiteral("finder:") + d);
@@ -92,6 +97,10 @@ public:
     bool StoreTtl(const QString&, int) override { return true; }
     bool StoreZoneData(const QString&, const QString&) override { return true; }
     bool StoreNameServers(const QString&, const QStringList&) override { return true; }
+    void ReportAlertDeliveryFailure(const QString& channel, const QString& reason) override
+    {
+        m_r.add(QStringLiteral("undelivered:") + channel + u'|' + reason);
+    }
 
     QString apiProfile;
     QSet<QString> domains;
@@ -241,16 +250,31 @@ TEST_F(LookupResultHandlerTest, NoSecondaryLookupWhenTurnedOff)
     EXPECT_EQ(r.events, events({"store:google.com,whois.verisign-grs.com,1", "finish"}));
 }
 
-TEST_F(LookupResultHandlerTest, FailedLookupsAreStoredWithTheirText)
+TEST_F(LookupResultHandlerTest, FailedLookupsAreRecordedWithTheirReason)
 {
     whois(11, "google.com", kVerisign, QString());
     whois(11, "google.zz", QStringLiteral("unknown"), QString());
-    ASSERT_EQ(frame.doc.stored.size(), 2u);
-    EXPECT_EQ(frame.doc.stored[0], QStringLiteral("Lookup Failed"));
-    EXPECT_EQ(frame.doc.stored[1],
-              QStringLiteral("Unable to do whois lookup because the whois server is not known "
-                             "or not configured."));
+    handler.OnWhoisResult(
+        11, QStringLiteral("google.com"), QStringLiteral("whois.markmonitor.com"),
+        QStringLiteral("partial"), false, [] {},
+        QStringLiteral("No reply from whois.markmonitor.com within 18 seconds"));
+    EXPECT_TRUE(frame.doc.stored.empty()) << "a failure never replaces a stored reply";
+    EXPECT_TRUE(r.has(QStringLiteral("failed:google.com,1,Lookup Failed")));
+    EXPECT_TRUE(r.has(QStringLiteral(
+        "failed:google.zz,1,Unable to do whois lookup because the whois server is not known "
+        "or not configured.")));
+    EXPECT_TRUE(r.has(QStringLiteral(
+        "failed:google.com,2,No reply from whois.markmonitor.com within 18 seconds")));
     EXPECT_EQ(r.count(QStringLiteral("whois:")), 0);
+}
+
+TEST_F(LookupResultHandlerTest, AFailedAlertPostIsToldToTheUser)
+{
+    handler.OnHttpGetDone(QStringLiteral("ALERT"), QStringLiteral("WEBSCRIPT"),
+                          QStringLiteral("Error: 500"), QString(), false);
+    handler.OnHttpGetDone(QStringLiteral("ALERT"), QStringLiteral("WEBSCRIPT"),
+                          QStringLiteral("ok"), QString(), true);
+    EXPECT_EQ(r.events, events({"undelivered:Web script|Error: 500"}));
 }
 
 TEST_F(LookupResultHandlerTest, WithoutDocumentTheLookupStillFinishes)

@@ -3,6 +3,7 @@
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/RdapFlattener.h"
 #include "lookup/WhoisQuery.h"
+#include "lookup/WhoisReferral.h"
 #include "lookup/WhoisServerSettings.h"
 #include "platform/ProfileStore.h"
 #include "support/TempProfile.h"
@@ -103,6 +104,27 @@ TEST_F(RdapQuery, ReportsWhatTheServiceAnswered)
                   c.ok);
         EXPECT_EQ(reply, c.reply);
     }
+}
+
+TEST_F(RdapQuery, FollowsTheRegistrarLinkAsGiven)
+{
+    // The registry's "related" link names the domain in capitals; the
+    // secondary lookup asks it with the lower-cased name.
+    QStringList lines;
+    ASSERT_TRUE(RdapFlattener::flatten(readText(QStringLiteral("domain-hhgames.com.json")).toUtf8(),
+                                       lines));
+    const QString registry = QStringLiteral("https://rdap.verisign.com/com/v1");
+    const QString registryReply = heading(registry + QStringLiteral("/domain/hhgames.com")) +
+                                  lines.join(u'\n') + u'\n';
+    const QString link = WhoisReferral::current().GetRegistrarWhoisServer(registryReply, registry);
+    ASSERT_EQ(link, QStringLiteral("https://rdap.fabulous.com/rdap/domain/HHGAMES.COM"));
+    const QString loopbackLink =
+        QString(link).replace(QStringLiteral("https://rdap.fabulous.com/rdap"), s_server->base());
+
+    QString reply;
+    EXPECT_TRUE(QueryWhoisServer(QStringLiteral("hhgames.com"), loopbackLink, QString(), reply, 43,
+                                 kWhoisReceiveTimeoutMs));
+    EXPECT_EQ(reply, heading(loopbackLink) + lines.join(u'\n') + u'\n');
 }
 
 TEST_F(RdapQuery, RefusesAServerWithAnUntrustedCertificate)

@@ -7,6 +7,8 @@
 #include "foundation/DateHelpers.h"
 #include "platform/RegistryProfile.h"
 
+#include <QLocale>
+
 namespace Col = DomainTableColumns;
 
 namespace {
@@ -93,6 +95,30 @@ TEST_F(WhoisChangeDetectionTest, ChangeLinesOfTwoReplies)
         EXPECT_EQ(alert,
                   c.lines.isEmpty() ? QString() : heading() + c.lines + QStringLiteral("\r\n"));
     }
+}
+
+TEST_F(WhoisChangeDetectionTest, DatesOfChangeLinesKeepTheirCentury)
+{
+    const QLocale saved;
+    const struct
+    {
+        QLocale locale;
+        const char* before;
+        const char* after;
+        QString line;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2028-01-05", "2029-06-30",
+         QStringLiteral("Expiry Different (Old:1/5/2028, New:6/30/2029)\r\n")},
+        {QLocale(QLocale::German, QLocale::Germany), "2299-12-31", "1999-12-31",
+         QStringLiteral("Expiry Different (Old:31.12.2299, New:31.12.1999)\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        QLocale::setDefault(c.locale);
+        const QString alert = alertAfter({.expiry = c.before}, {.expiry = c.after});
+        EXPECT_EQ(alert, heading() + c.line + QStringLiteral("\r\n"));
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(WhoisChangeDetectionTest, SearchTextIsFoundInEveryNewReplyThatHoldsIt)

@@ -180,6 +180,23 @@ TEST_F(RootZoneDiscovery, TheServerNamedOnThePageIsStoredAndAskedAtOnce)
     EXPECT_TRUE(running.throttle().GetHostLastAccess(address).has_value());
 }
 
+TEST_F(RootZoneDiscovery, APageCutByTheTimeOutStillNamesTheServer)
+{
+    const QString address = QStringLiteral("127.0.0.96");
+    WhoisTestServer server(address, 0, WhoisTestServer::reply("zzt record\n"));
+    ASSERT_TRUE(server.isListening());
+    setServer(QStringLiteral("unknown"), "Port", server.port());
+    environment.rootZoneTimeoutMs = 1500;
+
+    ASSERT_TRUE(start(QStringLiteral("x.zzt"), QStringLiteral("auto"), environment));
+    const Delivered& d = waitForResult();
+    ASSERT_TRUE(d.result);
+    EXPECT_EQ(d.code, 10);
+    EXPECT_EQ(d.result->values.server, address);
+    EXPECT_EQ(d.result->values.reply, QStringLiteral("zzt record\n"));
+    running.FinishWhoisLookup(d.result->job, d.result->values.server);
+}
+
 TEST_F(RootZoneDiscovery, NoHostOnThePageStoresNothingAndNoPageAsksNobody)
 {
     WhoisTestServer unknown(QStringLiteral("127.0.0.95"), 0,

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QString kRotate = QStringLiteral("WS Rotate");
@@ -25,6 +28,7 @@ struct Exchange
     bool ok = false;
     QString reply;
     bool truncated = false;
+    QString failure;
 };
 
 Exchange ask(const QString& domain, const QString& server, const QString& commandLine, int port,
@@ -35,6 +39,7 @@ Exchange ask(const QString& domain, const QString& server, const QString& comman
     out.reply = QStringLiteral("stale");
     out.ok = QueryWhoisServer(domain, server, commandLine, out.reply, port, timeoutMs, &status);
     out.truncated = status.truncated;
+    out.failure = status.failure;
     return out;
 }
 
@@ -111,20 +116,26 @@ TEST(WhoisQuery, ReportsEachWayAnExchangeEnds)
         bool ok;
         QString reply;
         bool truncated;
+        const char* failure; // part of the reason; "" for none
     } cases[] = {
         {"closed after the reply", WhoisTestServer::reply(denic), 5000, true,
-         QString::fromUtf8(denic), false},
+         QString::fromUtf8(denic), false, ""},
         {"UTF-8 in one-byte pieces", WhoisTestServer::reply(spanish, 1), 5000, true, spanishText,
-         false},
+         false, ""},
         {"Windows-1252 reply", WhoisTestServer::reply(Windows1252Codec::encode(spanishText)), 5000,
-         true, spanishText, false},
-        {"closed without a reply", WhoisTestServer::reply({}), 5000, true, QString(), false},
-        {"quiet after data", WhoisTestServer::replyThenHold("Domain: example.com\n"), 300, true,
-         QStringLiteral("Domain: example.com\n"), false},
-        {"quiet from the start", WhoisTestServer::replyThenHold({}), 300, false, QString(), false},
-        {"reset after data", WhoisTestServer::replyThenReset(denic), 5000, false, {}, false},
-        {"ten megabytes", WhoisTestServer::reply(huge), 5000, true, QString(1024 * 1024, u'x'),
-         true},
+         true, spanishText, false, ""},
+        {"closed without a reply", WhoisTestServer::reply({}), 5000, false, QString(), false,
+         "closed the connection without a reply"},
+        // A reply that stops half-way is no whole reply: its missing values
+        // must not empty the row.
+        {"quiet after data", WhoisTestServer::replyThenHold("Domain: example.com\n"), 300, false,
+         QStringLiteral("Domain: example.com\n"), false, "stopped before it was complete"},
+        {"quiet from the start", WhoisTestServer::replyThenHold({}), 300, false, QString(), false,
+         "No reply from 127.0.0.2 within 1 seconds"},
+        {"reset after data", WhoisTestServer::replyThenReset(denic), 5000, false, {}, false,
+         "The connection to 127.0.0.2 failed"},
+        {"ten megabytes", WhoisTestServer::reply(huge), 5000, false, QString(1024 * 1024, u'x'),
+         true, "was cut short"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,6 +148,8 @@ TEST(WhoisQuery, ReportsEachWayAnExchangeEnds)
             EXPECT_EQ(e.reply, c.reply);
         }
         EXPECT_EQ(e.truncated, c.truncated);
+        EXPECT_TRUE(e.failure.contains(QLatin1String(c.failure))) << e.failure.toStdString();
+        EXPECT_EQ(e.failure.isEmpty(), c.ok);
     }
 }
 
@@ -152,6 +165,9 @@ TEST(WhoisQuery, FailsWithoutAServer)
         ask(QStringLiteral("example.com"), QStringLiteral("127.0.0.2"), QString(), closedPort);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.reply, QString());
+    EXPECT_EQ(refused.failure, QStringLiteral("Could not connect to 127.0.0.2 (port %1): %2")
+                                   .arg(closedPort)
+                                   .arg(QString::fromLocal8Bit(std::strerror(ECONNREFUSED))));
     EXPECT_FALSE(ask(QStringLiteral("example.com"), QStringLiteral("no-such-host.invalid"),
                      QString(), closedPort)
                      .ok);

@@ -162,26 +162,57 @@ TEST_F(WhoisRowStoreTest, OnlyKindsOneAndTwoAndRowsOfTheTableAreStored)
 TEST_F(WhoisRowStoreTest, FailedLookupKeepsTheValuesAndRaisesNoAlert)
 {
     const int row = addDomain("google.com");
-    store.StoreWhoisText(row, sample(kRegistryReply), {}, 1);
+    const QString good = sample(kRegistryReply);
+    store.StoreWhoisText(row, good, {}, 1);
+    const OleDateTime lookedUp = date(row, Col::Lookedup);
     const QString registrar = cell(row, Col::Registrar);
     const OleDateTime expiry = date(row, Col::RegistryExpiry);
 
-    for (const char* failure :
-         {"Lookup Failed", "",
-          "Unable to do whois lookup because the whois server is not known or not configured."}) {
-        SCOPED_TRACE(failure);
+    // Failure texts, an empty reply, and replies that are no whois replies.
+    const struct
+    {
+        QString reply;
+        QString failure;
+    } cases[] = {
+        {QStringLiteral("Lookup Failed"), QStringLiteral("Lookup Failed")},
+        {QString(), QStringLiteral("The server sent an empty reply")},
+        {QStringLiteral("Unable to do whois lookup because the whois server is not known or not "
+                        "configured."),
+         QStringLiteral("Unable to do whois lookup because the whois server is not known or not "
+                        "configured.")},
+        {QStringLiteral("<html><body>502 Bad Gateway</body></html>\r\n"),
+         QStringLiteral("The reply holds no whois data")},
+        {QStringLiteral("% This is a garbage line\r\n%% and another one\r\n"),
+         QStringLiteral("The reply holds no whois data")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
         fakes.clock.advanceMinutes(5);
-        EXPECT_EQ(store.StoreWhoisText(row, QLatin1String(failure), {}, 1), 0);
-        EXPECT_EQ(cell(row, Col::RegistryWhois), QLatin1String(failure));
-        EXPECT_EQ(date(row, Col::Lookedup), fakes.clock.local);
+        EXPECT_EQ(store.StoreWhoisText(row, c.reply, {}, 1), 0);
+        EXPECT_EQ(cell(row, Col::LookupFailure), c.failure);
+        EXPECT_EQ(cell(row, Col::RegistryWhois), good);
+        // Not looked up: the domain is due again.
+        EXPECT_EQ(date(row, Col::Lookedup), lookedUp);
         EXPECT_EQ(cell(row, Col::Registrar), registrar);
         EXPECT_EQ(cell(row, Col::Availability), QStringLiteral("NA"));
         EXPECT_EQ(date(row, Col::RegistryExpiry), expiry);
         EXPECT_EQ(cell(row, Col::NameServer(1)), QStringLiteral("NS1.GOOGLE.COM"));
     }
-    store.StoreWhoisText(row, sample(kRegistryReply), {}, 1);
+    EXPECT_EQ(store.StoreWhoisFailure(row, QStringLiteral("No reply"), 2), 0);
+    EXPECT_EQ(cell(row, Col::LookupFailure), QStringLiteral("Registrar whois: No reply"));
     EXPECT_EQ(table.alerts().count(), 0);
-    EXPECT_TRUE(changeLogBytes().isEmpty());
+
+    // The next good reply is compared with the last good one, not with the
+    // failures, and clears the failure.
+    QString renewed = good;
+    renewed.replace(QStringLiteral("2020-09-14T04:00:00Z"), QStringLiteral("2029-06-30T04:00:00Z"));
+    store.StoreWhoisText(row, renewed, {}, 1);
+    EXPECT_EQ(cell(row, Col::LookupFailure), QString());
+    EXPECT_EQ(date(row, Col::Lookedup), fakes.clock.local);
+    ASSERT_EQ(table.alerts().count(), 1);
+    EXPECT_TRUE(table.alerts().at(0).GetText().contains(QStringLiteral("Expiry Different")));
+    EXPECT_FALSE(table.alerts().at(0).GetText().contains(QStringLiteral("Registrars Different")));
+    EXPECT_FALSE(changeLogBytes().isEmpty());
 }
 
 TEST_F(WhoisRowStoreTest, NameServersFromDnsChecksAreNotTouched)

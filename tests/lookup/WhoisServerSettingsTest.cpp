@@ -34,6 +34,24 @@ TEST_F(WhoisServerSettingsTest, MissingSearchTokenRestoresTheServerRow)
               QStringLiteral("No match for"));
 }
 
+TEST_F(WhoisServerSettingsTest, FirstReadOfAnyGetterRestoresTheServerRow)
+{
+    // Whichever getter a lookup reads first, the query goes out complete.
+    const QString denic = QStringLiteral("whois.denic.de");
+    EXPECT_EQ(settings.GetServerCommandLine(denic), QStringLiteral("-T dn"));
+    EXPECT_EQ(store->readString(denic, key(WhoisServerKeys::kCommandLine)),
+              QStringLiteral("-T dn"));
+
+    const QString jprs = QStringLiteral("whois.jprs.jp");
+    EXPECT_EQ(settings.GetServerPort(jprs), 43);
+    EXPECT_EQ(store->readString(jprs, key(WhoisServerKeys::kCommandLine)),
+              QStringLiteral("{D} /e"));
+
+    // A user's own template of a seeded server stays.
+    store->writeString(denic, key(WhoisServerKeys::kCommandLine), QStringLiteral("-T dn,ace"));
+    EXPECT_EQ(settings.GetServerCommandLine(denic), QStringLiteral("-T dn,ace"));
+}
+
 TEST_F(WhoisServerSettingsTest, DashMeansNoSearchTokenAndIsKept)
 {
     settings.SetServerSearchToken(kVerisign, QStringLiteral("-"));

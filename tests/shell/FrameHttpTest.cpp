@@ -1,8 +1,11 @@
 #include "ShellFixture.h"
 
+#include "foundation/CHttpGet.h"
 #include "foundation/CHttpGetArray.h"
+#include "foundation/HttpSettings.h"
 #include "foundation/HttpGetNotice.h"
 #include "lookup/DnsCheckJob.h"
+#include "platform/RegistryProfile.h"
 #include "platform/WorkerMessage.h"
 #include "shell/CTarnwickFrame.h"
 #include "shell/FrameMessageHub.h"
@@ -117,7 +120,8 @@ TEST(FrameHttp, CompletionReachesTheHookWithItsKeys)
     EXPECT_EQ(frame.done[1].key1, QString());
     EXPECT_EQ(frame.done[1].key2, QString());
     EXPECT_EQ(frame.done[1].body, QStringLiteral("Error: 404"));
-    EXPECT_EQ(frame.done[1].headers, QStringLiteral("Error: 404\r\nsecond line"));
+    // A failed request has no headers: its error is the body, not a header.
+    EXPECT_EQ(frame.done[1].headers, QString());
     EXPECT_FALSE(frame.done[1].success);
     EXPECT_EQ(frame.done[2].headers, QStringLiteral("HTTP/1.1 200 OK\r\nContent-Type: x"));
     // The host of each finished request is stamped.
@@ -159,6 +163,29 @@ TEST(FrameHttp, StartedRequestComesBackThroughTheHub)
     EXPECT_FALSE(frame.done[0].success);
     EXPECT_EQ(theHttpGetArray.runningCount(), 0); // removed after its hook
     EXPECT_FALSE(frame.IsBusy());
+}
+
+TEST(FrameHttp, RequestsWaitAsLongAsEveryOtherHttpRequest)
+{
+    const struct
+    {
+        int stored;
+        quint32 ms;
+    } cases[] = {{30, 30000}, {-1, 180000}, {0, 0}, {5000000, 4294967000u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ShellFixture f;
+        HubbedFrame w;
+        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("HTTP Timeout"), c.stored);
+        const std::uint64_t next = CHttpGet().serial() + 1;
+        ASSERT_TRUE(w.frame.StartHttpGet(closedAddress(), QStringLiteral("a"), QStringLiteral("b"),
+                                         0, QStringLiteral("*"), true));
+        const CHttpGet* request = theHttpGetArray.findRunning(next);
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->timeoutMs(), c.ms);
+        EXPECT_EQ(c.ms, HttpSettings::timeoutMs());
+        ASSERT_TRUE(waitUntil([&w] { return !w.frame.done.empty(); }, 30000));
+    }
 }
 
 TEST(FrameHttp, QueueWaitsForARecentlyUsedHost)

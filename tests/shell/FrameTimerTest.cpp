@@ -2,9 +2,11 @@
 
 #include "platform/RegistryProfile.h"
 #include "shell/CTarnwickFrame.h"
-#include "shell/LookupTimerSettings.h"
+#include "lookup/LookupEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -70,17 +72,16 @@ TEST(FrameTimer, PollIntervalIsHeldBetweenHalfASecondAndFiveSeconds)
 {
     const struct
     {
-        int stored; // -1: not set
+        std::optional<int> stored; // none: not set
         int expected;
-    } cases[] = {{-1, 3000},   {499, 500},   {500, 500}, {2000, 2000},
-                 {5000, 5000}, {5001, 5000}, {0, 500}};
+    } cases[] = {{std::nullopt, 3000}, {499, 500},   {500, 500}, {2000, 2000},
+                 {5000, 5000},         {5001, 5000}, {0, 500},   {-1, 5000}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.stored.value_or(-999));
         ShellFixture f;
-        if (c.stored >= 0)
+        if (c.stored)
             WriteProfileInt(QStringLiteral("Settings"),
-                            QStringLiteral("Lookup Queue Poll Interval"), c.stored);
-        EXPECT_EQ(LookupQueuePollInterval(), c.expected);
+                            QStringLiteral("Lookup Queue Poll Interval"), *c.stored);
         CTarnwickFrame frame;
         frame.StartLookupTimer();
         EXPECT_EQ(frame.timerInterval(), c.expected);

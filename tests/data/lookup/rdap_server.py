@@ -10,6 +10,7 @@ ends when its standard input closes.
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import loopback_server  # noqa: E402
@@ -25,7 +26,8 @@ class Handler(loopback_server.ReplyHandler):
         if not self.path.startswith(prefix):
             self.reply(404, b"not found", [("Content-Type", "text/plain")])
             return
-        name = self.path[len(prefix):].split("?", 1)[0]
+        # Domain names are compared without regard to case.
+        name = self.path[len(prefix):].split("?", 1)[0].lower()
         port = self.server.server_address[1]
         json_type = [("Content-Type", "application/rdap+json")]
         fixed = {
@@ -50,6 +52,9 @@ class Handler(loopback_server.ReplyHandler):
 
 
     def root_zone_page(self, name):
+        if name == "zzt.html":
+            self.stalled_root_zone_page()
+            return
         folder = os.path.join(os.path.dirname(self.server.folder.rstrip("/")), "rootzone")
         path = os.path.join(folder, name)
         if "/" in name or not os.path.isfile(path):
@@ -57,6 +62,19 @@ class Handler(loopback_server.ReplyHandler):
             return
         with open(path, "rb") as f:
             self.reply(200, f.read(), [("Content-Type", "text/html; charset=utf-8")])
+
+
+    def stalled_root_zone_page(self):
+        """The delegation page of .zzt: its server line arrives, then the
+        rest of the page never does."""
+        head = b"<html><body>\n<b>WHOIS Server:</b> 127.0.0.96\n"
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(head) + 4096))
+        self.end_headers()
+        self.wfile.write(head)
+        self.wfile.flush()
+        time.sleep(loopback_server.MAX_SECONDS)
 
 
 def serve(cert, key, folder):

@@ -1,0 +1,26 @@
+#include "uikit/CReadOnlyEditView.h"
+
+CReadOnlyEditView::CReadOnlyEditView(QWidget* parent) : QPlainTextEdit(parent)
+{
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPixelSize(14);
+    verdana.setStyleHint(QFont::SansSerif);
+    setFont(verdana);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setUndoRedoEnabled(false);
+    setBackgroundColour(m_background);
+}
+
+CReadOnlyEditView::~CReadOnlyEditView() = default;
+
+void CReadOnlyEditView::OnInitialUpdate() {}
+
+void CReadOnlyEditView::setBackgroundColour(const QColor& colour)
+{
+    m_background = colour;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, colour);
+    setPalette(colours);
+}

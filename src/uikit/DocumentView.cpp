@@ -1,0 +1,3 @@
+#include "uikit/DocumentView.h"
+
+DocumentView::~DocumentView() = default;
