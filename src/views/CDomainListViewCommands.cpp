@@ -67,8 +67,7 @@ std::vector<RowRange> CDomainListView::rowsToVisit(bool allRows, int& count) con
 }
 
 int CDomainListView::BuildRowsText(QString& out, const QString& progressCaption,
-                                   const QString& copySpec, bool allRows,
-                                   const QString& separator)
+                                   const QString& copySpec, bool allRows, const QString& separator)
 {
     const QStringList titles = SplitColumnSpec(copySpec);
     if (!m_document || titles.isEmpty() || FindColumn(Col::Domain) < 0)
@@ -76,9 +75,8 @@ int CDomainListView::BuildRowsText(QString& out, const QString& progressCaption,
     QList<int> columns;
     for (const QString& title : titles)
         columns << FindColumn(title);
-    const QString linefeeds =
-        profileStore().readString(QStringLiteral("Settings"),
-                                  QStringLiteral("For Export Replace Linefeeds with"));
+    const QString linefeeds = profileStore().readString(
+        QStringLiteral("Settings"), QStringLiteral("For Export Replace Linefeeds with"));
     int count = 0;
     const std::vector<RowRange> rows = rowsToVisit(allRows, count);
     ListProgress progress(count > kRowsWithoutProgress, progressCaption);
@@ -160,8 +158,7 @@ int CDomainListView::ExportRawWhoisXml(bool allRows)
     return exportXml(allRows, QStringLiteral("Extracting Raw Whois Data"),
                      QStringLiteral("Save raw whois data to"), QStringLiteral("rawwhois"),
                      [this](const QString& domain) {
-                         return m_document->GetRawWhoisText(domain, WhoisRowStore::Combined,
-                                                            true);
+                         return m_document->GetRawWhoisText(domain, WhoisRowStore::Combined, true);
                      });
 }
 
@@ -213,10 +210,10 @@ void CDomainListView::OpenCustomUrl()
     QString domain;
     if (GetSelectedCount() != 1 || !GetSelectedCellText(Col::Domain, domain) || domain.isEmpty())
         return;
-    const QUrl url = CustomDoubleClickUrl(
-        profileStore().readString(QStringLiteral("Settings"),
-                                  QStringLiteral("Custom Double Click URL")),
-        domain);
+    const QUrl url =
+        CustomDoubleClickUrl(profileStore().readString(QStringLiteral("Settings"),
+                                                       QStringLiteral("Custom Double Click URL")),
+                             domain);
     if (url.isValid() && UiServices::urlOpener().openUrl(url))
         return;
     UiServices::prompter().showMessage(QStringLiteral("Unable to open URL"), QString(),

@@ -30,7 +30,8 @@ CRegAliasDlg::CRegAliasDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Registrar Name in Whois Records")));
     layout->addWidget(m_name);
-    layout->addWidget(new QLabel(QStringLiteral("Registrar Name Alias (for display purpose only)")));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Registrar Name Alias (for display purpose only)")));
     layout->addWidget(m_alias);
     layout->addStretch();
     layout->addWidget(buttons);

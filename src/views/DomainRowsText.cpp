@@ -24,8 +24,8 @@ QString firstLabel(const QString& text)
 } // namespace
 
 int BuildRowsText(QString& out, const QList<int>& columns, const std::vector<RowRange>& rows,
-                  const QString& separator, const QString& linefeeds,
-                  const ListCellReader& cell, const ListRowsProgress& progress)
+                  const QString& separator, const QString& linefeeds, const ListCellReader& cell,
+                  const ListRowsProgress& progress)
 {
     int total = 0;
     for (const RowRange& range : rows)

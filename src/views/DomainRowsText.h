@@ -21,8 +21,8 @@
 /// `linefeeds` replaces every CR LF and then every LF inside a cell. Each
 /// line ends with CR LF. Returns the rows written; `progress` may stop early.
 int BuildRowsText(QString& out, const QList<int>& columns, const std::vector<RowRange>& rows,
-                  const QString& separator, const QString& linefeeds,
-                  const ListCellReader& cell, const ListRowsProgress& progress = {});
+                  const QString& separator, const QString& linefeeds, const ListCellReader& cell,
+                  const ListRowsProgress& progress = {});
 
 /// Text made safe inside an XML element: "&", "<" and ">" escaped, and
 /// every character XML 1.0 does not allow replaced by a space.

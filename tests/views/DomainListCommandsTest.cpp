@@ -35,15 +35,26 @@ struct RowsTextCase
 TEST(DomainRowsTextTest, RowsAreQuotedSeparatedAndCleanedOfLineFeeds)
 {
     const RowsTextCase cases[] = {
-        {"empty cell is a pair of quotes", {"a.example", ""}, {0, 1}, ",", "",
+        {"empty cell is a pair of quotes",
+         {"a.example", ""},
+         {0, 1},
+         ",",
+         "",
          "a.example,\"\"\r\n"},
-        {"comma quoted also when tab separated", {"a.example", "x, y"}, {0, 1}, "\t", "",
+        {"comma quoted also when tab separated",
+         {"a.example", "x, y"},
+         {0, 1},
+         "\t",
+         "",
          "a.example\t\"x, y\"\r\n"},
         {"line feeds replaced by the setting", {"a\r\nb"}, {0}, ",", " | ", "a | b\r\n"},
         {"lone line feed replaced too", {"a\nb"}, {0}, ",", "/", "a/b\r\n"},
-        {"line feed kept (and quoted) without the setting", {"a\nb"}, {0}, ",", "",
-         "\"a\nb\"\r\n"},
-        {"a missing column adds only its separator", {"a.example"}, {0, -1, 0}, ",", "",
+        {"line feed kept (and quoted) without the setting", {"a\nb"}, {0}, ",", "", "\"a\nb\"\r\n"},
+        {"a missing column adds only its separator",
+         {"a.example"},
+         {0, -1, 0},
+         ",",
+         "",
          "a.example,,a.example\r\n"},
     };
     for (const RowsTextCase& c : cases) {
@@ -169,7 +180,8 @@ TEST(DomainRowsTextTest, CustomDoubleClickUrl)
         {"http://bad host/{D}", ""},
     };
     for (const auto& [templ, expected] : cases) {
-        const QUrl url = CustomDoubleClickUrl(QString::fromUtf8(templ), QStringLiteral("a.example"));
+        const QUrl url =
+            CustomDoubleClickUrl(QString::fromUtf8(templ), QStringLiteral("a.example"));
         EXPECT_EQ(url.toString(), QString::fromUtf8(expected)) << templ;
     }
 }
@@ -189,8 +201,7 @@ protected:
         view->selectionModel()->clearSelection();
         for (const QString& domain : domains)
             view->selectionModel()->select(view->listModel().index(rowOf(domain), 0),
-                                           QItemSelectionModel::Select |
-                                               QItemSelectionModel::Rows);
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QStringList selectedNames()
     {
@@ -251,8 +262,7 @@ TEST_F(DomainListCommandsTest, RawWhoisExportIsUtf16WithCrLf)
 
 TEST_F(DomainListCommandsTest, DeleteAsksAndNoDeletesNothing)
 {
-    select({QStringLiteral("a.example"), QStringLiteral("b.example"),
-            QStringLiteral("c.example")});
+    select({QStringLiteral("a.example"), QStringLiteral("b.example"), QStringLiteral("c.example")});
     fakes.prompter.answers = {MessageAnswer::No};
     EXPECT_EQ(view->DeleteSelectedDomains(), 0);
     ASSERT_EQ(fakes.prompter.messages.size(), 1u);
@@ -321,9 +331,9 @@ TEST_F(DomainListCommandsTest, RegistrarAliasIsStoredAndShown)
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     view->OnCommand(32838);
-    EXPECT_EQ(RegistrarAliases::current().GetRegistrarAlias(
-                  QStringLiteral("Long Registrar Name LLC")),
-              QStringLiteral("LRN"));
+    EXPECT_EQ(
+        RegistrarAliases::current().GetRegistrarAlias(QStringLiteral("Long Registrar Name LLC")),
+        QStringLiteral("LRN"));
     QString shown;
     doc.GetCellDisplayText(rowOf(QStringLiteral("a.example")), Col::Registrar, shown);
     EXPECT_EQ(shown, QStringLiteral("LRN"));
