@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace {
 
 const QString kFilePathSection = QStringLiteral("File Path");
@@ -29,7 +31,7 @@ QString folderOf(const QString& path)
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 
-bool saveAs(const QString& text, bool (*ask)(QString&))
+bool saveAs(const QString& text, const std::function<bool(QString&)>& ask)
 {
     QString path;
     if (!ask(path))
@@ -117,6 +119,14 @@ qsizetype OpenTextFile(const QString& title, QString& text)
 bool SaveTextAs(const QString& text)
 {
     return saveAs(text, AskSaveTextFileName);
+}
+
+bool SaveXmlAs(const QString& text, const QString& title)
+{
+    return saveAs(text, [&title](QString& path) {
+        return BrowseForFile(false, path, QString::fromUtf16(kXmlFileFilter), QStringLiteral("xml"),
+                             title);
+    });
 }
 
 bool SaveCsvAs(const QString& text)

@@ -10,6 +10,7 @@
 /// Filters in the classic "label|patterns|...||" form.
 inline constexpr char16_t kTextFileFilter[] = u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 inline constexpr char16_t kCsvFileFilter[] = u"CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||";
+inline constexpr char16_t kXmlFileFilter[] = u"XML Files (*.xml)|*.xml|All Files (*.*)|*.*||";
 
 /// The Qt form of a classic filter: "Text Files (*.txt);;All Files (*)".
 QString QtFileFilter(const QString& classicFilter);
@@ -31,6 +32,8 @@ qsizetype OpenTextFile(const QString& title, QString& text);
 /// when cancelled or when the write fails, which is also told to the user.
 bool SaveTextAs(const QString& text);
 bool SaveCsvAs(const QString& text);
+/// The same for an XML file, with the dialog's title.
+bool SaveXmlAs(const QString& text, const QString& title);
 
 /// Command "Set Data Store Path...": lets the user pick the data store,
 /// starting in the current one. On OK the folder (without a trailing "/")

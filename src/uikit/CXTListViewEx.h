@@ -83,9 +83,9 @@ public:
     std::unique_ptr<QMenu> BuildContextMenu();
 
     /// Runs a list command; false when the id is not a list command.
-    bool OnCommand(int commandId);
+    virtual bool OnCommand(int commandId);
     /// Whether a list command is enabled; nullopt when the id is not one.
-    std::optional<bool> IsCommandEnabled(int commandId);
+    virtual std::optional<bool> IsCommandEnabled(int commandId);
 
     virtual void SetProfileSection(const QString& name);
     virtual void SetupColumns();

@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
+#include <optional>
+
 class CKestravaDoc;
 
 /// The main list of the program: the domains of the open project that the
@@ -63,6 +66,34 @@ public:
     bool RestoreSortSettings();
     void OfferAllColumns();
 
+    // The list's own commands.
+    bool OnCommand(int commandId) override;
+    std::optional<bool> IsCommandEnabled(int commandId) override;
+    int CopyAllRows(const QString& copySpec) override;
+    int CopySelectedRows(const QString& copySpec) override;
+    int ExportRowsToCsv(const QString& copySpec, bool allRows) override;
+    /// Appends the rows' texts in the spec's columns to `out` (every field
+    /// quoted as CSV needs, line feeds in cells replaced as the export
+    /// setting says). Nothing without a document, spec or "Domain" column.
+    /// Returns the rows it set out to write.
+    int BuildRowsText(QString& out, const QString& progressCaption, const QString& copySpec,
+                      bool allRows, const QString& separator);
+    int CopyRowsToClipboard(const QString& copySpec, bool allRows, const QString& separator);
+    int ExportDomainNames(bool allRows);
+    int ExportRawWhoisXml(bool allRows);
+    /// Not offered by any menu: the zone texts that zone lookups store.
+    int ExportZoneXml(bool allRows);
+    /// Asks, then deletes the selected domains in one pass; the number deleted.
+    int DeleteSelectedDomains();
+    void OpenCustomUrl();
+    /// Parses the stored registry (1) or registrar (2) text of the selected
+    /// rows again; write-protected rows keep their fields. The rows parsed.
+    int ReparseSelectedWhois(int kind);
+    void EditRegistrarAlias();
+    /// Selects the row the pattern finds in the column and scrolls to it.
+    bool FindAndSelect(int column, const QString& pattern);
+    int FindNextMatch(int column, const QString& pattern);
+
     const ListColourRecord& availableColours() const { return m_available; }
     const ListColourRecord& expiryColours() const { return m_expiry; }
     const ListColourRecord& oddColours() const { return m_odd; }
@@ -70,12 +101,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    /// The Delete key asks the frame to delete the selected domains.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     /// The row's state, worked out once per paint.
     int rowState(int row);
     void afterSort();
     void clearSortIndicator();
+    std::vector<RowRange> rowsToVisit(bool allRows, int& count) const;
+    int exportXml(bool allRows, const QString& caption, const QString& title,
+                  const QString& element, const std::function<QString(const QString&)>& text);
+    bool canEditRegistrarAlias();
 
     QPointer<CKestravaDoc> m_document;
     QHash<int, int> m_stateCache;

@@ -200,6 +200,10 @@ private:
     // Print commands of the File menu (CMainFrameListCommands.cpp).
     void registerPrintCommands();
 
+    // Find and delete over the domain list (CMainFrameDomainListCommands.cpp).
+    void registerDomainListCommands();
+    void OnFind();
+
     // Main frame commands (CMainFrameCommands.cpp).
     void registerMainCommands();
     /// The settings dialogs and the whois tools.

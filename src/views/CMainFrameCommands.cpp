@@ -263,6 +263,7 @@ void CMainFrame::registerMainCommands()
          {32975, 32949, 32908, 32907, 32914, 32916, 32958, 32924, 2376, 32868, 32869, 32867, 32966})
         c.setHandler(id, [] {});
 
+    registerDomainListCommands();
     registerEngineLookupCommands();
     createCommandToolBars();
 }

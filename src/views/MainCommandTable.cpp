@@ -12,7 +12,7 @@ using M = CommandMenu;
 constexpr std::array kCommands = {
     // Edit.
     MainCommand{2208, R::Always, M::Edit, "General App Settings..."},
-    MainCommand{57636, R::Disabled, M::Edit, "&Find..."},
+    MainCommand{57636, R::Rows, M::Edit, "&Find..."},
     MainCommand{32918, R::None, M::Edit, "Import Domain Data..."},
     MainCommand{32810, R::None, M::Edit, "Configure C&olumns..."},
     MainCommand{32853, R::Always, M::Edit, "Whois Configuration Editor..."},
@@ -26,7 +26,7 @@ constexpr std::array kCommands = {
     // Manager.
     MainCommand{32775, R::Always, M::Manager, "&Add Domains"},
     MainCommand{32776, R::Always, M::Manager, "&Import Domains"},
-    MainCommand{32780, R::Disabled, M::Manager, "&Delete Selected Domains"},
+    MainCommand{32780, R::Sel, M::Manager, "&Delete Selected Domains"},
     MainCommand{32781, R::Rows, M::Manager, "Delete A&ll Domains"},
     MainCommand{32974, R::Always, M::Manager, "Import From Registrars"},
     MainCommand{32915, R::Disabled, M::Manager, "Diagnostic Whois Tool"},
@@ -44,7 +44,9 @@ constexpr std::array kCommands = {
     MainCommand{32864, R::None, M::NoEntry, ""},
     MainCommand{32866, R::Rows, M::NoEntry, ""},
     MainCommand{32889, R::None, M::NoEntry, "Configure Columns"},
-    MainCommand{1459, R::Disabled, M::NoEntry, "&Delete Selected Domains"},
+    MainCommand{1459, R::Sel, M::NoEntry, "&Delete Selected Domains"},
+    MainCommand{32938, R::Sel, M::NoEntry, "Delete Selected Domains"},
+    MainCommand{32936, R::None, M::NoEntry, ""},
     MainCommand{32980, R::Rows, M::NoEntry, "Re&move Duplicates"},
     MainCommand{32957, R::One, M::NoEntry, "Modify Domain Name..."},
     MainCommand{32904, R::None, M::NoEntry, "Set Write Protect Flag..."},
