@@ -7,6 +7,7 @@
 #include "services/RegistrarName.h"
 #include "views/CAlertsSetupDlg.h"
 #include "views/CDomainListView.h"
+#include "views/CGenericSetupDlg.h"
 #include "views/CRegistrarSelectDlg.h"
 
 void CMainFrame::OnSetupAlerts()
@@ -32,6 +33,11 @@ void CMainFrame::OnImportFromRegistrars()
             QString(), MessageButtons::Ok, MessageIcon::Information);
     CRegistrarSelectDlg dialog(this);
     dialog.registrars = configured;
+    dialog.openApiSettings = [&dialog] {
+        CGenericSetupDlg settings(&dialog);
+        settings.registrarApiMode = true;
+        settings.DoModal();
+    };
     if (dialog.DoModal() != QDialog::Accepted || !m_engine)
         return;
     for (const QString& registrar : dialog.registrars)

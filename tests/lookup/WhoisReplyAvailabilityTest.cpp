@@ -106,11 +106,12 @@ TEST_F(WhoisReplyAvailability, NotFoundPhraseEndingTheReplyCounts)
                                QStringLiteral(".test");
         EXPECT_EQ(availabilityAfter(domain, reply), QStringLiteral("Available"));
     }
-    // A phrase inside a line still does not count.
+    // A phrase inside a line still does not count: with no field read and nothing decided the
+    // reply is a failed lookup, so the row keeps what it had (nothing, for a new row).
     EXPECT_EQ(availabilityAfter(QStringLiteral("inside.test"),
                                 QStringLiteral("% Whois server of the test registry\r\n"
                                                "No match found for this name today\r\n")),
-              QStringLiteral("Setup Error"));
+              QString());
 }
 
 TEST_F(WhoisReplyAvailability, InternationalisedTldsAreFoundInBothForms)

@@ -363,7 +363,8 @@ TEST_F(MainFrameTest, CommandsFollowTheirEnableRules)
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
 
     EXPECT_TRUE(enabled(32796));
-    for (const int later : {32798, 57636, 32968})
+    EXPECT_TRUE(enabled(57636)); // find needs rows only
+    for (const int later : {32798, 32968})
         EXPECT_FALSE(enabled(later)) << later;
 }
 
