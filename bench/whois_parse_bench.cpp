@@ -1,22 +1,24 @@
-// Parses every sample whois and RDAP reply into the values of a domain row:
-// availability, the four dates, registrar, status, owner, organisation,
-// country, the four e-mail addresses, ID, phone, address, name servers and
-// the registrar referral, after the cleanup cut; as storing a reply does.
+// Stores every sample whois reply, then every sample RDAP reply, into its row
+// of a domain table the way a finished lookup does
+// (`WhoisRowStore::StoreWhoisText`): the refusal and failure tests, the
+// parse with the server's settings, the dates, availability, status merge,
+// the cell writes and the change detection against the previous reply.
+// Every row already holds its reply from a first pass, so each stored reply
+// is compared with the one before, as on a periodic lookup.
 //
 //   build/release/bench/whois_parse_bench
+//
+// bench/peer/whois_peer_bench.js measures a JavaScript whois parser on the
+// same replies (see the script for how to run it).
 
-#include "foundation/DateParser.h"
-#include "lookup/BuiltInTokenList.h"
+#include "domaindata/CDomainManagerData.h"
+#include "domaindata/WhoisRowStore.h"
+#include "lookup/LookupWhoisReader.h"
 #include "lookup/RdapFlattener.h"
-#include "lookup/WhoisAvailability.h"
-#include "lookup/WhoisFieldExtractor.h"
-#include "lookup/WhoisReferral.h"
-#include "lookup/WhoisReply.h"
-#include "lookup/WhoisTokenLanguage.h"
+#include "lookup/WhoisServerTable.h"
 #include "lookup/WhoisTokenSettings.h"
-#include "platform/ProfileStore.h"
+#include "support/BenchMain.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -32,22 +34,31 @@ struct Sample
     QString text;
 };
 
-std::vector<Sample> loadSamples()
+QString sampleRoot()
 {
-    const std::filesystem::path source(__FILE__);
-    const QString root =
-        QString::fromStdString((source.parent_path().parent_path() / "tests/data/whois/").string());
+    return QStringLiteral(KESTRAVA_SOURCE_DIR "/tests/data/whois/");
+}
+
+/// The whois replies (`rdap` false) or the RDAP replies as a lookup stores
+/// them, in a fixed order.
+std::vector<Sample> loadSamples(bool rdap)
+{
+    const QString root = sampleRoot();
+    QStringList paths;
+    const char* extension = rdap ? ".json" : ".txt";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.toStdString())) {
+        if (entry.is_regular_file() && entry.path().extension() == extension)
+            paths << QString::fromStdString(entry.path().string());
+    }
+    paths.sort();
     std::vector<Sample> samples;
-    QDirIterator it(root, {QStringLiteral("*.txt"), QStringLiteral("*.json")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = file.readAll();
         const QString server = path.mid(root.size()).section(u'/', 0, 0);
-        if (server != u"rdap") {
+        if (!rdap) {
             samples.push_back({server, QString::fromUtf8(bytes)});
             continue;
         }
@@ -55,125 +66,79 @@ std::vector<Sample> loadSamples()
         if (RdapFlattener::flatten(bytes, lines)) {
             const QString address = QStringLiteral("https://rdap.example/");
             samples.push_back({address, QStringLiteral("RDAP: ") + address +
-                                            QStringLiteral("domain/x\n\n") + lines.join(u'\n') +
-                                            u'\n'});
+                                            QStringLiteral("\n\n") + lines.join(u'\n') + u'\n'});
         }
     }
     return samples;
 }
 
-QString key(const char16_t* k)
-{
-    return QString::fromUtf16(k);
-}
-
-struct RowValues
-{
-    QString availability;
-    OleDateTime dates[4];
-    QString texts[12];
-    QStringList nameServers;
-    QString referral;
-};
-
-class RowParser
+/// A domain table with one row per sample; each row's TLD is answered by
+/// the sample's server.
+class StoreBench
 {
 public:
-    explicit RowParser(std::shared_ptr<ProfileStore> store)
-        : m_settings(std::make_shared<WhoisTokenSettings>(store)), m_extractor(m_settings),
-          m_availability(m_settings), m_referral(m_settings)
+    explicit StoreBench(bool rdap) : m_samples(loadSamples(rdap))
     {
+        for (size_t i = 0; i < m_samples.size(); ++i) {
+            const QString tld = QStringLiteral("t%1").arg(i);
+            WhoisServerTable::current()->SetWhoisServerForTld(tld, m_samples[i].server);
+            m_table.AddDomainWithCategory(QStringLiteral("sample.") + tld, QString());
+            m_rows.push_back(m_table.FindDomainRow(QStringLiteral("sample.") + tld));
+        }
+        // One pass first: the servers learn their date order and every row
+        // holds a previous reply to compare with.
+        storeAll();
     }
 
-    RowValues parse(const Sample& sample)
+    int storeAll()
     {
-        RowValues row;
-        QString text = sample.text;
-        m_extractor.ApplyCleanupTokens(text, sample.server);
-        const WhoisReply reply(text);
-        const QString& server = sample.server;
-
-        if (reply.isRdap()) {
-            row.availability = text.contains(QLatin1String("RDAP: 404:Domain not found"))
-                                   ? QStringLiteral("Available")
-                                   : QStringLiteral("NA");
-        } else if (WhoisAvailability::CanDecideAvailability(text)) {
-            row.availability = m_availability.IsDomainRegistered(text, server)
-                                   ? QStringLiteral("NA")
-                                   : QStringLiteral("Available");
-        }
-        const QString dateFormat = m_settings->dateFormat(server);
-        const std::pair<const char16_t*, int> dateTokens[] = {
-            {WhoisTokenKeys::kExpiryDateToken, BuiltInTokenListNumber::kExpiryDate},
-            {WhoisTokenKeys::kCreatedDateToken, BuiltInTokenListNumber::kCreatedDate},
-            {WhoisTokenKeys::kUpdatedDateToken, BuiltInTokenListNumber::kUpdatedDate},
-            {WhoisTokenKeys::kDeletionDateToken, BuiltInTokenListNumber::kDeletionDate},
-        };
-        for (int i = 0; i < 4; ++i) {
-            DateOrderHint hint = dateFormat;
-            ParseDate(m_extractor.ExtractWhoisField(reply, server, key(dateTokens[i].first),
-                                                    dateTokens[i].second),
-                      row.dates[i], hint);
-        }
-        row.texts[0] =
-            m_extractor.ExtractWhoisField(reply, server, key(WhoisTokenKeys::kRegistrarToken),
-                                          BuiltInTokenListNumber::kRegistrar);
-        m_extractor.ExtractWhoisStatus(reply, server, row.texts[1]);
-        row.texts[2] = m_extractor.ExtractWhoisOwner(reply, server);
-        row.texts[3] =
-            m_extractor.ExtractWhoisField(reply, server, key(WhoisTokenKeys::kOrganizationToken),
-                                          BuiltInTokenListNumber::kOrganization);
-        row.texts[4] = m_extractor.ExtractWhoisField(
-            reply, server, key(WhoisTokenKeys::kCountryToken), BuiltInTokenListNumber::kCountry);
-        row.texts[5] =
-            m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kAdminEmailToken),
-                                          BuiltInTokenListNumber::kAdminEmail);
-        row.texts[6] =
-            m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kTechEmailToken),
-                                          BuiltInTokenListNumber::kTechEmail);
-        row.texts[7] =
-            m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kBillingEmailToken),
-                                          BuiltInTokenListNumber::kBillingEmail);
-        row.texts[8] =
-            m_extractor.ExtractWhoisEmail(reply, server, key(WhoisTokenKeys::kRegistrantEmailToken),
-                                          BuiltInTokenListNumber::kRegistrantEmail);
-        row.texts[9] = m_extractor.ExtractWhoisField(
-            reply, server, key(WhoisTokenKeys::kDomainIdToken), BuiltInTokenListNumber::kDomainId);
-        row.texts[10] = m_extractor.ExtractWhoisPhone(
-            reply, server, key(WhoisTokenKeys::kAdminPhoneToken),
-            BuiltInTokenListNumber::kAdminPhone, BuiltInTokenListNumber::kAdminEmail);
-        row.texts[11] = m_extractor.ExtractMultiLineField(
-            reply, server, key(WhoisTokenKeys::kRegistrantAddressToken),
-            BuiltInTokenListNumber::kRegistrantAddress);
-        m_extractor.ExtractNameServers(reply, server, row.nameServers);
-        row.referral = m_referral.GetRegistrarWhoisServer(text, server);
-        return row;
+        int stored = 0;
+        for (size_t i = 0; i < m_samples.size(); ++i)
+            stored += m_store.StoreWhoisText(m_rows[i], m_samples[i].text, m_samples[i].server,
+                                             WhoisRowStore::Registry) == 0;
+        return stored;
     }
+    size_t size() const { return m_samples.size(); }
 
 private:
-    std::shared_ptr<WhoisTokenSettings> m_settings;
-    WhoisFieldExtractor m_extractor;
-    WhoisAvailability m_availability;
-    WhoisReferral m_referral;
+    std::vector<Sample> m_samples;
+    std::vector<int> m_rows;
+    CDomainManagerData m_table;
+    std::shared_ptr<LookupWhoisReader> m_reader = std::make_shared<LookupWhoisReader>(
+        WhoisTokenSettings::current(), WhoisServerTable::current());
+    WhoisRowStore m_store{m_table, *m_reader};
 };
 
-void BM_ParseEverySampleIntoARow(benchmark::State& state)
+void runStore(benchmark::State& state, bool rdap)
 {
-    const std::vector<Sample> samples = loadSamples();
-    QTemporaryDir dir;
-    RowParser parser(std::make_shared<ProfileStore>(dir.filePath(QStringLiteral("company.ini"))));
-    // One pass first, so the servers have learnt their tokens and formats.
-    for (const Sample& sample : samples)
-        parser.parse(sample);
-    for (auto _ : state) {
-        for (const Sample& sample : samples)
-            benchmark::DoNotOptimize(parser.parse(sample));
-    }
-    state.SetItemsProcessed(state.iterations() * qint64(samples.size()));
-    state.counters["replies"] = double(samples.size());
+    StoreBench bench(rdap);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.storeAll());
+    state.SetItemsProcessed(state.iterations() * qint64(bench.size()));
+    state.counters["replies"] = double(bench.size());
+    state.counters["replies/s"] =
+        benchmark::Counter(double(state.iterations() * bench.size()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ParseEverySampleIntoARow)->Unit(benchmark::kMillisecond);
+
+void BM_StoreEveryWhoisReply(benchmark::State& state)
+{
+    runStore(state, false);
+}
+BENCHMARK(BM_StoreEveryWhoisReply)->Unit(benchmark::kMillisecond);
+
+void BM_StoreEveryRdapReply(benchmark::State& state)
+{
+    runStore(state, true);
+}
+BENCHMARK(BM_StoreEveryRdapReply)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The change log of a changed reply goes to a throw-away folder.
+    QTemporaryDir data;
+    qputenv("KESTRAVA_DATA_DIR", data.path().toUtf8());
+    BenchMain bench(argc, argv, BenchMain::App::Core);
+    return bench.run();
+}

@@ -36,7 +36,7 @@ void DomainNameIndex::rowAppended(const CBINDomainManagerData& table, int row)
     }
     const OleVariant& name = table.GetValueAt(row, table.FindHeading(Col::Domain));
     if (name.vt() == VT_BSTR &&
-        !m_rows.try_emplace(name.textValue(), Entry{&table.row(row), sid.intValue()}).second)
+        !m_rows.try_emplace(name.textValue(), Entry{&table.row(row), sid.intValue(), row}).second)
         m_repeats = true;
     m_lastSid = sid.intValue();
     ++m_rowCount;
@@ -94,7 +94,7 @@ void DomainNameIndex::build(const CBINDomainManagerData& table)
         m_lastSid = sid.intValue();
         const OleVariant& name = table.GetValueAt(row, nameColumn);
         if (name.vt() == VT_BSTR &&
-            !m_rows.try_emplace(name.textValue(), Entry{&table.row(row), m_lastSid}).second)
+            !m_rows.try_emplace(name.textValue(), Entry{&table.row(row), m_lastSid, row}).second)
             m_repeats = true;
     }
     m_rowCount = count;
@@ -102,8 +102,13 @@ void DomainNameIndex::build(const CBINDomainManagerData& table)
 
 int DomainNameIndex::rowOf(const CBINDomainManagerData& table, const Entry& entry) const
 {
+    if (entry.at >= 0 && entry.at < table.GetRowCount() && &table.row(entry.at) == entry.row)
+        return entry.at;
     const int row = table.FindRowBySid(static_cast<quint32>(entry.sid));
-    return row >= 0 && &table.row(row) == entry.row ? row : -1;
+    if (row < 0 || &table.row(row) != entry.row)
+        return -1;
+    entry.at = row;
+    return row;
 }
 
 bool DomainNameIndex::matches(const CBINDomainManagerData& table, int row,

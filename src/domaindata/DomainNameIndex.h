@@ -36,6 +36,9 @@ private:
     {
         const CGenericDataRow* row;
         qint32 sid;
+        /// Where the row stood when last found: checked first, so a
+        /// lookup in an unchanged table needs no SID search.
+        mutable int at = -1;
     };
 
     void build(const CBINDomainManagerData& table);

@@ -3,7 +3,6 @@
 #include "domaindata/CBINDomainManagerData.h"
 #include "domaindata/DomainChangeLog.h"
 #include "domaindata/DomainTableColumns.h"
-#include "domaindata/WhoisRowStore.h"
 #include "domaindata/WhoisTextReader.h"
 #include "foundation/DateHelpers.h"
 #include "foundation/StringListUtils.h"
@@ -45,17 +44,10 @@ WhoisChangeDetector::WhoisChangeDetector(CBINDomainManagerData& table, WhoisText
 }
 
 int WhoisChangeDetector::DetectWhoisChanges(int row, const QString& domain, const QString& previous,
-                                            const QString& reply, int kind)
+                                            const QString& reply, const QString& server)
 {
-    if (m_reader.isFailedLookupText(previous) || m_reader.isFailedLookupText(reply))
+    if (m_reader.isFailedLookupText(previous))
         return 0;
-    const QString registryServer = m_reader.registryServer(domain);
-    QString server = registryServer;
-    if (kind != WhoisRowStore::Registry) {
-        server = m_reader.registrarServer(
-            WhoisRowStore(m_table, m_reader).GetRowRawWhois(row, WhoisRowStore::Registry, true),
-            registryServer);
-    }
     int count = 0;
     const QString lines = changeLines(previous, reply, server, count);
     if (count > 0) {

@@ -14,10 +14,12 @@ class WhoisChangeDetector final
 public:
     WhoisChangeDetector(CBINDomainManagerData& table, WhoisTextReader& reader);
 
-    /// The number of change lines; 0 when nothing changed or when either
-    /// text is a failed lookup (which says nothing about the domain).
+    /// The number of change lines; 0 when nothing changed or when the
+    /// previous text is a failed lookup (which says nothing about the
+    /// domain). `reply` is one already found to hold whois data; both are
+    /// read with the settings of `server`.
     int DetectWhoisChanges(int row, const QString& domain, const QString& previous,
-                           const QString& reply, int kind);
+                           const QString& reply, const QString& server);
 
     /// The change lines of two replies read by one server's settings, in
     /// the order they are tested.

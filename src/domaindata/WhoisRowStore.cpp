@@ -56,20 +56,17 @@ int WhoisRowStore::StoreWhoisFailure(int row, const QString& reason, int kind)
 {
     if (!canStore(row, kind))
         return -1;
-    const QString why = reason.trimmed().isEmpty() ? QStringLiteral("Lookup Failed") : reason.trimmed();
+    const QString why =
+        reason.trimmed().isEmpty() ? QStringLiteral("Lookup Failed") : reason.trimmed();
     m_table.SetString(row, Col::LookupFailure,
                       kind == Registry ? why : QStringLiteral("Registrar whois: ") + why);
     return 0;
 }
 
-bool WhoisRowStore::holdsWhoisData(int row, int kind, const QString& reply)
+bool WhoisRowStore::holdsWhoisData(const WhoisRowValues& v)
 {
-    if (m_reader.isFailedLookupText(reply))
+    if (v.failedLookup)
         return false;
-    const bool registry = kind == Registry;
-    const QString server = parseServer(row, kind, reply);
-    const WhoisRowValues v =
-        m_reader.readRowValues(m_reader.cleanText(reply, server), server, registry, true);
     // "Available" (and a domain that resolves) is an answer without fields;
     // any other verdict alone can come from any text at all.
     if (v.availability && (EqualsNoCase(*v.availability, u"Available") ||
@@ -77,20 +74,20 @@ bool WhoisRowStore::holdsWhoisData(int row, int kind, const QString& reply)
         return true;
     if (v.expiry || v.created || v.updated || v.deleted || !v.nameServers.isEmpty())
         return true;
-    for (const QString* text : {&v.registrar, &v.status, &v.owner, &v.organization, &v.country,
-                                &v.adminEmail, &v.techEmail, &v.billingEmail, &v.registrantEmail,
-                                &v.id, &v.adminPhone, &v.address})
+    for (const QString* text :
+         {&v.registrar, &v.status, &v.owner, &v.organization, &v.country, &v.adminEmail,
+          &v.techEmail, &v.billingEmail, &v.registrantEmail, &v.id, &v.adminPhone, &v.address})
         if (!text->isEmpty())
             return true;
     return false;
 }
 
-QString WhoisRowStore::failureOfReply(const QString& reply)
+QString WhoisRowStore::failureOfReply(const QString& reply, bool failedLookup)
 {
     const QString text = reply.trimmed();
     if (text.isEmpty())
         return QStringLiteral("The server sent an empty reply");
-    if (m_reader.isFailedLookupText(text)) {
+    if (failedLookup) {
         // A failure text, or a refusal such as a query limit: its first line.
         const QString line = text.section(u'\n', 0, 0).trimmed();
         return line.left(kFailureLineCap);
@@ -98,29 +95,65 @@ QString WhoisRowStore::failureOfReply(const QString& reply)
     return QStringLiteral("The reply holds no whois data");
 }
 
+WhoisRowStore::RowServers WhoisRowStore::rowServers(int row, int kind)
+{
+    RowServers s;
+    s.domain = m_table.GetString(row, Col::Domain);
+    s.registry = m_reader.registryServer(s.domain);
+    if (kind != Registry) {
+        s.registryText = m_reader.cleanText(m_table.GetString(row, Col::RegistryWhois), s.registry);
+        s.registrar = m_reader.registrarServer(s.registryText, s.registry);
+    }
+    return s;
+}
+
+QString WhoisRowStore::parseServerOf(const RowServers& s, int kind, const QString& cleanText)
+{
+    if (kind == Registry)
+        return s.registry;
+    QString server = s.registrar;
+    if (server.isEmpty() && ExtractBetween(cleanText, kMarkerStart, QStringLiteral("]"), server))
+        server = server.trimmed();
+    return server;
+}
+
+bool WhoisRowStore::keepsNameServers()
+{
+    return GetProfileInt(QStringLiteral("Settings"),
+                         QStringLiteral("Find Name Servers on DNS Check"), 0) != 0;
+}
+
 int WhoisRowStore::StoreWhoisText(int row, const QString& reply, const QString& server, int kind)
 {
     Q_UNUSED(server);
     if (!canStore(row, kind))
         return -1;
+    // The reply is cut, judged and read once; the cells are written from
+    // that one reading.
+    const RowServers servers = rowServers(row, kind);
+    const QString& cleaningServer = kind == Registry ? servers.registry : servers.registrar;
+    const QString cleaned = m_reader.cleanText(reply, cleaningServer);
+    const QString parseServer = parseServerOf(servers, kind, cleaned);
+    const WhoisRowValues values =
+        m_reader.readRowValues(cleaned, parseServer, kind == Registry, true);
     // A reply that says nothing about the domain is a failed lookup: the
     // last good reply and the values read from it stay, and the domain is
     // due for another lookup.
-    if (!holdsWhoisData(row, kind, reply))
-        return StoreWhoisFailure(row, failureOfReply(reply), kind);
-    const QString previous = GetRowRawWhois(row, kind, true);
-    m_table.SetString(row, kind == Registry ? Col::RegistryWhois : Col::RegistrarWhois, reply);
+    if (!holdsWhoisData(values))
+        return StoreWhoisFailure(row, failureOfReply(reply, values.failedLookup), kind);
+    const QString& column = kind == Registry ? Col::RegistryWhois : Col::RegistrarWhois;
+    const QString previous = m_reader.cleanText(m_table.GetString(row, column), cleaningServer);
+    m_table.SetString(row, column, reply);
     m_table.SetDate(row, Col::Lookedup, UiServices::clock().now());
     m_table.SetString(row, Col::LookupFailure, QString());
     if (kind == Registry)
         m_table.SetByte(row, Col::Edited, 0);
-    const QString domain = m_table.GetString(row, Col::Domain);
-    ParseWhoisIntoRow(row, domain, kind);
+    writeValues(row, kind, parseServer, values, keepsNameServers());
     if (!previous.isEmpty() && !IsFlagTextSet(m_table.GetValue(row, Col::DisableAlerts)) &&
         GetProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("On Domain Modifications"),
                       1) != 0) {
         WhoisChangeDetector(m_table, m_reader)
-            .DetectWhoisChanges(row, domain, previous, reply, kind);
+            .DetectWhoisChanges(row, servers.domain, previous, reply, cleaningServer);
     }
     return 0;
 }
@@ -130,16 +163,24 @@ void WhoisRowStore::ParseWhoisIntoRow(int row, const QString& domain, int kind)
     Q_UNUSED(domain);
     if (row < 0 || row >= m_table.GetRowCount() || (kind != Registry && kind != Registrar))
         return;
-    const QString text = GetRowRawWhois(row, kind, true);
-    if (m_reader.isFailedLookupText(text))
+    const RowServers servers = rowServers(row, kind);
+    const QString text =
+        kind == Registry
+            ? m_reader.cleanText(m_table.GetString(row, Col::RegistryWhois), servers.registry)
+            : m_reader.cleanText(m_table.GetString(row, Col::RegistrarWhois), servers.registrar);
+    const QString server = parseServerOf(servers, kind, text);
+    const bool keepNameServers = keepsNameServers();
+    const WhoisRowValues v =
+        m_reader.readRowValues(text, server, kind == Registry, !keepNameServers);
+    if (v.failedLookup)
         return;
-    const bool registry = kind == Registry;
-    const QString server = parseServer(row, kind, text);
-    const bool keepNameServers =
-        GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Find Name Servers on DNS Check"),
-                      0) != 0;
-    const WhoisRowValues v = m_reader.readRowValues(text, server, registry, !keepNameServers);
+    writeValues(row, kind, server, v, keepNameServers);
+}
 
+void WhoisRowStore::writeValues(int row, int kind, const QString& server, const WhoisRowValues& v,
+                                bool keepNameServers)
+{
+    const bool registry = kind == Registry;
     if (registry && v.availability) {
         m_table.SetString(row, Col::Availability, *v.availability);
         m_table.SetValue(row, Col::RegistrarExpiry, OleVariant());
@@ -190,13 +231,7 @@ void WhoisRowStore::ParseWhoisIntoRow(int row, const QString& domain, int kind)
 
 QString WhoisRowStore::parseServer(int row, int kind, const QString& text)
 {
-    const QString registryServer = m_reader.registryServer(m_table.GetString(row, Col::Domain));
-    if (kind == Registry)
-        return registryServer;
-    QString server = m_reader.registrarServer(GetRowRawWhois(row, Registry, true), registryServer);
-    if (server.isEmpty() && ExtractBetween(text, kMarkerStart, QStringLiteral("]"), server))
-        server = server.trimmed();
-    return server;
+    return parseServerOf(rowServers(row, kind), kind, text);
 }
 
 QString WhoisRowStore::GetRowRawWhois(int row, int kind, bool clean)

@@ -4,6 +4,7 @@
 
 class CBINDomainManagerData;
 class WhoisTextReader;
+struct WhoisRowValues;
 
 /// Stores whois and RDAP replies into the rows of a domain table and fills
 /// the registration columns from them.
@@ -60,11 +61,27 @@ public:
     static QString ApiProfileMarker(const QString& server);
 
 private:
+    /// The servers whose settings read a row's texts, found once per reply.
+    struct RowServers
+    {
+        QString domain;
+        QString registry;
+        /// Registrar kind only: the stored registry text, cut, and the
+        /// registrar server it refers to.
+        QString registryText;
+        QString registrar;
+    };
+
     bool canStore(int row, int kind) const;
-    /// The reply gives at least one of the row's values, or says that the
+    RowServers rowServers(int row, int kind);
+    static QString parseServerOf(const RowServers& servers, int kind, const QString& cleanText);
+    static bool keepsNameServers();
+    /// The values give at least one of the row's values, or say that the
     /// domain is free.
-    bool holdsWhoisData(int row, int kind, const QString& reply);
-    QString failureOfReply(const QString& reply);
+    static bool holdsWhoisData(const WhoisRowValues& values);
+    static QString failureOfReply(const QString& reply, bool failedLookup);
+    void writeValues(int row, int kind, const QString& server, const WhoisRowValues& values,
+                     bool keepNameServers);
 
     CBINDomainManagerData& m_table;
     WhoisTextReader& m_reader;

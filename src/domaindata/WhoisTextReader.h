@@ -13,6 +13,9 @@
 /// when nothing was found.
 struct WhoisRowValues
 {
+    /// The text is a failed lookup or a refusal (see
+    /// `WhoisTextReader::isFailedLookupText`); nothing else is read then.
+    bool failedLookup = false;
     /// Registry replies only: "Available", "NA", "NA [Resolves]" or "Setup
     /// Error"; absent when the reply cannot decide it (a refusal).
     std::optional<QString> availability;
@@ -69,7 +72,8 @@ public:
     /// The text cut by the server's cleanup markers.
     virtual QString cleanText(const QString& text, const QString& server) = 0;
     /// The row values of a reply read with the server's settings. A server
-    /// may learn its day/month order from a date read here.
+    /// may learn its day/month order from a date read here. The text is
+    /// judged a failed lookup first, in the same call.
     virtual WhoisRowValues readRowValues(const QString& text, const QString& server,
                                          bool registryReply, bool withNameServers) = 0;
     /// The compared values of a reply; nothing is written to the settings.

@@ -5,6 +5,7 @@
 #include "foundation/HttpGetWorker.h"
 #include "foundation/HttpSettings.h"
 #include "platform/WorkerMailbox.h"
+#include "platform/WorkerPool.h"
 
 #include <system_error>
 
@@ -21,6 +22,14 @@ CHttpGet::CHttpGet()
       m_requestHeaders(m_defaultHeaders), m_clientCertificate(HttpSettings::clientCertificatePath())
 {
 }
+
+struct CHttpGet::WorkerRun
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::thread::id thread;
+    bool done = false;
+};
 
 CHttpGet::~CHttpGet()
 {
@@ -52,9 +61,20 @@ bool CHttpGet::StartRequest(const QString& url, quint32 timeoutMs,
         setNotifyMailbox(std::move(notify));
     m_timeoutMs = timeoutMs;
     m_running.store(true, std::memory_order_release);
-    try {
-        m_thread = std::thread([this] { HttpGetWorker::run(*this); });
-    } catch (const std::system_error&) {
+    m_worker = std::make_shared<WorkerRun>();
+    const bool queued = WorkerPool::shared().post([this, run = m_worker] {
+        {
+            std::lock_guard lock(run->mutex);
+            run->thread = std::this_thread::get_id();
+        }
+        HttpGetWorker::run(*this);
+        // From here on this object may be gone: only the run is touched.
+        std::lock_guard lock(run->mutex);
+        run->done = true;
+        run->ended.notify_all();
+    });
+    if (!queued) {
+        m_worker.reset();
         m_errorText = QStringLiteral("The request thread could not be started");
         finish();
     }
@@ -84,8 +104,11 @@ bool CHttpGet::StopWorker()
     const bool running = isRunning();
     if (running)
         m_closing.store(true);
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
-        m_thread.join();
+    if (m_worker) {
+        std::unique_lock lock(m_worker->mutex);
+        if (m_worker->thread != std::this_thread::get_id())
+            m_worker->ended.wait(lock, [this] { return m_worker->done; });
+    }
     return running;
 }
 

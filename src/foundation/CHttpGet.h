@@ -168,7 +168,10 @@ private:
     mutable std::mutex m_notifyMutex; // guards the mailbox and the finished wake-up
     mutable std::condition_variable m_finished;
     std::shared_ptr<WorkerMailbox> m_notify;
-    std::thread m_thread;
+    /// The request's run on a pool worker; stopping waits for it to end,
+    /// as the run reads and writes this object.
+    struct WorkerRun;
+    std::shared_ptr<WorkerRun> m_worker;
 
     QString m_errorText;
     QString m_redirectLocation;

@@ -1,5 +1,7 @@
 #include "lookup/JobThread.h"
 
+#include "platform/WorkerPool.h"
+
 #include <condition_variable>
 #include <mutex>
 
@@ -9,31 +11,34 @@ struct JobThread::Shared
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
+
+    void markDone()
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_all();
+    }
 };
 
 JobThread::JobThread(Body body) : m_shared(std::make_shared<Shared>())
 {
-    m_thread = std::thread([shared = m_shared, body = std::move(body)] {
+    const bool queued = WorkerPool::shared().post([shared = m_shared, body = std::move(body)] {
         try {
-            body(shared->cancel);
+            if (!shared->cancel.load())
+                body(shared->cancel);
         } catch (...) {
             // Nothing crosses the thread boundary; the job simply posts no result.
         }
-        std::lock_guard lock(shared->mutex);
-        shared->done = true;
-        shared->finished.notify_all();
+        shared->markDone();
     });
+    if (!queued)
+        m_shared->markDone(); // no worker could be started: the job posts nothing
 }
 
 JobThread::~JobThread()
 {
+    // The worker holds the shared state and the body's own copies.
     requestCancel();
-    if (!m_thread.joinable())
-        return;
-    if (isFinished())
-        m_thread.join();
-    else
-        m_thread.detach(); // the body holds only its own copies and the shared state
 }
 
 void JobThread::requestCancel()
@@ -49,12 +54,6 @@ bool JobThread::isFinished() const
 
 bool JobThread::waitFinished(std::chrono::milliseconds wait)
 {
-    {
-        std::unique_lock lock(m_shared->mutex);
-        if (!m_shared->finished.wait_for(lock, wait, [this] { return m_shared->done; }))
-            return false;
-    }
-    if (m_thread.joinable())
-        m_thread.join();
-    return true;
+    std::unique_lock lock(m_shared->mutex);
+    return m_shared->finished.wait_for(lock, wait, [this] { return m_shared->done; });
 }

@@ -126,6 +126,7 @@ bool LookupWhoisReader::isFailedLookupText(QStringView text) const
 
 namespace {
 
+/// The availability a reply that is no failed lookup tells.
 std::optional<QString> decideAvailability(const WhoisReply& reply, const QString& server,
                                           const std::shared_ptr<WhoisTokenSettings>& settings,
                                           const std::function<bool()>& registrationFound)
@@ -133,8 +134,6 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
     const QString& text = reply.text();
     if (text.contains(u"resolves to an IP Address"))
         return QStringLiteral("NA [Resolves]");
-    if (!WhoisAvailability::CanDecideAvailability(text))
-        return std::nullopt;
     if (reply.isRdap()) {
         return text.contains(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
                                                             : QStringLiteral("NA");
@@ -187,10 +186,14 @@ QString rdapRegistrar(const QString& text)
 WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QString& server,
                                                 bool registryReply, bool withNameServers)
 {
+    WhoisRowValues v;
+    // A failure text or a refusal says nothing about the domain.
+    v.failedLookup = isFailedLookupText(text);
+    if (v.failedLookup)
+        return v;
     const std::shared_ptr<WhoisTokenSettings> tokens = settings();
     const WhoisReply reply(text);
     const WhoisFieldExtractor fields(tokens);
-    WhoisRowValues v;
 
     const QString stored = tokens->dateFormat(server);
     DateReader dates(fields, reply, server, stored);

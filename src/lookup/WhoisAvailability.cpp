@@ -5,6 +5,9 @@
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisTokenSetting.h"
 
+#include <array>
+#include <bitset>
+
 namespace {
 
 /// Not-registered phrases, matched with regard to case, in this order.
@@ -162,9 +165,47 @@ bool WhoisAvailability::IsFailedLookupText(QStringView reply)
 
 bool WhoisAvailability::IsRefusedQuery(QStringView reply)
 {
-    for (const QStringView phrase : kRefusalPhrases)
-        if (ContainsNoCase(reply, phrase))
-            return true;
+    // One pass over the reply: the phrases are compared only where the
+    // first two letters of one of them stand.
+    const auto fold = [](QChar c) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+        return c.toCaseFolded().unicode();
+    };
+    static const auto starts = [] {
+        std::array<std::pair<char16_t, char16_t>, std::size(kRefusalPhrases)> pairs{};
+        for (size_t i = 0; i < pairs.size(); ++i)
+            pairs[i] = {QChar(kRefusalPhrases[i][0]).toCaseFolded().unicode(),
+                        QChar(kRefusalPhrases[i][1]).toCaseFolded().unicode()};
+        return pairs;
+    }();
+    // ASCII letters that start a phrase, in both cases.
+    static const std::bitset<128> firstLetters = [] {
+        std::bitset<128> set;
+        for (const auto& [first, second] : starts) {
+            if (first < 0x80) {
+                set.set(first);
+                set.set(QChar(first).toUpper().unicode());
+            }
+        }
+        return set;
+    }();
+    for (qsizetype at = 0; at + 1 < reply.size(); ++at) {
+        const char16_t unit = reply[at].unicode();
+        if (unit < 0x80 && !firstLetters.test(unit))
+            continue;
+        const char16_t first = fold(reply[at]);
+        const char16_t second = fold(reply[at + 1]);
+        for (size_t i = 0; i < starts.size(); ++i) {
+            if (starts[i].first != first || starts[i].second != second)
+                continue;
+            const QStringView phrase = kRefusalPhrases[i];
+            if (reply.size() - at >= phrase.size() &&
+                reply.sliced(at, phrase.size()).compare(phrase, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ProfileStore.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <chrono>
 
 #include <sys/stat.h>
 
@@ -28,6 +31,33 @@ QString valueToText(const QVariant& v)
     if (v.metaType().id() == QMetaType::QStringList)
         return v.toStringList().join(QLatin1Char(','));
     return v.toString();
+}
+
+/// Turns of the application's event loop, and saves made by any store of
+/// this process: a store looks at its file again only when one of them
+/// moved, or when kLongestTrust has passed (threads without an event loop).
+std::atomic<quint64> g_turns{0};
+std::atomic<quint64> g_saves{0};
+std::atomic<QCoreApplication*> g_countedApp{nullptr};
+QMutex g_countMutex;
+constexpr std::chrono::milliseconds kLongestTrust{500};
+
+void countTurnsOfTheApplication()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || g_countedApp.load(std::memory_order_acquire) == app)
+        return;
+    QMutexLocker lock(&g_countMutex);
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread());
+    if (!dispatcher || g_countedApp.load(std::memory_order_acquire) == app)
+        return;
+    const auto turn = [] { g_turns.fetch_add(1, std::memory_order_acq_rel); };
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, turn,
+                     Qt::DirectConnection);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, turn,
+                     Qt::DirectConnection);
+    QObject::connect(app, &QObject::destroyed, [] { g_countedApp.store(nullptr); });
+    g_countedApp.store(app, std::memory_order_release);
 }
 
 } // namespace
@@ -93,8 +123,29 @@ QString ProfileStore::unescapeName(const QString& name)
     return out;
 }
 
+bool ProfileStore::mayHaveChangedLocked() const
+{
+    // A stat per read costs more than the read itself: the file is looked
+    // at once per event-loop turn, after a save of this process, and at
+    // least every kLongestTrust.
+    countTurnsOfTheApplication();
+    const quint64 turns = g_turns.load(std::memory_order_acquire);
+    const quint64 saves = g_saves.load(std::memory_order_acquire);
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (turns == m_seenTurns && saves == m_seenSaves && now - m_checkedAt < kLongestTrust.count())
+        return false;
+    m_seenTurns = turns;
+    m_seenSaves = saves;
+    m_checkedAt = now;
+    return true;
+}
+
 void ProfileStore::ensureFreshLocked(Session* s) const
 {
+    if (m_cacheLoaded && !mayHaveChangedLocked())
+        return;
     const FileStamp now = stampOf(m_path);
     if (m_cacheLoaded && now == m_stamp)
         return;
@@ -199,6 +250,7 @@ bool ProfileStore::syncLocked(Session& s)
         return false;
     }
     m_stamp = stampOf(m_path);
+    g_saves.fetch_add(1, std::memory_order_acq_rel);
     return true;
 }
 

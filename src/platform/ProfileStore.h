@@ -75,6 +75,8 @@ private:
     /// Makes the in-memory copy match the file; `s` (may be null) is a
     /// session already open, whose unsaved changes count as the file's.
     void ensureFreshLocked(Session* s) const;
+    /// False while the file cannot have changed since it was last looked at.
+    bool mayHaveChangedLocked() const;
     void loadCacheLocked(Session& s) const;
     QStringList sortedNames(const QHash<QString, QString>& names) const;
     QString storedSection(const QString& section) const;
@@ -99,6 +101,8 @@ private:
     };
     static FileStamp stampOf(const QString& path);
     mutable FileStamp m_stamp;
+    mutable quint64 m_seenTurns = ~quint64(0), m_seenSaves = ~quint64(0);
+    mutable qint64 m_checkedAt = 0;
     mutable QHash<QString, QString> m_sections;
     mutable QHash<QString, QHash<QString, QString>> m_keys;
     mutable QHash<QString, QString> m_values; // "section/key", lower-cased

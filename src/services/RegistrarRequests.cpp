@@ -8,6 +8,7 @@
 #include "foundation/CHttpGetArray.h"
 #include "foundation/HttpGetNotice.h"
 #include "platform/WorkerMailbox.h"
+#include "platform/WorkerPool.h"
 #include "platform/WorkerMessage.h"
 
 #include <QDeadlineTimer>
@@ -127,9 +128,7 @@ void RegistrarRequests::start(const RegistrarInfo& row, const QString& tag, bool
     job->row = &row;
     job->mailbox = m_mailbox;
     CHttpGet* entered = m_registry.add(std::move(carrier));
-    try {
-        std::thread(work, job).detach();
-    } catch (const std::system_error&) {
+    if (!WorkerPool::shared().post([job] { work(job); })) {
         m_registry.RemoveHttpGet(entered); // nothing will ever post it
         return;
     }

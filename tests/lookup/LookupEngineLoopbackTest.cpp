@@ -5,10 +5,13 @@
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/WhoisServerTable.h"
 #include "platform/ProfileStore.h"
+#include "platform/RegistryProfile.h"
 #include "platform/WorkerHub.h"
 #include "platform/WorkerMessage.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 using LookupEngineOnLoopback = LookupEngineFixture;
 
@@ -102,4 +105,47 @@ TEST_F(LookupEngineOnLoopback, ClosingWithLookupsRunningFreesThemSafely)
     EXPECT_EQ(e.runningLookups().count(), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered, 0); // cancelled lookups report nothing
+}
+
+TEST_F(LookupEngineOnLoopback, WithoutIntervalsTheServerIsAskedOncePerDomain)
+{
+    WhoisTestServer server(QStringLiteral("127.0.0.84"), 0, [](int fd, const QByteArray& q) {
+        WhoisTestServer::reply("Domain Name: " + q.trimmed() + "\n")(fd, q);
+    });
+    ASSERT_TRUE(server.isListening());
+    const QString address = QStringLiteral("127.0.0.84");
+    WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("zzi"), address);
+    CurrentCompanyStore()->writeInt(address, QStringLiteral("Port"), server.port());
+    CurrentCompanyStore()->writeInt(address, QStringLiteral("Interval (secs)"), 0);
+    CurrentCompanyStore()->writeInt(address, QStringLiteral("Max Connections"), 2);
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Lookup Interval"), 0);
+    const QStringList domains = Names({"a.zzi", "b.zzi", "c.zzi", "d.zzi", "e.zzi"});
+    document.addDomains(domains);
+
+    WorkerHub hub;
+    LookupEngine::Setup setup;
+    setup.mailbox = hub.mailbox();
+    LookupEngine& e = makeEngine(std::move(setup));
+    int results = 0;
+    hub.setHandler(int(WorkerMessage::WhoisResult),
+                   [&](long long, std::unique_ptr<WorkerResult> payload) {
+                       const auto* r = dynamic_cast<CWhoisLookupResult*>(payload.get());
+                       ASSERT_TRUE(r);
+                       ++results;
+                       e.runningLookups().FinishWhoisLookup(r->job, r->values.server);
+                   });
+    for (const QString& d : domains)
+        ASSERT_TRUE(e.QueueWhoisLookup(d, QStringLiteral("auto"), false, false));
+    ASSERT_TRUE(WaitForEvents([&] {
+        e.OnTimerTick();
+        return results == domains.size() && e.queue().isEmpty() && e.runningLookups().count() == 0;
+    }));
+    std::vector<QByteArray> asked;
+    for (const QByteArray& query : server.queries())
+        asked.push_back(query.trimmed());
+    std::sort(asked.begin(), asked.end());
+    std::vector<QByteArray> once;
+    for (const QString& d : domains)
+        once.push_back(d.toLatin1());
+    EXPECT_EQ(asked, once);
 }

@@ -2,6 +2,7 @@
 
 #include "support/TempProfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -117,6 +118,22 @@ TEST_F(ProfileStoreTest, SeesWritesMadeThroughAnotherStoreOfTheSameFile)
     }
     writer.removeSection(QStringLiteral("S"));
     EXPECT_FALSE(reader.contains(QStringLiteral("S"), QStringLiteral("k")));
+}
+
+TEST_F(ProfileStoreTest, SeesTheFileChangedOutsideOnTheNextTurnOfTheEventLoop)
+{
+    ProfileStore store(path());
+    store.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("mine"));
+    EXPECT_EQ(store.readString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("mine"));
+    // Another program replaces the file.
+    QFile f(path() + QStringLiteral(".new"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[S]\nk=theirs\n");
+    f.close();
+    QFile::remove(path());
+    ASSERT_TRUE(QFile::rename(f.fileName(), path()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.readString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("theirs"));
 }
 
 TEST_F(ProfileStoreTest, RemovesKeysAndSections)

@@ -1,0 +1,108 @@
+#include "platform/WorkerPool.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+struct WorkerPool::State
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Task> queue;
+    int maxWorkers = kMaxWorkers;
+    int workers = 0;
+    int idle = 0;
+    bool stopping = false;
+};
+
+namespace {
+
+/// Set on the pool's own threads. A job that waits for a job it hands in
+/// (an RDAP request inside a whois lookup) must not wait behind a full
+/// pool of such jobs: for it, a worker is started beyond the bound, and
+/// ends again when it finds nothing to do.
+thread_local bool t_poolWorker = false;
+
+} // namespace
+
+WorkerPool& WorkerPool::shared()
+{
+    // Never destroyed: a worker may still be in a job while the program
+    // ends, and it holds the state, not the pool.
+    static WorkerPool* pool = new WorkerPool();
+    return *pool;
+}
+
+WorkerPool::WorkerPool(int maxWorkers) : m_state(std::make_shared<State>())
+{
+    m_state->maxWorkers = maxWorkers < 1 ? 1 : maxWorkers;
+}
+
+WorkerPool::~WorkerPool()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->stopping = true;
+    m_state->wake.notify_all();
+}
+
+int WorkerPool::workerCount() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->workers;
+}
+
+bool WorkerPool::post(Task task)
+{
+    State& s = *m_state;
+    std::unique_lock lock(s.mutex);
+    s.queue.push_back(std::move(task));
+    if (static_cast<int>(s.queue.size()) <= s.idle) {
+        s.wake.notify_one();
+        return true;
+    }
+    if (s.workers >= s.maxWorkers && !t_poolWorker)
+        return true; // waits for the next free worker
+    ++s.workers;
+    try {
+        std::thread([state = m_state] { workLoop(state); }).detach();
+    } catch (const std::system_error&) {
+        --s.workers;
+        if (s.workers > 0)
+            return true;
+        s.queue.pop_back();
+        return false;
+    }
+    return true;
+}
+
+void WorkerPool::workLoop(const std::shared_ptr<State>& state)
+{
+    t_poolWorker = true;
+    State& s = *state;
+    std::unique_lock lock(s.mutex);
+    for (;;) {
+        if (s.workers > s.maxWorkers && s.queue.empty()) {
+            --s.workers; // one started beyond the bound
+            return;
+        }
+        ++s.idle;
+        s.wake.wait(lock, [&] { return s.stopping || !s.queue.empty(); });
+        --s.idle;
+        if (s.queue.empty()) {
+            --s.workers;
+            return;
+        }
+        Task task = std::move(s.queue.front());
+        s.queue.pop_front();
+        lock.unlock();
+        try {
+            task();
+        } catch (...) {
+            // Nothing crosses into the pool; the job simply posts no result.
+        }
+        task = nullptr; // its captures go before the next wait
+        lock.lock();
+    }
+}
