@@ -19,6 +19,7 @@
 #include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
+#include "shell/KeyboardShortcuts.h"
 #include "shell/ProgramArt.h"
 #include "shell/ProjectDocument.h"
 #include "shell/WidgetProjectDialogs.h"
@@ -194,6 +195,7 @@ bool CTarnwickFrame::Create(const CreateOptions& options)
 {
     CreateMenus();
     createLookMenus();
+    KeyboardShortcuts::Restore(*m_commands, *this);
     createStatusBar();
     if (!OnCreateClient())
         return false;

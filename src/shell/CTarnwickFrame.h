@@ -253,6 +253,13 @@ public:
     void OnSwitchThemes();
     /// Draws the images, panes and views again in the current colours.
     virtual void RefreshLook();
+    /// The style file of that name in the "Styles" folder beside the program
+    /// (or beside the file that "Settings"/"Styles Path" names).
+    static QString StylesFolderStyleFile(const QString& styleName);
+    /// Loads the colour scheme of the style file in the styles folder beside
+    /// the program. False, with the look left as it was, when there is no
+    /// such file or scheme; nothing is created or written.
+    bool LoadSkinFromStylesFolder(const QString& styleName, const QString& scheme);
     /// Rebuilds the bars after "Settings"/"Use Ribbon" changed; the classic
     /// bars need nothing.
     virtual void ApplyRibbonSetting();

@@ -33,6 +33,7 @@ class LookupWhoisReader;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QToolButton;
 class RibbonBar;
 class RibbonHost;
 
@@ -108,6 +109,19 @@ public:
     /// The ribbon; null while the classic bars are shown.
     RibbonBar* ribbon() const;
     QComboBox* viewsCombo() const;
+
+    // The custom views' set-up (CMainFrameCustomViews.cpp).
+    /// The control next to the views combo whose menu sets up the custom
+    /// view the combo shows.
+    static constexpr int kCustomViewSetup = 9605;
+    /// Pops up the set-up menu (161, 162 or 163) of the custom view that the
+    /// bar's set-up control refers to; nothing when it refers to none.
+    /// Always 1.
+    int OnCustomViewMenu(QWidget* bar);
+    /// The set-up menu that is open; null when none is.
+    QMenu* customViewPopup() const;
+    /// The columns or the colours of custom view 0 (A), 1 (B) or 2 (C).
+    void SetupCustomView(int index, bool colours);
 
     // CTarnwickFrame hooks.
     bool OnCreateClient() override;
@@ -190,6 +204,10 @@ private:
     bool isEnabledByRule(int rule) const;
     void createStandardToolBar();
     void registerRibbonCommands();
+    void registerCustomViewCommands();
+    std::unique_ptr<QMenu> customViewMenu(int resourceId);
+    QToolButton* createCustomViewSetup(QWidget* parent);
+    static void followCustomView(QWidget* control, int comboIndex);
     QWidget* createAlphabetGallery(QWidget* parent);
     void togglePane(int paneId);
     void registerPaneListCommands();
@@ -253,5 +271,6 @@ private:
     bool m_newsCheckPending = false;
     std::unique_ptr<RibbonHost> m_ribbonHost;
     QPointer<QComboBox> m_viewsCombo;
+    QPointer<QMenu> m_customViewMenu;
     QPointer<QComboBox> m_ribbonQuickAdd;
 };

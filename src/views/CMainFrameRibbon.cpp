@@ -70,6 +70,7 @@ void CMainFrame::registerRibbonCommands()
     c.action(kViewsCombo, tr("Views"));
     c.action(kAlphabetGallery);
     c.setUpdateHandler(kAlphabetGallery, [](QAction& a) { a.setEnabled(true); });
+    registerCustomViewCommands();
 }
 
 RibbonBar* CMainFrame::ribbon() const
@@ -143,6 +144,10 @@ void CMainFrame::CreateRibbonTabs(RibbonBar& bar)
             m_listView->SelectView(kComboViews[index]);
     });
     views->addWidget(m_viewsCombo);
+    QToolButton* setupView = createCustomViewSetup(views);
+    connect(m_viewsCombo, &QComboBox::currentIndexChanged, setupView,
+            [setupView](int index) { followCustomView(setupView, index); });
+    views->addWidget(setupView);
     views->addCheckBox(32813);
     views->addCheckBox(32814);
 
