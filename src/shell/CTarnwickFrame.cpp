@@ -20,6 +20,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
 #include "shell/KeyboardShortcuts.h"
+#include "shell/RibbonHost.h"
 #include "shell/ProgramArt.h"
 #include "shell/ProjectDocument.h"
 #include "shell/WidgetProjectDialogs.h"
@@ -240,6 +241,8 @@ void CTarnwickFrame::registerCommands()
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
     c.setHandler(CommandId(FrameCommand::StartupComplete), [this] { OnStartupComplete(); });
+    c.action(RibbonHost::kCustomizeQuickAccess, tr("&Customize Quick Access Toolbar..."));
+    c.setHandler(RibbonHost::kCustomizeQuickAccess, [this] { CustomizeCommandBars(0); });
     c.setHandler(CommandId(FrameCommand::ClearHttpQueue), [this] { m_httpQueue.clear(); });
     c.setUpdateHandler(CommandId(FrameCommand::ClearHttpQueue),
                        [this](QAction& a) { a.setEnabled(!m_httpQueue.isEmpty()); });
@@ -613,6 +616,8 @@ bool CTarnwickFrame::OnCreateClient()
 
 bool CTarnwickFrame::OnCreate()
 {
+    if (commandBarsMode() != 0)
+        return CreateRibbon();
     return true;
 }
 

@@ -204,7 +204,7 @@ bool CTarnwickFrame::LoadSkinFromStylesFolder(const QString& styleName, const QS
     return SkinManager::LoadSkin(styleFile, scheme, this);
 }
 
-void CTarnwickFrame::ApplyRibbonSetting() {}
+
 
 // Quick help.
 

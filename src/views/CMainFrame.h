@@ -35,7 +35,6 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class RibbonBar;
-class RibbonHost;
 
 /// The application's main window: the domain list above a caption bar and
 /// the detail area, the lookup-queue and domain-pad panes, the status
@@ -98,16 +97,20 @@ public:
 
     // The ribbon (CMainFrameRibbon.cpp).
     void ApplyRibbonSetting() override;
+    /// The program's ribbon: the framework's, with "Customize" in the File
+    /// menu, the short captions and the tabs below; the quick-access row
+    /// starts empty.
+    bool CreateRibbon() override;
     /// The tabs of the ribbon: the domain manager's and the output's.
-    void CreateRibbonTabs(RibbonBar& ribbon);
+    bool CreateRibbonTabs(RibbonBar& ribbon) override;
+    /// Save, Add Domains and Print; nothing runs it (the row starts empty).
+    bool SetupQuickAccess(RibbonBar& ribbon) override;
     /// Back to the domain list with the manager's panes as last left.
     void ShowDomainManager();
     void ApplyManagerPaneStates();
     /// The customisation of the command bars, opened on a page (0 the
     /// quick-access row, 1 the keyboard, 2 the options).
-    void CustomizeCommandBars(int page);
-    /// The ribbon; null while the classic bars are shown.
-    RibbonBar* ribbon() const;
+    void CustomizeCommandBars(int page) override;
     QComboBox* viewsCombo() const;
 
     // The custom views' set-up (CMainFrameCustomViews.cpp).
@@ -269,7 +272,6 @@ private:
     QHash<int, QLabel*> m_statusPanes;
     LookupCloseGuard m_closeGuard;
     bool m_newsCheckPending = false;
-    std::unique_ptr<RibbonHost> m_ribbonHost;
     QPointer<QComboBox> m_viewsCombo;
     QPointer<QMenu> m_customViewMenu;
     QPointer<QComboBox> m_ribbonQuickAdd;
