@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMenu>
@@ -41,12 +43,12 @@ protected:
     }
     ~MainFrameRibbonTest() override { stop(); }
 
-    CMainFrame& start(int useRibbon)
+    CMainFrame& start(int useRibbon, const QStringList& arguments = {})
     {
         stop();
         WriteProfileInt(kSettings, QStringLiteral("Use Ribbon"), useRibbon);
         app = std::make_unique<CKestravaApp>(MainFrameComponents());
-        EXPECT_TRUE(app->InitInstance({}));
+        EXPECT_TRUE(app->InitInstance(arguments));
         QCoreApplication::processEvents(); // the commands start-up posted
         return *frame();
     }
@@ -283,6 +285,31 @@ TEST_F(MainFrameRibbonTest, ShortcutsAssignedInTheDialogAreKeptAcrossARestart)
         }
         EXPECT_EQ(start(useRibbon).commands().action(57600)->shortcut(), newKeys);
         EXPECT_TRUE(frame()->commands().action(32784)->shortcut().isEmpty());
+    }
+}
+
+TEST_F(MainFrameRibbonTest, ProjectFromTheCommandLineGetsOneSetOfBars)
+{
+    const QString folder = dataRoot.path() + QStringLiteral("/store/shop/");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRAVA_TEST_DATA "/documents/shop.Kvsa"),
+                            folder + QStringLiteral("shop.Kvsa")));
+    for (const int useRibbon : {0, 1, 0}) {
+        SCOPED_TRACE(useRibbon);
+        CMainFrame& f = start(useRibbon, {folder + QStringLiteral("shop.Kvsa")});
+        ASSERT_EQ(app->document()->title(), QStringLiteral("shop"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.findChildren<QMenuBar*>().size(), 1);
+        QStringList titles;
+        for (const QAction* entry : f.menuBar()->actions())
+            titles.append(entry->text());
+        EXPECT_EQ(titles.size(), QSet<QString>(titles.begin(), titles.end()).size())
+            << titles.join(u' ').toStdString();
+        EXPECT_EQ(f.menuBar()->isHidden(), useRibbon != 0);
+        int ribbons = 0;
+        for (const QToolBar* bar : f.findChildren<QToolBar*>())
+            ribbons += bar->objectName() == QStringLiteral("The Ribbon") ? 1 : 0;
+        EXPECT_EQ(ribbons, useRibbon);
     }
 }
 
