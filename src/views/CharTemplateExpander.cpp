@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -81,13 +82,16 @@ std::uint64_t CharTemplateExpander::Expand(const QString& templateText,
                                            QStringList& names)
 {
     std::vector<Slot> slots = slotsOf(templateText);
-    QString name = templateText;
+    // The name is built in a plain buffer; each kept name is one copy of it.
+    std::vector<QChar> name(templateText.begin(), templateText.end());
     for (Slot& slot : slots)
-        name[slot.position] = slot.alphabet.at(0);
+        name[size_t(slot.position)] = slot.alphabet.at(0);
 
+    if (const std::optional<std::uint64_t> total = CountNames(templateText))
+        names.reserve(names.size() + qsizetype(std::min(*total, kMaxNames)));
     std::uint64_t added = 0;
     while (!abort.load(std::memory_order_relaxed) && added < kMaxNames) {
-        names.append(name);
+        names.append(QString(name.data(), qsizetype(name.size())));
         ++added;
         if (progress && added % kReportEvery == 0)
             progress(added);
@@ -95,11 +99,11 @@ std::uint64_t CharTemplateExpander::Expand(const QString& templateText,
         auto slot = slots.rbegin();
         for (; slot != slots.rend(); ++slot) {
             if (++slot->value < slot->alphabet.size()) {
-                name[slot->position] = slot->alphabet.at(slot->value);
+                name[size_t(slot->position)] = slot->alphabet.at(slot->value);
                 break;
             }
             slot->value = 0;
-            name[slot->position] = slot->alphabet.at(0);
+            name[size_t(slot->position)] = slot->alphabet.at(0);
         }
         if (slot == slots.rend())
             break; // every value was given

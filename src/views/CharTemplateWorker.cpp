@@ -5,8 +5,21 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include <chrono>
+#include <ctime>
 #include <utility>
+
+namespace {
+
+/// The processor time of the calling thread: what the worker itself spent,
+/// whatever else the machine runs.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+} // namespace
 
 CharTemplateWorker::CharTemplateWorker(Progress progress, Finished finished)
     : m_progress(std::move(progress)), m_finished(std::move(finished)),
@@ -40,7 +53,7 @@ void CharTemplateWorker::run(QString templateText, QStringList discard)
     discard = QStringList();
     QObject* mailbox = m_mailbox.get();
     QStringList names;
-    const auto began = std::chrono::steady_clock::now();
+    const double began = threadSeconds();
     try {
         CharTemplateExpander::Expand(
             templateText, m_abort,
@@ -57,8 +70,7 @@ void CharTemplateWorker::run(QString templateText, QStringList discard)
     } catch (const std::bad_alloc&) {
         // Out of memory: hand back what was made before.
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const double seconds = threadSeconds() - began;
     QMetaObject::invokeMethod(
         mailbox,
         [this, seconds, names = std::move(names)]() mutable {

@@ -36,7 +36,7 @@ public:
     /// Asks the running expansion to stop at its next name.
     void abort() { m_abort.store(true); }
     bool isRunning() const { return m_running; }
-    /// The worker thread's time for the last finished expansion.
+    /// The worker thread's processor time for the last finished expansion.
     double lastWorkerSeconds() const { return m_lastSeconds; }
 
 private:
