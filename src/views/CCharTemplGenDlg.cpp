@@ -38,8 +38,8 @@ int percentOf(std::uint64_t done, std::uint64_t total)
 } // namespace
 
 CCharTemplGenDlg::CCharTemplGenDlg(AddDomainList addDomainList, QWidget* parent)
-    : QDialog(parent), m_addDomainList(std::move(addDomainList)),
-      m_templateEdit(new QLineEdit), m_fromEdit(new QLineEdit), m_toEdit(new QLineEdit),
+    : QDialog(parent), m_addDomainList(std::move(addDomainList)), m_templateEdit(new QLineEdit),
+      m_fromEdit(new QLineEdit), m_toEdit(new QLineEdit),
       m_status(new QLabel(QStringLiteral("Ready"))),
       m_generate(new QPushButton(QStringLiteral("Generate!"))), m_checkList(new CTLDCheckListBox),
       m_selectAll(new QCheckBox(QStringLiteral("Select / Unselect All"))),
@@ -57,7 +57,7 @@ CCharTemplGenDlg::CCharTemplGenDlg(AddDomainList addDomainList, QWidget* parent)
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
 
-    auto* help = new QLabel(QStringLiteral("? - Alphabets (a-z) + digits (0-9)\n&& - Only alphabets "
+    auto* help = new QLabel(QStringLiteral("? - Alphabets (a-z) + digits (0-9)\n& - Only alphabets "
                                            "(a-z)\n# - Only digits (0-9)\n^ - Only vowels\n% - "
                                            "Only consonents"));
     help->setTextFormat(Qt::PlainText);
@@ -82,8 +82,9 @@ CCharTemplGenDlg::CCharTemplGenDlg(AddDomainList addDomainList, QWidget* parent)
     range->addWidget(m_fromEdit, 0, 1);
     range->addWidget(new QLabel(QStringLiteral("To #")), 0, 2);
     range->addWidget(m_toEdit, 0, 3);
-    range->addWidget(new QLabel(QStringLiteral("Set 'From #' and 'To #' to 0 to export all entries.")),
-                     1, 0, 1, 4);
+    range->addWidget(
+        new QLabel(QStringLiteral("Set 'From #' and 'To #' to 0 to export all entries.")), 1, 0, 1,
+        4);
     auto* exportFile = new QPushButton(QStringLiteral("Export to text file..."));
     auto* exportList = new QPushButton(QStringLiteral("Export to program list"));
     auto* close = new QPushButton(QStringLiteral("Close"));

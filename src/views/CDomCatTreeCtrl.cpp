@@ -125,8 +125,8 @@ void CDomCatTreeCtrl::FillTree(const QStringList& categories)
     m_shownCategories = categories;
     const QStringList& groups = BuiltInGroups();
     for (int i = 0; i < groups.size(); ++i) {
-        QTreeWidgetItem* group = makeNode(groups.at(i), kFirstBuiltInGroup + i,
-                                          QStyle::SP_FileDialogListView);
+        QTreeWidgetItem* group =
+            makeNode(groups.at(i), kFirstBuiltInGroup + i, QStyle::SP_FileDialogListView);
         addTopLevelItem(group);
         if (kFirstBuiltInGroup + i != kAlphabetSorted)
             continue;
@@ -163,8 +163,8 @@ void CDomCatTreeCtrl::OnSelChanged()
     if (doc && item) {
         const int data = ItemData(item);
         const QString name = GroupNameOf(data, item->text(0).left(1024));
-        if (!name.isEmpty() && name.compare(QStringLiteral("Alphabet Sorted"),
-                                            Qt::CaseInsensitive) != 0) {
+        if (!name.isEmpty() &&
+            name.compare(QStringLiteral("Alphabet Sorted"), Qt::CaseInsensitive) != 0) {
             doc->SelectDomainGroup(name);
             RefreshMainFrameViews(-1);
         }

@@ -162,9 +162,8 @@ QString CDomainFinderView::GetCellText(int row, int column)
 
 const ListColourRecord* CDomainFinderView::GetRowColors(int row)
 {
-    if (m_document &&
-        m_document->GetFinderFieldText(row, kStatus).compare(QStringLiteral("Available"),
-                                                             Qt::CaseInsensitive) == 0)
+    if (m_document && m_document->GetFinderFieldText(row, kStatus)
+                              .compare(QStringLiteral("Available"), Qt::CaseInsensitive) == 0)
         return &m_available;
     return CXTListViewEx::GetRowColors(row);
 }

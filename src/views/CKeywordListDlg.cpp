@@ -29,9 +29,9 @@ static void initWordListResources()
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
-const QString kDontUseKeys[CKeywordListDlg::kListCount] = {
-    QStringLiteral("KWGen-Disable-Left"), QStringLiteral("KWGen-Disable-Mid"),
-    QStringLiteral("KWGen-Disable-Right")};
+const QString kDontUseKeys[CKeywordListDlg::kListCount] = {QStringLiteral("KWGen-Disable-Left"),
+                                                           QStringLiteral("KWGen-Disable-Mid"),
+                                                           QStringLiteral("KWGen-Disable-Right")};
 const QString kHyphensKey = QStringLiteral("KWGen-Hyphens");
 constexpr int kAutoResources[CKeywordListDlg::kListCount] = {147, 148, 149};
 

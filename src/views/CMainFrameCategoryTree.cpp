@@ -21,11 +21,8 @@ struct CategoryMenuItem
 };
 
 constexpr CategoryMenuItem kCategoryMenu[] = {
-    {32855, "Delete Category..."},
-    {32856, "Add New Category..."},
-    {0, nullptr},
-    {32903, "Domain Category Editor..."},
-    {32919, "Reorder Categories..."},
+    {32855, "Delete Category..."},        {32856, "Add New Category..."},   {0, nullptr},
+    {32903, "Domain Category Editor..."}, {32919, "Reorder Categories..."},
 };
 constexpr int kDeleteCategory = 32855;
 
@@ -36,9 +33,8 @@ QWidget* CMainFrame::createCategoryTree()
     m_categoryTree = new CDomCatTreeCtrl([this] { return document(); }, this);
     m_categoryTree->setBeginLabelEdit(
         [this](QTreeWidgetItem* item) { return OnCategoryBeginLabelEdit(item); });
-    m_categoryTree->setEndLabelEdit([this](QTreeWidgetItem* item, const QString& text) {
-        OnCategoryEndLabelEdit(item, text);
-    });
+    m_categoryTree->setEndLabelEdit(
+        [this](QTreeWidgetItem* item, const QString& text) { OnCategoryEndLabelEdit(item, text); });
     connect(m_categoryTree, &CDomCatTreeCtrl::rightClicked, this,
             &CMainFrame::OnCategoryTreeRClick);
     refreshCategoryTree(kCategoryPane);
@@ -76,9 +72,8 @@ std::unique_ptr<QMenu> CMainFrame::buildCategoryMenu(bool onRoot)
                            !(onRoot && item.id == kDeleteCategory));
         menu->addAction(action);
     }
-    connect(menu.get(), &QMenu::triggered, this, [this](QAction* action) {
-        commands().execute(action->data().toInt());
-    });
+    connect(menu.get(), &QMenu::triggered, this,
+            [this](QAction* action) { commands().execute(action->data().toInt()); });
     return menu;
 }
 

@@ -80,8 +80,8 @@ TEST_F(CategoryTreeTest, LabelEditsStartOnlyOnUserCategories)
         int itemData;
         bool allowed;
     };
-    const Case cases[] = {{500, false}, {506, false}, {1000, false}, {1503, false},
-                          {1, true},    {2, true}};
+    const Case cases[] = {{500, false},  {506, false}, {1000, false},
+                          {1503, false}, {1, true},    {2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.itemData);
         EXPECT_EQ(frame->OnCategoryBeginLabelEdit(node(c.itemData)), c.allowed);
@@ -109,7 +109,8 @@ TEST_F(CategoryTreeTest, RenamingACategoryChangesItsLabelOnlyOnSuccess)
     frame->OnCategoryEndLabelEdit(parked, QStringLiteral("Personal Domains"));
     // The table says why; the pane says that the rename failed.
     ASSERT_FALSE(ui.prompter.messages.empty());
-    EXPECT_TRUE(ui.prompter.messages.back().text.contains(QStringLiteral("Category Rename Failed!")));
+    EXPECT_TRUE(
+        ui.prompter.messages.back().text.contains(QStringLiteral("Category Rename Failed!")));
     EXPECT_EQ(parked->text(0), QStringLiteral("Parked Domains"));
 
     frame->OnCategoryEndLabelEdit(parked, QStringLiteral("Sold! Domains"));

@@ -102,8 +102,7 @@ protected:
         view.clearSelection();
         for (const int row : rows)
             view.selectionModel()->select(view.listModel().index(row, 0),
-                                          QItemSelectionModel::Select |
-                                              QItemSelectionModel::Rows);
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QString cell(int row, const char* title)
     {
@@ -169,8 +168,8 @@ TEST_F(DomainFinderViewTest, CommandsAreEnabledByRowsAndSelection)
                                      C::CopySelectedNames, int(ListViewCommand::CopySelected)};
     const int rowCommands[] = {C::LookupAll, C::DeleteAll, C::DeleteAvailable,
                                C::CopyAvailableNames, C::CopyAllNames};
-    for (const int id : {C::AddDomains, C::ImportDomains, C::CreateFromKeywords,
-                         C::CreateFromTemplates})
+    for (const int id :
+         {C::AddDomains, C::ImportDomains, C::CreateFromKeywords, C::CreateFromTemplates})
         EXPECT_EQ(view.IsCommandEnabled(id), true) << id;
     for (const int id : rowCommands)
         EXPECT_EQ(view.IsCommandEnabled(id), false) << id;
@@ -275,7 +274,8 @@ TEST_F(DomainFinderViewTest, TemplateNamesReachTheFinderList)
         dialog.OnGenerate();
         ASSERT_TRUE(finished.wait(5000));
         dialog.checkList()->CheckAll(false);
-        dialog.checkList()->findItems(QStringLiteral("com"), Qt::MatchExactly)
+        dialog.checkList()
+            ->findItems(QStringLiteral("com"), Qt::MatchExactly)
             .value(0)
             ->setCheckState(Qt::Checked);
         dialog.fromEdit()->setText(QStringLiteral("2"));

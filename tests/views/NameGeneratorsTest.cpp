@@ -2,6 +2,7 @@
 
 #include "foundation/TextFiles.h"
 #include "platform/RegistryProfile.h"
+#include "support/WaitUntil.h"
 #include "views/CCharTemplGenDlg.h"
 #include "views/CKeywordListDlg.h"
 #include "views/CTLDCheckListBox.h"
@@ -124,10 +125,10 @@ TEST(KeywordMerge, MergesOneWordOfEachList)
 
 TEST(KeywordMerge, SplitsWordListsAtTheirSeparatorsOnly)
 {
-    EXPECT_EQ(KeywordMerge::SplitWordList(QStringLiteral("red car\r\nblue;;green,\tpink=x|y")),
-              (QStringList{QStringLiteral("red car"), QStringLiteral("blue"),
-                           QStringLiteral("green"), QStringLiteral("pink"), QStringLiteral("x"),
-                           QStringLiteral("y")}));
+    EXPECT_EQ(
+        KeywordMerge::SplitWordList(QStringLiteral("red car\r\nblue;;green,\tpink=x|y")),
+        (QStringList{QStringLiteral("red car"), QStringLiteral("blue"), QStringLiteral("green"),
+                     QStringLiteral("pink"), QStringLiteral("x"), QStringLiteral("y")}));
 }
 
 TEST(KeywordMerge, StopsAfterTheCurrentLeadingWord)
@@ -177,7 +178,8 @@ TEST_F(KeywordListDlgTest, SecondOkAbortsTheMergeAndCancels)
     dialog.listEdit(0)->setPlainText(QStringLiteral("a\nb\nc\nd"));
     dialog.listEdit(1)->setPlainText(QStringLiteral("x"));
     // The second press arrives while the merge lets events through.
-    QMetaObject::invokeMethod(&dialog, [this] { dialog.OnOK(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &dialog, [this] { dialog.OnOK(); }, Qt::QueuedConnection);
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(dialog.tlds.isEmpty());
@@ -262,8 +264,11 @@ TEST_F(TemplateDlgTest, AbortKeepsTheNamesMadeAndCloseWaitsForIt)
     dialog.OnExportToList();
     EXPECT_EQ(ui.prompter.messages.back().text,
               QStringLiteral("Busy!\r\nPlease wait for the word generation to end."));
-    dialog.OnGenerate(); // the button reads "&Abort" now
+    // Once the first progress arrived, the button (now "&Abort") stops it.
+    ASSERT_TRUE(waitUntil([this] { return dialog.statusLine()->text().contains(u" / "); }));
+    dialog.OnGenerate();
     ASSERT_TRUE(finished.wait(10000));
+    EXPECT_GE(dialog.names().size(), CharTemplateExpander::kReportEvery);
     EXPECT_LT(dialog.names().size(), 36 * 36 * 36 * 36);
     EXPECT_EQ(dialog.names().value(0), QStringLiteral("0000"));
 }
