@@ -274,6 +274,8 @@ std::unique_ptr<QMenu> CMainFrame::LoadMenuResource(int resourceId)
         return buildDomainPadMenu();
     if (resourceId == kCategoryMenuResource)
         return buildCategoryMenu(false);
+    if (std::unique_ptr<QMenu> menu = customViewMenu(resourceId))
+        return menu;
     if (resourceId != 145)
         return CTarnwickFrame::LoadMenuResource(resourceId);
     CommandRegistry& c = commands();
