@@ -30,6 +30,7 @@ public:
     /// Every action, in no particular order.
     QList<QAction*> actions() const { return m_actions.values(); }
     void setHandler(int id, Handler handler);
+    bool hasHandler(int id) const { return m_handlers.contains(id); }
     void setUpdateHandler(int id, UpdateHandler handler);
     /// Runs the command now; false when it has no handler.
     bool execute(int id);

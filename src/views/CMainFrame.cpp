@@ -623,6 +623,8 @@ bool CMainFrame::CreateDockingPanes()
     queue->resize(250, 120);
     pad->resize(250, 120);
     tabifyDockWidget(queue, pad);
+    AddDockingPane(kCategoryPane, tr("Domain Categories"), Qt::LeftDockWidgetArea)
+        ->resize(250, 300);
     return true;
 }
 
@@ -640,6 +642,8 @@ QWidget* CMainFrame::CreatePaneWindow(int paneId)
         OnRefreshHint(kDomainPadPane);
         return m_padList;
     }
+    if (paneId == kCategoryPane && !m_categoryTree)
+        return createCategoryTree();
     return nullptr;
 }
 
@@ -661,6 +665,7 @@ int CMainFrame::OnRefreshHint(int hint)
     const CKestravaDoc* doc = document();
     if (!doc)
         return 0;
+    refreshCategoryTree(hint);
     if (m_padList && (hint == kDomainPadPane || hint == DocumentFrame::RefreshAll))
         m_padList->SetItemCount(int(doc->domainPad().size()));
     if (hint == -1 || hint == kQuickHelpPane)

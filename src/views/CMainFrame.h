@@ -16,6 +16,7 @@
 
 class FrameAlertChannels;
 
+class CDomCatTreeCtrl;
 class CDomainListView;
 class CDomainPadList;
 class CLookupQueueList;
@@ -33,6 +34,7 @@ class LookupWhoisReader;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QTreeWidgetItem;
 class QToolButton;
 class RibbonBar;
 
@@ -53,6 +55,7 @@ public:
     static constexpr int kLookupQueuePane = 131;
     static constexpr int kDomainPadPane = 132;
     static constexpr int kCategoryPane = 130;
+    static constexpr int kCategoryMenuResource = 164;
     static constexpr int kDatePickerPane = 134;
     /// The status panes, in the order they are shown.
     enum StatusPane
@@ -79,6 +82,17 @@ public:
     /// The pane lists; null until their panes were first shown.
     CDomainPadList* domainPadList() const { return m_padList; }
     CLookupQueueList* lookupQueueList() const { return m_queueList; }
+    /// The category pane's tree; null until the pane was first shown.
+    CDomCatTreeCtrl* categoryTree() const { return m_categoryTree; }
+
+    // The category pane (CMainFrameCategoryTree.cpp).
+    /// Menu 164 over a category node (its delete entry disabled on the root).
+    std::unique_ptr<QMenu> buildCategoryMenu(bool onRoot);
+    void OnCategoryTreeRClick(const QPoint& globalPos);
+    /// Whether a node's label may be edited.
+    bool OnCategoryBeginLabelEdit(QTreeWidgetItem* item);
+    /// Renames the node's category to the edited text.
+    void OnCategoryEndLabelEdit(QTreeWidgetItem* item, const QString& text);
 
     /// Writes the status panes from the document and the engine.
     void UpdateStatusPanes();
@@ -217,6 +231,8 @@ private:
     std::unique_ptr<QMenu> buildDomainPadMenu();
     void applyCaptionColours();
     void preventHiddenDataPanel();
+    QWidget* createCategoryTree();
+    void refreshCategoryTree(int hint);
 
     // Print commands of the File menu (CMainFrameListCommands.cpp).
     void registerPrintCommands();
@@ -263,6 +279,7 @@ private:
     CDomainListView* m_listView = nullptr;
     CDomainPadList* m_padList = nullptr;
     CLookupQueueList* m_queueList = nullptr;
+    CDomCatTreeCtrl* m_categoryTree = nullptr;
     CKestravaView* m_detailView = nullptr;
     QToolBar* m_standardBar = nullptr;
     QToolBar* m_setupBar = nullptr;
