@@ -6,7 +6,6 @@
 #include "foundation/StringArrayArchive.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -18,22 +17,10 @@ FileSaveResult KeywordListsFile::Save(const QString& path, std::span<const CUndo
             return FileSaveResult::failed(QStringLiteral("the old file could not be removed"));
         return {};
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileSaveResult::failed(file.errorString());
-    try {
-        ArchiveWriter ar(file, path);
+    return SaveArchiveFile(path, [lists](ArchiveWriter& ar) {
         for (const CUndoStringArray& list : lists)
             SerializeStringArraySafe(list, ar);
-        ar.flush();
-    } catch (const ArchiveFileError&) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return FileSaveResult::failed(why);
-    }
-    if (!file.commit())
-        return FileSaveResult::failed(file.errorString());
-    return {};
+    });
 }
 
 bool KeywordListsFile::Load(const QString& path, std::span<CUndoStringArray> lists)

@@ -14,7 +14,6 @@
 #include "uikit/CXTHeaderCtrlEx.h"
 #include "uikit/KeywordListTools.h"
 #include "uikit/KeywordToolCommand.h"
-#include "uikit/ListFrameServices.h"
 
 #include <QMenu>
 
@@ -351,7 +350,7 @@ std::optional<bool> CStringListView::IsCommandEnabled(int commandId)
     return false;
 }
 
-std::unique_ptr<QMenu> CStringListView::BuildKeywordMenu()
+std::unique_ptr<QMenu> CStringListView::BuildContextMenu()
 {
     auto menu = std::make_unique<QMenu>();
     auto item = [this](QMenu& into, const QString& text, K id) {
@@ -375,21 +374,6 @@ std::unique_ptr<QMenu> CStringListView::BuildKeywordMenu()
     item(*menu, QStringLiteral("Find && Highlight"), K::EditFind);
     item(*menu, QStringLiteral("Search && Replace"), K::EditReplace);
     return menu;
-}
-
-void CStringListView::ShowContextMenu(const QPoint& clientPos)
-{
-    ListFrameServices* frame = ListFrameServices::current();
-    if (!frame)
-        return;
-    std::unique_ptr<QMenu> menu = BuildKeywordMenu();
-    connect(menu.get(), &QMenu::triggered, this, [this, frame](QAction* action) {
-        bool isCommand = false;
-        const int id = action->data().toInt(&isCommand);
-        if (isCommand && !OnCommand(id))
-            frame->sendCommand(id);
-    });
-    frame->showContextMenu(*menu, viewport()->mapToGlobal(clientPos));
 }
 
 void CStringListView::addLines(QStringList& list, const QString& text)

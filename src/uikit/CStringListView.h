@@ -42,9 +42,8 @@ public:
 
     bool OnCommand(int commandId) override;
     std::optional<bool> IsCommandEnabled(int commandId) override;
-    /// The context menu with each item enabled as its command is.
-    std::unique_ptr<QMenu> BuildKeywordMenu();
-    void ShowContextMenu(const QPoint& clientPos) override;
+    /// The keyword menu, each item enabled as its command is.
+    std::unique_ptr<QMenu> BuildContextMenu() override;
 
 protected:
     /// The entries of the selected rows, in row order.

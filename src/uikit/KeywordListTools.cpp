@@ -5,7 +5,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -197,19 +199,6 @@ quint64 factorial(int n)
     for (int i = 2; i <= n; ++i)
         result *= quint64(i);
     return result;
-}
-
-void permute(const QStringList& words, const QString& prefix, QStringList& out)
-{
-    if (words.size() == 1) {
-        out.append(prefix + words.front());
-        return;
-    }
-    for (qsizetype k = 0; k < words.size(); ++k) {
-        QStringList rest = words;
-        rest.removeAt(k);
-        permute(rest, prefix + words.at(k) + QLatin1Char(' '), out);
-    }
 }
 
 } // namespace
@@ -544,8 +533,25 @@ int MisspellEntries(QStringList& list, const MisspellKinds& kinds)
 
 int AddPermutations(const QStringList& words, QStringList& list)
 {
-    if (!words.isEmpty())
-        permute(words, QString(), list);
+    if (words.isEmpty())
+        return int(list.size());
+    // Each word first in list order, then every ordering of the rest: the
+    // orderings of the word positions in lexicographic order.
+    std::vector<int> order(size_t(words.size()));
+    std::iota(order.begin(), order.end(), 0);
+    qsizetype length = words.size() - 1;
+    for (const QString& word : words)
+        length += word.size();
+    do {
+        QString phrase;
+        phrase.reserve(length);
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (k > 0)
+                phrase.append(QLatin1Char(' '));
+            phrase.append(words.at(order[k]));
+        }
+        list.append(std::move(phrase));
+    } while (std::next_permutation(order.begin(), order.end()));
     return int(list.size());
 }
 
@@ -563,11 +569,13 @@ int RecombineWords(QStringList& list)
 {
     if (list.isEmpty())
         return 0;
-    if (RecombineResultCount(list) > kMaxKeywordListEntries)
+    const quint64 total = RecombineResultCount(list);
+    if (total > kMaxKeywordListEntries)
         return -1;
     const int count = int(list.size());
     std::vector<char> gone(size_t(count), 0);
     QStringList made;
+    made.reserve(qsizetype(total));
     {
         ListProgress progress(true, QStringLiteral("Recombining Words..."));
         for (int i = count - 1; i >= 0; --i) {

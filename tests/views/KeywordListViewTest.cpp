@@ -248,7 +248,7 @@ TEST_F(KeywordListViewTest, CopiesAndMenu)
     run(K::CopySelected);
     EXPECT_EQ(ui.clipboard.content, QStringLiteral("b\r\n"));
 
-    const std::unique_ptr<QMenu> menu = view.BuildKeywordMenu();
+    const std::unique_ptr<QMenu> menu = view.BuildContextMenu();
     EXPECT_EQ(menuTexts(*menu),
               words({"&Copy To Clipboard", "&Lookup Selected", "&Delete Selected", "Delete All",
                      "-", "&Select All", "&Unselect All", "&Invert Selection", "-",
