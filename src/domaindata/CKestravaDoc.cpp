@@ -2,6 +2,7 @@
 
 #include "domaindata/DocumentFrame.h"
 #include "domaindata/IgnoredSiteIps.h"
+#include "domaindata/KeywordListsFile.h"
 #include "domaindata/MessageCounter.h"
 #include "domaindata/StringListFile.h"
 #include "foundation/Folders.h"
@@ -132,6 +133,7 @@ bool CKestravaDoc::ResetProject()
         frame()->PostStopAllLookups();
     m_domainData.Reset(true);
     m_finder.RemoveAll();
+    m_keywordLists.fill(CUndoStringArray());
     m_damagedDataPath.clear();
     return true;
 }
@@ -183,6 +185,7 @@ bool CKestravaDoc::LoadProjectData(const QString& path)
         keepDamagedDataFile(dataPath, QStringLiteral("the file has errors (shown before)"));
 
     m_finder.LoadFromFile(folder + FinderFileName());
+    loadKeywordLists(folder + KeywordListsFile::FileName());
     refreshFrame(DocumentFrame::RefreshCategories);
     refreshFrame(DocumentFrame::RefreshAll);
     UpdateAllViews(ViewUpdateHint::All);
@@ -229,5 +232,21 @@ bool CKestravaDoc::SaveProjectData(const QString& path, QString& failure)
         failure = DescribeFailure(finderPath, reason);
         return false;
     }
+    const QString keywordsPath = folder + KeywordListsFile::FileName();
+    if (const FileSaveResult saved = KeywordListsFile::Save(keywordsPath, m_keywordLists); !saved) {
+        failure = DescribeFailure(keywordsPath, saved.error);
+        return false;
+    }
     return true;
+}
+
+void CKestravaDoc::loadKeywordLists(const QString& path)
+{
+    if (KeywordListsFile::Load(path, m_keywordLists))
+        return;
+    // What could not be read is kept beside the project before a save
+    // writes the lists that were read.
+    const QString backup = path + QStringLiteral(".bak");
+    QFile::remove(backup);
+    QFile::copy(path, backup);
 }

@@ -204,6 +204,9 @@ private:
     /// after telling the user why.
     void keepDamagedDataFile(const QString& path, const QString& reason);
     bool keepOriginalBeforeSave(const QString& dataPath, QString& failure);
+    /// Reads the keyword lists; a file that cannot be read whole is kept as
+    /// a ".bak" copy.
+    void loadKeywordLists(const QString& path);
     bool savePadAfterChange();
     /// Applies an edit to the pad for each name; saves and refreshes the
     /// pad when any changed it. The number of names that changed it.

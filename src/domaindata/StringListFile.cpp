@@ -10,12 +10,19 @@
 
 FileSaveResult SaveStringListFile(const QString& path, const QStringList& list)
 {
+    return SaveArchiveFile(path,
+                           [&list](ArchiveWriter& ar) { SerializeStringArraySafe(list, ar); });
+}
+
+FileSaveResult SaveArchiveFile(const QString& path,
+                               const std::function<void(ArchiveWriter&)>& write)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return FileSaveResult::failed(file.errorString());
     try {
         ArchiveWriter ar(file, path);
-        SerializeStringArraySafe(list, ar);
+        write(ar);
         ar.flush();
     } catch (const ArchiveFileError&) {
         const QString why = file.errorString();

@@ -82,10 +82,18 @@ int SortUnique(bool ordinal, QStringList& list)
 {
     const auto compare = ordinal ? CompareStringsOrdinal : CompareStringsNoCase;
     sortBy(list, compare);
-    for (qsizetype i = list.size() - 2; i >= 0; --i) {
-        if (compare(list.at(i), list.at(i + 1)) == 0)
-            list.removeAt(i);
+    // Keeps the last of each run of equal entries, compacting in one pass:
+    // removing entries one at a time would move the rest of a long list
+    // for each duplicate.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i + 1 < list.size() && compare(list.at(i), list.at(i + 1)) == 0)
+            continue;
+        if (kept != i)
+            list[kept] = std::move(list[i]);
+        ++kept;
     }
+    list.resize(kept);
     return static_cast<int>(list.size());
 }
 

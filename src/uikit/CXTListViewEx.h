@@ -80,7 +80,7 @@ public:
 
     /// The context menu as it would be shown: the view's menu resource, then
     /// "Colors && Fonts..." and "Setup Columns..." as they apply.
-    std::unique_ptr<QMenu> BuildContextMenu();
+    virtual std::unique_ptr<QMenu> BuildContextMenu();
 
     /// Runs a list command; false when the id is not a list command.
     virtual bool OnCommand(int commandId);
