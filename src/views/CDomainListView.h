@@ -46,6 +46,8 @@ public:
     void SetProfileSection(const QString& name) override;
     int ApplyTheme() override;
     void SetupColumns() override;
+    /// The domain list's own column dialog for the view on show.
+    void ShowSetupColumnsDialog() override;
     void OnRowSelected(int row) override;
     QString GetCellText(int row, int column) override;
     int GetCellImage(int row, int column) override;

@@ -5,12 +5,14 @@
 #include "shell/CommandRegistry.h"
 #include "views/CDomainListView.h"
 #include "views/CGenericSetupDlg.h"
+#include "views/CPopWhoisDlg.h"
 #include "views/CWhoisSetupDlg.h"
 
 namespace Col = DomainTableColumns;
 
 void CMainFrame::registerSettingsCommands()
 {
+    registerCustomViewCommands();
     CommandRegistry& c = commands();
     c.setHandler(2208, [this] {
         CGenericSetupDlg dialog(this);
@@ -20,6 +22,10 @@ void CMainFrame::registerSettingsCommands()
             m_listView->LoadColorsAndFont(true);
         }
     });
+    c.setHandler(32915, [this] {
+        CPopWhoisDlg dialog(this);
+        dialog.DoModal();
+    });
     c.setHandler(32853, [this] {
         CWhoisSetupDlg dialog(this);
         dialog.DoModal();
@@ -27,7 +33,8 @@ void CMainFrame::registerSettingsCommands()
     // The selected domain's TLD, or its registrar's whois server.
     c.setHandler(32851, [this] {
         QString domain;
-        if (!m_listView || !m_listView->GetSelectedCellText(Col::Domain, domain) || domain.isEmpty())
+        if (!m_listView || !m_listView->GetSelectedCellText(Col::Domain, domain) ||
+            domain.isEmpty())
             return;
         QString base;
         QString tld;
