@@ -6,12 +6,12 @@
 //   build/release/bench/domain_list_commands_bench
 #include "domaindata/CKestravaDoc.h"
 #include "domaindata/DomainTableColumns.h"
-#include "foundation/OleVariant.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessagePrompter.h"
 #include "platform/UiServices.h"
 #include "views/CDomainListView.h"
 #include "support/BenchMain.h"
+#include "support/ListProjectFixture.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -26,7 +26,6 @@ namespace {
 
 namespace Col = DomainTableColumns;
 constexpr int kDomains = 100000;
-const QString kLastName = QStringLiteral("needle-last.org");
 
 /// Answers every question with Yes.
 class YesPrompter final : public MessagePrompter
@@ -58,30 +57,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-std::unique_ptr<CKestravaDoc> makeProject()
-{
-    auto d = std::make_unique<CKestravaDoc>();
-    d->OnNewDocument();
-    d->AddDomain(QString(), 0, QString(), 1);
-    for (int i = 0; i < kDomains - 1; ++i)
-        d->AddDomain(QStringLiteral("%1name%2.%3")
-                         .arg(QChar(u'a' + i % 26))
-                         .arg(i)
-                         .arg(i % 3 == 0 ? QStringLiteral("com") : QStringLiteral("net")),
-                     0, QString(), 0);
-    d->AddDomain(kLastName, 0, QString(), 0);
-    d->AddDomain(QString(), 0, QString(), 2);
-    CDomainManagerData& table = d->domainData();
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        table.SetValue(row, Col::RegistryExpiry,
-                       OleVariant::fromDate(OleDateTime(2026, 1, 1).addDays((row * 37) % 900)));
-        table.SetValue(row, Col::Registrar,
-                       OleVariant::fromString(QStringLiteral("Registrar %1").arg(row % 50)));
-        table.SetValue(row, Col::Status, OleVariant::fromString(QStringLiteral("ok")));
-    }
-    return d;
-}
-
 std::unique_ptr<CDomainListView> openView(CKestravaDoc& doc)
 {
     auto view = std::make_unique<CDomainListView>();
@@ -94,7 +69,7 @@ std::unique_ptr<CDomainListView> openView(CKestravaDoc& doc)
 
 CKestravaDoc& sharedProject()
 {
-    static std::unique_ptr<CKestravaDoc> doc = makeProject();
+    static std::unique_ptr<CKestravaDoc> doc = makeListProject(kDomains);
     return *doc;
 }
 
@@ -104,7 +79,7 @@ void BM_DeleteHalfOfTheRowsSelected(benchmark::State& state)
     const UiServices::Set before = UiServices::install({.prompter = &yes});
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<CKestravaDoc> doc = makeProject();
+        std::unique_ptr<CKestravaDoc> doc = makeListProject(kDomains);
         std::unique_ptr<CDomainListView> view = openView(*doc);
         // Every other row: the selection is 50,000 separate ranges.
         QItemSelection every;
@@ -130,7 +105,8 @@ void BM_FindFromTheTop(benchmark::State& state)
     const int column = view->FindColumn(Col::Domain);
     for (auto _ : state) {
         view->UnselectAll();
-        benchmark::DoNotOptimize(view->FindAndSelect(column, QStringLiteral("needle*")));
+        // Only the last row's first label ends so; only the pattern scan finds it.
+        benchmark::DoNotOptimize(view->FindAndSelect(column, QStringLiteral("*name99999")));
     }
     state.counters["row"] = view->GetSingleSelection();
 }

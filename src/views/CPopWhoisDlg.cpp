@@ -7,6 +7,7 @@
 #include "foundation/SiteLinks.h"
 #include "foundation/TextHelpers.h"
 #include "lookup/HostNameCheck.h"
+#include "lookup/TrimCharacters.h"
 #include "lookup/WhoisQuery.h"
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisServerTable.h"
@@ -39,22 +40,12 @@ const QString kSettings = QStringLiteral("Settings");
 const QString kRequestTag = QStringLiteral("WHOIS::::SERVER");
 const QString kDefaultRootZoneBase = QStringLiteral("https://www.iana.org");
 const QString kNotFound = QStringLiteral("Not Found!");
+// What "Find" trims from both ends of the typed TLD.
+const QString kTldPunctuation = QStringLiteral(" \r\n\t.;*()}{[]\"'+=");
 constexpr int kRememberedEntries = 100;
 constexpr int kWhoisPort = 43;
 constexpr quint32 kPageByteCap = 20480;
 constexpr int kDefaultHttpTimeoutSecs = 180;
-
-/// Trims any of `characters` from both ends of `text`.
-QString trimmedOf(const QString& text, const QString& characters)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && characters.contains(text[start]))
-        ++start;
-    while (end > start && characters.contains(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
 
 /// The root-zone database's base address; only an https address is used.
 QString rootZoneBase()
@@ -269,7 +260,7 @@ void CPopWhoisDlg::OnWhoisGo()
 
 QString CPopWhoisDlg::RootZoneTld(const QString& text)
 {
-    QString tld = trimmedOf(text, QStringLiteral(" \r\n\t.;*()}{[]\"'+="));
+    QString tld = TrimCharacters(text, kTldPunctuation);
     if (tld.isEmpty())
         return QString();
     tld = tld.section(u'.', -1);
@@ -301,7 +292,7 @@ void CPopWhoisDlg::ParseRootZonePage(const QString& page, QString& server, QStri
 
 void CPopWhoisDlg::OnFindWhoisServer()
 {
-    const QString entered = trimmedOf(m_tld->text(), QStringLiteral(" \r\n\t.;*()}{[]\"'+="));
+    const QString entered = TrimCharacters(m_tld->text(), kTldPunctuation);
     m_tld->setText(entered);
     m_foundServer.clear();
     m_registrationAddress.clear();
@@ -389,7 +380,7 @@ void CPopWhoisDlg::OnFindSearchToken()
 void CPopWhoisDlg::OnConfigureWhois()
 {
     const QString token = m_token->text();
-    const QString tld = trimmedOf(m_tld->text(), QStringLiteral(" \r\n\t."));
+    const QString tld = TrimCharacters(m_tld->text(), QStringLiteral(" \r\n\t."));
     if (token.isEmpty() || m_foundServer.isEmpty() || tld.isEmpty()) {
         inform(QStringLiteral("Missing Whois Server, TLD and or Search Token"),
                MessageIcon::Warning);

@@ -1,5 +1,6 @@
 #include "views/CSetupDomainColumnsDlg.h"
 
+#include "lookup/TrimCharacters.h"
 #include "platform/RegistryProfile.h"
 #include "shell/DialogPlacement.h"
 #include "views/CDragAndDropListBox.h"
@@ -411,14 +412,7 @@ void CSetupDomainColumnsDlg::OnOK()
             result += item;
     }
     result = rowNumberItem + result;
-    static const QString kTrimmed = QStringLiteral(" \t\r\n,");
-    qsizetype start = 0;
-    qsizetype end = result.size();
-    while (start < end && kTrimmed.contains(result[start]))
-        ++start;
-    while (end > start && kTrimmed.contains(result[end - 1]))
-        --end;
-    result = result.mid(start, end - start);
+    result = TrimCharacters(result, u" \t\r\n,");
     if (!result.contains(kRowNumber))
         result = result.isEmpty() ? QStringLiteral("#:w70f") : QStringLiteral("#:w70f,") + result;
     columnText = result;
