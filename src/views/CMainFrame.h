@@ -229,7 +229,6 @@ private:
     void registerMainCommands();
     /// The settings dialogs and the whois tools.
     void registerSettingsCommands();
-    void registerCustomViewCommands();
     /// Runs the commands' enable rules again whenever the selection, the
     /// rows or the document change.
     void followCommandStates();

@@ -12,7 +12,6 @@ namespace Col = DomainTableColumns;
 
 void CMainFrame::registerSettingsCommands()
 {
-    registerCustomViewCommands();
     CommandRegistry& c = commands();
     c.setHandler(2208, [this] {
         CGenericSetupDlg dialog(this);
