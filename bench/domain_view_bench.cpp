@@ -2,12 +2,11 @@
 // its first paint, switching the column view, sorting by "Registry Expiry",
 // filtering by a letter and scrolling one page.
 #include "domaindata/CKestravaDoc.h"
-#include "domaindata/DomainTableColumns.h"
-#include "foundation/OleVariant.h"
 #include "uikit/CXTHeaderCtrlEx.h"
 #include "views/CDomainListView.h"
 #include "views/DomainViewTable.h"
 #include "support/BenchMain.h"
+#include "support/ListProjectFixture.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -18,36 +17,13 @@
 
 namespace {
 
-namespace Col = DomainTableColumns;
 constexpr int kDomains = 100000;
 
 /// One project of kDomains rows with dates, registrars and statuses, made
 /// once for all benchmarks.
 CKestravaDoc& project()
 {
-    static std::unique_ptr<CKestravaDoc> doc = [] {
-        auto d = std::make_unique<CKestravaDoc>();
-        d->OnNewDocument();
-        d->AddDomain(QString(), 0, QString(), 1);
-        for (int i = 0; i < kDomains; ++i)
-            d->AddDomain(QStringLiteral("%1name%2.%3")
-                             .arg(QChar(u'a' + i % 26))
-                             .arg(i)
-                             .arg(i % 3 == 0 ? QStringLiteral("com") : QStringLiteral("net")),
-                         0, QString(), 0);
-        d->AddDomain(QString(), 0, QString(), 2);
-        CDomainManagerData& table = d->domainData();
-        for (int row = 0; row < table.GetRowCount(); ++row) {
-            table.SetValue(row, Col::RegistryExpiry,
-                           OleVariant::fromDate(OleDateTime(2026, 1, 1).addDays((row * 37) % 900)));
-            table.SetValue(row, Col::Lookedup,
-                           OleVariant::fromDate(OleDateTime(2025, 6, 1).addDays(row % 400)));
-            table.SetValue(row, Col::Registrar,
-                           OleVariant::fromString(QStringLiteral("Registrar %1").arg(row % 50)));
-            table.SetValue(row, Col::Status, OleVariant::fromString(QStringLiteral("ok")));
-        }
-        return d;
-    }();
+    static std::unique_ptr<CKestravaDoc> doc = makeListProject(kDomains);
     return *doc;
 }
 

@@ -163,18 +163,40 @@ int CBINDomainManagerData::deleteByFoldedNames(const QStringList& names)
     for (const QString& name : names)
         folded.insert(name.toCaseFolded());
 
+    // Marks the rows first, then closes the gaps of the table and the view
+    // once each: removing row by row would move the rest of both every time.
     const int total = GetRowCount();
     const int column = FindHeading(Col::Domain);
+    const int sidColumn = FindHeading(Col::SID);
     RowProgress progress(total > kProgressThreshold, deletingStatus());
+    std::vector<char> doomed(static_cast<size_t>(total), 0);
+    std::unordered_set<quint32> doomedSids;
     int deleted = 0;
     qint64 visited = 0;
     for (int row = total - 1; row >= 0; --row) {
         ++visited;
-        if (folded.contains(GetStringAt(row, column).toCaseFolded()) && removeDomainRow(row))
+        const QString name = GetStringAt(row, column);
+        if (folded.contains(name.toCaseFolded())) {
+            doomed[static_cast<size_t>(row)] = 1;
+            if (sidColumn >= 0)
+                doomedSids.insert(static_cast<quint32>(GetValueAt(row, sidColumn).intValue()));
+            if (QString::compare(name, m_strPivot, Qt::CaseInsensitive) == 0)
+                m_strPivot.clear();
             ++deleted;
+        }
         if (progress.stepCancelled(percentOf(visited - 1, total)))
             break;
     }
+    if (deleted == 0)
+        return 0;
+    size_t kept = 0;
+    for (size_t row = 0; row < m_items.size(); ++row) {
+        if (!doomed[row])
+            m_items[kept++] = std::move(m_items[row]);
+    }
+    m_items.resize(kept);
+    std::erase_if(m_arrViewSids, [&doomedSids](quint32 sid) { return doomedSids.contains(sid); });
+    m_nameIndex.invalidate();
     return deleted;
 }
 

@@ -18,3 +18,10 @@ bool IsValidHostName(const QString& text)
         });
     });
 }
+
+bool IsValidWhoisServerText(const QString& text)
+{
+    const QStringList hosts = text.split(u';');
+    return std::all_of(hosts.begin(), hosts.end(),
+                       [](const QString& host) { return IsValidHostName(host.trimmed()); });
+}

@@ -14,13 +14,13 @@
 #include "uikit/PropertyGridBoolItem.h"
 #include "uikit/PropertyGridCategory.h"
 #include "uikit/PropertyGridNumberItem.h"
+#include "views/SetupDialogGrid.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QThread>
-#include <QVBoxLayout>
 
 #include <array>
 
@@ -54,15 +54,19 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 13> kAlertSwit
 }};
 
 constexpr std::array kTextKeys = {
-    u"Script URL",    u"Script Post Variable", u"From Name",      u"From Email",
-    u"To Name",       u"To Email",             u"Subject",        u"SMTP Server",
-    u"SMTP Port",     u"Header Message",       u"Footer Message", u"SMTP Login",
-    u"SMTP Security", u"Media File",           u"Whois Search Text",
+    u"Script URL",        u"Script Post Variable",
+    u"From Name",         u"From Email",
+    u"To Name",           u"To Email",
+    u"Subject",           u"SMTP Server",
+    u"SMTP Port",         u"Header Message",
+    u"Footer Message",    u"SMTP Login",
+    u"SMTP Security",     u"Media File",
+    u"Whois Search Text",
 };
 
 constexpr std::array kNumberKeys = {
-    u"Whois Interval (min)", u"Ping Interval (min)", u"DNS Interval (min)",
-    u"Http Interval (min)", u"Expiry Highlight (Days)",
+    u"Whois Interval (min)", u"Ping Interval (min)",     u"DNS Interval (min)",
+    u"Http Interval (min)",  u"Expiry Highlight (Days)",
 };
 
 const QString kSmtpPassword = QStringLiteral("SMTP Password");
@@ -119,11 +123,9 @@ int smtpPort(const QString& text)
 } // namespace
 
 CAlertsSetupDlg::CAlertsSetupDlg(QWidget* parent, std::shared_ptr<WorkerMailbox> mailbox)
-    : QDialog(parent),
-      m_grid(new CXTPPropertyGridEx),
+    : QDialog(parent), m_grid(new CXTPPropertyGridEx),
       m_testEmail(new QPushButton(tr("&Test Email"))),
-      m_testWebScript(new QPushButton(tr("Test Web Script"))),
-      m_mailbox(std::move(mailbox))
+      m_testWebScript(new QPushButton(tr("Test Web Script"))), m_mailbox(std::move(mailbox))
 {
     setObjectName(QStringLiteral("CAlertsSetupDlg"));
     setWindowTitle(tr("Alerts Setup"));
@@ -136,9 +138,7 @@ CAlertsSetupDlg::CAlertsSetupDlg(QWidget* parent, std::shared_ptr<WorkerMailbox>
     buttons->addWidget(m_testWebScript, 1);
     buttons->addStretch();
     buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
+    LayOutSetupGridDialog(*this, m_grid, buttons);
     resize(460, 420);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_testEmail, &QPushButton::clicked, this, &CAlertsSetupDlg::OnTestEmail);
@@ -152,11 +152,8 @@ CAlertsSetupDlg::~CAlertsSetupDlg()
 
 void CAlertsSetupDlg::OnInitDialog()
 {
-    m_grid->ShowHelp(true);
+    ApplySetupGridLook(*m_grid, 3, 0.35);
     m_grid->ShowToolBar(true);
-    m_grid->SetTheme(3);
-    m_grid->SetBorderStyle(1);
-    m_grid->SetViewDivider(0.35);
     m_grid->ResetContent();
     buildGroups();
     for (const auto& row : kAlertSwitchTable)

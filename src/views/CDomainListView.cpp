@@ -1,4 +1,5 @@
 #include "views/CDomainListView.h"
+#include "views/FollowDocumentUpdates.h"
 
 #include "domaindata/CKestravaDoc.h"
 #include "domaindata/DomainRowDisplay.h"
@@ -85,12 +86,7 @@ CDomainListView::~CDomainListView() = default;
 
 void CDomainListView::SetDocument(CKestravaDoc* document)
 {
-    if (m_document)
-        disconnect(m_document, nullptr, this, nullptr);
-    m_document = document;
-    if (document)
-        connect(document, &CTarnwickDoc::viewsUpdated, this,
-                [this](ViewUpdateHint hint, qint64 number) { OnUpdate(hint, number); });
+    FollowDocumentUpdates(this, m_document, document);
 }
 
 void CDomainListView::OnInitialUpdate()

@@ -46,6 +46,8 @@ public:
     void SetProfileSection(const QString& name) override;
     int ApplyTheme() override;
     void SetupColumns() override;
+    /// The domain list's own column dialog for the view on show.
+    void ShowSetupColumnsDialog() override;
     void OnRowSelected(int row) override;
     QString GetCellText(int row, int column) override;
     int GetCellImage(int row, int column) override;
@@ -113,6 +115,9 @@ private:
     int exportXml(bool allRows, const QString& caption, const QString& title,
                   const QString& element, const std::function<QString(const QString&)>& text);
     bool canEditRegistrarAlias();
+    /// Reads the text of a column by row; the "Domain" column straight from the table.
+    std::function<QString(int)> columnTextReader(int column);
+    int findNextMatch(const QString& pattern, const std::function<QString(int)>& text);
 
     QPointer<CKestravaDoc> m_document;
     QHash<int, int> m_stateCache;

@@ -23,6 +23,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <memory>
+#include <unordered_map>
+
 namespace Col = DomainTableColumns;
 
 namespace {
@@ -181,9 +184,10 @@ int CDomainListView::DeleteSelectedDomains()
         ListProgress progress(count > kRowsWithoutProgress,
                               QStringLiteral("Getting Domain Names From Selection"));
         bool cancelled = false;
+        const std::function<QString(int)> name = columnTextReader(domainColumn);
         for (const RowRange& range : selectedRanges()) {
             for (int row = range.first; row <= range.last && !cancelled; ++row) {
-                names << GetCellText(row, domainColumn);
+                names << name(row);
                 cancelled = progress.stepCancelled(int(names.size()), count);
             }
             if (cancelled)
@@ -271,21 +275,57 @@ void CDomainListView::EditRegistrarAlias()
     RedrawVisibleRows();
 }
 
+std::function<QString(int)> CDomainListView::columnTextReader(int column)
+{
+    QString caption;
+    if (!m_document || !GetColumnTitle(column, caption) ||
+        caption.compare(Col::Domain, Qt::CaseInsensitive) != 0)
+        return [this, column](int row) { return GetCellText(row, column); };
+    // The names straight from the table: asking for each row's cell text
+    // would look its row up by SID and its column by name every time.
+    const CDomainManagerData& table = m_document->domainData();
+    const int sidColumn = table.FindHeading(Col::SID);
+    const int nameColumn = table.FindHeading(Col::Domain);
+    auto rowOfSid = std::make_shared<std::unordered_map<quint32, int>>();
+    rowOfSid->reserve(static_cast<size_t>(table.GetRowCount()));
+    for (int row = 0; row < table.GetRowCount(); ++row)
+        rowOfSid->emplace(static_cast<quint32>(table.GetValueAt(row, sidColumn).intValue()), row);
+    return [&table, rowOfSid, nameColumn](int viewIndex) {
+        const std::vector<quint32>& sids = table.viewSids();
+        if (viewIndex < 0 || size_t(viewIndex) >= sids.size())
+            return QString();
+        const auto it = rowOfSid->find(sids[size_t(viewIndex)]);
+        return it == rowOfSid->end() ? QString() : table.GetStringAt(it->second, nameColumn);
+    };
+}
+
+int CDomainListView::findNextMatch(const QString& pattern, const std::function<QString(int)>& text)
+{
+    const std::vector<RowRange> selected = selectedRanges();
+    return FindNextMatchingRow(ParseFindPattern(pattern), GetItemCount(),
+                               selected.empty() ? -1 : selected.front().first, text);
+}
+
 int CDomainListView::FindNextMatch(int column, const QString& pattern)
 {
     if (column < 0 || column >= GetColumnCount())
         return -1;
-    const std::vector<RowRange> selected = selectedRanges();
-    return FindNextMatchingRow(ParseFindPattern(pattern), GetItemCount(),
-                               selected.empty() ? -1 : selected.front().first,
-                               [this, column](int row) { return GetCellText(row, column); });
+    return findNextMatch(pattern, columnTextReader(column));
 }
 
 bool CDomainListView::FindAndSelect(int column, const QString& pattern)
 {
-    int row = FindRowByText(column, pattern);
+    if (column < 0 || column >= GetColumnCount())
+        return false;
+    const std::function<QString(int)> text = columnTextReader(column);
+    // A cell that is the whole text wins over the pattern's next match.
+    int row = -1;
+    for (int i = 0; i < GetItemCount() && row < 0; ++i) {
+        if (text(i).compare(pattern, Qt::CaseInsensitive) == 0)
+            row = i;
+    }
     if (row < 0)
-        row = FindNextMatch(column, pattern);
+        row = findNextMatch(pattern, text);
     if (row < 0)
         return false;
     UnselectAll();

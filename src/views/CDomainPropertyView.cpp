@@ -1,4 +1,5 @@
 #include "views/CDomainPropertyView.h"
+#include "views/FollowDocumentUpdates.h"
 
 #include "domaindata/CKestravaDoc.h"
 #include "foundation/DateHelpers.h"
@@ -72,12 +73,7 @@ CDomainPropertyView::~CDomainPropertyView()
 
 void CDomainPropertyView::SetDocument(CKestravaDoc* document)
 {
-    if (m_document)
-        disconnect(m_document, nullptr, this, nullptr);
-    m_document = document;
-    if (document)
-        connect(document, &CTarnwickDoc::viewsUpdated, this,
-                [this](ViewUpdateHint hint, qint64 number) { OnUpdate(hint, number); });
+    FollowDocumentUpdates(this, m_document, document);
 }
 
 void CDomainPropertyView::OnInitialUpdate()

@@ -14,10 +14,10 @@
 #include "uikit/PropertyGridFontItem.h"
 #include "uikit/PropertyGridNumberItem.h"
 #include "views/GenericSettingsTable.h"
+#include "views/SetupDialogGrid.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -63,12 +63,10 @@ CGenericSetupDlg::CGenericSetupDlg(QWidget* parent, std::shared_ptr<ProfileStore
     setObjectName(QStringLiteral("GenericSetupDlg"));
     m_grid->Create(this, 1078, 0);
     m_grid->setAccessibleName(QStringLiteral("Generic Settings"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_close);
-    layout->addLayout(buttons);
+    LayOutSetupGridDialog(*this, m_grid, buttons);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     resize(560, 640);
 }
@@ -91,11 +89,8 @@ void CGenericSetupDlg::OnInitDialog()
     m_initialised = true;
     if (registrarApiMode)
         setWindowTitle(tr("Registrar API Settings"));
-    m_grid->ShowHelp(true);
+    ApplySetupGridLook(*m_grid, 4, 0.5);
     m_grid->SetHelpHeight(90);
-    m_grid->SetTheme(4);
-    m_grid->SetBorderStyle(1);
-    m_grid->SetViewDivider(0.5);
     m_grid->EnableMarkup(true);
     m_grid->SetVariableItemsHeight(true);
     buildGrid();
@@ -141,7 +136,8 @@ void CGenericSetupDlg::buildGrid()
             LogFont font;
             std::uint32_t colour = 0;
             LoadFontSettings(store, font, key, colour);
-            group->AddChildItem(new PropertyGridFontItem(caption, FontFromLogFont(font), description));
+            group->AddChildItem(
+                new PropertyGridFontItem(caption, FontFromLogFont(font), description));
         } else if (isType(row, "text")) {
             const QString value =
                 credential ? GetApiProfileValue(key) : store.readString(section, key, defaultText);

@@ -3,12 +3,11 @@
 
 #include "views/CMainFrame.h"
 
-#include "platform/RegistryProfile.h"
 #include "shell/CommandRegistry.h"
 #include "shell/RibbonBar.h"
 #include "uikit/ListFrameServices.h"
 #include "views/CDomainListView.h"
-#include "views/DomainViewTable.h"
+#include "views/SetupDomainViewColumns.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -33,7 +32,8 @@ void CMainFrame::registerCustomViewCommands()
 {
     CommandRegistry& c = commands();
     for (int index = 0; index < kCustomViews; ++index) {
-        c.setHandler(kFirstColumnsCommand + index, [this, index] { SetupCustomView(index, false); });
+        c.setHandler(kFirstColumnsCommand + index,
+                     [this, index] { SetupCustomView(index, false); });
         c.setHandler(kFirstColoursCommand + index, [this, index] { SetupCustomView(index, true); });
     }
 }
@@ -110,20 +110,10 @@ void CMainFrame::SetupCustomView(int index, bool colours)
             m_listView->ShowSetupColumnsDialog();
         return;
     }
-    ListFrameServices* lists = ListFrameServices::current();
-    if (!lists)
-        return;
     if (colours) {
-        lists->runColorsDialog(name, true);
+        if (ListFrameServices* lists = ListFrameServices::current())
+            lists->runColorsDialog(name, true);
         return;
     }
-    const std::optional<QString> chosen = lists->runSetupColumnsDialog(
-        name, GetProfileString(name, QStringLiteral("Columns")), GetDomainColumnCatalogSpec());
-    if (!chosen)
-        return;
-    QString spec = *chosen;
-    if (spec.isEmpty()) // "Reset to Defaults"
-        if (const int view = FindDomainView(name); view >= 0)
-            spec = QString::fromUtf16(DomainViewTable()[size_t(view)].defaultColumns);
-    WriteProfileString(name, QStringLiteral("Columns"), spec);
+    SetupDomainViewColumns(name, this);
 }

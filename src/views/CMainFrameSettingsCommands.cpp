@@ -5,6 +5,7 @@
 #include "shell/CommandRegistry.h"
 #include "views/CDomainListView.h"
 #include "views/CGenericSetupDlg.h"
+#include "views/CPopWhoisDlg.h"
 #include "views/CWhoisSetupDlg.h"
 
 namespace Col = DomainTableColumns;
@@ -20,6 +21,10 @@ void CMainFrame::registerSettingsCommands()
             m_listView->LoadColorsAndFont(true);
         }
     });
+    c.setHandler(32915, [this] {
+        CPopWhoisDlg dialog(this);
+        dialog.DoModal();
+    });
     c.setHandler(32853, [this] {
         CWhoisSetupDlg dialog(this);
         dialog.DoModal();
@@ -27,7 +32,8 @@ void CMainFrame::registerSettingsCommands()
     // The selected domain's TLD, or its registrar's whois server.
     c.setHandler(32851, [this] {
         QString domain;
-        if (!m_listView || !m_listView->GetSelectedCellText(Col::Domain, domain) || domain.isEmpty())
+        if (!m_listView || !m_listView->GetSelectedCellText(Col::Domain, domain) ||
+            domain.isEmpty())
             return;
         QString base;
         QString tld;

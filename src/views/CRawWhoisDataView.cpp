@@ -1,4 +1,5 @@
 #include "views/CRawWhoisDataView.h"
+#include "views/FollowDocumentUpdates.h"
 
 #include "domaindata/CKestravaDoc.h"
 #include "platform/RegistryProfile.h"
@@ -52,12 +53,7 @@ CRawWhoisDataView::~CRawWhoisDataView() = default;
 
 void CRawWhoisDataView::SetDocument(CKestravaDoc* document)
 {
-    if (m_document)
-        disconnect(m_document, nullptr, this, nullptr);
-    m_document = document;
-    if (document)
-        connect(document, &CTarnwickDoc::viewsUpdated, this,
-                [this](ViewUpdateHint hint, qint64 number) { OnUpdate(hint, number); });
+    FollowDocumentUpdates(this, m_document, document);
 }
 
 void CRawWhoisDataView::OnInitialUpdate()

@@ -12,6 +12,7 @@
 #include "uikit/PropertyGridCategory.h"
 #include "uikit/PropertyGridEnumItem.h"
 #include "uikit/PropertyGridNumberItem.h"
+#include "views/SetupDialogGrid.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,9 +35,8 @@ QString key(const char16_t* name)
 const QStringList& textSettings()
 {
     using namespace WhoisServerKeys;
-    static const QStringList keys = {key(kCommandLine),   key(kSearchToken),
-                                     key(kDateFormat),    key(kCleanupToken1),
-                                     key(kCleanupToken2), key(kHttpProxy)};
+    static const QStringList keys = {key(kCommandLine),   key(kSearchToken),   key(kDateFormat),
+                                     key(kCleanupToken1), key(kCleanupToken2), key(kHttpProxy)};
     return keys;
 }
 
@@ -50,26 +50,26 @@ const QStringList& numberSettings()
 const QStringList& tokenItems()
 {
     static const QStringList keys = {
-        QStringLiteral("Expiry Date Token"),   QStringLiteral("Created Date Token"),
-        QStringLiteral("Updated Date Token"),  QStringLiteral("Registrar Token"),
-        QStringLiteral("Status Token"),        QStringLiteral("Owner Token"),
-        QStringLiteral("Admin Email Token"),   QStringLiteral("Tech Email Token"),
-        QStringLiteral("Billing Email Token"), QStringLiteral("Domain ID Token"),
-        QStringLiteral("Name Server Token"),   QStringLiteral("Organization Token"),
-        QStringLiteral("Country Token"),       QStringLiteral("Whois Server Token"),
-        QStringLiteral("Registrant Address Token"), QStringLiteral("Admin Phone Token"),
-        QStringLiteral("Registrant Email Token"),   QStringLiteral("Deletion Date Token"),
+        QStringLiteral("Expiry Date Token"),
+        QStringLiteral("Created Date Token"),
+        QStringLiteral("Updated Date Token"),
+        QStringLiteral("Registrar Token"),
+        QStringLiteral("Status Token"),
+        QStringLiteral("Owner Token"),
+        QStringLiteral("Admin Email Token"),
+        QStringLiteral("Tech Email Token"),
+        QStringLiteral("Billing Email Token"),
+        QStringLiteral("Domain ID Token"),
+        QStringLiteral("Name Server Token"),
+        QStringLiteral("Organization Token"),
+        QStringLiteral("Country Token"),
+        QStringLiteral("Whois Server Token"),
+        QStringLiteral("Registrant Address Token"),
+        QStringLiteral("Admin Phone Token"),
+        QStringLiteral("Registrant Email Token"),
+        QStringLiteral("Deletion Date Token"),
     };
     return keys;
-}
-
-/// A whois server as the user may type it: a host name, or several joined
-/// by ";".
-bool isValidServerText(const QString& text)
-{
-    const QStringList hosts = text.split(u';');
-    return std::all_of(hosts.begin(), hosts.end(),
-                       [](const QString& host) { return IsValidHostName(host.trimmed()); });
 }
 
 } // namespace
@@ -122,10 +122,7 @@ void CWhoisSetupDlg::OnInitDialog()
     if (m_initialised)
         return;
     m_initialised = true;
-    m_grid->ShowHelp(true);
-    m_grid->SetTheme(4);
-    m_grid->SetBorderStyle(1);
-    m_grid->SetViewDivider(0.35);
+    ApplySetupGridLook(*m_grid, 4, 0.35);
     m_grid->SetVariableItemsHeight(true);
     buildGrid();
     m_grid->setNotifyTarget(this);
@@ -143,10 +140,9 @@ void CWhoisSetupDlg::OnInitDialog()
 void CWhoisSetupDlg::buildGrid()
 {
     const bool serverMode = mode == ServerMode;
-    PropertyGridCategory* first =
-        m_grid->AddCategory(serverMode ? QStringLiteral("The Whois Server")
-                                       : QStringLiteral("TLD & RDAP/Whois Server"),
-                            QStringLiteral("RDAP settings will always over-ride any whois settings"));
+    PropertyGridCategory* first = m_grid->AddCategory(
+        serverMode ? QStringLiteral("The Whois Server") : QStringLiteral("TLD & RDAP/Whois Server"),
+        QStringLiteral("RDAP settings will always over-ride any whois settings"));
     if (!serverMode)
         first->AddChildItem(new PropertyGridItem(kTld, QString(), QStringLiteral("The TLD")))
             ->setReadOnly(true);
@@ -161,8 +157,9 @@ void CWhoisSetupDlg::buildGrid()
 
     using namespace WhoisServerKeys;
     PropertyGridCategory* essential = m_grid->AddCategory(QStringLiteral("Essential Settings"));
-    essential->AddChildItem(new PropertyGridItem(
-        key(kCommandLine), QString(), QStringLiteral("Optional query prefix / command line argument.")));
+    essential->AddChildItem(
+        new PropertyGridItem(key(kCommandLine), QString(),
+                             QStringLiteral("Optional query prefix / command line argument.")));
     essential->AddChildItem(new PropertyGridNumberItem(
         key(kPort), 43,
         QStringLiteral("The whois port. Normally this is 43 and is applicable only for TLDs that "
@@ -171,8 +168,8 @@ void CWhoisSetupDlg::buildGrid()
         key(kSearchToken), QString(),
         QStringLiteral("The token text string present in whois record when the domain is not "
                        "registered. Applicable only when Whois is used.")));
-    auto* dateFormat = new PropertyGridEnumItem(key(kDateFormat),
-                                                QStringLiteral("Applicable only when Whois is used."));
+    auto* dateFormat = new PropertyGridEnumItem(
+        key(kDateFormat), QStringLiteral("Applicable only when Whois is used."));
     dateFormat->addConstraint(QStringLiteral("Auto"), 1);
     dateFormat->addConstraint(QStringLiteral("mmdd"), 2);
     dateFormat->addConstraint(QStringLiteral("ddmm"), 3);
@@ -184,7 +181,8 @@ void CWhoisSetupDlg::buildGrid()
         QStringLiteral("The maximum number of simultaneous connections that can be made to the "
                        "whois server.")));
     connection->AddChildItem(new PropertyGridNumberItem(
-        key(kInterval), 10, QStringLiteral("The minimum delay between two connections to the server.")));
+        key(kInterval), 10,
+        QStringLiteral("The minimum delay between two connections to the server.")));
 
     PropertyGridCategory* format = m_grid->AddCategory(QStringLiteral("Whois Record Formatting"));
     format->AddChildItem(new PropertyGridItem(
@@ -293,7 +291,7 @@ void CWhoisSetupDlg::OnGridValueChanged(PropertyGridItem* item)
     };
     if (is(kWhoisServer)) {
         const QString text = item->value().trimmed();
-        if (isValidServerText(text)) {
+        if (IsValidWhoisServerText(text)) {
             m_table->SetWhoisServerForTld(selectedTld, text);
         } else {
             UiServices::prompter().showMessage(

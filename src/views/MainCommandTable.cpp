@@ -29,7 +29,7 @@ constexpr std::array kCommands = {
     MainCommand{32780, R::Sel, M::Manager, "&Delete Selected Domains"},
     MainCommand{32781, R::Rows, M::Manager, "Delete A&ll Domains"},
     MainCommand{32974, R::Always, M::Manager, "Import From Registrars"},
-    MainCommand{32915, R::Disabled, M::Manager, "Diagnostic Whois Tool"},
+    MainCommand{32915, R::Always, M::Manager, "Diagnostic Whois Tool"},
     // Help.
     MainCommand{32968, R::Disabled, M::Help, "Latest News..."},
     MainCommand{2112, R::Always, M::Help, "Home Page..."},

@@ -204,6 +204,12 @@ bool FakeHttpsServer::start(QString* error)
     return true;
 }
 
+void FakeHttpsServer::setContentType(const QByteArray& type)
+{
+    std::lock_guard lock(m_mutex);
+    m_contentType = type;
+}
+
 void FakeHttpsServer::setHandler(Handler handler)
 {
     std::lock_guard lock(m_mutex);
@@ -266,16 +272,18 @@ void FakeHttpsServer::handle(int socket)
             request.headers.append(line);
     }
     Handler handler;
+    QByteArray contentType;
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
         handler = m_handler;
+        contentType = m_contentType;
     }
     const Reply reply = handler ? handler(request) : Reply{404, QByteArray()};
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
-                          reasonPhrase(reply.status) +
-                          "\r\nContent-Type: application/json\r\nContent-Length: " +
-                          QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+                          reasonPhrase(reply.status) + "\r\nContent-Type: " + contentType +
+                          "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                          "\r\nConnection: close\r\n\r\n";
     response += reply.body;
     writeAll(ssl, response);
     SSL_shutdown(ssl);

@@ -47,6 +47,8 @@ public:
     QString caFile() const;
 
     void setHandler(Handler handler);
+    /// The content type of every reply ("application/json" unless set).
+    void setContentType(const QByteArray& type);
     std::vector<Request> requests() const;
     void clearRequests();
 
@@ -63,5 +65,6 @@ private:
     std::thread m_thread;
     mutable std::mutex m_mutex;
     Handler m_handler;
+    QByteArray m_contentType = "application/json";
     std::vector<Request> m_requests;
 };

@@ -6,12 +6,12 @@
 #include "shell/CKestravaApp.h"
 #include "shell/CommandRegistry.h"
 #include "shell/KestravaProjectDocument.h"
-#include "uikit/CListColSetupDlg.h"
 #include "uikit/CListCtrlVisualSetupDlg.h"
 #include "uikit/CListPrintPreviewDlg.h"
 #include "uikit/ListPrintHelper.h"
 #include "views/CDomainListView.h"
 #include "views/CMainFrame.h"
+#include "views/CSetupDomainColumnsDlg.h"
 #include "views/MainFrameComponents.h"
 
 #include <QAction>
@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTreeWidget>
 
 namespace {
 
@@ -27,10 +28,7 @@ class ListCommandsFrameTest : public MainFrameFixture
 {
 protected:
     CDomainListView& list() { return *frame->domainListView(); }
-    QMenu& fileMenu()
-    {
-        return *frame->menuBar()->actions().front()->menu();
-    }
+    QMenu& fileMenu() { return *frame->menuBar()->actions().front()->menu(); }
 };
 
 } // namespace
@@ -83,13 +81,17 @@ TEST_F(ListCommandsFrameTest, ConfigureColumnsRunsTheColumnDialogAndSavesItsChoi
     AddDomains(doc(), {QStringLiteral("a.com")});
     const int before = list().GetColumnCount();
     QString added;
-    AnswerNextModal<CListColSetupDlg>([&added](CListColSetupDlg& dialog) {
-        QListWidget& entries = dialog.checkList();
-        for (int i = 0; i < entries.count(); ++i) {
-            if (entries.item(i)->checkState() != Qt::Checked) {
-                added = entries.item(i)->text();
-                dialog.setEntryTicked(i, true);
-                break;
+    AnswerNextModal<CSetupDomainColumnsDlg>([&added](CSetupDomainColumnsDlg& dialog) {
+        QTreeWidget& grid = dialog.grid();
+        for (int g = 0; g < grid.topLevelItemCount() && added.isEmpty(); ++g) {
+            QTreeWidgetItem* group = grid.topLevelItem(g);
+            for (int c = 0; c < group->childCount(); ++c) {
+                QTreeWidgetItem* row = group->child(c);
+                if (row->checkState(CSetupDomainColumnsDlg::ShowColumn) != Qt::Checked) {
+                    added = row->text(CSetupDomainColumnsDlg::NameColumn);
+                    row->setCheckState(CSetupDomainColumnsDlg::ShowColumn, Qt::Checked);
+                    break;
+                }
             }
         }
         dialog.OnOK();
@@ -112,9 +114,8 @@ TEST_F(ListCommandsFrameTest, ColoursCommandWritesTheListsSection)
         dialog.OnOK();
     });
     commands().execute(32811);
-    EXPECT_EQ(caption,
-              QStringLiteral("Colors & Fonts (%1)").arg(list().GetColorSectionName()));
+    EXPECT_EQ(caption, QStringLiteral("Colors & Fonts (%1)").arg(list().GetColorSectionName()));
     EXPECT_EQ(ProfileRegistry::application()->readInt(list().GetColorSectionName(),
-                                                     QStringLiteral("Row Back Odd"), -1),
+                                                      QStringLiteral("Row Back Odd"), -1),
               0xFFEBEB);
 }

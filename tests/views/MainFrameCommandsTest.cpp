@@ -82,7 +82,6 @@ protected:
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
-
 };
 
 TEST_F(MainFrameCommandsTest, MenusInOrderAndEveryCommandRouted)
@@ -125,12 +124,12 @@ TEST_F(MainFrameCommandsTest, QuickAddBoxAndViewMenuTexts)
               QStringLiteral("Domain Pad"));
     EXPECT_EQ(commands().action(32814)->text().remove(QLatin1Char('&')),
               QStringLiteral("Lookup Queue"));
-    // Within one menu every mnemonic picks one entry.
+    // Within one menu every mnemonic picks one entry ("&&" is a plain "&").
     const std::function<void(const QMenu&)> check = [&check](const QMenu& menu) {
         std::map<QChar, QString> keys;
         for (const QAction* action : menu.actions()) {
             const QString text = action->text();
-            const qsizetype amp = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+            const qsizetype amp = text.indexOf(QRegularExpression(QStringLiteral("(?<!&)&[^&]")));
             if (amp >= 0) {
                 const QChar key = text.at(amp + 1).toLower();
                 EXPECT_TRUE(keys.emplace(key, text).second)

@@ -1,4 +1,5 @@
 #include "DomainListFixture.h"
+#include "ViewsTestSupport.h"
 #include "support/ScopedDataDir.h"
 
 #include "platform/RegistryProfile.h"
@@ -11,6 +12,7 @@
 #include "shell/RibbonHost.h"
 #include "views/CDomainListView.h"
 #include "views/CMainFrame.h"
+#include "views/CSetupDomainColumnsDlg.h"
 #include "views/DomainViewTable.h"
 #include "views/MainFrameComponents.h"
 
@@ -24,8 +26,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -79,10 +83,10 @@ protected:
 
 /// Commands a person must find in either form of the bars: project,
 /// domain, lookup, view, pane, setup and help commands.
-constexpr int kMustReach[] = {57600, 57601, 57603, 2209, 2116, 1430, 32775, 32776, 32780,
+constexpr int kMustReach[] = {57600, 57601, 57603, 2209,  2116,  1430,  32775, 32776, 32780,
                               32781, 32782, 32783, 32784, 32785, 32796, 32797, 32799, 32798,
-                              32800, 32801, 32802, 32803, 32807, 32813, 32814, 2208, 32853,
-                              32849, 32915, 32965, 32857, 32918, 2112, 2114, 57664};
+                              32800, 32801, 32802, 32803, 32807, 32813, 32814, 2208,  32853,
+                              32849, 32915, 32965, 32857, 32918, 2112,  2114,  57664};
 
 TEST_F(MainFrameRibbonTest, SwitchingKeepsEveryCommandReachable)
 {
@@ -225,7 +229,9 @@ TEST_F(MainFrameRibbonTest, SavedLayoutOfTheOtherFormIsIgnored)
     QCoreApplication::processEvents();
     f.commands().execute(32813);
     QCoreApplication::processEvents();
-    auto queueShown = [this] { return !frame()->dockingPane(CMainFrame::kLookupQueuePane)->isHidden(); };
+    auto queueShown = [this] {
+        return !frame()->dockingPane(CMainFrame::kLookupQueuePane)->isHidden();
+    };
     const bool shown = queueShown();
     stop(); // saves the classic layout
 
@@ -353,15 +359,18 @@ TEST_F(MainFrameRibbonTest, CustomViewMenusSetUpTheViewTheCombosShows)
 
     struct Case
     {
-        int view;           // the view command shown
+        int view; // the view command shown
         const char* section;
         const char* columnsItem;
         const char* coloursItem;
     };
     const Case cases[] = {
-        {32807, "Custom View - A", "Setup Columns For View A...", "Setup Colors & Font For View A..."},
-        {32808, "Custom View - B", "Setup Columns For View B...", "Setup Colors & Font For View B..."},
-        {32809, "Custom View - C", "Setup Columns For View C...", "Setup Colors & Font For View C..."},
+        {32807, "Custom View - A", "Setup Columns For View A...",
+         "Setup Colors & Font For View A..."},
+        {32808, "Custom View - B", "Setup Columns For View B...",
+         "Setup Colors & Font For View B..."},
+        {32809, "Custom View - C", "Setup Columns For View C...",
+         "Setup Colors & Font For View C..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
@@ -377,23 +386,35 @@ TEST_F(MainFrameRibbonTest, CustomViewMenusSetUpTheViewTheCombosShows)
                   QString::fromLatin1(c.coloursItem));
         dialogs.asked.clear();
         menu->actions()[1]->trigger();
+        // The columns of the domain list have a dialog of their own.
+        QString caption;
+        AnswerNextModal<CSetupDomainColumnsDlg>([&caption](CSetupDomainColumnsDlg& dialog) {
+            caption = dialog.windowTitle();
+            dialog.reject();
+        });
         menu->actions()[0]->trigger();
-        EXPECT_EQ(dialogs.asked, (QStringList{QStringLiteral("colours ") + c.section + " special",
-                                              QStringLiteral("columns ") + c.section}));
+        EXPECT_EQ(dialogs.asked,
+                  (QStringList{QStringLiteral("colours ") + c.section + " special"}));
+        EXPECT_EQ(caption, QStringLiteral("Setup Columns [%1]").arg(QLatin1String(c.section)));
         menu->close();
     }
 
     // A view not on show is set up through its profile section; an empty
     // answer ("Reset to Defaults") stores the view's own columns.
     f.SelectViewById(32800);
-    dialogs.columns = QString();
-    f.commands().execute(32840);
-    const QString stored = GetProfileString(QStringLiteral("Custom View - B"), QStringLiteral("Columns"));
-    EXPECT_FALSE(stored.isEmpty());
-    dialogs.columns = QStringLiteral("Domain,100,0");
+    AnswerNextModal<CSetupDomainColumnsDlg>(
+        [](CSetupDomainColumnsDlg& dialog) { dialog.resetButton().click(); });
     f.commands().execute(32840);
     EXPECT_EQ(GetProfileString(QStringLiteral("Custom View - B"), QStringLiteral("Columns")),
-              QStringLiteral("Domain,100,0"));
+              QStringLiteral("#:w70f,Domain:w200,Registrar:w120,Admin Email:w120,LookedUp:w130"));
+    AnswerNextModal<CSetupDomainColumnsDlg>([](CSetupDomainColumnsDlg& dialog) {
+        dialog.findColumnRow(QStringLiteral("Admin Email"))
+            ->setCheckState(CSetupDomainColumnsDlg::ShowColumn, Qt::Unchecked);
+        dialog.OnOK();
+    });
+    f.commands().execute(32840);
+    EXPECT_EQ(GetProfileString(QStringLiteral("Custom View - B"), QStringLiteral("Columns")),
+              QStringLiteral("#:w70f,Domain:w200,Registrar:w120,LookedUp:w130"));
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "ViewsTestSupport.h"
 
+#include "lookup/CWhoisLookup.h"
+#include "lookup/CWhoisLookupArray.h"
+#include "lookup/CompanyProfileStore.h"
+#include "lookup/JobThread.h"
+#include "lookup/MonotonicClock.h"
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisServerTable.h"
 #include "platform/ProfileRegistry.h"
@@ -124,7 +129,9 @@ TEST_F(SettingsDialogsTest, ChangesAreWrittenAtOnceUnderTheirSections)
     ProfileStore& store = *ProfileRegistry::application();
 
     commit(grid, QStringLiteral("Use Custom Domain List Colors"), QStringLiteral("true"));
-    EXPECT_EQ(store.readInt(QStringLiteral("Colors"), QStringLiteral("Use Custom Domain List Colors"), 0), 1);
+    EXPECT_EQ(
+        store.readInt(QStringLiteral("Colors"), QStringLiteral("Use Custom Domain List Colors"), 0),
+        1);
     EXPECT_FALSE(item(grid, QStringLiteral("Odd Domain Row Background"))->isHiddenItem());
     commit(grid, QStringLiteral("Use Custom Domain List Colors"), QStringLiteral("false"));
     EXPECT_TRUE(item(grid, QStringLiteral("Odd Domain Row Background"))->isHiddenItem());
@@ -153,7 +160,8 @@ TEST_F(SettingsDialogsTest, ChangesAreWrittenAtOnceUnderTheirSections)
               3);
     SetApiProfileValue(QStringLiteral("GoDaddy API Key"), QString());
 
-    auto* font = dynamic_cast<PropertyGridFontItem*>(item(grid, QStringLiteral("Domain Table Font")));
+    auto* font =
+        dynamic_cast<PropertyGridFontItem*>(item(grid, QStringLiteral("Domain Table Font")));
     ASSERT_NE(font, nullptr);
     QFont chosen(QStringLiteral("DejaVu Serif"));
     chosen.setPixelSize(20);
@@ -161,10 +169,12 @@ TEST_F(SettingsDialogsTest, ChangesAreWrittenAtOnceUnderTheirSections)
     PropertyGridNotice notice;
     notice.item = font;
     grid.notify(GridValueChanged, notice);
-    EXPECT_EQ(store.readString(QStringLiteral("Domain Table Font"), QStringLiteral("Font lfFaceName")),
-              QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(store.readInt(QStringLiteral("Domain Table Font"), QStringLiteral("Font lfHeight"), 0),
-              -20);
+    EXPECT_EQ(
+        store.readString(QStringLiteral("Domain Table Font"), QStringLiteral("Font lfFaceName")),
+        QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(
+        store.readInt(QStringLiteral("Domain Table Font"), QStringLiteral("Font lfHeight"), 0),
+        -20);
 }
 
 TEST_F(SettingsDialogsTest, RegistrarApiModeShowsOnlyWhoisAndApiGroups)
@@ -173,13 +183,13 @@ TEST_F(SettingsDialogsTest, RegistrarApiModeShowsOnlyWhoisAndApiGroups)
     dialog.registrarApiMode = true;
     dialog.OnInitDialog();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Registrar API Settings"));
-    EXPECT_EQ(categories(*dialog.grid()),
-              (QStringList{QStringLiteral("Whois Settings"), QStringLiteral("API Profiles: GoDaddy"),
-                           QStringLiteral("API Profiles: Dynadot"),
-                           QStringLiteral("API Profiles: Resellerclub"),
-                           QStringLiteral("API Profiles: Namecheap"),
-                           QStringLiteral("API Profiles: InternetBS"),
-                           QStringLiteral("API Profiles: NameSilo")}));
+    EXPECT_EQ(categories(*dialog.grid()), (QStringList{QStringLiteral("Whois Settings"),
+                                                       QStringLiteral("API Profiles: GoDaddy"),
+                                                       QStringLiteral("API Profiles: Dynadot"),
+                                                       QStringLiteral("API Profiles: Resellerclub"),
+                                                       QStringLiteral("API Profiles: Namecheap"),
+                                                       QStringLiteral("API Profiles: InternetBS"),
+                                                       QStringLiteral("API Profiles: NameSilo")}));
 }
 
 class WhoisSetupTest : public ViewsTest
@@ -312,3 +322,34 @@ TEST_F(WhoisSetupTest, AddAndDeleteTlds)
 }
 
 } // namespace
+
+namespace {
+
+/// A clock that stands still: only the connection limit decides.
+class StillClock final : public MonotonicClock
+{
+public:
+    qint64 elapsedMs() const override { return 1'000'000; }
+};
+
+} // namespace
+
+TEST_F(SettingsDialogsTest, AChangedServerLimitIsUsedByTheNextLookup)
+{
+    const QString server = QStringLiteral("whois.limited.example");
+    CurrentCompanyStore()->writeInt(server, QStringLiteral("Max Connections"), 1);
+    StillClock clock;
+    CWhoisLookupArray running{clock};
+    auto lookup = std::make_unique<CWhoisLookup>();
+    lookup->domain = QStringLiteral("a.example");
+    lookup->server = server;
+    running.append(std::move(lookup), nullptr);
+    ASSERT_FALSE(running.CanStartWhoisLookup(QStringLiteral("b.example"), server));
+
+    CWhoisSetupDlg dialog; // the program's own whois profile
+    dialog.mode = CWhoisSetupDlg::ServerMode;
+    dialog.server = server;
+    dialog.OnInitDialog();
+    commit(*dialog.grid(), QStringLiteral("Max Connections"), QStringLiteral("2"));
+    EXPECT_TRUE(running.CanStartWhoisLookup(QStringLiteral("b.example"), server));
+}
