@@ -98,26 +98,22 @@ void CCatOrganizerDlg::MoveDown()
 
 void CCatOrganizerDlg::SortAscending()
 {
-    if (m_categories) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        std::sort(m_categories->begin(), m_categories->end(),
-                  [](const QString& a, const QString& b) {
-                      return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-                  });
-        QApplication::restoreOverrideCursor();
-        m_list->SetItemCount(int(m_categories->size()));
-        m_list->viewport()->update();
-    }
-    m_changed = true;
+    sortCategories(false);
 }
 
 void CCatOrganizerDlg::SortDescending()
 {
+    sortCategories(true);
+}
+
+void CCatOrganizerDlg::sortCategories(bool descending)
+{
     if (m_categories) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         std::sort(m_categories->begin(), m_categories->end(),
-                  [](const QString& a, const QString& b) {
-                      return QString::compare(a, b, Qt::CaseInsensitive) > 0;
+                  [descending](const QString& a, const QString& b) {
+                      const int order = QString::compare(a, b, Qt::CaseInsensitive);
+                      return descending ? order > 0 : order < 0;
                   });
         QApplication::restoreOverrideCursor();
         m_list->SetItemCount(int(m_categories->size()));

@@ -33,6 +33,7 @@ private:
     /// The only selected row; -1 unless exactly one row is selected.
     int singleSelectedRow() const;
     void selectAndShow(int row);
+    void sortCategories(bool descending);
 
     QStringList* m_categories;
     CCategoryListWnd* m_list;

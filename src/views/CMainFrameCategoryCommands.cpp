@@ -36,6 +36,15 @@ constexpr PaneStateKey kPaneStateKeys[] = {
     {CMainFrame::kDomainPadPane, "Domain Scratch Pad"},
 };
 
+/// The selected domains; none without a document or a domain list.
+QStringList selectedDomainsOf(const CKestravaDoc* doc, CDomainListView* view)
+{
+    QStringList domains;
+    if (doc && view)
+        view->GetSelectedDomains(domains);
+    return domains;
+}
+
 QString OneDomainPrompt(const QString& domain)
 {
     return QStringLiteral("Please check or uncheck the boxes to add or remove \"%1\" from "
@@ -59,10 +68,7 @@ void CMainFrame::registerCategoryCommands()
 void CMainFrame::SetCategoriesOfSelection()
 {
     CKestravaDoc* doc = document();
-    if (!doc || !m_listView)
-        return;
-    QStringList domains;
-    m_listView->GetSelectedDomains(domains);
+    const QStringList domains = selectedDomainsOf(doc, m_listView);
     if (domains.isEmpty())
         return;
     const bool one = domains.size() == 1;
@@ -84,10 +90,7 @@ void CMainFrame::SetCategoriesOfSelection()
 void CMainFrame::RemoveCategoriesOfSelection()
 {
     CKestravaDoc* doc = document();
-    if (!doc || !m_listView)
-        return;
-    QStringList domains;
-    m_listView->GetSelectedDomains(domains);
+    const QStringList domains = selectedDomainsOf(doc, m_listView);
     if (domains.isEmpty())
         return;
     const QString prompt =
