@@ -423,9 +423,6 @@ void CMainFrame::CreateMenus()
     registerNewsCommands();
     registerPrintCommands();
     registerRibbonCommands();
-    // Commands without a menu entry still answer the keys a user gives
-    // them in the customisation.
-    addActions(commands().actions());
 }
 
 void CMainFrame::createStandardToolBar()
