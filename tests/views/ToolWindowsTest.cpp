@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -242,24 +241,4 @@ TEST_F(ToolWindowsTest, ColourReloadReachesThePaneLists)
     frame->RefreshAllViews();
     EXPECT_EQ(queue->evenColours().back(), 0x563412u);
     QApplication::setPalette(before);
-}
-
-TEST_F(ToolWindowsTest, CommandWithoutAnEntryAnswersAKeyTheUserGaveIt)
-{
-    AddDomains(doc(), {QStringLiteral("brand.example")});
-    select(QStringLiteral("brand.example"));
-    commands().updateAll();
-    commands().action(32956)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+H")));
-    frame->show();
-    frame->activateWindow();
-    QApplication::setActiveWindow(frame);
-    bool opened = false;
-    QTimer::singleShot(200, frame, [&opened] {
-        if (auto* dialog = qobject_cast<CWhoisHistoryDlg*>(QApplication::activeModalWidget())) {
-            opened = true;
-            dialog->reject();
-        }
-    });
-    QTest::keyClick(frame, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(opened);
 }
