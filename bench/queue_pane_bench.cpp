@@ -21,9 +21,11 @@ void FillQueue(LookupQueue& queue, int count)
                        QStringLiteral("auto")});
 }
 
-/// Per iteration: `taken` entries leave the head, then the pane updates.
+/// Per iteration: `taken` entries leave the head, then the pane updates
+/// (with `repaint` 1 the view also repaints its visible rows).
 void BM_QueuePaneTick(benchmark::State& state)
 {
+    const bool repaint = state.range(1) != 0;
     const int taken = static_cast<int>(state.range(0));
     LookupQueue queue;
     FillQueue(queue, kQueued);
@@ -41,10 +43,15 @@ void BM_QueuePaneTick(benchmark::State& state)
             FillQueue(queue, kQueued);
         state.ResumeTiming();
         list.UpdateItemCount();
-        QApplication::processEvents(); // the repaint of the visible rows
+        if (repaint)
+            QApplication::processEvents(); // the repaint of the visible rows
     }
+    QApplication::processEvents();
 }
-BENCHMARK(BM_QueuePaneTick)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueuePaneTick)
+    ->ArgsProduct({{1, 50}, {0, 1}})
+    ->ArgNames({"taken", "repaint"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -112,6 +112,29 @@ public:
     void SortFinderList(const QString& column, bool ascending);
     bool RenameCategory(int index, const QString& newName);
 
+    // Categories (CKestravaDocCategories.cpp).
+    /// How AssignCategories treats the categories it is given.
+    enum class CategoryAssign
+    {
+        Exactly, ///< every category set to whether it is given
+        Add,     ///< the given categories set, the others kept
+        Remove,  ///< the given categories cleared, the others kept
+    };
+    /// The category list without "all domains" (in any letter case).
+    QStringList UserCategories() const;
+    /// Adds a category at the end of the list, its name cleaned of invalid
+    /// characters. False for a name that is empty once cleaned or that
+    /// another category (or its flag column) already has.
+    bool AddCategory(const QString& name);
+    /// Whether a row's flag of the category is set; false for row -1.
+    bool IsDomainInCategory(int row, const QString& category) const;
+    /// Writes the category flags of the domains (domains no longer in the
+    /// table are skipped), with progress from 101 domains; the user's
+    /// cancel keeps what was written. Marks the project modified and
+    /// updates all views. The number of domains handled.
+    int AssignCategories(const QStringList& domains, const QStringList& categories,
+                         CategoryAssign mode, const QString& progressText);
+
     // Adding, importing and removing.
     /// Adds in a batch: `list` 1 the finder list, else the domain table;
     /// `phase` 1 begins (with the category), 0 adds, 2 ends.

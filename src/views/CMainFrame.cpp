@@ -1,6 +1,8 @@
 #include "views/CMainFrame.h"
 
 #include "domaindata/CKestravaDoc.h"
+#include "uikit/CModelessWindowRegistry.h"
+#include "views/CNewsDialog.h"
 #include "foundation/Folders.h"
 #include "domaindata/DomainTableColumns.h"
 #include "lookup/KestravaDocResultTarget.h"
@@ -194,6 +196,7 @@ public:
                       const QString& url, const QString& anchor) override
     {
         m_frame.SetNewsItem(alert, info, update, url, anchor);
+        m_frame.PostCommand(32967);
     }
 
 private:
@@ -210,6 +213,7 @@ CMainFrame::CMainFrame(QWidget* parent) : CTarnwickFrame(parent)
         QStringList tlds;
         table->LoadWhoisTldList(tlds, true);
     }
+    createModelessWindows();
     WhoisServerSettings::current().SeedServerConnectionLimits(
         QString::fromUtf16(WhoisDefaults::kDefaultIpWhoisServer), 5, 1);
 }
@@ -369,8 +373,7 @@ void CMainFrame::RefreshLook()
         if (auto* image = findChild<QLabel*>(QStringLiteral("statusImage%1").arg(spec.id)))
             image->setPixmap(StatusPaneImage(spec.id).pixmap(16));
     }
-    if (m_caption)
-        applyCaptionColours();
+    RefreshAllViews();
 }
 
 void CMainFrame::setStatusPane(int paneId, const QString& text)
@@ -416,6 +419,8 @@ void CMainFrame::CreateMenus()
     createStandardToolBar();
     registerMainCommands();
     registerPaneListCommands();
+    registerCategoryCommands();
+    registerNewsCommands();
     registerPrintCommands();
     registerRibbonCommands();
 }
@@ -655,7 +660,8 @@ namespace {
 QString lookupFailureNote(const CKestravaDoc& doc, const QString& domain)
 {
     const QString failure = doc.GetDomainCell(domain, DomainTableColumns::LookupFailure);
-    return failure.isEmpty() ? QString() : QStringLiteral("  \u2014  Last lookup failed: ") + failure;
+    return failure.isEmpty() ? QString()
+                             : QStringLiteral("  \u2014  Last lookup failed: ") + failure;
 }
 
 } // namespace
@@ -681,7 +687,10 @@ int CMainFrame::OnRefreshHint(int hint)
 
 bool CMainFrame::CanCloseFrame()
 {
-    return m_closeGuard.canClose(*this);
+    if (!m_closeGuard.canClose(*this))
+        return false;
+    SavePaneStates();
+    return true;
 }
 
 bool CMainFrame::IsBusy()

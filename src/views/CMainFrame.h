@@ -20,6 +20,8 @@ class CDomCatTreeCtrl;
 class CDomainListView;
 class CDomainPadList;
 class CLookupQueueList;
+class CModelessWindowRegistry;
+class CNewsDialog;
 class CKestravaView;
 class DomainImporter;
 class EngineAddedDomainLookups;
@@ -201,6 +203,26 @@ public:
     QComboBox* quickAddBox() const { return m_quickAdd; }
     QToolBar* setupToolBar() const { return m_setupBar; }
 
+    // Categories and the whois history (CMainFrameCategoryCommands.cpp).
+    /// Applies the categories ticked for the selected domains: one domain
+    /// gets exactly the ticked ones, several get the ticked ones added.
+    void SetCategoriesOfSelection();
+    void RemoveCategoriesOfSelection();
+    void OnCategoryEditor();
+    void OnReorderCategories();
+    void OnWhoisHistory();
+    /// Writes whether the manager's panes are closed ("Domain Manager").
+    void SavePaneStates();
+    /// Reloads the colours of the domain list, the pane lists and the
+    /// caption bar.
+    void RefreshAllViews();
+
+    // Product news (CMainFrameNews.cpp).
+    void OnShowNews();
+    void OnRequestNews();
+    CNewsDialog* newsDialog() const;
+    CModelessWindowRegistry& modelessWindows() { return *m_modeless; }
+
 private:
     // LookupActivity, for the close guard.
     bool isBusy() const override;
@@ -233,6 +255,11 @@ private:
     void preventHiddenDataPanel();
     QWidget* createCategoryTree();
     void refreshCategoryTree(int hint);
+
+    void registerCategoryCommands();
+    void writeManagerPaneStates();
+    void registerNewsCommands();
+    void createModelessWindows();
 
     // Print commands of the File menu (CMainFrameListCommands.cpp).
     void registerPrintCommands();
@@ -292,4 +319,6 @@ private:
     QPointer<QComboBox> m_viewsCombo;
     QPointer<QMenu> m_customViewMenu;
     QPointer<QComboBox> m_ribbonQuickAdd;
+    std::unique_ptr<CModelessWindowRegistry> m_modeless;
+    std::unique_ptr<CNewsDialog> m_newsDialog;
 };

@@ -22,7 +22,6 @@
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
-const QString kManager = QStringLiteral("Domain Manager");
 constexpr int kDefaultViewId = 32800;
 constexpr int kViewsCombo = 32837;
 constexpr int kAlphabetGallery = 32871;
@@ -35,18 +34,6 @@ constexpr int kComboViews[] = {32800, 32802, 32803, 32801, 32807, 32808, 32809};
 constexpr const char* kComboTexts[] = {
     "Important Dates", "Registrar Information", "Name Server Data", "Domain Contacts",
     "Custom View A",   "Custom View B",         "Custom View C",
-};
-
-/// The manager's panes and the keys that keep whether each is closed.
-struct ManagerPane
-{
-    int pane;
-    const char* key;
-};
-constexpr ManagerPane kManagerPanes[] = {
-    {CMainFrame::kDomainPadPane, "Domain Scratch Pad"},
-    {CMainFrame::kLookupQueuePane, "Lookup Queue Closed"},
-    {CMainFrame::kCategoryPane, "Category Tree Closed"},
 };
 
 QString galleryItemText(int item)
@@ -197,7 +184,7 @@ QWidget* CMainFrame::createAlphabetGallery(QWidget* parent)
     for (int item = 0; item < kGalleryItems; ++item) {
         auto* button = new QToolButton(gallery);
         button->setAutoRaise(true);
-        button->setText(item < 26 ? QString(QChar(u'A' + item))
+        button->setText(item < 26    ? QString(QChar(u'A' + item))
                         : item == 26 ? QStringLiteral("#")
                                      : QStringLiteral("*"));
         button->setToolTip(galleryItemText(item));
@@ -207,25 +194,6 @@ QWidget* CMainFrame::createAlphabetGallery(QWidget* parent)
         grid->addWidget(button, item / columns, item % columns);
     }
     return gallery;
-}
-
-void CMainFrame::ApplyManagerPaneStates()
-{
-    for (const ManagerPane& entry : kManagerPanes) {
-        const QDockWidget* pane = dockingPane(entry.pane);
-        // A pane hidden with its window is not closed.
-        WriteProfileInt(kManager, QString::fromLatin1(entry.key), pane && !pane->isHidden() ? 0 : 1);
-    }
-    for (const ManagerPane& entry : kManagerPanes) {
-        QDockWidget* pane = dockingPane(entry.pane);
-        if (!pane)
-            continue;
-        if (GetProfileInt(kManager, QString::fromLatin1(entry.key), 0) != 0)
-            pane->close();
-        else
-            pane->show();
-    }
-    ShowStandardToolBar();
 }
 
 void CMainFrame::ShowDomainManager()

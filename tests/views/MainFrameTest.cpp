@@ -376,8 +376,8 @@ TEST_F(MainFrameTest, CommandsFollowTheirEnableRules)
 
     EXPECT_TRUE(enabled(32796));
     EXPECT_TRUE(enabled(57636)); // find needs rows only
-    for (const int later : {32798, 32968})
-        EXPECT_FALSE(enabled(later)) << later;
+    EXPECT_FALSE(enabled(32798)); // nothing queued
+    EXPECT_TRUE(enabled(32968));  // the news can always be asked for
 }
 
 TEST_F(MainFrameTest, PanesListTheQueueAndThePadAndRunThePadMenu)
