@@ -1,5 +1,6 @@
 #include "foundation/OleVariant.h"
 
+#include "foundation/TableFileSource.h"
 #include "foundation/VariantDateText.h"
 
 #include <QLocale>
@@ -60,50 +61,74 @@ QString currencyText(qint64 value)
     return negative ? QLatin1Char('-') + text : text;
 }
 
-const QString& emptyText()
-{
-    static const QString empty;
-    return empty;
-}
-
 } // namespace
 
 OleVariant::~OleVariant()
 {
-    if (m_vt == VT_BSTR)
+    destroy();
+}
+
+void OleVariant::destroy() noexcept
+{
+    if (m_inFile)
+        m_file.source->release();
+    else if (m_vt == VT_BSTR)
         m_text.~QString();
+    m_inFile = false;
 }
 
-OleVariant::OleVariant(const OleVariant& other) : m_vt(other.m_vt)
+void OleVariant::copyFrom(const OleVariant& other)
 {
-    if (m_vt == VT_BSTR)
+    if (other.m_inFile) {
+        m_file = other.m_file;
+        m_file.source->addRef();
+    } else if (other.m_vt == VT_BSTR) {
         new (&m_text) QString(other.m_text);
-    else
+    } else {
         m_bits = other.m_bits;
+    }
+    m_vt = other.m_vt;
+    m_inFile = other.m_inFile;
 }
 
-OleVariant::OleVariant(OleVariant&& other) noexcept : m_vt(other.m_vt)
+void OleVariant::moveFrom(OleVariant&& other) noexcept
 {
-    if (m_vt == VT_BSTR)
+    m_vt = other.m_vt;
+    m_inFile = other.m_inFile;
+    if (other.m_inFile) {
+        m_file = other.m_file; // the reference moves
+        other.m_inFile = false;
+        other.m_bits = 0;
+        other.m_vt = VT_EMPTY;
+    } else if (other.m_vt == VT_BSTR) {
         new (&m_text) QString(std::move(other.m_text));
-    else
+    } else {
         m_bits = other.m_bits;
+    }
+}
+
+OleVariant::OleVariant(const OleVariant& other)
+{
+    copyFrom(other);
+}
+
+OleVariant::OleVariant(OleVariant&& other) noexcept
+{
+    moveFrom(std::move(other));
 }
 
 OleVariant& OleVariant::operator=(const OleVariant& other)
 {
     if (this == &other)
         return *this;
-    if (m_vt == VT_BSTR && other.m_vt == VT_BSTR) {
+    if (holdsString() && other.holdsString()) {
         m_text = other.m_text;
         return *this;
     }
-    clear();
-    if (other.m_vt == VT_BSTR)
-        new (&m_text) QString(other.m_text);
-    else
-        m_bits = other.m_bits;
-    m_vt = other.m_vt;
+    // Copied first: `other` may live in something this value keeps alive.
+    OleVariant copy(other);
+    destroy();
+    moveFrom(std::move(copy));
     return *this;
 }
 
@@ -111,23 +136,18 @@ OleVariant& OleVariant::operator=(OleVariant&& other) noexcept
 {
     if (this == &other)
         return *this;
-    if (m_vt == VT_BSTR && other.m_vt == VT_BSTR) {
+    if (holdsString() && other.holdsString()) {
         m_text.swap(other.m_text);
         return *this;
     }
-    clear();
-    if (other.m_vt == VT_BSTR)
-        new (&m_text) QString(std::move(other.m_text));
-    else
-        m_bits = other.m_bits;
-    m_vt = other.m_vt;
+    destroy();
+    moveFrom(std::move(other));
     return *this;
 }
 
 void OleVariant::clear()
 {
-    if (m_vt == VT_BSTR)
-        m_text.~QString();
+    destroy();
     m_bits = 0;
     m_vt = VT_EMPTY;
 }
@@ -160,6 +180,16 @@ OleVariant OleVariant::fromDate(const OleDateTime& date)
     return fromRaw(VT_DATE, doubleToBits(date.dayNumber()));
 }
 
+OleVariant OleVariant::fromFileText(TableFileSource* source, qint64 offset, quint32 bytes)
+{
+    OleVariant v;
+    source->addRef();
+    v.m_file = {source, offset, bytes};
+    v.m_inFile = true;
+    v.m_vt = VT_BSTR;
+    return v;
+}
+
 OleVariant OleVariant::fromRaw(VARTYPE vt, quint64 bits)
 {
     if (vt == VT_BSTR)
@@ -179,9 +209,11 @@ double OleVariant::doubleValue() const
     return d;
 }
 
-const QString& OleVariant::textValue() const
+QString OleVariant::textValue() const
 {
-    return m_vt == VT_BSTR ? m_text : emptyText();
+    if (m_inFile)
+        return m_file.source->readText(m_file.offset, m_file.bytes);
+    return m_vt == VT_BSTR ? m_text : QString();
 }
 
 bool OleVariant::toNumber(double* out) const
@@ -220,7 +252,7 @@ bool OleVariant::toNumber(double* out) const
         return true;
     case VT_BSTR: {
         bool ok = false;
-        const double d = QLocale().toDouble(m_text.trimmed(), &ok);
+        const double d = QLocale().toDouble(textValue().trimmed(), &ok);
         if (ok)
             *out = d;
         return ok;
@@ -234,7 +266,7 @@ QString OleVariant::toText() const
 {
     switch (m_vt) {
     case VT_BSTR:
-        return m_text;
+        return textValue();
     case VT_UI1:
     case VT_UI2:
     case VT_UI4:
@@ -267,8 +299,14 @@ bool OleVariant::operator==(const OleVariant& other) const
 {
     if (m_vt != other.m_vt)
         return false;
-    if (m_vt == VT_BSTR)
-        return m_text == other.m_text;
+    if (m_vt == VT_BSTR) {
+        if (holdsString() && other.holdsString())
+            return m_text == other.m_text;
+        if (m_inFile && other.m_inFile && m_file.source == other.m_file.source &&
+            m_file.offset == other.m_file.offset && m_file.bytes == other.m_file.bytes)
+            return true;
+        return textValue() == other.textValue();
+    }
     if (m_vt == VT_DATE || m_vt == VT_R8)
         return bitsToDouble(m_bits) == bitsToDouble(other.m_bits);
     return m_bits == other.m_bits;
