@@ -80,6 +80,16 @@ OleVariant CGenericData::ReadVariant(ArchiveReader& ar)
             ar.skip(bytes);
             return OleVariant::fromFileText(source, offset, bytes);
         }
+        if (bytes <= kLongTextBytes) {
+            // Short texts, most of a table, are kept compact where they can be.
+            char16_t units[kLongTextBytes / 2];
+            ar.readRaw(units, bytes);
+            if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+                for (char16_t& c : units)
+                    c = qFromLittleEndian<quint16>(c);
+            }
+            return OleVariant::fromUtf16(units, static_cast<qsizetype>(bytes / 2));
+        }
         QString text(static_cast<qsizetype>(bytes / 2), Qt::Uninitialized);
         ar.readRaw(text.data(), bytes);
         if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {

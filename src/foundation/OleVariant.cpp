@@ -70,36 +70,44 @@ OleVariant::~OleVariant()
 
 void OleVariant::destroy() noexcept
 {
-    if (m_inFile)
+    if (m_store == Store::File)
         m_file.source->release();
+    else if (m_store == Store::Latin1)
+        m_latin1.~QByteArray();
     else if (m_vt == VT_BSTR)
         m_text.~QString();
-    m_inFile = false;
+    m_store = Store::Inline;
+    m_bits = 0;
+    m_vt = VT_EMPTY;
 }
 
 void OleVariant::copyFrom(const OleVariant& other)
 {
-    if (other.m_inFile) {
+    if (other.m_store == Store::File) {
         m_file = other.m_file;
         m_file.source->addRef();
+    } else if (other.m_store == Store::Latin1) {
+        new (&m_latin1) QByteArray(other.m_latin1);
     } else if (other.m_vt == VT_BSTR) {
         new (&m_text) QString(other.m_text);
     } else {
         m_bits = other.m_bits;
     }
     m_vt = other.m_vt;
-    m_inFile = other.m_inFile;
+    m_store = other.m_store;
 }
 
 void OleVariant::moveFrom(OleVariant&& other) noexcept
 {
     m_vt = other.m_vt;
-    m_inFile = other.m_inFile;
-    if (other.m_inFile) {
+    m_store = other.m_store;
+    if (other.m_store == Store::File) {
         m_file = other.m_file; // the reference moves
-        other.m_inFile = false;
+        other.m_store = Store::Inline;
         other.m_bits = 0;
         other.m_vt = VT_EMPTY;
+    } else if (other.m_store == Store::Latin1) {
+        new (&m_latin1) QByteArray(std::move(other.m_latin1));
     } else if (other.m_vt == VT_BSTR) {
         new (&m_text) QString(std::move(other.m_text));
     } else {
@@ -148,8 +156,6 @@ OleVariant& OleVariant::operator=(OleVariant&& other) noexcept
 void OleVariant::clear()
 {
     destroy();
-    m_bits = 0;
-    m_vt = VT_EMPTY;
 }
 
 OleVariant OleVariant::fromByte(quint8 value)
@@ -185,7 +191,23 @@ OleVariant OleVariant::fromFileText(TableFileSource* source, qint64 offset, quin
     OleVariant v;
     source->addRef();
     v.m_file = {source, offset, bytes};
-    v.m_inFile = true;
+    v.m_store = Store::File;
+    v.m_vt = VT_BSTR;
+    return v;
+}
+
+OleVariant OleVariant::fromUtf16(const char16_t* units, qsizetype length)
+{
+    for (qsizetype i = 0; i < length; ++i) {
+        if (units[i] > 0xFF)
+            return fromString(QString(reinterpret_cast<const QChar*>(units), length));
+    }
+    OleVariant v;
+    new (&v.m_latin1) QByteArray(length, Qt::Uninitialized);
+    char* out = v.m_latin1.data();
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = static_cast<char>(units[i]);
+    v.m_store = Store::Latin1;
     v.m_vt = VT_BSTR;
     return v;
 }
@@ -211,8 +233,10 @@ double OleVariant::doubleValue() const
 
 QString OleVariant::textValue() const
 {
-    if (m_inFile)
+    if (m_store == Store::File)
         return m_file.source->readText(m_file.offset, m_file.bytes);
+    if (m_store == Store::Latin1)
+        return QString::fromLatin1(m_latin1);
     return m_vt == VT_BSTR ? m_text : QString();
 }
 
@@ -302,7 +326,13 @@ bool OleVariant::operator==(const OleVariant& other) const
     if (m_vt == VT_BSTR) {
         if (holdsString() && other.holdsString())
             return m_text == other.m_text;
-        if (m_inFile && other.m_inFile && m_file.source == other.m_file.source &&
+        if (m_store == Store::Latin1 && other.m_store == Store::Latin1)
+            return m_latin1 == other.m_latin1;
+        if (m_store == Store::Latin1 && other.holdsString())
+            return other.m_text == QLatin1StringView(m_latin1);
+        if (holdsString() && other.m_store == Store::Latin1)
+            return m_text == QLatin1StringView(other.m_latin1);
+        if (isFileText() && other.isFileText() && m_file.source == other.m_file.source &&
             m_file.offset == other.m_file.offset && m_file.bytes == other.m_file.bytes)
             return true;
         return textValue() == other.textValue();

@@ -2,6 +2,7 @@
 
 #include "platform/OleDateTime.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <QtGlobal>
@@ -36,7 +37,8 @@ constexpr VARTYPE VT_BYREF = 0x4000;
 ///
 /// A long text loaded from a table file may stay in the file: the value then
 /// holds the open file, the position and the byte count, and textValue()
-/// reads it when asked. It is a VT_BSTR like any other text.
+/// reads it when asked. A short loaded text of Latin-1 characters only is
+/// kept at one byte a character. Both are VT_BSTR like any other text.
 ///
 /// The types in use are VT_EMPTY, VT_UI1, VT_I4, VT_BSTR and VT_DATE. Any
 /// other type read from a file is kept as its raw value bits (at most eight
@@ -60,6 +62,9 @@ public:
     static OleVariant fromRaw(VARTYPE vt, quint64 bits);
     /// A text of `bytes` UTF-16 bytes left at `offset` in an open table file.
     static OleVariant fromFileText(TableFileSource* source, qint64 offset, quint32 bytes);
+    /// A text of `length` UTF-16 code units as loaded, kept at one byte a
+    /// character when every one is Latin-1.
+    static OleVariant fromUtf16(const char16_t* units, qsizetype length);
 
     VARTYPE vt() const { return m_vt; }
     bool isEmpty() const { return m_vt == VT_EMPTY; }
@@ -78,10 +83,10 @@ public:
     QString textValue() const;
 
     /// Whether this is a text left in its table file, and where it is.
-    bool isFileText() const { return m_inFile; }
-    TableFileSource* fileSource() const { return m_inFile ? m_file.source : nullptr; }
-    qint64 fileOffset() const { return m_inFile ? m_file.offset : 0; }
-    quint32 fileBytes() const { return m_inFile ? m_file.bytes : 0; }
+    bool isFileText() const { return m_store == Store::File; }
+    TableFileSource* fileSource() const { return isFileText() ? m_file.source : nullptr; }
+    qint64 fileOffset() const { return isFileText() ? m_file.offset : 0; }
+    quint32 fileBytes() const { return isFileText() ? m_file.bytes : 0; }
 
     /// The value as a number, for comparisons across types; false when the
     /// value has no numeric reading.
@@ -106,13 +111,23 @@ private:
     void destroy() noexcept;
     void copyFrom(const OleVariant& other);
     void moveFrom(OleVariant&& other) noexcept;
-    bool holdsString() const { return m_vt == VT_BSTR && !m_inFile; }
+    // Where the value is: the bits or m_text (by the type), or for a text
+    // the file or the Latin-1 bytes.
+    enum class Store : quint8
+    {
+        Inline,
+        File,
+        Latin1
+    };
+
+    bool holdsString() const { return m_vt == VT_BSTR && m_store == Store::Inline; }
 
     union {
         quint64 m_bits;
-        QString m_text;  // alive only while m_vt == VT_BSTR and not m_inFile
-        FileText m_file; // alive only while m_inFile
+        QString m_text;       // alive only while m_vt == VT_BSTR and Store::Inline
+        FileText m_file;      // alive only while Store::File
+        QByteArray m_latin1;  // alive only while Store::Latin1
     };
     VARTYPE m_vt = VT_EMPTY;
-    bool m_inFile = false;
+    Store m_store = Store::Inline;
 };
