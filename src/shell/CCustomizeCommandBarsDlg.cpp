@@ -2,6 +2,7 @@
 
 #include "platform/RegistryProfile.h"
 #include "shell/CommandRegistry.h"
+#include "shell/KeyboardShortcuts.h"
 #include "shell/RibbonBar.h"
 #include "shell/SkinManager.h"
 
@@ -139,6 +140,9 @@ void CCustomizeCommandBarsDlg::assignShortcut(int commandId, const QKeySequence&
             if (other->shortcut() == keys)
                 other->setShortcut(QKeySequence());
     m_commands.action(commandId)->setShortcut(keys);
+    KeyboardShortcuts::Save(m_commands);
+    if (QWidget* frame = parentWidget())
+        KeyboardShortcuts::MakeReachable(m_commands, *frame);
 }
 
 QWidget* CCustomizeCommandBarsDlg::createQuickAccessPage()

@@ -141,13 +141,20 @@ bool CTarnwickApp::OpenDocumentFile(const QString& path)
         return false;
     if (!m_document->openFile(path))
         return false;
-    m_recentFiles.Add(QFileInfo(path).absoluteFilePath());
-    m_recentFiles.WriteList();
+    AddToRecentFileList(path);
     if (m_frame) {
         m_frame->UpdateFrameTitle();
         m_frame->InitialUpdateFrame();
     }
     return true;
+}
+
+void CTarnwickApp::AddToRecentFileList(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    m_recentFiles.Add(QFileInfo(path).absoluteFilePath());
+    m_recentFiles.WriteList();
 }
 
 void CTarnwickApp::OnFileNew()

@@ -55,6 +55,9 @@ public:
     /// "Run Count" as it was before this start.
     int runCount() const { return m_runCount; }
     CRecentFileList& recentFiles() { return m_recentFiles; }
+    /// Puts the project file at the top of the recent files and writes the
+    /// list at once, so another start (or a crash) finds it.
+    void AddToRecentFileList(const QString& path);
     /// Where workers post their results.
     std::shared_ptr<WorkerMailbox> workerMailbox() const;
 

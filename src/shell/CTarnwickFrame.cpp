@@ -19,6 +19,8 @@
 #include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
+#include "shell/KeyboardShortcuts.h"
+#include "shell/RibbonHost.h"
 #include "shell/ProgramArt.h"
 #include "shell/ProjectDocument.h"
 #include "shell/WidgetProjectDialogs.h"
@@ -194,6 +196,7 @@ bool CTarnwickFrame::Create(const CreateOptions& options)
 {
     CreateMenus();
     createLookMenus();
+    KeyboardShortcuts::Restore(*m_commands, *this);
     createStatusBar();
     if (!OnCreateClient())
         return false;
@@ -238,6 +241,8 @@ void CTarnwickFrame::registerCommands()
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
     c.setHandler(CommandId(FrameCommand::StartupComplete), [this] { OnStartupComplete(); });
+    c.action(RibbonHost::kCustomizeQuickAccess, tr("&Customize Quick Access Toolbar..."));
+    c.setHandler(RibbonHost::kCustomizeQuickAccess, [this] { CustomizeCommandBars(0); });
     c.setHandler(CommandId(FrameCommand::ClearHttpQueue), [this] { m_httpQueue.clear(); });
     c.setUpdateHandler(CommandId(FrameCommand::ClearHttpQueue),
                        [this](QAction& a) { a.setEnabled(!m_httpQueue.isEmpty()); });
@@ -611,6 +616,8 @@ bool CTarnwickFrame::OnCreateClient()
 
 bool CTarnwickFrame::OnCreate()
 {
+    if (commandBarsMode() != 0)
+        return CreateRibbon();
     return true;
 }
 

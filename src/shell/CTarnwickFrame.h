@@ -18,6 +18,8 @@ class CTWSplitterWnd;
 class CommandRegistry;
 class ProjectDialogs;
 class ProjectDocument;
+class RibbonBar;
+class RibbonHost;
 class QDockWidget;
 class WorkerMailbox;
 class QLabel;
@@ -170,6 +172,7 @@ public:
     /// the panes and the saved layout); false fails the creation.
     virtual bool OnCreateClient();
     /// The derived frame's last creation steps; false fails the creation.
+    /// The framework's own builds the ribbon when "Use Ribbon" is set.
     virtual bool OnCreate();
     virtual bool SaveProjectAs();
     virtual bool CanCloseFrame();
@@ -253,9 +256,35 @@ public:
     void OnSwitchThemes();
     /// Draws the images, panes and views again in the current colours.
     virtual void RefreshLook();
-    /// Rebuilds the bars after "Settings"/"Use Ribbon" changed; the classic
-    /// bars need nothing.
+    /// The style file of that name in the "Styles" folder beside the program
+    /// (or beside the file that "Settings"/"Styles Path" names).
+    static QString StylesFolderStyleFile(const QString& styleName);
+    /// Loads the colour scheme of the style file in the styles folder beside
+    /// the program. False, with the look left as it was, when there is no
+    /// such file or scheme; nothing is created or written.
+    bool LoadSkinFromStylesFolder(const QString& styleName, const QString& scheme);
+    /// Rebuilds the bars after "Settings"/"Use Ribbon" changed: the ribbon
+    /// (CreateRibbon) or the classic menu bar and toolbars.
     virtual void ApplyRibbonSetting();
+
+    // The ribbon (CTarnwickFrameRibbon.cpp). The framework's own versions
+    // serve a frame that brings no ribbon of its own.
+    /// Shows a new ribbon in place of the classic bars: the File menu behind
+    /// the system button, the tab-row buttons, CreateRibbonTabs, then
+    /// SetupQuickAccess. False when it cannot be made.
+    virtual bool CreateRibbon();
+    /// The framework's tabs: Home (File group) and Edit (Clipboard and
+    /// Editing groups).
+    virtual bool CreateRibbonTabs(RibbonBar& ribbon);
+    /// The framework's quick-access row, also its "Reset" set: Save, Undo
+    /// and Print.
+    virtual bool SetupQuickAccess(RibbonBar& ribbon);
+    /// The customisation of the command bars, opened on a page; in the
+    /// framework's order 0 is the quick-access row, 1 the keyboard, 2 the
+    /// options.
+    virtual void CustomizeCommandBars(int page);
+    /// The ribbon; null while the classic bars are shown.
+    RibbonBar* ribbon() const;
 
     // Theme numbers handed to the widgets (by the visual theme in use).
     virtual int GetPaintTheme() const;
@@ -277,6 +306,8 @@ Q_SIGNALS:
 
 protected:
     const std::shared_ptr<WorkerMailbox>& workerMailbox() const { return m_mailbox; }
+    /// What switches the bars between the ribbon and the classic form.
+    RibbonHost& ribbonHost();
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -322,6 +353,7 @@ private:
     QStringList m_httpQueue;
     QPointer<CPaneHelpView> m_helpView;
     QString m_helpTopic;
+    std::unique_ptr<RibbonHost> m_ribbonHost;
     QHash<QString, OleDateTime> m_hostAccess; // lower-case host -> last finished request
     quint16 m_nextRequestId = 0;
 };

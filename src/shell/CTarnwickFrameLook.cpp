@@ -18,6 +18,8 @@
 #include "uikit/CPaneHelpView.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QDockWidget>
 #include <QEvent>
 #include <QLabel>
@@ -182,7 +184,27 @@ void CTarnwickFrame::RefreshLook()
     RefreshHelpPane();
 }
 
-void CTarnwickFrame::ApplyRibbonSetting() {}
+QString CTarnwickFrame::StylesFolderStyleFile(const QString& styleName)
+{
+    QString base = GetStylesPath(QString());
+    if (base.isEmpty())
+        base = QCoreApplication::applicationFilePath();
+    // The folder of the named file; a name without a folder, or one right
+    // under the root, leaves the root.
+    const qsizetype slash = base.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash >= 1 ? base.left(slash) : QString();
+    return folder + QStringLiteral("/Styles/") + styleName;
+}
+
+bool CTarnwickFrame::LoadSkinFromStylesFolder(const QString& styleName, const QString& scheme)
+{
+    const QString styleFile = StylesFolderStyleFile(styleName);
+    if (!QFileInfo(styleFile).isFile())
+        return false;
+    return SkinManager::LoadSkin(styleFile, scheme, this);
+}
+
+
 
 // Quick help.
 

@@ -10,7 +10,7 @@ class CTarnwickFrame;
 /// its command routing, its refresh and the colours and column dialogs
 /// over the frame. The menus that later parts of the frame bring are not
 /// there yet: menus load as none, and web searches have no address.
-class FrameListServices final : public ListFrameServices
+class FrameListServices : public ListFrameServices
 {
 public:
     explicit FrameListServices(CTarnwickFrame* frame);

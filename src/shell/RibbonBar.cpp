@@ -8,11 +8,38 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
+
+namespace {
+
+/// A tab's page: as high as its groups plus a scroll bar, as narrow as the
+/// window needs.
+class PageScroller final : public QScrollArea
+{
+public:
+    explicit PageScroller(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    QSize sizeHint() const override
+    {
+        QSize size = widget() ? widget()->sizeHint() : QSize();
+        size.rheight() += horizontalScrollBar()->sizeHint().height();
+        return size;
+    }
+    QSize minimumSizeHint() const override { return QSize(120, sizeHint().height()); }
+};
+
+} // namespace
 
 namespace {
 
@@ -207,13 +234,17 @@ QWidget* RibbonBar::tabPage(const QString& tab)
 {
     for (int i = 0; i < m_tabs->count(); ++i)
         if (m_tabs->tabText(i) == tab)
-            return m_tabs->widget(i);
-    auto* page = new QWidget(m_tabs);
+            return static_cast<QScrollArea*>(m_tabs->widget(i))->widget();
+    // A tab wider than the window scrolls rather than widening the window
+    // past the screen.
+    auto* scroller = new PageScroller(m_tabs);
+    auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(0);
     row->addStretch(1);
-    m_tabs->addTab(page, tab);
+    scroller->setWidget(page);
+    m_tabs->addTab(scroller, tab);
     return page;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/RibbonHost.h"
 
+#include "platform/ProfileRegistry.h"
+#include "platform/ProfileStore.h"
 #include "platform/RegistryProfile.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
@@ -31,8 +33,6 @@ constexpr RibbonCaptionEntry kRibbonCaptions[] = {
     {32778, "From Templates"},
 };
 
-/// The buttons at the right end of the tab row, in order.
-constexpr int kTabRowButtons[] = {2281, 32965, 1430, 2113, 2114, 2112, 57664};
 
 void collectMenu(const QMenu* menu, QList<int>& ids)
 {
@@ -66,6 +66,16 @@ void collectShortcuts(const QMenu* menu, QList<QAction*>& actions)
 }
 
 } // namespace
+
+RibbonHost::Form RibbonHost::FrameworkForm()
+{
+    return Form{{2280, 2281, 1430, 2113, 2114, 2112, 57664}, false, false};
+}
+
+RibbonHost::Form RibbonHost::ProgramForm()
+{
+    return Form{{2281, 32965, 1430, 2113, 2114, 2112, 57664}, true, true};
+}
 
 RibbonHost::RibbonHost(QMainWindow& frame, CommandRegistry& commands)
     : m_frame(frame), m_commands(commands)
@@ -123,7 +133,8 @@ void RibbonHost::SaveQuickAccess(const QList<int>& ids)
     WriteProfileString(kCommandBars, kQuickAccess, parts.join(QLatin1Char(',')));
 }
 
-RibbonBar* RibbonHost::ShowRibbon(const std::function<void(RibbonBar&)>& createTabs)
+RibbonBar* RibbonHost::ShowRibbon(const Form& form,
+                                  const std::function<void(RibbonBar&)>& createTabs)
 {
     if (!m_host) {
         m_shownBars.clear();
@@ -148,21 +159,19 @@ RibbonBar* RibbonHost::ShowRibbon(const std::function<void(RibbonBar&)>& createT
     m_ribbon = new RibbonBar(m_commands, m_host);
     m_host->addWidget(m_ribbon);
 
-    // The system button: the File menu with the customisation before its
-    // last entry.
+    // The system button: the File menu, in the program's form with the
+    // customisation before its last entry.
     auto* system = new QMenu(m_ribbon);
-    if (!menus.isEmpty()) {
-        const QList<QAction*> items = menus.first()->actions();
-        for (int i = 0; i < items.size(); ++i) {
-            if (i == items.size() - 1)
-                system->addAction(m_commands.action(kCustomize));
-            system->addAction(items[i]);
-        }
-    } else {
-        system->addAction(m_commands.action(kCustomize));
+    const QList<QAction*> items = menus.isEmpty() ? QList<QAction*>() : menus.first()->actions();
+    for (int i = 0; i < items.size(); ++i) {
+        if (form.customizeInSystemMenu && i == items.size() - 1)
+            system->addAction(m_commands.action(kCustomize));
+        system->addAction(items[i]);
     }
+    if (form.customizeInSystemMenu && items.isEmpty())
+        system->addAction(m_commands.action(kCustomize));
     m_ribbon->setSystemMenu(system);
-    for (const int id : kTabRowButtons)
+    for (const int id : form.tabRowButtons)
         m_ribbon->addTabRowButton(id);
     if (createTabs)
         createTabs(*m_ribbon);
@@ -170,8 +179,9 @@ RibbonBar* RibbonHost::ShowRibbon(const std::function<void(RibbonBar&)>& createT
     RibbonGroup* more = m_ribbon->addGroup(QObject::tr("Menus"), QObject::tr("Menus"));
     for (int i = 1; i < menus.size(); ++i)
         more->addMenuButton(menus[i]->title().remove(QLatin1Char('&')), menus[i]);
-    for (const RibbonCaptionEntry& entry : kRibbonCaptions)
-        m_ribbon->setButtonCaption(entry.id, QString::fromLatin1(entry.caption));
+    if (form.shortCaptions)
+        for (const RibbonCaptionEntry& entry : kRibbonCaptions)
+            m_ribbon->setButtonCaption(entry.id, QString::fromLatin1(entry.caption));
     // Shortcuts work while their action sits on a shown widget; the menu
     // bar is hidden now.
     QList<QAction*> shortcuts;
@@ -180,7 +190,8 @@ RibbonBar* RibbonHost::ShowRibbon(const std::function<void(RibbonBar&)>& createT
     m_ribbon->addActions(shortcuts);
 
     m_ribbon->setQuickAccessCustomizeCommand(kCustomizeQuickAccess);
-    m_ribbon->setQuickAccess(LoadQuickAccess());
+    if (ProfileRegistry::application()->contains(kCommandBars, kQuickAccess))
+        m_ribbon->setQuickAccess(LoadQuickAccess());
     QObject::connect(m_ribbon, &RibbonBar::quickAccessChanged, m_ribbon,
                      [ribbon = m_ribbon.data()] { SaveQuickAccess(ribbon->quickAccess()); });
     m_commands.requestUpdate();

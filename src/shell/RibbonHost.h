@@ -20,16 +20,31 @@ public:
     static constexpr int kCustomize = 35001;
     static constexpr int kCustomizeQuickAccess = 9607;
 
+    /// What differs between the ribbons of frames: the buttons at the right
+    /// of the tab row, whether the File menu offers "Customize" before its
+    /// last entry and whether controls take the short captions.
+    struct Form
+    {
+        QList<int> tabRowButtons;
+        bool customizeInSystemMenu = false;
+        bool shortCaptions = false;
+    };
+    /// The framework's own ribbon.
+    static Form FrameworkForm();
+    /// The program's ribbon.
+    static Form ProgramForm();
+
     RibbonHost(QMainWindow& frame, CommandRegistry& commands);
     ~RibbonHost();
     RibbonHost(const RibbonHost&) = delete;
     RibbonHost& operator=(const RibbonHost&) = delete;
 
-    /// Hides the menu bar and the toolbars and shows a new ribbon: the File
-    /// menu behind its system button, the buttons of the tab row, the tabs
-    /// that `createTabs` adds, a tab with the other menus, the short
-    /// captions and the saved quick-access row.
-    RibbonBar* ShowRibbon(const std::function<void(RibbonBar&)>& createTabs);
+    /// Hides the menu bar and the toolbars and shows a new ribbon of the
+    /// form: the File menu behind its system button, the buttons of the tab
+    /// row, the tabs that `createTabs` adds (it may fill the quick-access
+    /// row too), a tab with the other menus and the short captions. A saved
+    /// quick-access row replaces the one `createTabs` made.
+    RibbonBar* ShowRibbon(const Form& form, const std::function<void(RibbonBar&)>& createTabs);
     /// Removes the ribbon and shows the menu bar and the toolbars that were
     /// shown before.
     void ShowClassic();

@@ -800,7 +800,7 @@ bool CMainFrame::SaveProjectAs()
 void CMainFrame::AddToRecentFileList(const QString& path)
 {
     if (CTarnwickApp* app = CTarnwickApp::instance())
-        app->recentFiles().Add(path);
+        app->AddToRecentFileList(path);
 }
 
 int CMainFrame::AutoLookupCursor() const

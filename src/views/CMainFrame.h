@@ -33,8 +33,8 @@ class LookupWhoisReader;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QToolButton;
 class RibbonBar;
-class RibbonHost;
 
 /// The application's main window: the domain list above a caption bar and
 /// the detail area, the lookup-queue and domain-pad panes, the status
@@ -97,17 +97,34 @@ public:
 
     // The ribbon (CMainFrameRibbon.cpp).
     void ApplyRibbonSetting() override;
+    /// The program's ribbon: the framework's, with "Customize" in the File
+    /// menu, the short captions and the tabs below; the quick-access row
+    /// starts empty.
+    bool CreateRibbon() override;
     /// The tabs of the ribbon: the domain manager's and the output's.
-    void CreateRibbonTabs(RibbonBar& ribbon);
+    bool CreateRibbonTabs(RibbonBar& ribbon) override;
+    /// Save, Add Domains and Print; nothing runs it (the row starts empty).
+    bool SetupQuickAccess(RibbonBar& ribbon) override;
     /// Back to the domain list with the manager's panes as last left.
     void ShowDomainManager();
     void ApplyManagerPaneStates();
     /// The customisation of the command bars, opened on a page (0 the
     /// quick-access row, 1 the keyboard, 2 the options).
-    void CustomizeCommandBars(int page);
-    /// The ribbon; null while the classic bars are shown.
-    RibbonBar* ribbon() const;
+    void CustomizeCommandBars(int page) override;
     QComboBox* viewsCombo() const;
+
+    // The custom views' set-up (CMainFrameCustomViews.cpp).
+    /// The control next to the views combo whose menu sets up the custom
+    /// view the combo shows.
+    static constexpr int kCustomViewSetup = 9605;
+    /// Pops up the set-up menu (161, 162 or 163) of the custom view that the
+    /// bar's set-up control refers to; nothing when it refers to none.
+    /// Always 1.
+    int OnCustomViewMenu(QWidget* bar);
+    /// The set-up menu that is open; null when none is.
+    QMenu* customViewPopup() const;
+    /// The columns or the colours of custom view 0 (A), 1 (B) or 2 (C).
+    void SetupCustomView(int index, bool colours);
 
     // CTarnwickFrame hooks.
     bool OnCreateClient() override;
@@ -190,6 +207,10 @@ private:
     bool isEnabledByRule(int rule) const;
     void createStandardToolBar();
     void registerRibbonCommands();
+    void registerCustomViewCommands();
+    std::unique_ptr<QMenu> customViewMenu(int resourceId);
+    QToolButton* createCustomViewSetup(QWidget* parent);
+    static void followCustomView(QWidget* control, int comboIndex);
     QWidget* createAlphabetGallery(QWidget* parent);
     void togglePane(int paneId);
     void registerPaneListCommands();
@@ -251,7 +272,7 @@ private:
     QHash<int, QLabel*> m_statusPanes;
     LookupCloseGuard m_closeGuard;
     bool m_newsCheckPending = false;
-    std::unique_ptr<RibbonHost> m_ribbonHost;
     QPointer<QComboBox> m_viewsCombo;
+    QPointer<QMenu> m_customViewMenu;
     QPointer<QComboBox> m_ribbonQuickAdd;
 };

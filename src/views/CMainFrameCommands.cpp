@@ -272,6 +272,8 @@ std::unique_ptr<QMenu> CMainFrame::LoadMenuResource(int resourceId)
 {
     if (resourceId == CDomainPadList::kMenuResource)
         return buildDomainPadMenu();
+    if (std::unique_ptr<QMenu> menu = customViewMenu(resourceId))
+        return menu;
     if (resourceId != 145)
         return CTarnwickFrame::LoadMenuResource(resourceId);
     CommandRegistry& c = commands();

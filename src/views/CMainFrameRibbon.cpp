@@ -70,11 +70,7 @@ void CMainFrame::registerRibbonCommands()
     c.action(kViewsCombo, tr("Views"));
     c.action(kAlphabetGallery);
     c.setUpdateHandler(kAlphabetGallery, [](QAction& a) { a.setEnabled(true); });
-}
-
-RibbonBar* CMainFrame::ribbon() const
-{
-    return m_ribbonHost ? m_ribbonHost->ribbon() : nullptr;
+    registerCustomViewCommands();
 }
 
 QComboBox* CMainFrame::viewsCombo() const
@@ -86,12 +82,7 @@ void CMainFrame::ApplyRibbonSetting()
 {
     const bool useRibbon = GetProfileInt(kSettings, QStringLiteral("Use Ribbon"), 0) != 0;
     delete m_viewsCombo;
-    if (!m_ribbonHost)
-        m_ribbonHost = std::make_unique<RibbonHost>(*this, commands());
-    if (useRibbon)
-        m_ribbonHost->ShowRibbon([this](RibbonBar& bar) { CreateRibbonTabs(bar); });
-    else
-        m_ribbonHost->ShowClassic();
+    CTarnwickFrame::ApplyRibbonSetting();
     SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
     if (useRibbon)
         ShowDomainManager();
@@ -100,7 +91,21 @@ void CMainFrame::ApplyRibbonSetting()
     ShowStandardToolBar();
 }
 
-void CMainFrame::CreateRibbonTabs(RibbonBar& bar)
+bool CMainFrame::CreateRibbon()
+{
+    return ribbonHost().ShowRibbon(RibbonHost::ProgramForm(),
+                                   [this](RibbonBar& bar) { CreateRibbonTabs(bar); }) != nullptr;
+}
+
+bool CMainFrame::SetupQuickAccess(RibbonBar& bar)
+{
+    const QList<int> row{57603, 32775, 57607};
+    bar.setQuickAccess(row);
+    bar.setQuickAccessDefaults(row);
+    return true;
+}
+
+bool CMainFrame::CreateRibbonTabs(RibbonBar& bar)
 {
     const QString manager = tr("Domain Manager");
     // The quick-access row's default set, for "Reset".
@@ -143,6 +148,10 @@ void CMainFrame::CreateRibbonTabs(RibbonBar& bar)
             m_listView->SelectView(kComboViews[index]);
     });
     views->addWidget(m_viewsCombo);
+    QToolButton* setupView = createCustomViewSetup(views);
+    connect(m_viewsCombo, &QComboBox::currentIndexChanged, setupView,
+            [setupView](int index) { followCustomView(setupView, index); });
+    views->addWidget(setupView);
     views->addCheckBox(32813);
     views->addCheckBox(32814);
 
@@ -172,6 +181,7 @@ void CMainFrame::CreateRibbonTabs(RibbonBar& bar)
     all->addButton(32923, tr("Domain Names"));
     all->addButton(2159, tr("Rows To CSV"));
     all->addButton(32910, tr("Whois Records"));
+    return true;
 }
 
 QWidget* CMainFrame::createAlphabetGallery(QWidget* parent)

@@ -5,6 +5,9 @@
 #include "shell/CKestravaApp.h"
 #include "shell/CTarnwickFrame.h"
 #include "shell/FrameListServices.h"
+#include "shell/RibbonBar.h"
+#include "shell/RibbonHost.h"
+#include "platform/RegistryProfile.h"
 #include "uikit/CXTHeaderCtrlEx.h"
 #include "uikit/CXTListViewEx.h"
 #include "uikit/DefaultWindowRect.h"
@@ -17,7 +20,10 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -180,6 +186,54 @@ TEST(CTarnwickFrame, LayoutAndCommandBarsComeBackUnlessSkipped)
         EXPECT_EQ(again.dockWidgetArea(again.dockingPane(403)),
                   c.skipPanes ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea);
     }
+}
+
+TEST(CTarnwickFrame, FrameworkRibbonOfAFrameWithNoneOfItsOwn)
+{
+    ShellFixture f;
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Use Ribbon"), 1);
+    CTarnwickFrame frame;
+    ASSERT_TRUE(frame.Create({}));
+    RibbonBar* ribbon = frame.ribbon();
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_TRUE(frame.menuBar()->isHidden());
+
+    // Home and Edit, before the tab of the remaining menus.
+    ASSERT_GE(ribbon->tabCount(), 2);
+    EXPECT_EQ(ribbon->tabText(0), QStringLiteral("&Home"));
+    EXPECT_EQ(ribbon->tabText(1), QStringLiteral("&Edit"));
+    const QList<int> reachable = ribbon->reachableCommands();
+    for (const int id : {57600, 57601, 57603, 57607, 57606, 57637, 57639, 57635, 57634, 57641,
+                         57636, 2280, 2281, 1430, 2113, 2114, 2112, 57664})
+        EXPECT_TRUE(reachable.contains(id)) << id;
+    EXPECT_EQ(frame.commands().action(57643)->text(), QStringLiteral("&Undo"));
+
+    // Save, Undo and Print start the quick-access row and are its "Reset" set.
+    const QList<int> row{57603, 57643, 57607};
+    EXPECT_EQ(ribbon->quickAccess(), row);
+    EXPECT_EQ(ribbon->quickAccessDefaults(), row);
+
+    // The File menu as it is: "Send To Tray", a separator, then "Exit";
+    // no "Customize" in the framework's form.
+    QList<QAction*> items = ribbon->systemMenu()->actions();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(CommandIdOf(items.last()), CommandId(FrameCommand::TrayExit));
+    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+    EXPECT_EQ(CommandIdOf(items[items.size() - 3]), CommandId(FrameCommand::SendToTray));
+    for (const QAction* item : items)
+        EXPECT_NE(CommandIdOf(item), RibbonHost::kCustomize);
+
+    // A saved row wins over the framework's; back to classic bars restores
+    // the menu bar.
+    ribbon->setQuickAccess({57601});
+    RibbonHost::SaveQuickAccess(ribbon->quickAccess());
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Use Ribbon"), 0);
+    frame.ApplyRibbonSetting();
+    EXPECT_EQ(frame.ribbon(), nullptr);
+    EXPECT_FALSE(frame.menuBar()->isHidden());
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Use Ribbon"), 1);
+    frame.ApplyRibbonSetting();
+    EXPECT_EQ(frame.ribbon()->quickAccess(), QList<int>{57601});
 }
 
 TEST(CTarnwickFrame, BusyAnimationFollowsTheTick)

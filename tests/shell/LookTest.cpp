@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -178,6 +180,46 @@ TEST_F(LookTest, UnusableStyleFilesAreReportedAndKeepTheLook)
     EXPECT_FALSE(SkinManager::LoadSkin(styleFile, QStringLiteral("normalpink.ini"), nullptr, &error));
     EXPECT_TRUE(error.contains(QLatin1String("no colour scheme")));
     EXPECT_EQ(windowColour(), aqua);
+}
+
+TEST_F(LookTest, StyleFileFromTheStylesFolderBesideTheProgram)
+{
+    const QString name = QStringLiteral("brevalo.qxstyles");
+    const struct
+    {
+        QString stylesPath;
+        QString expected;
+    } cases[] = {
+        {QString(), QCoreApplication::applicationDirPath() + QStringLiteral("/Styles/") + name},
+        {QStringLiteral("kestrava"), QStringLiteral("/Styles/") + name},
+        {QStringLiteral("/kestrava"), QStringLiteral("/Styles/") + name},
+        {QStringLiteral("/opt/k/bin/kestrava"), QStringLiteral("/opt/k/bin/Styles/") + name},
+    };
+    for (const auto& c : cases) {
+        WriteProfileString(kSettings, QStringLiteral("Styles Path"), c.stylesPath);
+        EXPECT_EQ(CTarnwickFrame::StylesFolderStyleFile(name), c.expected)
+            << c.stylesPath.toStdString();
+    }
+
+    // A missing file leaves the look alone and creates nothing.
+    const QString program = f.dataRoot.filePath(QStringLiteral("kestrava"));
+    WriteProfileString(kSettings, QStringLiteral("Styles Path"), program);
+    CTarnwickFrame frame;
+    const QColor before = windowColour();
+    EXPECT_FALSE(frame.LoadSkinFromStylesFolder(name, QStringLiteral("NormalBlue.ini")));
+    EXPECT_FALSE(QFileInfo::exists(f.dataRoot.filePath(QStringLiteral("Styles"))));
+    EXPECT_EQ(windowColour(), before);
+
+    // Present, its scheme is applied.
+    QString styleFile;
+    QString scheme;
+    SkinManager::GetSkinSettings(styleFile, scheme);
+    ASSERT_TRUE(QDir().mkpath(f.dataRoot.filePath(QStringLiteral("Styles"))));
+    ASSERT_TRUE(QFile::copy(styleFile, CTarnwickFrame::StylesFolderStyleFile(name)));
+    EXPECT_TRUE(frame.LoadSkinFromStylesFolder(name, QStringLiteral("NormalBlue.ini")));
+    EXPECT_EQ(windowColour(), StyleFile::load(styleFile)
+                                  .scheme(QStringLiteral("NormalBlue.ini"))
+                                  ->palette.color(QPalette::Window));
 }
 
 TEST_F(LookTest, SchemeDialogListsSchemesAndAppliesTheChoice)

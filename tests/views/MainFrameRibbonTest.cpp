@@ -5,6 +5,7 @@
 #include "shell/CCustomizeCommandBarsDlg.h"
 #include "shell/CKestravaApp.h"
 #include "shell/CommandRegistry.h"
+#include "shell/FrameListServices.h"
 #include "shell/KestravaProjectDocument.h"
 #include "shell/RibbonBar.h"
 #include "shell/RibbonHost.h"
@@ -17,6 +18,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMenu>
@@ -40,12 +43,12 @@ protected:
     }
     ~MainFrameRibbonTest() override { stop(); }
 
-    CMainFrame& start(int useRibbon)
+    CMainFrame& start(int useRibbon, const QStringList& arguments = {})
     {
         stop();
         WriteProfileInt(kSettings, QStringLiteral("Use Ribbon"), useRibbon);
         app = std::make_unique<CKestravaApp>(MainFrameComponents());
-        EXPECT_TRUE(app->InitInstance({}));
+        EXPECT_TRUE(app->InitInstance(arguments));
         QCoreApplication::processEvents(); // the commands start-up posted
         return *frame();
     }
@@ -251,6 +254,146 @@ TEST_F(MainFrameRibbonTest, CustomizeOpensOnThePageOfItsCommand)
     classic.assignShortcut(32784, QKeySequence(QStringLiteral("Ctrl+Shift+W")));
     EXPECT_TRUE(f.commands().action(32782)->shortcut().isEmpty());
     EXPECT_EQ(f.commands().action(32784)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+W")));
+}
+
+TEST_F(MainFrameRibbonTest, ShortcutsAssignedInTheDialogAreKeptAcrossARestart)
+{
+    const QKeySequence keys(QStringLiteral("Ctrl+Shift+D"));
+    const QKeySequence newKeys = QKeySequence(QKeySequence::New);
+    for (const int useRibbon : {0, 1}) {
+        SCOPED_TRACE(useRibbon);
+        WriteProfileString(QStringLiteral("Keyboard Shortcuts"), QStringLiteral("99999"),
+                           QStringLiteral("Ctrl+K")); // a command this build lacks
+        CMainFrame& f = start(useRibbon);
+        ASSERT_EQ(f.commands().action(57600)->shortcut(), newKeys);
+        {
+            CCustomizeCommandBarsDlg dialog(f.commands(), f.ribbon(), &f);
+            dialog.assignShortcut(32784, keys);           // a key the command lacked
+            dialog.assignShortcut(57600, QKeySequence()); // a key taken away
+        }
+        CMainFrame& again = start(useRibbon);
+        EXPECT_EQ(again.commands().action(32784)->shortcut(), keys);
+        EXPECT_TRUE(again.commands().action(57600)->shortcut().isEmpty());
+        // The window runs the key even when no shown menu holds the command.
+        EXPECT_TRUE(again.actions().contains(again.commands().action(32784)));
+
+        // Given back its own key, the command is no longer stored as changed.
+        {
+            CCustomizeCommandBarsDlg dialog(again.commands(), again.ribbon(), &again);
+            dialog.assignShortcut(57600, newKeys);
+            dialog.assignShortcut(32784, QKeySequence());
+        }
+        EXPECT_EQ(start(useRibbon).commands().action(57600)->shortcut(), newKeys);
+        EXPECT_TRUE(frame()->commands().action(32784)->shortcut().isEmpty());
+    }
+}
+
+TEST_F(MainFrameRibbonTest, ProjectFromTheCommandLineGetsOneSetOfBars)
+{
+    const QString folder = dataRoot.path() + QStringLiteral("/store/shop/");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRAVA_TEST_DATA "/documents/shop.Kvsa"),
+                            folder + QStringLiteral("shop.Kvsa")));
+    for (const int useRibbon : {0, 1, 0}) {
+        SCOPED_TRACE(useRibbon);
+        CMainFrame& f = start(useRibbon, {folder + QStringLiteral("shop.Kvsa")});
+        ASSERT_EQ(app->document()->title(), QStringLiteral("shop"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.findChildren<QMenuBar*>().size(), 1);
+        QStringList titles;
+        for (const QAction* entry : f.menuBar()->actions())
+            titles.append(entry->text());
+        EXPECT_EQ(titles.size(), QSet<QString>(titles.begin(), titles.end()).size())
+            << titles.join(u' ').toStdString();
+        EXPECT_EQ(f.menuBar()->isHidden(), useRibbon != 0);
+        int ribbons = 0;
+        for (const QToolBar* bar : f.findChildren<QToolBar*>())
+            ribbons += bar->objectName() == QStringLiteral("The Ribbon") ? 1 : 0;
+        EXPECT_EQ(ribbons, useRibbon);
+    }
+}
+
+/// The frame's list dialogs, answered from a script.
+class ScriptedListDialogs final : public FrameListServices
+{
+public:
+    using FrameListServices::FrameListServices;
+    bool runColorsDialog(const QString& section, bool specialRows) override
+    {
+        asked.append(QStringLiteral("colours ") + section + (specialRows ? " special" : ""));
+        return true;
+    }
+    std::optional<QString> runSetupColumnsDialog(const QString& section, const QString&,
+                                                 const QString&) override
+    {
+        asked.append(QStringLiteral("columns ") + section);
+        return columns;
+    }
+    QStringList asked;
+    std::optional<QString> columns; // none: Cancel
+};
+
+TEST_F(MainFrameRibbonTest, CustomViewMenusSetUpTheViewTheCombosShows)
+{
+    CMainFrame& f = start(1);
+    ScriptedListDialogs dialogs(&f);
+    struct Restore
+    {
+        ListFrameServices* before;
+        ~Restore() { ListFrameServices::install(before); }
+    } restore{ListFrameServices::install(&dialogs)};
+    auto* setup = f.ribbon()->findChild<QToolButton*>(QStringLiteral("customViewSetup"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->property("commandId").toInt(), CMainFrame::kCustomViewSetup);
+
+    // Not on a custom view: the control refers to none and no menu opens.
+    EXPECT_FALSE(setup->isEnabled());
+    EXPECT_EQ(f.OnCustomViewMenu(f.ribbon()), 1);
+    EXPECT_EQ(f.customViewPopup(), nullptr);
+
+    struct Case
+    {
+        int view;           // the view command shown
+        const char* section;
+        const char* columnsItem;
+        const char* coloursItem;
+    };
+    const Case cases[] = {
+        {32807, "Custom View - A", "Setup Columns For View A...", "Setup Colors & Font For View A..."},
+        {32808, "Custom View - B", "Setup Columns For View B...", "Setup Colors & Font For View B..."},
+        {32809, "Custom View - C", "Setup Columns For View C...", "Setup Colors & Font For View C..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        f.SelectViewById(c.view);
+        EXPECT_TRUE(setup->isEnabled());
+        EXPECT_EQ(f.OnCustomViewMenu(f.ribbon()), 1);
+        QMenu* menu = f.customViewPopup();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_EQ(menu->actions()[0]->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+                  QString::fromLatin1(c.columnsItem));
+        EXPECT_EQ(menu->actions()[1]->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+                  QString::fromLatin1(c.coloursItem));
+        dialogs.asked.clear();
+        menu->actions()[1]->trigger();
+        menu->actions()[0]->trigger();
+        EXPECT_EQ(dialogs.asked, (QStringList{QStringLiteral("colours ") + c.section + " special",
+                                              QStringLiteral("columns ") + c.section}));
+        menu->close();
+    }
+
+    // A view not on show is set up through its profile section; an empty
+    // answer ("Reset to Defaults") stores the view's own columns.
+    f.SelectViewById(32800);
+    dialogs.columns = QString();
+    f.commands().execute(32840);
+    const QString stored = GetProfileString(QStringLiteral("Custom View - B"), QStringLiteral("Columns"));
+    EXPECT_FALSE(stored.isEmpty());
+    dialogs.columns = QStringLiteral("Domain,100,0");
+    f.commands().execute(32840);
+    EXPECT_EQ(GetProfileString(QStringLiteral("Custom View - B"), QStringLiteral("Columns")),
+              QStringLiteral("Domain,100,0"));
 }
 
 } // namespace

@@ -141,6 +141,18 @@ TEST_F(MainFrameTest, ProjectIsCreatedShownAndOpensAgainAfterARestart)
     EXPECT_GE(again.domainListView()->FindRowByText(1, QStringLiteral("kept.com")), 0);
 }
 
+TEST_F(MainFrameTest, NewProjectIsARecentFileAtOnce)
+{
+    start();
+    dialogs.name = QStringLiteral("Fresh");
+    frame()->commands().execute(57600); // File > New asks for the name later
+    QCoreApplication::processEvents();
+    ASSERT_EQ(app->document()->title(), QStringLiteral("Fresh"));
+    // Written while the program runs, not only when it ends.
+    EXPECT_EQ(GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1")),
+              QFileInfo(store() + QStringLiteral("Fresh/Fresh.Kvsa")).absoluteFilePath());
+}
+
 TEST_F(MainFrameTest, RestartRestoresSelectionSortAndCaption)
 {
     WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Remember Sort Settings"), 1);
