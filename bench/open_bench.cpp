@@ -4,6 +4,9 @@
 // nothing in 128 KiB pieces (as `cat file > /dev/null` does), so neither
 // finds memory that an earlier run freed. The file stays in the page cache.
 //
+// Saving the opened project is measured against a copy of the same file
+// made in 128 KiB pieces and ended by fdatasync (as a save ends too).
+//
 //   cmake --preset release && cmake --build --preset release --target open_bench
 //   build/release/bench/open_bench
 
@@ -19,6 +22,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -130,9 +136,73 @@ void BM_ColdOpenAgainstRead(benchmark::State& state)
     state.counters["rss_to_file"] = resident / static_cast<double>(f.bytes);
 }
 
+// Copies a file and waits until it is on the disk; false on any failure.
+bool syncedCopy(const QString& from, const QString& to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(QFile::encodeName(to).constData(),
+                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = in >= 0 && out >= 0;
+    std::vector<char> piece(128 * 1024);
+    while (ok) {
+        const ssize_t got = ::read(in, piece.data(), piece.size());
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = ::write(out, piece.data(), static_cast<size_t>(got)) == got;
+    }
+    ok = ok && ::fdatasync(out) == 0;
+    if (in >= 0)
+        ::close(in);
+    if (out >= 0)
+        ::close(out);
+    return ok;
+}
+
+// The save time is the measurement; the synced copy and the ratio are
+// counters. The table is opened once; each save reads the texts it left in
+// the file from the file the previous save wrote.
+void BM_SaveAgainstSyncedCopy(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    CDomainManagerData table;
+    if (!table.LoadFromFile(f.path)) {
+        state.SkipWithError("the table did not load");
+        return;
+    }
+    const QString saved = f.dir.filePath(QStringLiteral("saved.bin"));
+    const QString copied = f.dir.filePath(QStringLiteral("copied.bin"));
+    double saveSeconds = 0;
+    double copySeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!table.SaveToFile(saved)) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+        const double save = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        timer.restart();
+        if (!syncedCopy(f.path, copied)) {
+            state.SkipWithError("the copy failed");
+            return;
+        }
+        copySeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        saveSeconds += save;
+        state.SetIterationTime(save);
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["copy_s"] = copySeconds / runs;
+    state.counters["save_to_copy"] = copySeconds > 0 ? saveSeconds / copySeconds : 0;
+    QFile::remove(saved);
+    QFile::remove(copied);
+}
+
 } // namespace
 
 BENCHMARK(BM_ColdOpenAgainstRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_SaveAgainstSyncedCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 int main(int argc, char** argv)
 {

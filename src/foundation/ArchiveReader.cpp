@@ -23,8 +23,11 @@ ArchiveReader::ArchiveReader(QIODevice& device, const QString& fileName)
         // Nothing tells how much is left on a stream; take what it holds.
         m_buffer = device.readAll();
         m_end = m_buffer.size();
+        m_total = m_end;
     } else {
-        m_deviceLeft = std::max<qint64>(0, device.size() - device.pos());
+        m_start = device.pos();
+        m_deviceLeft = std::max<qint64>(0, device.size() - m_start);
+        m_total = m_deviceLeft;
         m_buffer.resize(static_cast<qsizetype>(std::min(kBufferSize, m_deviceLeft)));
     }
 }
@@ -85,6 +88,21 @@ void ArchiveReader::readRaw(void* data, qint64 size)
         out += n;
         size -= n;
     }
+}
+
+void ArchiveReader::skip(qint64 size)
+{
+    checkLength(size);
+    const qint64 buffered = m_end - m_pos;
+    if (size <= buffered) {
+        m_pos += size;
+        return;
+    }
+    const qint64 beyond = size - buffered;
+    m_pos = m_end = 0;
+    if (!m_device.seek(m_device.pos() + beyond))
+        throw ArchiveFileError(m_fileName);
+    m_deviceLeft -= beyond;
 }
 
 quint8 ArchiveReader::readByte()

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QIODevice;
+class TableFileSource;
 
 /// Reads the class library's archive form from a device: little-endian
 /// numbers, counts, texts and object references.
@@ -27,6 +28,15 @@ public:
     const QString& fileName() const { return m_fileName; }
     /// Bytes between the read position and the end of the data.
     qint64 bytesLeft() const { return (m_end - m_pos) + m_deviceLeft; }
+
+    /// The device position of the next byte to read.
+    qint64 position() const { return m_start + (m_total - m_deviceLeft) - (m_end - m_pos); }
+    /// Passes over `size` bytes or throws EndOfFile, as readRaw would.
+    void skip(qint64 size);
+    /// The open file that long texts may stay in instead of being read;
+    /// nullptr (the default) reads every text.
+    TableFileSource* textSource() const { return m_textSource; }
+    void setTextSource(TableFileSource* source) { m_textSource = source; }
 
     quint8 readByte();
     quint16 readWord();
@@ -69,6 +79,9 @@ private:
     qint64 m_pos = 0;
     qint64 m_end = 0;
     qint64 m_deviceLeft = 0;
+    qint64 m_start = 0; // the device position at the start
+    qint64 m_total = 0; // the device bytes that were left at the start
+    TableFileSource* m_textSource = nullptr;
     quint32 m_mapCount = 0;
     quint16 m_lastSchema = 0;
     std::vector<LoadedClass> m_classes;

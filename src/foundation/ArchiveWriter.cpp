@@ -28,6 +28,7 @@ void ArchiveWriter::flush()
             throw ArchiveFileError(m_fileName);
         done += n;
     }
+    m_written += m_used;
     m_used = 0;
 }
 
@@ -42,6 +43,7 @@ void ArchiveWriter::writeRaw(const void* data, qint64 size)
                 throw ArchiveFileError(m_fileName);
             in += n;
             size -= n;
+            m_written += n;
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -21,6 +22,14 @@ public:
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
     const QString& fileName() const { return m_fileName; }
+
+    /// Bytes written so far, buffered or not: the file position of the next.
+    qint64 position() const { return m_written + m_used; }
+
+    /// Records where a text kept in the loaded file was copied to, so that
+    /// the value can point into the new file once it is in place.
+    void noteCopiedText(const void* value, qint64 offset) { m_copiedTexts.emplace_back(value, offset); }
+    const std::vector<std::pair<const void*, qint64>>& copiedTexts() const { return m_copiedTexts; }
 
     void writeByte(quint8 value);
     void writeWord(quint16 value);
@@ -50,6 +59,8 @@ private:
     QString m_fileName;
     QByteArray m_buffer;
     qint64 m_used = 0;
+    qint64 m_written = 0;
+    std::vector<std::pair<const void*, qint64>> m_copiedTexts;
     quint32 m_mapCount = 0;
     std::vector<StoredClass> m_classes;
 };

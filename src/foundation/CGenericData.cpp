@@ -2,14 +2,23 @@
 
 #include "foundation/ArchiveReader.h"
 #include "foundation/ArchiveWriter.h"
+#include "foundation/TableFileSource.h"
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 const ArchiveClass CGenericData::kClass = {"CGenericData", 1};
 
 namespace {
+
+// Texts longer than this (raw replies, mostly) stay in the loaded file until
+// asked for; shorter ones are read at once.
+constexpr quint32 kLongTextBytes = 1024;
+// Texts are copied from the loaded file to the new one in pieces of this.
+constexpr qint64 kCopyPiece = 64 * 1024;
 
 // Value bytes of each fixed-size type; -1 for a type whose value form is
 // not known (objects, decimals), 0 for none.
@@ -66,6 +75,21 @@ OleVariant CGenericData::ReadVariant(ArchiveReader& ar)
             ar.fail(ArchiveErrorCause::BadIndex);
         if (bytes > ar.bytesLeft())
             ar.fail(ArchiveErrorCause::EndOfFile);
+        if (TableFileSource* source = ar.textSource(); source && bytes > kLongTextBytes) {
+            const qint64 offset = ar.position();
+            ar.skip(bytes);
+            return OleVariant::fromFileText(source, offset, bytes);
+        }
+        if (bytes <= kLongTextBytes) {
+            // Short texts, most of a table, are kept compact where they can be.
+            char16_t units[kLongTextBytes / 2];
+            ar.readRaw(units, bytes);
+            if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+                for (char16_t& c : units)
+                    c = qFromLittleEndian<quint16>(c);
+            }
+            return OleVariant::fromUtf16(units, static_cast<qsizetype>(bytes / 2));
+        }
         QString text(static_cast<qsizetype>(bytes / 2), Qt::Uninitialized);
         ar.readRaw(text.data(), bytes);
         if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
@@ -103,12 +127,41 @@ OleVariant CGenericData::ReadVariant(ArchiveReader& ar)
     return value;
 }
 
+// Copies the bytes of a text left in the loaded file; a file that was
+// changed underneath has lost them, and the text is written empty.
+void CGenericData::writeFileText(ArchiveWriter& ar, const OleVariant& value)
+{
+    TableFileSource* source = value.fileSource();
+    if (!source->intact()) {
+        ar.writeDword(0);
+        ar.noteCopiedText(&value, -1);
+        return;
+    }
+    qint64 left = value.fileBytes();
+    qint64 from = value.fileOffset();
+    ar.writeDword(value.fileBytes());
+    ar.noteCopiedText(&value, ar.position());
+    std::vector<char> piece(static_cast<size_t>(std::min(left, kCopyPiece)));
+    while (left > 0) {
+        const qint64 n = std::min(left, kCopyPiece);
+        if (!source->read(from, piece.data(), n))
+            throw ArchiveFileError(ar.fileName());
+        ar.writeRaw(piece.data(), n);
+        from += n;
+        left -= n;
+    }
+}
+
 void CGenericData::WriteVariant(ArchiveWriter& ar, const OleVariant& value)
 {
     const VARTYPE vt = value.vt();
     ar.writeWord(vt);
+    if (value.isFileText()) {
+        writeFileText(ar, value);
+        return;
+    }
     if (vt == VT_BSTR) {
-        const QString& text = value.textValue();
+        const QString text = value.textValue();
         ar.writeDword(static_cast<quint32>(text.size()) * 2);
         if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
             ar.writeRaw(text.constData(), static_cast<qint64>(text.size()) * 2);
@@ -186,7 +239,7 @@ int CGenericData::Compare(const OleVariant& other, bool ordinal) const
         return threeWay(otherDay, mine);
     }
     case VT_BSTR: {
-        const QString& mine = m_value.textValue();
+        const QString mine = m_value.textValue();
         if (other.vt() == VT_BSTR) {
             return sign(QString::compare(other.textValue(), mine,
                                          ordinal ? Qt::CaseSensitive : Qt::CaseInsensitive));

@@ -37,5 +37,7 @@ public:
     static void WriteVariant(ArchiveWriter& ar, const OleVariant& value);
 
 private:
+    static void writeFileText(ArchiveWriter& ar, const OleVariant& value);
+
     OleVariant m_value;
 };

@@ -3,6 +3,7 @@
 #include "foundation/ArchiveReader.h"
 #include "foundation/ArchiveWriter.h"
 #include "foundation/StringListUtils.h"
+#include "foundation/TableFileSource.h"
 #include "foundation/TableSorting.h"
 #include "platform/Clipboard.h"
 #include "platform/UiServices.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -241,24 +243,67 @@ bool CGenericTableData::SaveToFile(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    std::vector<std::pair<const void*, qint64>> copied;
+    qint64 written = 0;
     try {
         ArchiveWriter ar(file, path);
         Serialize(ar);
         ar.flush();
+        copied = ar.copiedTexts();
+        written = ar.position();
     } catch (const ArchiveFileError&) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return false;
+    pointCopiedTextsAt(path, written, copied);
+    return true;
+}
+
+void CGenericTableData::pointCopiedTextsAt(
+    const QString& path, qint64 written,
+    const std::vector<std::pair<const void*, qint64>>& copied)
+{
+    if (copied.empty())
+        return;
+    // Until this succeeds the texts keep reading the old file, which stays
+    // readable through its open descriptor after the new one replaced it.
+    const TableFileSourceRef fresh(TableFileSource::open(path));
+    if (!fresh.get() || fresh.get()->size() != written)
+        return;
+    const std::unordered_map<const void*, qint64> where(copied.begin(), copied.end());
+    for (const auto& row : m_items) {
+        for (int c = 0; c < row->GetCount(); ++c) {
+            const OleVariant& value = row->cellValue(c);
+            if (!value.isFileText())
+                continue;
+            const auto it = where.find(&value);
+            if (it == where.end())
+                continue;
+            // A text the old file had lost was written empty.
+            row->SetCell(c, it->second < 0 ? OleVariant::fromString(QString())
+                                            : OleVariant::fromFileText(fresh.get(), it->second,
+                                                                       value.fileBytes()));
+        }
+    }
 }
 
 TableLoadResult CGenericTableData::LoadFromFile(const QString& path)
 {
+    // Long texts stay in the file and are read through this descriptor when
+    // asked for; the load reads the same descriptor.
+    // Anything but a plain file is read as before, every text at once.
+    const TableFileSourceRef source(TableFileSource::open(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const bool opened = source.get() ? file.open(source.get()->descriptor(), QIODevice::ReadOnly,
+                                                 QFileDevice::DontCloseHandle)
+                                     : file.open(QIODevice::ReadOnly);
+    if (!opened)
         return {TableLoadResult::Status::NotOpened, QString()};
     try {
         ArchiveReader ar(file, path);
+        ar.setTextSource(source.get());
         Serialize(ar);
     } catch (const ArchiveException& e) {
         return {TableLoadResult::Status::Failed, e.message()};

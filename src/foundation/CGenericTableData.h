@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class ArchiveReader;
@@ -106,9 +107,12 @@ public:
     bool GetRowUrl(int row, QString& url) const;
 
     /// Writes the table to a file, replacing the old file only once the new
-    /// one is complete; false when it could not be written.
+    /// one is complete; false when it could not be written. Long texts still
+    /// in the loaded file are copied from it and afterwards read from the
+    /// new file.
     bool SaveToFile(const QString& path);
-    /// Reads the table from a file and remembers the path.
+    /// Reads the table from a file and remembers the path. Texts over 1 KB
+    /// stay in the file, which is kept open, and are read when asked for.
     TableLoadResult LoadFromFile(const QString& path);
     const QString& filePath() const { return m_strFilePath; }
     void SetFilePath(const QString& path) { m_strFilePath = path; }
@@ -120,6 +124,8 @@ public:
     virtual void Serialize(ArchiveWriter& ar);
 
 private:
+    void pointCopiedTextsAt(const QString& path, qint64 written,
+                            const std::vector<std::pair<const void*, qint64>>& copied);
     int copyRows(const QString& columnTemplate, const std::vector<unsigned int>* rows) const;
     bool rowInRange(int row) const { return row >= 0 && row < GetRowCount(); }
 

@@ -1,5 +1,6 @@
 #include "foundation/OleVariant.h"
 
+#include "foundation/TableFileSource.h"
 #include "foundation/VariantDateText.h"
 
 #include <QLocale>
@@ -60,50 +61,82 @@ QString currencyText(qint64 value)
     return negative ? QLatin1Char('-') + text : text;
 }
 
-const QString& emptyText()
-{
-    static const QString empty;
-    return empty;
-}
-
 } // namespace
 
 OleVariant::~OleVariant()
 {
-    if (m_vt == VT_BSTR)
+    destroy();
+}
+
+void OleVariant::destroy() noexcept
+{
+    if (m_store == Store::File)
+        m_file.source->release();
+    else if (m_store == Store::Latin1)
+        m_latin1.~QByteArray();
+    else if (m_vt == VT_BSTR)
         m_text.~QString();
+    m_store = Store::Inline;
+    m_bits = 0;
+    m_vt = VT_EMPTY;
 }
 
-OleVariant::OleVariant(const OleVariant& other) : m_vt(other.m_vt)
+void OleVariant::copyFrom(const OleVariant& other)
 {
-    if (m_vt == VT_BSTR)
+    if (other.m_store == Store::File) {
+        m_file = other.m_file;
+        m_file.source->addRef();
+    } else if (other.m_store == Store::Latin1) {
+        new (&m_latin1) QByteArray(other.m_latin1);
+    } else if (other.m_vt == VT_BSTR) {
         new (&m_text) QString(other.m_text);
-    else
+    } else {
         m_bits = other.m_bits;
+    }
+    m_vt = other.m_vt;
+    m_store = other.m_store;
 }
 
-OleVariant::OleVariant(OleVariant&& other) noexcept : m_vt(other.m_vt)
+void OleVariant::moveFrom(OleVariant&& other) noexcept
 {
-    if (m_vt == VT_BSTR)
+    m_vt = other.m_vt;
+    m_store = other.m_store;
+    if (other.m_store == Store::File) {
+        m_file = other.m_file; // the reference moves
+        other.m_store = Store::Inline;
+        other.m_bits = 0;
+        other.m_vt = VT_EMPTY;
+    } else if (other.m_store == Store::Latin1) {
+        new (&m_latin1) QByteArray(std::move(other.m_latin1));
+    } else if (other.m_vt == VT_BSTR) {
         new (&m_text) QString(std::move(other.m_text));
-    else
+    } else {
         m_bits = other.m_bits;
+    }
+}
+
+OleVariant::OleVariant(const OleVariant& other)
+{
+    copyFrom(other);
+}
+
+OleVariant::OleVariant(OleVariant&& other) noexcept
+{
+    moveFrom(std::move(other));
 }
 
 OleVariant& OleVariant::operator=(const OleVariant& other)
 {
     if (this == &other)
         return *this;
-    if (m_vt == VT_BSTR && other.m_vt == VT_BSTR) {
+    if (holdsString() && other.holdsString()) {
         m_text = other.m_text;
         return *this;
     }
-    clear();
-    if (other.m_vt == VT_BSTR)
-        new (&m_text) QString(other.m_text);
-    else
-        m_bits = other.m_bits;
-    m_vt = other.m_vt;
+    // Copied first: `other` may live in something this value keeps alive.
+    OleVariant copy(other);
+    destroy();
+    moveFrom(std::move(copy));
     return *this;
 }
 
@@ -111,25 +144,18 @@ OleVariant& OleVariant::operator=(OleVariant&& other) noexcept
 {
     if (this == &other)
         return *this;
-    if (m_vt == VT_BSTR && other.m_vt == VT_BSTR) {
+    if (holdsString() && other.holdsString()) {
         m_text.swap(other.m_text);
         return *this;
     }
-    clear();
-    if (other.m_vt == VT_BSTR)
-        new (&m_text) QString(std::move(other.m_text));
-    else
-        m_bits = other.m_bits;
-    m_vt = other.m_vt;
+    destroy();
+    moveFrom(std::move(other));
     return *this;
 }
 
 void OleVariant::clear()
 {
-    if (m_vt == VT_BSTR)
-        m_text.~QString();
-    m_bits = 0;
-    m_vt = VT_EMPTY;
+    destroy();
 }
 
 OleVariant OleVariant::fromByte(quint8 value)
@@ -160,6 +186,32 @@ OleVariant OleVariant::fromDate(const OleDateTime& date)
     return fromRaw(VT_DATE, doubleToBits(date.dayNumber()));
 }
 
+OleVariant OleVariant::fromFileText(TableFileSource* source, qint64 offset, quint32 bytes)
+{
+    OleVariant v;
+    source->addRef();
+    v.m_file = {source, offset, bytes};
+    v.m_store = Store::File;
+    v.m_vt = VT_BSTR;
+    return v;
+}
+
+OleVariant OleVariant::fromUtf16(const char16_t* units, qsizetype length)
+{
+    for (qsizetype i = 0; i < length; ++i) {
+        if (units[i] > 0xFF)
+            return fromString(QString(reinterpret_cast<const QChar*>(units), length));
+    }
+    OleVariant v;
+    new (&v.m_latin1) QByteArray(length, Qt::Uninitialized);
+    char* out = v.m_latin1.data();
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = static_cast<char>(units[i]);
+    v.m_store = Store::Latin1;
+    v.m_vt = VT_BSTR;
+    return v;
+}
+
 OleVariant OleVariant::fromRaw(VARTYPE vt, quint64 bits)
 {
     if (vt == VT_BSTR)
@@ -179,9 +231,13 @@ double OleVariant::doubleValue() const
     return d;
 }
 
-const QString& OleVariant::textValue() const
+QString OleVariant::textValue() const
 {
-    return m_vt == VT_BSTR ? m_text : emptyText();
+    if (m_store == Store::File)
+        return m_file.source->readText(m_file.offset, m_file.bytes);
+    if (m_store == Store::Latin1)
+        return QString::fromLatin1(m_latin1);
+    return m_vt == VT_BSTR ? m_text : QString();
 }
 
 bool OleVariant::toNumber(double* out) const
@@ -220,7 +276,7 @@ bool OleVariant::toNumber(double* out) const
         return true;
     case VT_BSTR: {
         bool ok = false;
-        const double d = QLocale().toDouble(m_text.trimmed(), &ok);
+        const double d = QLocale().toDouble(textValue().trimmed(), &ok);
         if (ok)
             *out = d;
         return ok;
@@ -234,7 +290,7 @@ QString OleVariant::toText() const
 {
     switch (m_vt) {
     case VT_BSTR:
-        return m_text;
+        return textValue();
     case VT_UI1:
     case VT_UI2:
     case VT_UI4:
@@ -267,8 +323,20 @@ bool OleVariant::operator==(const OleVariant& other) const
 {
     if (m_vt != other.m_vt)
         return false;
-    if (m_vt == VT_BSTR)
-        return m_text == other.m_text;
+    if (m_vt == VT_BSTR) {
+        if (holdsString() && other.holdsString())
+            return m_text == other.m_text;
+        if (m_store == Store::Latin1 && other.m_store == Store::Latin1)
+            return m_latin1 == other.m_latin1;
+        if (m_store == Store::Latin1 && other.holdsString())
+            return other.m_text == QLatin1StringView(m_latin1);
+        if (holdsString() && other.m_store == Store::Latin1)
+            return m_text == QLatin1StringView(other.m_latin1);
+        if (isFileText() && other.isFileText() && m_file.source == other.m_file.source &&
+            m_file.offset == other.m_file.offset && m_file.bytes == other.m_file.bytes)
+            return true;
+        return textValue() == other.textValue();
+    }
     if (m_vt == VT_DATE || m_vt == VT_R8)
         return bitsToDouble(m_bits) == bitsToDouble(other.m_bits);
     return m_bits == other.m_bits;

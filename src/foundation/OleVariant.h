@@ -2,9 +2,12 @@
 
 #include "platform/OleDateTime.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <QtGlobal>
+
+class TableFileSource;
 
 /// The type code of a variant value, with the numbers of the archive format.
 using VARTYPE = quint16;
@@ -32,6 +35,11 @@ constexpr VARTYPE VT_BYREF = 0x4000;
 /// A variant value of a table cell, 32 bytes and no heap block of its own
 /// except the text of a VT_BSTR.
 ///
+/// A long text loaded from a table file may stay in the file: the value then
+/// holds the open file, the position and the byte count, and textValue()
+/// reads it when asked. A short loaded text of Latin-1 characters only is
+/// kept at one byte a character. Both are VT_BSTR like any other text.
+///
 /// The types in use are VT_EMPTY, VT_UI1, VT_I4, VT_BSTR and VT_DATE. Any
 /// other type read from a file is kept as its raw value bits (at most eight
 /// bytes, little-endian, zero-extended) so that it is written back unchanged.
@@ -52,6 +60,11 @@ public:
     static OleVariant fromDate(const OleDateTime& date);
     /// A value of any type from its raw bits; a VT_BSTR made this way is empty.
     static OleVariant fromRaw(VARTYPE vt, quint64 bits);
+    /// A text of `bytes` UTF-16 bytes left at `offset` in an open table file.
+    static OleVariant fromFileText(TableFileSource* source, qint64 offset, quint32 bytes);
+    /// A text of `length` UTF-16 code units as loaded, kept at one byte a
+    /// character when every one is Latin-1.
+    static OleVariant fromUtf16(const char16_t* units, qsizetype length);
 
     VARTYPE vt() const { return m_vt; }
     bool isEmpty() const { return m_vt == VT_EMPTY; }
@@ -65,8 +78,15 @@ public:
     OleDateTime dateValue() const { return OleDateTime(doubleValue()); }
     /// The raw value bits of a non-text value.
     quint64 rawBits() const { return m_vt == VT_BSTR ? 0 : m_bits; }
-    /// The text of a VT_BSTR; empty for every other type.
-    const QString& textValue() const;
+    /// The text of a VT_BSTR; empty for every other type. A text left in its
+    /// file is read now (empty when the file was changed underneath).
+    QString textValue() const;
+
+    /// Whether this is a text left in its table file, and where it is.
+    bool isFileText() const { return m_store == Store::File; }
+    TableFileSource* fileSource() const { return isFileText() ? m_file.source : nullptr; }
+    qint64 fileOffset() const { return isFileText() ? m_file.offset : 0; }
+    quint32 fileBytes() const { return isFileText() ? m_file.bytes : 0; }
 
     /// The value as a number, for comparisons across types; false when the
     /// value has no numeric reading.
@@ -81,9 +101,33 @@ public:
     bool operator!=(const OleVariant& other) const { return !(*this == other); }
 
 private:
+    struct FileText
+    {
+        TableFileSource* source; // one counted reference
+        qint64 offset;
+        quint32 bytes;
+    };
+
+    void destroy() noexcept;
+    void copyFrom(const OleVariant& other);
+    void moveFrom(OleVariant&& other) noexcept;
+    // Where the value is: the bits or m_text (by the type), or for a text
+    // the file or the Latin-1 bytes.
+    enum class Store : quint8
+    {
+        Inline,
+        File,
+        Latin1
+    };
+
+    bool holdsString() const { return m_vt == VT_BSTR && m_store == Store::Inline; }
+
     union {
         quint64 m_bits;
-        QString m_text; // alive only while m_vt == VT_BSTR
+        QString m_text;       // alive only while m_vt == VT_BSTR and Store::Inline
+        FileText m_file;      // alive only while Store::File
+        QByteArray m_latin1;  // alive only while Store::Latin1
     };
     VARTYPE m_vt = VT_EMPTY;
+    Store m_store = Store::Inline;
 };

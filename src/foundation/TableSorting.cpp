@@ -119,6 +119,8 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
 {
     KeyKind kind = KeyKind::None;
     std::vector<SortKey> keys(rows.size());
+    // Texts kept in the file are read once here, not at each comparison.
+    std::vector<QString> texts(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         SortKey& key = keys[i];
         key = {0.0, nullptr, static_cast<quint32>(i), 0};
@@ -136,7 +138,7 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
             return false;
         kind = *k;
         if (kind == KeyKind::Text)
-            key.text = &value.textValue();
+            key.text = &(texts[i] = value.textValue());
         else if (kind == KeyKind::Date)
             key.number = value.dateValue().linear();
         else

@@ -1,0 +1,262 @@
+// Long texts that a loaded table leaves in its file: read back on demand,
+// carried over by a save, and a file changed underneath noticed.
+
+#include "TableTestSupport.h"
+
+#include "foundation/TableFileSource.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kName = QStringLiteral("Domain");
+const QString kShort = QStringLiteral("Status");
+const QString kReply = QStringLiteral("Raw Whois");
+
+// A reply of about 1.6 KB with text outside Latin-1 and a surrogate pair.
+QString longText(int seed, int length = 800)
+{
+    QString text = QStringLiteral("Domain Name: D%1.COM\r\nRegistrant: Zoë Ünal €\U0001F600\r\n")
+                       .arg(seed);
+    while (text.size() < length)
+        text += QStringLiteral("NOTICE: line %1 of the legal notice.\r\n").arg(text.size());
+    text.truncate(length);
+    return text;
+}
+
+void fillTable(CGenericTableData& table, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        table.SetString(r, kName, QStringLiteral("d%1.com").arg(r));
+        table.SetString(r, kShort, QStringLiteral("active"));
+        table.SetString(r, kReply, longText(r));
+        table.SetInt(r, QStringLiteral("Ttl"), 3600 + r);
+    }
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+class TableFileText : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("domaindata.bin"));
+        fillTable(original, 3);
+        ASSERT_TRUE(original.SaveToFile(path));
+    }
+
+    // The messages shown so far, once the queued ones have been delivered.
+    QStringList shown()
+    {
+        QCoreApplication::processEvents();
+        QStringList texts;
+        for (const auto& m : fakes.prompter.messages)
+            texts << m.text;
+        return texts;
+    }
+
+    ScopedUiFakes fakes;
+    QTemporaryDir dir;
+    QString path;
+    CGenericTableData original;
+};
+
+TEST_F(TableFileText, LongTextsStayInTheFileAndReadBackEqual)
+{
+    CGenericTableData table;
+    table.SetString(0, kName, QString(512, QLatin1Char('a')));  // 1024 bytes: read at once
+    table.SetString(0, kReply, QString(513, QLatin1Char('b'))); // 1026 bytes: left in the file
+    ASSERT_TRUE(table.SaveToFile(path));
+
+    CGenericTableData loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(path));
+    EXPECT_FALSE(loaded.GetValueAt(0, 0).isFileText());
+    EXPECT_TRUE(loaded.GetValueAt(0, 1).isFileText());
+    EXPECT_EQ(loaded.GetValueAt(0, 1).vt(), VT_BSTR);
+    EXPECT_EQ(loaded.GetString(0, kReply), QString(513, QLatin1Char('b')));
+    expectSameTable(loaded, table);
+
+    CGenericTableData replies;
+    ASSERT_TRUE(replies.LoadFromFile(path));
+    ASSERT_TRUE(replies.LoadFromFile(path)); // a second load drops the first file's cells
+    fillTable(table, 3);
+    ASSERT_TRUE(table.SaveToFile(path));
+    ASSERT_TRUE(replies.LoadFromFile(path));
+    expectSameTable(replies, table);
+    const int reply = replies.FindHeading(kReply);
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const OleVariant& cell = replies.GetValueAt(r, reply);
+        EXPECT_TRUE(cell.isFileText());
+        EXPECT_EQ(cell.textValue(), longText(r));
+        EXPECT_TRUE(cell == OleVariant::fromString(longText(r)));
+        EXPECT_TRUE(OleVariant::fromString(longText(r)) == cell);
+        EXPECT_FALSE(cell == OleVariant::fromString(longText(r + 1)));
+        EXPECT_EQ(replies.FindRow(kReply, OleVariant::fromString(longText(r))), r);
+    }
+    // A copy outlives the table and still reads its text.
+    OleVariant kept = replies.GetValueAt(2, reply);
+    replies.RemoveAll(true);
+    EXPECT_EQ(kept.textValue(), longText(2));
+
+    CGenericTableData sorted;
+    ASSERT_TRUE(sorted.LoadFromFile(path));
+    sorted.SortByColumn(kReply, false);
+    EXPECT_EQ(sorted.GetString(0, kReply), longText(2));
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(TableFileText, SavingCopiesTheTextsAndPointsAtTheNewFile)
+{
+    const QByteArray before = fileBytes(path);
+    CGenericTableData table;
+    ASSERT_TRUE(table.LoadFromFile(path));
+    const TableFileSource* loadedFrom = table.GetValueAt(0, 2).fileSource();
+
+    // Saved over itself: the same bytes, and the texts now read the new file.
+    ASSERT_TRUE(table.SaveToFile(path));
+    EXPECT_EQ(fileBytes(path), before);
+    const TableFileSource* savedTo = table.GetValueAt(0, 2).fileSource();
+    ASSERT_NE(savedTo, nullptr);
+    EXPECT_NE(savedTo, loadedFrom);
+    expectSameTable(table, original);
+
+    // Saved elsewhere, the first file may go: nothing reads it any more.
+    const QString other = dir.filePath(QStringLiteral("copy.bin"));
+    table.SetString(1, kShort, QStringLiteral("expired"));
+    ASSERT_TRUE(table.SaveToFile(other));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(writeFile(path, QByteArray("gone")));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(table.GetString(r, kReply), longText(r));
+    EXPECT_EQ(table.GetValueAt(0, 2).fileSource()->path(), other);
+
+    CGenericTableData reloaded;
+    ASSERT_TRUE(reloaded.LoadFromFile(other));
+    expectSameTable(reloaded, table);
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+// Another program changes the file while the table is open.
+TEST_F(TableFileText, AFileChangedUnderneathIsToldAndTheLoadedRowsKept)
+{
+    const QByteArray bytes = fileBytes(path);
+    CGenericTableData other;
+    fillTable(other, 1);
+    other.SetString(0, kReply, longText(9, 2000));
+    const QString otherPath = dir.filePath(QStringLiteral("other.bin"));
+    ASSERT_TRUE(other.SaveToFile(otherPath));
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> change;
+        bool lost;
+    };
+    const std::vector<Case> cases = {
+        {"cut in the middle", [&] { return QFile::resize(path, bytes.size() / 2); }, true},
+        {"cut by a few bytes", [&] { return QFile::resize(path, bytes.size() - 3); }, true},
+        {"rewritten in place", [&] { return writeFile(path, fileBytes(otherPath)); }, true},
+        // A file renamed over the path leaves the open one readable and whole.
+        {"replaced by a rename",
+         [&] { return QFile::remove(path) && QFile::copy(otherPath, path); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(path, bytes));
+        fakes.prompter.messages.clear();
+        CGenericTableData table;
+        ASSERT_TRUE(table.LoadFromFile(path));
+        EXPECT_EQ(table.GetString(0, kReply), longText(0)); // read before the change
+        ASSERT_TRUE(c.change());
+
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(table.GetString(r, kName), QStringLiteral("d%1.com").arg(r));
+            EXPECT_EQ(table.GetString(r, kReply), c.lost ? QString() : longText(r));
+        }
+        ASSERT_EQ(table.GetRowCount(), 3);
+        const QStringList messages = shown();
+        if (!c.lost) {
+            EXPECT_TRUE(messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1) << "told once, however many texts were asked for";
+        EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("changed or cut by another program")));
+
+        // What was loaded can still be saved; the lost texts are written empty.
+        table.SetString(1, kShort, QStringLiteral("edited"));
+        ASSERT_TRUE(table.SaveToFile(path));
+        CGenericTableData reloaded;
+        ASSERT_TRUE(reloaded.LoadFromFile(path));
+        ASSERT_EQ(reloaded.GetRowCount(), 3);
+        EXPECT_EQ(reloaded.GetString(1, kShort), QStringLiteral("edited"));
+        EXPECT_EQ(reloaded.GetString(2, kName), QStringLiteral("d2.com"));
+        EXPECT_EQ(reloaded.GetValueAt(2, reloaded.FindHeading(kReply)).vt(), VT_BSTR);
+        EXPECT_EQ(reloaded.GetString(2, kReply), QString());
+        EXPECT_EQ(shown().size(), 1);
+    }
+}
+
+// Every cut of a file keeps its complete rows, their long texts readable.
+TEST_F(TableFileText, EveryCutOfAFileLoadsItsCompleteRows)
+{
+    const QByteArray bytes = fileBytes(path);
+    std::vector<qsizetype> ends;
+    for (int k = 1; k <= 3; ++k) {
+        CGenericTableData prefix;
+        fillTable(prefix, k);
+        ends.push_back(saveBytes(prefix).size());
+    }
+    CGenericTableData headingsOnly;
+    fillTable(headingsOnly, 1);
+    headingsOnly.RemoveAll(false);
+    const qsizetype headingsEnd = saveBytes(headingsOnly).size() - 4;
+    const QString cutPath = dir.filePath(QStringLiteral("cut.bin"));
+    // Every cut near a row's end, and every eleventh elsewhere (each cut is a
+    // file written and loaded).
+    const auto nearRowEnd = [&](qsizetype cut) {
+        return std::any_of(ends.begin(), ends.end(),
+                           [cut](qsizetype end) { return cut > end - 24 && cut < end + 24; });
+    };
+    for (qsizetype cut = headingsEnd; cut < bytes.size(); ++cut) {
+        if (cut % 11 != 0 && !nearRowEnd(cut))
+            continue;
+        SCOPED_TRACE(cut);
+        ASSERT_TRUE(writeFile(cutPath, bytes.left(cut)));
+        CGenericTableData table;
+        const TableLoadResult result = table.LoadFromFile(cutPath);
+        EXPECT_TRUE(result);
+        int complete = 0;
+        while (complete < 3 && ends[static_cast<size_t>(complete)] <= cut)
+            ++complete;
+        ASSERT_GE(table.GetRowCount(), complete);
+        ASSERT_LE(table.GetRowCount(), complete + 1);
+        for (int r = 0; r < complete; ++r)
+            expectSameRow(table.row(r), original.row(r));
+    }
+}
+
+} // namespace
