@@ -3,6 +3,7 @@
 
 #include "domaindata/DomainTableColumns.h"
 #include "platform/RegistryProfile.h"
+#include "shell/KeyboardShortcuts.h"
 #include "uikit/CModelessWindowRegistry.h"
 #include "uikit/CReadOnlyEdit.h"
 #include "views/CDomainListView.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -210,9 +212,10 @@ TEST_F(ToolWindowsTest, ManagerPaneStatesSurviveARestart)
     EXPECT_EQ(
         GetProfileInt(QStringLiteral("Domain Manager"), QStringLiteral("Domain Scratch Pad"), -1),
         1);
+    // The category tree stays open from the first run.
     EXPECT_EQ(
         GetProfileInt(QStringLiteral("Domain Manager"), QStringLiteral("Category Tree Closed"), -1),
-        1);
+        0);
 
     app->ExitInstance();
     app = std::make_unique<CKestravaApp>(MainFrameComponents());
@@ -222,6 +225,7 @@ TEST_F(ToolWindowsTest, ManagerPaneStatesSurviveARestart)
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->dockingPane(CMainFrame::kLookupQueuePane)->isHidden());
     EXPECT_TRUE(frame->dockingPane(CMainFrame::kDomainPadPane)->isHidden());
+    EXPECT_FALSE(frame->dockingPane(CMainFrame::kCategoryPane)->isHidden());
 
     // Applying the stored states keeps what the frame shows.
     frame->ApplyManagerPaneStates();
@@ -241,4 +245,26 @@ TEST_F(ToolWindowsTest, ColourReloadReachesThePaneLists)
     frame->RefreshAllViews();
     EXPECT_EQ(queue->evenColours().back(), 0x563412u);
     QApplication::setPalette(before);
+}
+
+TEST_F(ToolWindowsTest, CommandWithoutAnEntryAnswersAKeyTheUserGaveIt)
+{
+    AddDomains(doc(), {QStringLiteral("brand.example")});
+    select(QStringLiteral("brand.example"));
+    commands().updateAll();
+    // As the customisation dialog gives it: a key on a command no menu holds.
+    commands().action(32956)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+H")));
+    KeyboardShortcuts::MakeReachable(commands(), *frame);
+    frame->show();
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    bool opened = false;
+    QTimer::singleShot(200, frame, [&opened] {
+        if (auto* dialog = qobject_cast<CWhoisHistoryDlg*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    QTest::keyClick(frame, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(opened);
 }
