@@ -24,6 +24,15 @@ public:
     virtual void OnCreated() {}
     /// Fills the window once, right after it was created.
     virtual bool InitContent() { return true; }
+    // Four extension points kept in their place among the virtual
+    // operations; the base answers no and nothing calls them yet.
+    virtual bool ReservedHook1() { return false; }
+    virtual bool ReservedHook2(const QString&, const QString&, const QString&, const QString&, int)
+    {
+        return false;
+    }
+    virtual bool ReservedHook3(const QString&, const QString&, const QString&) { return false; }
+    virtual void ReservedHook4(int, int) {}
     virtual void SetStatusText(const QString& text);
 
     /// Makes the window a tool window of the owner, fills it, restores its
