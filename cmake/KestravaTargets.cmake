@@ -12,8 +12,10 @@ if(KESTRAVA_WERROR)
   target_compile_options(kestrava_options INTERFACE -Werror)
 endif()
 if(KESTRAVA_SANITIZE)
+  # Line tables are all a sanitizer report needs; full debug information
+  # makes this build (the one the tests run) much slower to compile and link.
   target_compile_options(kestrava_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   target_link_options(kestrava_options INTERFACE -fsanitize=address,undefined)
 endif()
 
