@@ -534,7 +534,9 @@ void CMainFrame::registerPaneCommands()
     for (QAction* a : menuBar()->actions())
         if (a->text() == tr("&View"))
             view = a->menu();
-    const std::pair<int, const char*> shown[] = {{32814, "Lookup &Queue"}, {32813, "Domain &Pad"}};
+    // The category tree gets an entry too: once closed it has no other way back.
+    const std::pair<int, const char*> shown[] = {
+        {32814, "Lookup &Queue"}, {32813, "Domain &Pad"}, {32812, "Domain Ca&tegories"}};
     for (const auto& [id, text] : shown)
         view->addAction(c.action(id, tr(text)));
     for (const PaneCommand& item : kPaneCommands) {

@@ -6,6 +6,7 @@
 
 #include <QDockWidget>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -51,6 +52,20 @@ TEST_F(CategoryTreeTest, PaneShowsGroupsAlphabetAndCategories)
     commands().execute(32812);
     EXPECT_TRUE(frame->dockingPane(CMainFrame::kCategoryPane)->isHidden());
     commands().execute(32812);
+    EXPECT_FALSE(frame->dockingPane(CMainFrame::kCategoryPane)->isHidden());
+}
+
+TEST_F(CategoryTreeTest, ViewMenuBringsAClosedPaneBack)
+{
+    QAction* entry = nullptr;
+    for (QAction* menu : frame->menuBar()->actions())
+        if (menu->text() == QStringLiteral("&View"))
+            for (QAction* action : menu->menu()->actions())
+                if (action == commands().action(32812))
+                    entry = action;
+    ASSERT_NE(entry, nullptr);
+    frame->dockingPane(CMainFrame::kCategoryPane)->close();
+    entry->trigger();
     EXPECT_FALSE(frame->dockingPane(CMainFrame::kCategoryPane)->isHidden());
 }
 
