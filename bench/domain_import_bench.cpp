@@ -1,6 +1,7 @@
 // Importing a text list of 100,000 names, with the progress window shown
-// and the domain list rebuilt at the end: into an empty project and into a
-// project that already holds 100,000 other domains.
+// and the domain list rebuilt at the end: into an empty project and into
+// projects that already hold 100,000 or 1,000,000 other domains. The cost
+// per imported name should not grow with the size of the project.
 #include "domaindata/CKestravaDoc.h"
 #include "platform/RegistryProfile.h"
 #include "shell/WidgetUiServices.h"
@@ -25,18 +26,18 @@ public:
     void queueLookupsForNewDomain(const QString&) override {}
 };
 
-QString NameList(const QString& prefix)
+QString NameList(const QString& prefix, int count = kNames)
 {
     QString text;
-    for (int i = 0; i < kNames; ++i)
+    for (int i = 0; i < count; ++i)
         text += QStringLiteral("%1%2.com\r\n").arg(prefix).arg(i);
     return text;
 }
 
-void ImportInto(benchmark::State& state, bool filled)
+void ImportInto(benchmark::State& state, int existingNames)
 {
     WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Do Lookup on Add"), 0);
-    const QString existing = NameList(QStringLiteral("old"));
+    const QString existing = NameList(QStringLiteral("old"), existingNames);
     const QString names = NameList(QStringLiteral("new"));
     CKestravaDoc doc;
     doc.OnNewDocument();
@@ -51,7 +52,7 @@ void ImportInto(benchmark::State& state, bool filled)
     for (auto _ : state) {
         state.PauseTiming();
         doc.DeleteAllDomains();
-        if (filled)
+        if (existingNames > 0)
             importer.AddDomainsFromText(existing, {}, DomainImporter::kDomainTable);
         QApplication::processEvents();
         state.ResumeTiming();
@@ -60,19 +61,28 @@ void ImportInto(benchmark::State& state, bool filled)
         benchmark::DoNotOptimize(added);
     }
     state.counters["rows"] = doc.domainData().GetRowCount();
+    state.counters["us_per_name"] = benchmark::Counter(
+        double(kNames) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                   benchmark::Counter::kInvert);
 }
 
 void BM_ImportIntoEmptyProject(benchmark::State& state)
 {
-    ImportInto(state, false);
+    ImportInto(state, 0);
 }
 BENCHMARK(BM_ImportIntoEmptyProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportIntoProjectOf100k(benchmark::State& state)
 {
-    ImportInto(state, true);
+    ImportInto(state, 100000);
 }
 BENCHMARK(BM_ImportIntoProjectOf100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportIntoProjectOf1M(benchmark::State& state)
+{
+    ImportInto(state, 1000000);
+}
+BENCHMARK(BM_ImportIntoProjectOf1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -33,6 +33,18 @@ QString deepJson(int depth)
     return json;
 }
 
+// Objects in arrays in objects: every array overlaps the object it holds.
+QString deepArraysJson(int depth)
+{
+    QString json;
+    for (int i = 0; i < depth; ++i)
+        json += QStringLiteral("{\"k\":[");
+    json += QStringLiteral("\"v\"");
+    for (int i = 0; i < depth; ++i)
+        json += QStringLiteral("]}");
+    return json;
+}
+
 void BM_JsonToTextWide(benchmark::State& state)
 {
     const QString json = wideJson(static_cast<int>(state.range(0)));
@@ -54,6 +66,17 @@ void BM_JsonToTextDeep(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_JsonToTextDeep)->RangeMultiplier(4)->Range(256, 65536)->Complexity();
+
+void BM_JsonToTextDeepArrays(benchmark::State& state)
+{
+    const QString json = deepArraysJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QStringList placeholders;
+        benchmark::DoNotOptimize(JsonToText(json, placeholders));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_JsonToTextDeepArrays)->RangeMultiplier(4)->Range(256, 65536)->Complexity();
 
 } // namespace
 

@@ -91,31 +91,158 @@ QString placeholderText(qsizetype n)
     return QStringLiteral("##%1##").arg(n);
 }
 
-QString printJson(const QString& json, QStringList& placeholders, int depth);
-
-/// The text with its blocks replaced by placeholders. Brace blocks go first;
-/// a bracket block that overlaps a replaced brace block no longer stands in
-/// the text as it was found and keeps its place unreplaced.
-QString replaceBlocks(const QString& text, QStringList& placeholders, int depth)
+/// The brackets of one kind that stand outside double quotes in the whole
+/// reply, each opening one with the index of the bracket that closes it.
+/// A nested block is a piece of the reply, and a piece starts outside
+/// quotes, so its own scan sees the same quoting and the same pairs: it can
+/// step from an opening bracket straight past its partner instead of
+/// reading everything in between again at every level.
+class BracketTable
 {
-    QStringList blocks;
-    QHash<QString, qsizetype> exact;
-    QHash<QString, qsizetype> folded;
-    int appended = 0;
-    std::vector<BlockSpan> braces =
-        findBlocks(text, JsonBlockKind::Braces, blocks, exact, folded, &appended);
-    const std::vector<BlockSpan> brackets =
-        findBlocks(text, JsonBlockKind::Brackets, blocks, exact, folded, &appended);
-    if (blocks.isEmpty())
-        return text;
-
-    std::vector<qsizetype> numbers;
-    numbers.reserve(static_cast<size_t>(blocks.size()));
-    for (const QString& block : blocks) {
-        placeholders.append(depth < kJsonMaxDepth ? printJson(block, placeholders, depth + 1)
-                                                  : QString());
-        numbers.push_back(placeholders.size() - 1);
+public:
+    BracketTable(QStringView text, QChar open, QChar close)
+    {
+        m_marks.reserve(size_t(text.count(open) + text.count(close)));
+        std::vector<qsizetype> openings;
+        bool quoted = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == kQuote) {
+                quoted = !quoted;
+            } else if (quoted) {
+                continue;
+            } else if (c == open) {
+                openings.push_back(qsizetype(m_marks.size()));
+                m_marks.push_back({i, -1, true});
+            } else if (c == close) {
+                if (!openings.empty()) {
+                    m_marks[size_t(openings.back())].partner = qsizetype(m_marks.size());
+                    openings.pop_back();
+                }
+                m_marks.push_back({i, -1, false});
+            }
+        }
     }
+
+    /// The outermost blocks within [begin, end), as a scan of that piece
+    /// alone finds them: its depth starts at 0, and a closing bracket
+    /// without an opening one takes it below 0.
+    std::vector<BlockSpan> blocksIn(qsizetype begin, qsizetype end) const
+    {
+        std::vector<BlockSpan> spans;
+        auto k = size_t(std::lower_bound(m_marks.begin(), m_marks.end(), begin,
+                                         [](const Mark& m, qsizetype at) { return m.at < at; }) -
+                        m_marks.begin());
+        qsizetype depth = 0;
+        while (k < m_marks.size() && m_marks[k].at < end) {
+            const Mark& mark = m_marks[k];
+            if (mark.opens && depth == 0) {
+                // Never closed within the piece: nothing after it is outermost.
+                if (mark.partner < 0 || m_marks[size_t(mark.partner)].at >= end)
+                    break;
+                spans.push_back({mark.at, m_marks[size_t(mark.partner)].at + 1, -1});
+                k = size_t(mark.partner) + 1;
+                continue;
+            }
+            depth += mark.opens ? 1 : -1;
+            ++k;
+        }
+        return spans;
+    }
+
+private:
+    struct Mark
+    {
+        qsizetype at;
+        qsizetype partner; // the closing mark of an opening one; -1 when none
+        bool opens;
+    };
+    std::vector<Mark> m_marks;
+};
+
+/// Prints pieces of one reply. Every nested block is printed from its place
+/// in the reply, so no level copies, lower-cases or rescans the text of the
+/// levels below it.
+class JsonPrinter
+{
+public:
+    JsonPrinter(const QString& json, QStringList& placeholders)
+        : m_json(json), m_placeholders(placeholders), m_braces(json, u'{', u'}'),
+          m_brackets(json, u'[', u']')
+    {
+    }
+
+    QString print(qsizetype begin, qsizetype end, int depth);
+
+private:
+    void stripPair(qsizetype& begin, qsizetype& end, QChar open, QChar close) const
+    {
+        if (end - begin >= 2 && m_json[begin] == open && m_json[end - 1] == close) {
+            ++begin;
+            --end;
+        }
+    }
+    QStringView piece(qsizetype begin, qsizetype end) const
+    {
+        return QStringView(m_json).mid(begin, end - begin);
+    }
+    QString replaceBlocks(qsizetype begin, qsizetype end, int depth);
+    void listBlocks(std::vector<BlockSpan>& braces, std::vector<BlockSpan>& brackets,
+                    std::vector<BlockSpan>& listed) const;
+
+    const QString& m_json;
+    QStringList& m_placeholders;
+    const BracketTable m_braces;
+    const BracketTable m_brackets;
+};
+
+/// Numbers the distinct blocks (braces first, then brackets) into
+/// `listed`; a block equal to an earlier one shares its number, one that
+/// differs from an earlier one only in letter case gets none. A brace block
+/// never equals a bracket block, not even in another case, since their
+/// first characters differ, so only blocks of one kind are compared, and a
+/// kind with a single block needs no comparing at all.
+void JsonPrinter::listBlocks(std::vector<BlockSpan>& braces, std::vector<BlockSpan>& brackets,
+                             std::vector<BlockSpan>& listed) const
+{
+    for (std::vector<BlockSpan>* spans : {&braces, &brackets}) {
+        if (spans->size() == 1) {
+            spans->front().index = qsizetype(listed.size());
+            listed.push_back(spans->front());
+            continue;
+        }
+        QHash<QStringView, qsizetype> exact;
+        QHash<QString, qsizetype> folded;
+        for (BlockSpan& span : *spans) {
+            const QStringView block = piece(span.begin, span.end);
+            if (const auto it = exact.constFind(block); it != exact.cend()) {
+                span.index = it.value();
+                continue;
+            }
+            QString key = block.toString().toLower();
+            if (folded.contains(key))
+                continue;
+            span.index = qsizetype(listed.size());
+            listed.push_back(span);
+            exact.insert(block, span.index);
+            folded.insert(std::move(key), span.index);
+        }
+    }
+}
+
+/// The piece with its blocks replaced by placeholders. Brace blocks go
+/// first; a bracket block that overlaps a replaced brace block no longer
+/// stands in the text as it was found and keeps its place unreplaced. Only
+/// replaced blocks are printed: nothing refers to the others, and printing
+/// them would print the blocks inside them once more per level.
+QString JsonPrinter::replaceBlocks(qsizetype begin, qsizetype end, int depth)
+{
+    std::vector<BlockSpan> braces = m_braces.blocksIn(begin, end);
+    std::vector<BlockSpan> brackets = m_brackets.blocksIn(begin, end);
+    std::vector<BlockSpan> listed;
+    listBlocks(braces, brackets, listed);
+    if (listed.empty())
+        return piece(begin, end).toString();
 
     std::erase_if(braces, [](const BlockSpan& s) { return s.index < 0; });
     std::vector<BlockSpan> cuts = braces;
@@ -125,24 +252,35 @@ QString replaceBlocks(const QString& text, QStringList& placeholders, int depth)
     std::sort(cuts.begin(), cuts.end(),
               [](const BlockSpan& a, const BlockSpan& b) { return a.begin < b.begin; });
 
+    std::vector<bool> replaced(listed.size(), false);
+    for (const BlockSpan& cut : cuts)
+        replaced[size_t(cut.index)] = true;
+    std::vector<qsizetype> numbers(listed.size(), -1);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (!replaced[i])
+            continue;
+        m_placeholders.append(depth < kJsonMaxDepth ? print(listed[i].begin, listed[i].end, depth + 1)
+                                                    : QString());
+        numbers[i] = m_placeholders.size() - 1;
+    }
+
     QString out;
-    out.reserve(text.size());
-    qsizetype at = 0;
+    out.reserve(end - begin);
+    qsizetype at = begin;
     for (const BlockSpan& cut : cuts) {
-        out += QStringView(text).mid(at, cut.begin - at);
-        out += placeholderText(numbers[static_cast<size_t>(cut.index)]);
+        out += piece(at, cut.begin);
+        out += placeholderText(numbers[size_t(cut.index)]);
         at = cut.end;
     }
-    out += QStringView(text).mid(at);
+    out += piece(at, end);
     return out;
 }
 
-QString printJson(const QString& json, QStringList& placeholders, int depth)
+QString JsonPrinter::print(qsizetype begin, qsizetype end, int depth)
 {
-    QString text = json;
-    StripEnclosingPair(text, u'{', u'}');
-    StripEnclosingPair(text, u'[', u']');
-    text = replaceBlocks(text, placeholders, depth);
+    stripPair(begin, end, u'{', u'}');
+    stripPair(begin, end, u'[', u']');
+    const QString text = replaceBlocks(begin, end, depth);
 
     QString out;
     QStringList items;
@@ -159,7 +297,7 @@ QString printJson(const QString& json, QStringList& placeholders, int depth)
             if (key.compare(QLatin1String("authCode"), Qt::CaseInsensitive) == 0)
                 value = QStringLiteral("*******");
             if (value.startsWith(QLatin1String("##")))
-                out += ExpandJsonPlaceholder(key, value, placeholders);
+                out += ExpandJsonPlaceholder(key, value, m_placeholders);
             else
                 out += key + QLatin1String(": ") + value + u'\n';
         } else if (parts.size() == 1) {
@@ -231,5 +369,5 @@ QString ExpandJsonPlaceholder(const QString& key, const QString& placeholder,
 
 QString JsonToText(const QString& json, QStringList& placeholders)
 {
-    return printJson(json, placeholders, 0);
+    return JsonPrinter(json, placeholders).print(0, json.size(), 0);
 }

@@ -91,6 +91,24 @@ TEST(JsonToText, StopsExpandingBeyondTheDepthLimit)
     EXPECT_EQ(print(shallow), QStringLiteral("abc: v\n"));
 }
 
+TEST(JsonToText, PrintsEachNestedBlockOnce)
+{
+    // Each array holds the object nested in it, so it overlaps that object
+    // and stays in the text unreplaced. Printing it anyway printed the
+    // object inside once more, doubling the work at every level.
+    const int depth = 40;
+    QString json;
+    for (int i = 0; i < depth; ++i)
+        json += QStringLiteral(R"({"a":[)");
+    json += u'1';
+    for (int i = 0; i < depth; ++i)
+        json += QStringLiteral("]}");
+    QStringList placeholders;
+    const QString out = print(json, &placeholders);
+    EXPECT_EQ(placeholders.size(), depth);
+    EXPECT_TRUE(out.startsWith(QStringLiteral("a: [##"))) << out.toStdString();
+}
+
 TEST(JsonToText, PrintsEveryMemberOfAWideObject)
 {
     const int members = 20000;
