@@ -36,6 +36,11 @@ std::vector<RowRange> MergedRowRanges(const QItemSelection& selection)
         if (range.isValid())
             ranges.push_back({range.top(), range.bottom()});
     }
+    return MergedRowRanges(std::move(ranges));
+}
+
+std::vector<RowRange> MergedRowRanges(std::vector<RowRange> ranges)
+{
     std::sort(ranges.begin(), ranges.end(),
               [](const RowRange& a, const RowRange& b) { return a.first < b.first; });
     std::vector<RowRange> merged;
@@ -83,10 +88,35 @@ OwnerDataListBase::OwnerDataListBase(QWidget* parent)
             [this](int column, bool ascending, bool fromMenu) {
                 onHeaderSort(column, ascending, fromMenu);
             });
+    followSelectionChanges();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 onRowsSelectionChanged(selected, deselected);
             });
+}
+
+void OwnerDataListBase::followSelectionChanges()
+{
+    // The selection model moves its ranges along with inserted, removed and
+    // moved rows and clears them on a reset without saying so: each of these
+    // makes the remembered ranges stale as well.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        m_rangesKnown = false;
+        ++m_selectionSignals;
+    });
+    const auto structureChanged = [this] {
+        m_rangesKnown = false;
+        ++m_structureSignals;
+    };
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, structureChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, structureChanged);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, structureChanged);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, structureChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, structureChanged);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, structureChanged);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, structureChanged);
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, structureChanged);
+    connect(m_model, &QAbstractItemModel::columnsMoved, this, structureChanged);
 }
 
 OwnerDataListBase::~OwnerDataListBase()
@@ -139,7 +169,14 @@ int OwnerDataListBase::FindColumn(const QString& caption) const
 
 std::vector<RowRange> OwnerDataListBase::selectedRanges() const
 {
-    return MergedRowRanges(selectionModel()->selection());
+    // Reading the selection copies and merges every range of the model;
+    // a view asks several times after one change (count, single row, first
+    // row), so the answer is kept until the selection or the rows change.
+    if (!m_rangesKnown) {
+        m_knownRanges = MergedRowRanges(selectionModel()->selection());
+        m_rangesKnown = true;
+    }
+    return m_knownRanges;
 }
 
 int OwnerDataListBase::GetSelectedCount() const
@@ -284,16 +321,49 @@ void OwnerDataListBase::selectRows(const std::vector<RowRange>& rows, RowSelecti
     const int lastColumn = GetColumnCount() - 1;
     if (lastColumn < 0)
         return;
-    QItemSelection selection;
-    for (const RowRange& range : rows)
-        selection.select(m_model->index(range.first, 0), m_model->index(range.last, lastColumn));
     // The selection model compares the old and the new selection range by
     // range; replacing thousands of ranges by thousands of others in one step
     // costs seconds, while clearing and then selecting compares against an
-    // empty selection each time.
+    // empty selection each time. Clearing first also lets the old ranges go
+    // before the new ones are made.
+    const int selectionSignals = m_selectionSignals;
+    const int structureSignals = m_structureSignals;
     if (how == RowSelection::Replace)
         selectionModel()->clearSelection();
+    const bool clearedAlone = m_selectionSignals - selectionSignals <= 1;
+    QItemSelection selection;
+    selection.reserve(qsizetype(rows.size()));
+    std::vector<RowRange> selected;
+    selected.reserve(rows.size());
+    for (const RowRange& range : rows) {
+        const QModelIndex topLeft = m_model->index(range.first, 0);
+        const QModelIndex bottomRight = m_model->index(range.last, lastColumn);
+        if (!topLeft.isValid() || !bottomRight.isValid() || range.first > range.last)
+            continue;
+        selection.append(QItemSelectionRange(topLeft, bottomRight));
+        selected.push_back(range);
+    }
+    const int beforeSelect = m_selectionSignals;
     selectionModel()->select(selection, QItemSelectionModel::Select);
+    // A replaced selection is exactly the given rows, unless a slot changed
+    // the selection or the rows meanwhile (more signals than the two calls
+    // give).
+    const int selectSignals = selection.isEmpty() ? 0 : 1;
+    if (how == RowSelection::Replace && clearedAlone &&
+        m_selectionSignals - beforeSelect == selectSignals &&
+        m_structureSignals == structureSignals) {
+        m_knownRanges = MergedRowRanges(std::move(selected));
+        m_rangesKnown = true;
+    }
+}
+
+QRegion OwnerDataListBase::visualRegionForSelection(const QItemSelection& selection) const
+{
+    // The view repaints what a selection change covers. Measuring thousands
+    // of ranges one by one costs more than painting the one visible page.
+    if (selection.size() > kRangesMeasuredForRepaint)
+        return viewport()->rect();
+    return QTableView::visualRegionForSelection(selection);
 }
 
 void OwnerDataListBase::resizeEvent(QResizeEvent* event)

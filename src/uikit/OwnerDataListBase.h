@@ -103,6 +103,10 @@ protected:
     /// Replaces the selection with the given rows, or adds them to it.
     void selectRows(const std::vector<RowRange>& rows, RowSelection how);
 
+    /// The area to repaint for a selection change; the whole page for a
+    /// selection of many ranges.
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+
     /// A heading was clicked, or the column menu asked for a sort.
     virtual void onHeaderSort(int column, bool ascending, bool fromMenu) = 0;
     virtual void onRowsSelectionChanged(const QItemSelection& selected,
@@ -115,6 +119,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    static constexpr qsizetype kRangesMeasuredForRepaint = 64;
+
+    /// Keeps count of the changes that make the remembered ranges stale.
+    void followSelectionChanges();
+
     /// Shares the list's width among the columns when the header auto-sizes:
     /// the window width less its frame and a vertical scroll bar.
     void autoSizeColumns();
@@ -128,6 +137,11 @@ private:
     CXTHeaderCtrlEx* m_header;
     ListColours m_colours;
     int m_doubleClickCommand = 0;
+    /// The selection as last read or set, while nothing changed it.
+    mutable std::vector<RowRange> m_knownRanges;
+    mutable bool m_rangesKnown = false;
+    int m_selectionSignals = 0;
+    int m_structureSignals = 0;
 };
 
 /// Shows the wait cursor for the life of the object.
@@ -142,5 +156,7 @@ public:
 
 /// Merges the rows of a selection into sorted, disjoint ranges.
 std::vector<RowRange> MergedRowRanges(const QItemSelection& selection);
+/// Sorts row ranges and merges those that overlap or touch.
+std::vector<RowRange> MergedRowRanges(std::vector<RowRange> ranges);
 /// The rows of 0..rowCount-1 that the ranges leave out.
 std::vector<RowRange> ComplementRowRanges(const std::vector<RowRange>& ranges, int rowCount);
