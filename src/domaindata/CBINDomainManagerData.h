@@ -61,10 +61,11 @@ public:
         BeginBatch = 1,
         EndBatch = 2,
     };
-    /// Adds names in a batch: BeginBatch indexes the table's names, AddOne
-    /// adds a trimmed name unless the table or the batch holds it in any
-    /// letter case (then sets the category flag on an exact match), EndBatch
-    /// drops the index. True when a row was added.
+    /// Adds names in a batch: BeginBatch starts it, AddOne adds a trimmed
+    /// name unless the table (with the names the batch added) holds it in
+    /// any letter case (then sets the category flag on an exact match),
+    /// EndBatch ends it. The table's folded names are kept between batches,
+    /// so a batch costs no pass over the table. True when a row was added.
     bool AddDomainBatched(int phase, const QString& name, const QString& categoryColumn);
     /// Adds one name unless a row holds it exactly; a present name gets the
     /// category flag. True when a row was added.
@@ -143,7 +144,6 @@ protected:
     QString m_strFilter;
     std::vector<quint32> m_arrViewSids;
     /// The case-folded names of the table and of a running add batch.
-    std::unordered_set<QString> m_arrBatchNames;
     CEventAlertArray m_arrAlerts;
 
 private:

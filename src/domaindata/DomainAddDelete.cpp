@@ -54,18 +54,14 @@ bool CBINDomainManagerData::AddDomainBatched(int phase, const QString& name,
                                              const QString& categoryColumn)
 {
     switch (phase) {
-    case BeginBatch: {
+    case BeginBatch:
         applySidFloor();
-        m_arrBatchNames.clear();
-        m_arrBatchNames.reserve(static_cast<size_t>(GetRowCount()));
-        const int column = FindHeading(Col::Domain);
-        for (int row = 0; row < GetRowCount(); ++row)
-            m_arrBatchNames.insert(GetStringAt(row, column).toCaseFolded());
         return false;
-    }
     case AddOne: {
+        // The folded names of the table, kept up to date as rows are
+        // appended, also hold the names this batch added.
         const QString trimmed = name.trimmed();
-        if (m_arrBatchNames.insert(trimmed.toCaseFolded()).second) {
+        if (m_nameIndex.claimFolded(*this, trimmed.toCaseFolded())) {
             appendDomainRow(trimmed, categoryColumn);
             return true;
         }
@@ -78,7 +74,6 @@ bool CBINDomainManagerData::AddDomainBatched(int phase, const QString& name,
         return false;
     }
     case EndBatch:
-        m_arrBatchNames.clear();
         return false;
     default:
         return false;

@@ -18,6 +18,7 @@ int DomainNameIndex::find(const CBINDomainManagerData& table, const QString& nam
     if (row >= 0 && matches(table, row, name))
         return row;
     // Something changed the rows without telling: start again once.
+    m_folded.invalidate();
     build(table);
     if (m_scanOnly)
         return table.FindRowByString(Col::Domain, name);
@@ -27,11 +28,12 @@ int DomainNameIndex::find(const CBINDomainManagerData& table, const QString& nam
 
 void DomainNameIndex::rowAppended(const CBINDomainManagerData& table, int row)
 {
+    m_folded.rowAppended(table, row);
     if (m_rowCount < 0 || m_scanOnly)
         return;
     const OleVariant& sid = table.GetValueAt(row, table.FindHeading(Col::SID));
     if (row != m_rowCount || sid.vt() != VT_I4 || (row > 0 && sid.intValue() <= m_lastSid)) {
-        invalidate();
+        reset();
         return;
     }
     const OleVariant& name = table.GetValueAt(row, table.FindHeading(Col::Domain));
@@ -44,6 +46,7 @@ void DomainNameIndex::rowAppended(const CBINDomainManagerData& table, int row)
 
 void DomainNameIndex::rowRemoving(const CBINDomainManagerData& table, int row)
 {
+    m_folded.rowRemoving(table, row);
     if (m_rowCount < 0 || m_scanOnly)
         return;
     const OleVariant& name = table.GetValueAt(row, table.FindHeading(Col::Domain));
@@ -52,7 +55,7 @@ void DomainNameIndex::rowRemoving(const CBINDomainManagerData& table, int row)
         if (it != m_rows.end() && it->second.row == &table.row(row)) {
             // A later row with the same text would become the first one.
             if (m_repeats) {
-                invalidate();
+                reset();
                 return;
             }
             m_rows.erase(it);
@@ -63,11 +66,18 @@ void DomainNameIndex::rowRemoving(const CBINDomainManagerData& table, int row)
 
 void DomainNameIndex::rowsReordered()
 {
+    // The folded names do not depend on the order.
     if (m_repeats || m_scanOnly)
-        invalidate();
+        reset();
 }
 
 void DomainNameIndex::invalidate()
+{
+    reset();
+    m_folded.invalidate();
+}
+
+void DomainNameIndex::reset()
 {
     m_rows.clear();
     m_rowCount = -1;
@@ -77,7 +87,7 @@ void DomainNameIndex::invalidate()
 
 void DomainNameIndex::build(const CBINDomainManagerData& table)
 {
-    invalidate();
+    reset();
     const int sidColumn = table.FindHeading(Col::SID);
     const int nameColumn = table.FindHeading(Col::Domain);
     const int count = table.GetRowCount();
@@ -87,7 +97,7 @@ void DomainNameIndex::build(const CBINDomainManagerData& table)
         // Rows are found again by the SID search, which needs them in
         // ascending SID order.
         if (sid.vt() != VT_I4 || (row > 0 && sid.intValue() <= m_lastSid)) {
-            invalidate();
+            reset();
             m_scanOnly = true;
             return;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domaindata/FoldedDomainNames.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QtGlobal>
@@ -29,9 +31,17 @@ public:
     /// The rows were reordered (and are back in SID order): entries stay
     /// good unless the first of two equal names may have changed.
     void rowsReordered();
+    /// Takes a folded name for the row appended next (see FoldedDomainNames).
+    bool claimFolded(const CBINDomainManagerData& table, const QString& folded)
+    {
+        return m_folded.claim(table, folded);
+    }
+    /// The names may have changed: both indexes start again.
     void invalidate();
 
 private:
+    /// Drops the exact index only.
+    void reset();
     struct Entry
     {
         const CGenericDataRow* row;
@@ -50,4 +60,5 @@ private:
     qint32 m_lastSid = 0;
     bool m_repeats = false;
     bool m_scanOnly = false;
+    FoldedDomainNames m_folded;
 };

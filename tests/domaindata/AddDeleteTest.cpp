@@ -115,6 +115,25 @@ TEST(AddDomainBatched, KnownNamesGetTheCategoryOnlyOnAnExactMatch)
     expectInvariants(t);
 }
 
+TEST(AddDomainBatched, ALaterBatchSeesTheRowsAsTheyAreNow)
+{
+    // The folded names outlive a batch: rows removed or added since must
+    // count, whichever way they went.
+    Table t;
+    addNames(t, {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com")});
+    ASSERT_EQ(t.DeleteDomains({QStringLiteral("a.com")}), 1);
+    ASSERT_TRUE(t.RemoveRow(0)); // b.com, a row only (its view entry stays)
+    EXPECT_TRUE(t.AddDomainWithCategory(QStringLiteral("d.com"), QString()));
+    t.AddDomainBatched(Table::BeginBatch, QString(), QString());
+    EXPECT_TRUE(t.AddDomainBatched(Table::AddOne, QStringLiteral("A.com"), QString()));
+    EXPECT_TRUE(t.AddDomainBatched(Table::AddOne, QStringLiteral("b.com"), QString()));
+    EXPECT_FALSE(t.AddDomainBatched(Table::AddOne, QStringLiteral("C.COM"), QString()));
+    EXPECT_FALSE(t.AddDomainBatched(Table::AddOne, QStringLiteral("d.COM"), QString()));
+    t.AddDomainBatched(Table::EndBatch, QString(), QString());
+    EXPECT_EQ(domainsOf(t), (QStringList{QStringLiteral("c.com"), QStringLiteral("d.com"),
+                                         QStringLiteral("A.com"), QStringLiteral("b.com")}));
+}
+
 TEST(AddDomain, PastTheTopNewRowsTakeTheLowestFreeSidsInSidOrder)
 {
     struct Case
