@@ -347,10 +347,15 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     if (!keep)
         return v;
     QMutexLocker lock(&m_storedMutex);
-    if (v.failedLookup || tokens->store()->generation() != generation) {
-        m_stored[slot].remove(domain);
-        return v;
+    const auto old = m_stored[slot].find(domain);
+    if (old != m_stored[slot].end()) {
+        m_replaced = std::move(*old);
+        m_replacedDomain = domain;
+        m_replacedSlot = slot;
+        m_stored[slot].erase(old);
     }
+    if (v.failedLookup || tokens->store()->generation() != generation)
+        return v;
     if (m_stored[slot].size() >= kMaxStoredReplies)
         m_stored[slot].clear();
     m_stored[slot].insert(domain, StoredReply{raw, server, tokens, generation, std::move(change)});
@@ -364,14 +369,25 @@ LookupWhoisReader::previousChangeValues(const QString& domain, int kind, const Q
     const size_t slot = size_t(kind - 1);
     if (slot < m_stored.size()) {
         const std::shared_ptr<WhoisTokenSettings> tokens = settings();
-        QMutexLocker lock(&m_storedMutex);
-        const auto found = m_stored[slot].constFind(domain);
         // The same raw text cut and read with the same settings gives the
         // same values; a kept text was no failed lookup.
-        if (found != m_stored[slot].constEnd() && found->settings == tokens &&
-            found->generation == tokens->store()->generation() && found->server == server &&
-            found->raw == raw)
-            return found->values;
+        const auto matches = [&](const StoredReply& kept) {
+            return kept.settings == tokens && kept.generation == tokens->store()->generation() &&
+                   kept.server == server && kept.raw == raw;
+        };
+        QMutexLocker lock(&m_storedMutex);
+        std::optional<WhoisChangeValues> values;
+        if (m_replacedSlot == slot && m_replacedDomain == domain) {
+            if (matches(m_replaced))
+                values = m_replaced.values;
+            m_replaced = StoredReply();
+            m_replacedDomain.clear();
+        }
+        const auto found = m_stored[slot].constFind(domain);
+        if (!values && found != m_stored[slot].constEnd() && matches(*found))
+            values = found->values;
+        if (values)
+            return values;
     }
     return WhoisTextReader::previousChangeValues(domain, kind, raw, text, server);
 }

@@ -74,4 +74,9 @@ private:
     QMutex m_storedMutex;
     /// By kind (registry, registrar), then by domain as the row spells it.
     std::array<QHash<QString, StoredReply>, 2> m_stored;
+    /// The entry the last `readStoredReply` replaced: the values of the
+    /// text being replaced, which the change detection asks for next.
+    StoredReply m_replaced;
+    QString m_replacedDomain;
+    size_t m_replacedSlot = 0;
 };

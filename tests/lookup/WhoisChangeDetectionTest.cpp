@@ -150,8 +150,9 @@ TEST_F(WhoisChangeDetectionTest, ASettingChangedBetweenTwoStoresReadsThePrevious
     // The values of the stored reply are kept from when it was stored; a
     // changed setting must not let them stand for the reply read anew.
     const Reply reply{.extra = "Sponsoring Reseller: Registrar Z\r\n"};
-    table.SetString(row, Col::RegistryWhois, QString());
-    store.StoreWhoisText(row, reply.text(), {}, 1);
+    // The first store may teach the server its date order, a setting
+    // written while reading; the second is read with settled settings.
+    EXPECT_EQ(alertAfter(reply, reply), QString());
     WhoisTokenSettings::current()->store()->writeString(QStringLiteral("whois.nic.test"),
                                                         QStringLiteral("Registrar Token"),
                                                         QStringLiteral("Sponsoring Reseller:"));
