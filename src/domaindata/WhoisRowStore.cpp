@@ -157,14 +157,11 @@ int WhoisRowStore::StoreWhoisText(int row, const QString& reply, const QString& 
     writeValues(row, kind, parseServer, values, keepsNameServers());
     if (!compare)
         return 0;
-    const QString previous = m_reader.cleanText(previousRaw, cleaningServer);
-    if (!previous.isEmpty()) {
-        WhoisChangeDetector(m_table, m_reader)
-            .DetectWhoisChanges(row, servers.domain,
-                                m_reader.previousChangeValues(servers.domain, kind, previousRaw,
-                                                              previous, cleaningServer),
-                                reply, replyValues, cleaningServer);
-    }
+    WhoisChangeDetector(m_table, m_reader)
+        .DetectWhoisChanges(
+            row, servers.domain,
+            m_reader.previousChangeValues(servers.domain, kind, previousRaw, cleaningServer), reply,
+            replyValues, cleaningServer);
     return 0;
 }
 

@@ -98,18 +98,16 @@ public:
         Q_UNUSED(rawValues);
         return readRowValues(text, server, registryReply, withNameServers);
     }
-    /// The compared values of the domain's stored text of `kind` (`raw`, cut
-    /// to `text` for `server`) as `readChangeValues(text, server)` gives
-    /// them; absent when `text` is a failed lookup.
-    virtual std::optional<WhoisChangeValues> previousChangeValues(const QString& domain, int kind,
-                                                                  const QString& raw,
-                                                                  const QString& text,
-                                                                  const QString& server)
+    /// The compared values of the domain's stored text of `kind`, `raw`:
+    /// `readChangeValues(cleanText(raw, server), server)`; absent when the
+    /// cut text is empty or a failed lookup.
+    virtual std::optional<WhoisChangeValues>
+    previousChangeValues(const QString& domain, int kind, const QString& raw, const QString& server)
     {
         Q_UNUSED(domain);
         Q_UNUSED(kind);
-        Q_UNUSED(raw);
-        if (isFailedLookupText(text))
+        const QString text = cleanText(raw, server);
+        if (text.isEmpty() || isFailedLookupText(text))
             return std::nullopt;
         return readChangeValues(text, server);
     }

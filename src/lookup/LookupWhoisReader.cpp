@@ -362,15 +362,16 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     return v;
 }
 
-std::optional<WhoisChangeValues>
-LookupWhoisReader::previousChangeValues(const QString& domain, int kind, const QString& raw,
-                                        const QString& text, const QString& server)
+std::optional<WhoisChangeValues> LookupWhoisReader::previousChangeValues(const QString& domain,
+                                                                         int kind,
+                                                                         const QString& raw,
+                                                                         const QString& server)
 {
     const size_t slot = size_t(kind - 1);
     if (slot < m_stored.size()) {
         const std::shared_ptr<WhoisTokenSettings> tokens = settings();
         // The same raw text cut and read with the same settings gives the
-        // same values; a kept text was no failed lookup.
+        // same values; a kept text was neither empty nor a failed lookup.
         const auto matches = [&](const StoredReply& kept) {
             return kept.settings == tokens && kept.generation == tokens->store()->generation() &&
                    kept.server == server && kept.raw == raw;
@@ -389,5 +390,5 @@ LookupWhoisReader::previousChangeValues(const QString& domain, int kind, const Q
         if (values)
             return values;
     }
-    return WhoisTextReader::previousChangeValues(domain, kind, raw, text, server);
+    return WhoisTextReader::previousChangeValues(domain, kind, raw, server);
 }

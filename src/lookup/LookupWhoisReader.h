@@ -45,7 +45,7 @@ public:
     /// The values kept when `raw` was stored, while the server and the
     /// settings they were read with are unchanged; read again otherwise.
     std::optional<WhoisChangeValues> previousChangeValues(const QString& domain, int kind,
-                                                          const QString& raw, const QString& text,
+                                                          const QString& raw,
                                                           const QString& server) override;
     /// Also true for a server's refusal to answer for now: it holds no data
     /// of the domain either.

@@ -26,15 +26,26 @@ WhoisReply::WhoisReply(QString text) : m_text(std::move(text))
     m_rdap = IsRdapText(m_text);
     if (m_rdap && !m_text.endsWith(u'\n'))
         m_text += u'\n';
+    recordGrams();
+}
+
+void WhoisReply::recordGrams() const
+{
     const QChar* data = m_text.constData();
     for (qsizetype i = 0; i + 2 < m_text.size(); ++i) {
         const quint16 key = gramKey(data + i);
         m_grams[key >> 6] |= quint64(1) << (key & 63);
     }
+    m_gramsRecorded = true;
 }
 
-WhoisReply::WhoisReply(QString text, const WhoisReply& whole) : WhoisReply(std::move(text))
+WhoisReply::WhoisReply(QString text, const WhoisReply& whole) : m_text(std::move(text))
 {
+    m_rdap = IsRdapText(m_text);
+    if (m_rdap && !m_text.endsWith(u'\n'))
+        m_text += u'\n';
+    // Its own record of runs is made only when a search outside its text
+    // asks for it.
     // A trimmed piece usually starts where the whole's leading blanks end;
     // any place with the same characters serves as well.
     const QStringView all = whole.m_text;
@@ -44,6 +55,8 @@ WhoisReply::WhoisReply(QString text, const WhoisReply& whole) : WhoisReply(std::
     if (at >= 0) {
         m_whole = whole.m_whole ? whole.m_whole : &whole;
         m_offset = at + (whole.m_whole ? whole.m_offset : 0);
+    } else {
+        recordGrams();
     }
 }
 
@@ -87,6 +100,8 @@ qsizetype WhoisReply::findFrom(const WhoisLabel& label, qsizetype from) const
 
 bool WhoisReply::mayContain(const WhoisLabel& label) const
 {
+    if (!m_gramsRecorded)
+        recordGrams();
     for (const quint16 key : label.gramKeys)
         if (!(m_grams[key >> 6] & (quint64(1) << (key & 63))))
             return false;
@@ -95,19 +110,20 @@ bool WhoisReply::mayContain(const WhoisLabel& label) const
 
 qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
 {
-    if (!mayContain(label))
-        return -1;
     const QChar* base = m_text.constData();
     const bool inside =
         within.data() >= base && within.data() + within.size() <= base + m_text.size();
-    if (!inside || label.text.isEmpty())
-        return within.indexOf(label.text);
-    if (m_whole) {
-        // The same characters in the whole's text: the same answer.
+    if (m_whole && inside && !label.text.isEmpty()) {
+        // The same characters in the whole's text give the same answer; the
+        // whole's runs include this text's.
         const QStringView same(m_whole->m_text.constData() + m_offset + (within.data() - base),
                                within.size());
         return m_whole->find(same, label);
     }
+    if (!mayContain(label))
+        return -1;
+    if (!inside || label.text.isEmpty())
+        return within.indexOf(label.text);
 
     const qsizetype start = within.data() - base;
     const qsizetype end = start + within.size();

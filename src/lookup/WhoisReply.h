@@ -83,7 +83,11 @@ private:
     /// The reply whose text holds this one's at m_offset; null when none.
     const WhoisReply* m_whole = nullptr;
     qsizetype m_offset = 0;
-    std::array<quint64, 1024> m_grams{};
+    /// Records the runs of the text in m_grams.
+    void recordGrams() const;
+
+    mutable std::array<quint64, 1024> m_grams{};
+    mutable bool m_gramsRecorded = false;
     /// The positions of each run of three characters, by the top bits of
     /// its key: bucket b holds m_positions[m_bucketStart[b] ..
     /// m_bucketStart[b + 1]), in ascending order.
