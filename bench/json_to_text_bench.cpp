@@ -45,36 +45,30 @@ QString deepArraysJson(int depth)
     return json;
 }
 
-void BM_JsonToTextWide(benchmark::State& state)
+void PrintRepeatedly(benchmark::State& state, const QString& json)
 {
-    const QString json = wideJson(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QStringList placeholders;
         benchmark::DoNotOptimize(JsonToText(json, placeholders));
     }
     state.SetComplexityN(state.range(0));
+}
+
+void BM_JsonToTextWide(benchmark::State& state)
+{
+    PrintRepeatedly(state, wideJson(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_JsonToTextWide)->RangeMultiplier(4)->Range(256, 16384)->Complexity();
 
 void BM_JsonToTextDeep(benchmark::State& state)
 {
-    const QString json = deepJson(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        QStringList placeholders;
-        benchmark::DoNotOptimize(JsonToText(json, placeholders));
-    }
-    state.SetComplexityN(state.range(0));
+    PrintRepeatedly(state, deepJson(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_JsonToTextDeep)->RangeMultiplier(4)->Range(256, 65536)->Complexity();
 
 void BM_JsonToTextDeepArrays(benchmark::State& state)
 {
-    const QString json = deepArraysJson(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        QStringList placeholders;
-        benchmark::DoNotOptimize(JsonToText(json, placeholders));
-    }
-    state.SetComplexityN(state.range(0));
+    PrintRepeatedly(state, deepArraysJson(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_JsonToTextDeepArrays)->RangeMultiplier(4)->Range(256, 65536)->Complexity();
 
