@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr qint64 kBufferSize = 64 * 1024;
+constexpr qint64 kWriteBufferSize = 64 * 1024;
 
 } // namespace
 
 ArchiveWriter::ArchiveWriter(QIODevice& device, const QString& fileName)
-    : m_device(device), m_fileName(fileName), m_buffer(kBufferSize, Qt::Uninitialized)
+    : m_device(device), m_fileName(fileName), m_buffer(kWriteBufferSize, Qt::Uninitialized)
 {
 }
 
