@@ -118,7 +118,7 @@ function(kestrava_register_suites target)
       -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
       -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
       -D CTEST_FILE=${ctest_file}
-      -D TEST_TIMEOUT=900
+      -D TEST_TIMEOUT=600
       -D TEST_ENVIRONMENT=QT_QPA_PLATFORM=offscreen
       -P ${KESTRAVA_CMAKE_DIR}/KestravaTestSuites.cmake
     VERBATIM)
