@@ -45,7 +45,15 @@ private:
     int rowOf(const CBINDomainManagerData& table, const Entry& entry) const;
     bool matches(const CBINDomainManagerData& table, int row, const QString& name) const;
 
-    std::unordered_map<QString, Entry> m_rows;
+    /// Not noexcept on purpose: the map then keeps each node's hash, so a
+    /// lookup neither hashes the other names of its bucket again nor
+    /// compares them.
+    struct NameHash
+    {
+        size_t operator()(const QString& name) const { return qHash(name, QHashSeed::globalSeed()); }
+    };
+
+    std::unordered_map<QString, Entry, NameHash> m_rows;
     int m_rowCount = -1; // -1: not built
     qint32 m_lastSid = 0;
     bool m_repeats = false;

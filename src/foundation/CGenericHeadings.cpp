@@ -16,7 +16,11 @@ size_t CGenericHeadings::FoldedHash::operator()(QStringView s) const noexcept
         char32_t c = s[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < n && s[i + 1].isLowSurrogate())
             c = QChar::surrogateToUcs4(static_cast<char16_t>(c), s[++i].unicode());
-        h = (h ^ QChar::toCaseFolded(c)) * 1099511628211ull;
+        if (c < 0x80)
+            c = c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; // the common case, inline
+        else
+            c = QChar::toCaseFolded(c);
+        h = (h ^ c) * 1099511628211ull;
     }
     return h;
 }

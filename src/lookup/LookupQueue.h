@@ -4,21 +4,20 @@
 
 #include <QString>
 
-#include <deque>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 /// The queue of background lookups, head first. It holds no two entries
-/// whose texts are equal without regard to case; the side index of entries,
-/// hashed by their case-folded texts, keeps that test constant-time however
-/// long the queue grows without building a text per entry. Used on the
-/// user-interface thread only.
+/// whose texts are equal without regard to case; a side index of the
+/// entries, hashed by their case-folded texts, keeps that test
+/// constant-time however long the queue grows. Used on the user-interface
+/// thread only.
 class LookupQueue final
 {
 public:
     /// Adds the entry at the head (`front`) or the tail; false, with the
     /// queue unchanged, when an equal entry is queued already.
-    bool add(const LookupQueueEntry& entry, bool front);
+    bool add(LookupQueueEntry entry, bool front);
     /// Puts a refused entry back at the tail without the duplicate test.
     void putBack(LookupQueueEntry entry);
     /// Removes and returns the head entry; nothing when the queue is empty.
@@ -31,32 +30,57 @@ public:
     bool containsKind(const QString& kind) const;
     void clear();
 
-    int count() const { return static_cast<int>(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
+    int count() const { return static_cast<int>(m_count); }
+    bool isEmpty() const { return m_count == 0; }
     /// The text of the entry at `index` (0 = head); empty when out of range.
     QString textAt(int index) const;
     const LookupQueueEntry& at(int index) const
     {
-        return m_entries[static_cast<size_t>(index)];
+        return queued(static_cast<size_t>(index)).entry;
     }
 
 private:
-    struct FoldedHash
+    struct Queued
     {
-        size_t operator()(const LookupQueueEntry& e) const { return e.foldedHash(); }
+        LookupQueueEntry entry;
+        quint32 hash = 0; // never 0 while queued
     };
-    struct SameRequest
+    /// A place of the side index: the hash of an entry's folded text (0 for
+    /// a free place) and the entry's number. An entry's number stays while
+    /// it is queued: the head's number is `m_headNumber` and each entry
+    /// behind it counts one up (modulo 2^32), so adding or taking at either
+    /// end renumbers nothing. Entries put back while an equal one is queued
+    /// have places of their own.
+    struct Slot
     {
-        bool operator()(const LookupQueueEntry& a, const LookupQueueEntry& b) const
-        {
-            return a.sameRequest(b);
-        }
+        quint32 hash = 0;
+        quint32 number = 0;
     };
-    static bool isAll(const QString& kind);
-    void forget(const LookupQueueEntry& entry);
 
-    std::deque<LookupQueueEntry> m_entries;
-    /// Request -> how many queued entries make it (more than one only after
-    /// refused entries were put back). The keys share the entries' texts.
-    std::unordered_map<LookupQueueEntry, int, FoldedHash, SameRequest> m_keys;
+    Queued& queued(size_t index) { return m_ring[(m_head + index) & (m_ring.size() - 1)]; }
+    const Queued& queued(size_t index) const
+    {
+        return m_ring[(m_head + index) & (m_ring.size() - 1)];
+    }
+    /// Makes room for one more entry, or gives back room when three
+    /// quarters stand empty.
+    void fitRing(size_t count);
+    static bool isAll(const QString& kind);
+    static quint32 hashOf(const LookupQueueEntry& entry);
+    size_t home(quint32 hash) const { return hash >> m_shift; }
+    const Queued& byNumber(quint32 number) const { return queued(number - m_headNumber); }
+    bool holds(const LookupQueueEntry& entry, quint32 hash) const;
+    void remember(quint32 hash, quint32 number);
+    void forget(quint32 hash, quint32 number);
+    /// Refills the index from the entries, with places for `capacity`.
+    void reindex(size_t capacity);
+
+    /// The entries, head at `m_head`, in a ring whose size is a power of
+    /// two: one block of memory however long the queue grows.
+    std::vector<Queued> m_ring;
+    size_t m_head = 0;
+    size_t m_count = 0;
+    std::vector<Slot> m_slots; // open addressing, linear probing, at most half full
+    quint32 m_headNumber = 0;
+    int m_shift = 32;
 };
