@@ -41,6 +41,7 @@ private:
         mutable int at = -1;
     };
 
+    int findHashed(const CBINDomainManagerData& table, const QString& name);
     void build(const CBINDomainManagerData& table);
     int rowOf(const CBINDomainManagerData& table, const Entry& entry) const;
     bool matches(const CBINDomainManagerData& table, int row, const QString& name) const;
@@ -54,6 +55,10 @@ private:
     };
 
     std::unordered_map<QString, Entry, NameHash> m_rows;
+    /// The row found last. Walks over the list mostly ask for the names in
+    /// table order, so that row and the next are tried before the hash;
+    /// while no name repeats, a row holding the name is the one sought.
+    int m_lastRow = -1;
     int m_rowCount = -1; // -1: not built
     qint32 m_lastSid = 0;
     bool m_repeats = false;

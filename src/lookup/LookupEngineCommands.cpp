@@ -59,6 +59,10 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
         }
     }
     int skipped = 0;
+    const int perDomain = (mask & LookupKindMask::kWhois ? 1 : 0) +
+                          (mask & LookupKindMask::kWhoisNow ? 1 : 0) +
+                          (mask & LookupKindMask::kDns ? 1 : 0);
+    m_queue.reserve(size_t(m_queue.count()) + size_t(total) * size_t(perDomain));
     m_walkLookupInterval = lookupIntervalMinutes();
     m_walkNow = UiServices::clock().now();
     for (int i = 0; i < total; ++i) {

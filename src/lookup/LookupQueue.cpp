@@ -5,37 +5,30 @@
 
 namespace {
 
-constexpr size_t kMinRing = 16;
 constexpr size_t kMinSlots = 32;
 
 } // namespace
 
-bool LookupQueue::add(LookupQueueEntry entry, bool front)
+bool LookupQueue::add(const LookupQueueEntry& entry, bool front)
 {
     const quint32 hash = hashOf(entry);
     if (holds(entry, hash))
         return false;
-    fitRing(m_count + 1);
     if (front) {
-        m_head = (m_head - 1) & (m_ring.size() - 1);
-        m_ring[m_head] = Queued{std::move(entry), hash};
-        ++m_count;
+        fill(pushFront(), entry, hash);
         --m_headNumber;
         remember(hash, m_headNumber);
     } else {
-        queued(m_count) = Queued{std::move(entry), hash};
-        ++m_count;
+        fill(pushBack(), entry, hash);
         remember(hash, m_headNumber + quint32(m_count - 1));
     }
     return true;
 }
 
-void LookupQueue::putBack(LookupQueueEntry entry)
+void LookupQueue::putBack(const LookupQueueEntry& entry)
 {
     const quint32 hash = hashOf(entry);
-    fitRing(m_count + 1);
-    queued(m_count) = Queued{std::move(entry), hash};
-    ++m_count;
+    fill(pushBack(), entry, hash);
     remember(hash, m_headNumber + quint32(m_count - 1));
 }
 
@@ -43,17 +36,21 @@ std::optional<LookupQueueEntry> LookupQueue::takeHead()
 {
     if (m_count == 0)
         return std::nullopt;
-    Queued head = std::move(m_ring[m_head]);
-    m_ring[m_head] = Queued{};
-    m_head = (m_head + 1) & (m_ring.size() - 1);
+    Queued& head = queued(0);
+    LookupQueueEntry entry{m_words[head.kind], std::move(head.middle), m_words[head.parameter]};
+    const quint32 hash = head.hash;
+    head = Queued{};
+    ++m_head;
     --m_count;
-    forget(head.hash, m_headNumber);
+    forget(hash, m_headNumber);
     ++m_headNumber;
-    if (m_count == 0)
+    if (m_count == 0) {
         clear();
-    else
-        fitRing(m_count);
-    return std::move(head.entry);
+    } else if (m_head == kBlock) {
+        m_blocks.pop_front();
+        m_head = 0;
+    }
+    return entry;
 }
 
 int LookupQueue::removeKind(const QString& kind)
@@ -63,20 +60,19 @@ int LookupQueue::removeKind(const QString& kind)
         clear();
         return removed;
     }
-    if (m_count == 0)
-        return 0;
-    std::vector<Queued> kept;
-    kept.reserve(m_ring.size());
+    std::vector<LookupQueueEntry> kept;
     for (size_t i = 0; i < m_count; ++i) {
-        if (!queued(i).entry.text().startsWith(kind))
-            kept.push_back(std::move(queued(i)));
+        LookupQueueEntry e = entryOf(queued(i));
+        if (!e.text().startsWith(kind))
+            kept.push_back(std::move(e));
     }
     const int removed = static_cast<int>(m_count - kept.size());
-    m_count = kept.size();
-    kept.resize(m_ring.size());
-    m_ring = std::move(kept);
-    m_head = 0;
-    reindex(m_slots.size());
+    if (removed == 0)
+        return 0;
+    // Put back in order; those were distinct or put back as they are.
+    clear();
+    for (const LookupQueueEntry& e : kept)
+        putBack(e);
     return removed;
 }
 
@@ -87,7 +83,7 @@ bool LookupQueue::containsKind(const QString& kind) const
     if (isAll(kind))
         return true;
     for (size_t i = 0; i < m_count; ++i) {
-        if (queued(i).entry.text().startsWith(kind))
+        if (entryOf(queued(i)).text().startsWith(kind))
             return true;
     }
     return false;
@@ -95,10 +91,14 @@ bool LookupQueue::containsKind(const QString& kind) const
 
 void LookupQueue::clear()
 {
-    std::vector<Queued>().swap(m_ring);
-    std::vector<Slot>().swap(m_slots);
+    m_blocks.clear();
     m_head = 0;
     m_count = 0;
+    m_words.clear();
+    m_wordNumbers.clear();
+    m_lastKind = 0;
+    m_lastParameter = 0;
+    std::vector<Slot>().swap(m_slots);
     m_headNumber = 0;
     m_shift = 32;
 }
@@ -110,22 +110,45 @@ QString LookupQueue::textAt(int index) const
     return at(index).text();
 }
 
-void LookupQueue::fitRing(size_t count)
+LookupQueue::Queued& LookupQueue::pushBack()
 {
-    size_t size = m_ring.size();
-    if (count > size)
-        size = std::max(kMinRing, size * 2);
-    else if (size > kMinRing && count * 4 <= size)
-        size /= 2;
-    else
-        return;
-    std::vector<Queued> ring(size);
-    for (size_t i = 0; i < m_count; ++i)
-        ring[i] = std::move(queued(i));
-    m_ring = std::move(ring);
-    m_head = 0;
-    if (m_slots.size() > kMinSlots && m_count * 8 <= m_slots.size())
-        reindex(m_slots.size() / 2);
+    if (m_head + m_count == m_blocks.size() * kBlock)
+        m_blocks.push_back(std::make_unique<Queued[]>(kBlock));
+    ++m_count;
+    return queued(m_count - 1);
+}
+
+LookupQueue::Queued& LookupQueue::pushFront()
+{
+    if (m_head == 0) {
+        m_blocks.push_front(std::make_unique<Queued[]>(kBlock));
+        m_head = kBlock;
+    }
+    --m_head;
+    ++m_count;
+    return queued(0);
+}
+
+void LookupQueue::fill(Queued& q, const LookupQueueEntry& entry, quint32 hash)
+{
+    q.middle = entry.middle;
+    q.kind = wordNumber(entry.kind, m_lastKind);
+    q.parameter = wordNumber(entry.parameter, m_lastParameter);
+    q.hash = hash;
+}
+
+quint32 LookupQueue::wordNumber(const QString& word, quint32& last)
+{
+    // Mostly the same word as the entry before: no hashing then.
+    if (last < m_words.size() && m_words[last] == word)
+        return last;
+    const auto it = m_wordNumbers.constFind(word);
+    if (it != m_wordNumbers.constEnd())
+        return last = it.value();
+    last = static_cast<quint32>(m_words.size());
+    m_words.push_back(word);
+    m_wordNumbers.insert(word, last);
+    return last;
 }
 
 bool LookupQueue::isAll(const QString& kind)
@@ -150,7 +173,7 @@ bool LookupQueue::holds(const LookupQueueEntry& entry, quint32 hash) const
         const Slot& slot = m_slots[i];
         if (slot.hash == 0)
             return false;
-        if (slot.hash == hash && byNumber(slot.number).entry.sameRequest(entry))
+        if (slot.hash == hash && entryOf(byNumber(slot.number)).sameRequest(entry))
             return true;
     }
 }
@@ -158,10 +181,8 @@ bool LookupQueue::holds(const LookupQueueEntry& entry, quint32 hash) const
 void LookupQueue::remember(quint32 hash, quint32 number)
 {
     // The entry is queued already; the index takes it or is rebuilt with it.
-    if (m_count * 2 > m_slots.size()) {
-        reindex(m_slots.size() * 2);
-        return;
-    }
+    if (m_count * 2 > m_slots.size())
+        rehash(std::max(kMinSlots, m_slots.size() * 2));
     const size_t mask = m_slots.size() - 1;
     size_t i = home(hash);
     while (m_slots[i].hash != 0)
@@ -190,20 +211,26 @@ void LookupQueue::forget(quint32 hash, quint32 number)
     m_slots[hole] = Slot{};
 }
 
-void LookupQueue::reindex(size_t capacity)
+void LookupQueue::reserve(size_t entries)
 {
-    capacity = std::max(capacity, kMinSlots);
-    while (capacity < m_count * 2)
-        capacity *= 2;
+    if (entries * 2 > m_slots.size())
+        rehash(std::bit_ceil(std::max(kMinSlots, entries * 2)));
+}
+
+void LookupQueue::rehash(size_t capacity)
+{
+    std::vector<Slot> old = std::move(m_slots);
     m_slots.assign(capacity, Slot{});
     m_shift = 32 - std::countr_zero(capacity);
-    m_headNumber = 0;
+    // In the order of the old places, which is nearly the order of the new
+    // homes: the new table fills front to back.
     const size_t mask = capacity - 1;
-    for (size_t n = 0; n < m_count; ++n) {
-        const quint32 hash = queued(n).hash;
-        size_t i = home(hash);
+    for (const Slot& slot : old) {
+        if (slot.hash == 0)
+            continue;
+        size_t i = home(slot.hash);
         while (m_slots[i].hash != 0)
             i = (i + 1) & mask;
-        m_slots[i] = Slot{hash, quint32(n)};
+        m_slots[i] = slot;
     }
 }

@@ -2,8 +2,11 @@
 
 #include "lookup/LookupQueueEntry.h"
 
+#include <QHash>
 #include <QString>
 
+#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,9 +20,9 @@ class LookupQueue final
 public:
     /// Adds the entry at the head (`front`) or the tail; false, with the
     /// queue unchanged, when an equal entry is queued already.
-    bool add(LookupQueueEntry entry, bool front);
+    bool add(const LookupQueueEntry& entry, bool front);
     /// Puts a refused entry back at the tail without the duplicate test.
-    void putBack(LookupQueueEntry entry);
+    void putBack(const LookupQueueEntry& entry);
     /// Removes and returns the head entry; nothing when the queue is empty.
     std::optional<LookupQueueEntry> takeHead();
     /// "all" (any letter case) empties the queue; any other kind removes the
@@ -29,20 +32,27 @@ public:
     /// As `removeKind` for the test: "all" holds for any entry.
     bool containsKind(const QString& kind) const;
     void clear();
+    /// Makes room in the side index for `entries` entries in all, so a walk
+    /// that queues many builds it once instead of doubling it again and
+    /// again.
+    void reserve(size_t entries);
 
     int count() const { return static_cast<int>(m_count); }
     bool isEmpty() const { return m_count == 0; }
     /// The text of the entry at `index` (0 = head); empty when out of range.
     QString textAt(int index) const;
-    const LookupQueueEntry& at(int index) const
-    {
-        return queued(static_cast<size_t>(index)).entry;
-    }
+    /// The entry at `index` (0 = head), which must be in range.
+    LookupQueueEntry at(int index) const { return entryOf(queued(static_cast<size_t>(index))); }
 
 private:
+    /// A queued entry. Kinds and parameters repeat across the queue (a
+    /// few kinds, "auto", "-"), so they are held once in `m_words` and the
+    /// entry keeps their numbers: a long queue takes less memory.
     struct Queued
     {
-        LookupQueueEntry entry;
+        QString middle;
+        quint32 kind = 0;
+        quint32 parameter = 0;
         quint32 hash = 0; // never 0 while queued
     };
     /// A place of the side index: the hash of an entry's folded text (0 for
@@ -56,15 +66,28 @@ private:
         quint32 hash = 0;
         quint32 number = 0;
     };
+    /// Entries per block: blocks keep a long queue in few allocations, and
+    /// growing it never moves what is queued.
+    static constexpr size_t kBlock = 1024;
 
-    Queued& queued(size_t index) { return m_ring[(m_head + index) & (m_ring.size() - 1)]; }
+    Queued& queued(size_t index)
+    {
+        const size_t at = m_head + index;
+        return m_blocks[at / kBlock][at % kBlock];
+    }
     const Queued& queued(size_t index) const
     {
-        return m_ring[(m_head + index) & (m_ring.size() - 1)];
+        const size_t at = m_head + index;
+        return m_blocks[at / kBlock][at % kBlock];
     }
-    /// Makes room for one more entry, or gives back room when three
-    /// quarters stand empty.
-    void fitRing(size_t count);
+    LookupQueueEntry entryOf(const Queued& q) const
+    {
+        return {m_words[q.kind], q.middle, m_words[q.parameter]};
+    }
+    Queued& pushBack();
+    Queued& pushFront();
+    void fill(Queued& q, const LookupQueueEntry& entry, quint32 hash);
+    quint32 wordNumber(const QString& word, quint32& last);
     static bool isAll(const QString& kind);
     static quint32 hashOf(const LookupQueueEntry& entry);
     size_t home(quint32 hash) const { return hash >> m_shift; }
@@ -72,14 +95,17 @@ private:
     bool holds(const LookupQueueEntry& entry, quint32 hash) const;
     void remember(quint32 hash, quint32 number);
     void forget(quint32 hash, quint32 number);
-    /// Refills the index from the entries, with places for `capacity`.
-    void reindex(size_t capacity);
+    /// Rebuilds the index with `capacity` places (a power of two).
+    void rehash(size_t capacity);
 
-    /// The entries, head at `m_head`, in a ring whose size is a power of
-    /// two: one block of memory however long the queue grows.
-    std::vector<Queued> m_ring;
-    size_t m_head = 0;
+    std::deque<std::unique_ptr<Queued[]>> m_blocks;
+    size_t m_head = 0; ///< The head's place in the first block.
     size_t m_count = 0;
+    /// The kinds and parameters, each text once, with its number.
+    std::vector<QString> m_words;
+    QHash<QString, quint32> m_wordNumbers;
+    quint32 m_lastKind = 0;
+    quint32 m_lastParameter = 0;
     std::vector<Slot> m_slots; // open addressing, linear probing, at most half full
     quint32 m_headNumber = 0;
     int m_shift = 32;
