@@ -26,6 +26,7 @@
 #include "shell/KestravaProjectDocument.h"
 #include "shell/RibbonHost.h"
 #include "uikit/CTWSplitterWnd.h"
+#include "uikit/ElidedLabel.h"
 #include "views/CDomainListView.h"
 #include "views/CDomainPadList.h"
 #include "views/CLookupQueueList.h"
@@ -255,7 +256,7 @@ bool CMainFrame::OnCreateClient()
     m_listView = new CDomainListView(m_outer);
     m_detailSplitter = new CTWSplitterWnd(Qt::Vertical, m_outer);
     m_detailSplitter->SetProfileKey(QStringLiteral("DetailView Splitter"));
-    m_caption = new QLabel(CKestravaDoc::NoDomainSelectedText(), m_detailSplitter);
+    m_caption = new ElidedLabel(CKestravaDoc::NoDomainSelectedText(), m_detailSplitter);
     m_caption->setObjectName(QStringLiteral("captionBar"));
     m_caption->setAlignment(Qt::AlignCenter);
     m_caption->setTextFormat(Qt::PlainText);

@@ -2,6 +2,7 @@
 
 #include "WhoisTestServer.h"
 
+#include "domaindata/DomainTableColumns.h"
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/LookupEngine.h"
 #include "lookup/WhoisServerTable.h"
@@ -448,4 +449,28 @@ TEST_F(MainFrameTest, LookupSomeQueuesTheChosenKindsForAllDomains)
     f.commands().execute(32866);
     EXPECT_TRUE(f.engine().IsLookupQueued(QStringLiteral("dns")));
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("whois")));
+}
+
+TEST_F(MainFrameTest, ALongFailureInTheCaptionDoesNotWidenTheWindow)
+{
+    CMainFrame& f = start();
+    AddDomains(doc(), {QStringLiteral("a.com")});
+    const auto settle = [] {
+        for (int round = 0; round < 5; ++round) // each level of the layout posts to the next
+            QCoreApplication::processEvents();
+    };
+    settle();
+    const int narrowest = f.minimumSizeHint().width();
+    const int width = f.width();
+    const QString failure = QStringLiteral("The RDAP server answered: ") + QString(400, u'x');
+    CBINDomainManagerData& table = doc().domainData();
+    table.SetString(table.FindDomainRow(QStringLiteral("a.com")), DomainTableColumns::LookupFailure,
+                    failure);
+    doc().SetSelectedDomain(QStringLiteral("a.com"));
+    f.OnRefreshHint(-1);
+    settle();
+
+    EXPECT_TRUE(f.captionText().endsWith(failure));
+    EXPECT_EQ(f.minimumSizeHint().width(), narrowest);
+    EXPECT_EQ(f.width(), width);
 }
