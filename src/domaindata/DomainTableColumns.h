@@ -67,6 +67,13 @@ inline const QString HomePageCheckedAt = QStringLiteral("Home Page Checked At");
 /// "NS1", "NS2", ...
 inline QString NameServer(int n)
 {
+    // The row's eight are named on every stored reply.
+    static const QString kEight[] = {
+        QStringLiteral("NS1"), QStringLiteral("NS2"), QStringLiteral("NS3"), QStringLiteral("NS4"),
+        QStringLiteral("NS5"), QStringLiteral("NS6"), QStringLiteral("NS7"), QStringLiteral("NS8"),
+    };
+    if (n >= 1 && n <= 8)
+        return kEight[n - 1];
     return QStringLiteral("NS%1").arg(n);
 }
 /// "MX1", "MX2", ...

@@ -48,8 +48,22 @@ int WhoisChangeDetector::DetectWhoisChanges(int row, const QString& domain, cons
 {
     if (m_reader.isFailedLookupText(previous))
         return 0;
+    return DetectWhoisChanges(row, domain, m_reader.readChangeValues(previous, server), reply,
+                              std::nullopt, server);
+}
+
+int WhoisChangeDetector::DetectWhoisChanges(int row, const QString& domain,
+                                            const std::optional<WhoisChangeValues>& previous,
+                                            const QString& reply,
+                                            const std::optional<WhoisChangeValues>& replyValues,
+                                            const QString& server)
+{
+    if (!previous)
+        return 0;
     int count = 0;
-    const QString lines = changeLines(previous, reply, server, count);
+    const QString lines = changeLines(
+        *previous, replyValues ? *replyValues : m_reader.readChangeValues(reply, server), reply,
+        count);
     if (count > 0) {
         const QString alert = QStringLiteral("Domain: ") + domain + QStringLiteral(", Lookup: ") +
                               m_table.GetString(row, DomainTableColumns::Lookedup) +
@@ -60,11 +74,9 @@ int WhoisChangeDetector::DetectWhoisChanges(int row, const QString& domain, cons
     return count;
 }
 
-QString WhoisChangeDetector::changeLines(const QString& previous, const QString& reply,
-                                         const QString& server, int& count)
+QString WhoisChangeDetector::changeLines(const WhoisChangeValues& a, const WhoisChangeValues& b,
+                                         const QString& reply, int& count)
 {
-    const WhoisChangeValues a = m_reader.readChangeValues(previous, server);
-    const WhoisChangeValues b = m_reader.readChangeValues(reply, server);
     QString lines;
     count = 0;
     const auto add = [&](const QString& line) {

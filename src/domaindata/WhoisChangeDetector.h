@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <optional>
+
 class CBINDomainManagerData;
 class WhoisTextReader;
+struct WhoisChangeValues;
 
 /// Compares a domain's new whois reply with the reply it replaced. Every
 /// difference in the compared values (and the user's search text found in
@@ -20,11 +23,18 @@ public:
     /// read with the settings of `server`.
     int DetectWhoisChanges(int row, const QString& domain, const QString& previous,
                            const QString& reply, const QString& server);
+    /// The same with the compared values of the previous text already read
+    /// (absent for a failed lookup), and of the reply when `replyValues`
+    /// holds them.
+    int DetectWhoisChanges(int row, const QString& domain,
+                           const std::optional<WhoisChangeValues>& previous, const QString& reply,
+                           const std::optional<WhoisChangeValues>& replyValues,
+                           const QString& server);
 
-    /// The change lines of two replies read by one server's settings, in
-    /// the order they are tested.
-    QString changeLines(const QString& previous, const QString& reply, const QString& server,
-                        int& count);
+    /// The change lines of two replies' compared values, in the order they
+    /// are tested; `reply` is the new reply's text.
+    QString changeLines(const WhoisChangeValues& previous, const WhoisChangeValues& next,
+                        const QString& reply, int& count);
 
 private:
     CBINDomainManagerData& m_table;

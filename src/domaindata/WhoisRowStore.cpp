@@ -134,27 +134,34 @@ int WhoisRowStore::StoreWhoisText(int row, const QString& reply, const QString& 
     const QString& cleaningServer = kind == Registry ? servers.registry : servers.registrar;
     const QString cleaned = m_reader.cleanText(reply, cleaningServer);
     const QString parseServer = parseServerOf(servers, kind, cleaned);
+    const QString& column = kind == Registry ? Col::RegistryWhois : Col::RegistrarWhois;
+    const QString previousRaw = m_table.GetString(row, column);
+    const bool compare = !previousRaw.isEmpty() &&
+                         !IsFlagTextSet(m_table.GetValue(row, Col::DisableAlerts)) &&
+                         GetProfileInt(QStringLiteral("Alert Settings"),
+                                       QStringLiteral("On Domain Modifications"), 1) != 0;
+    std::optional<WhoisChangeValues> replyValues;
     const WhoisRowValues values =
-        m_reader.readRowValues(cleaned, parseServer, kind == Registry, true);
+        m_reader.readStoredReply(servers.domain, kind, reply, cleaned, parseServer, cleaningServer,
+                                 kind == Registry, true, compare ? &replyValues : nullptr);
     // A reply that says nothing about the domain is a failed lookup: the
     // last good reply and the values read from it stay, and the domain is
     // due for another lookup.
     if (!holdsWhoisData(values))
         return StoreWhoisFailure(row, failureOfReply(reply, values.failedLookup), kind);
-    const QString& column = kind == Registry ? Col::RegistryWhois : Col::RegistrarWhois;
-    const QString previous = m_reader.cleanText(m_table.GetString(row, column), cleaningServer);
     m_table.SetString(row, column, reply);
     m_table.SetDate(row, Col::Lookedup, UiServices::clock().now());
     m_table.SetString(row, Col::LookupFailure, QString());
     if (kind == Registry)
         m_table.SetByte(row, Col::Edited, 0);
     writeValues(row, kind, parseServer, values, keepsNameServers());
-    if (!previous.isEmpty() && !IsFlagTextSet(m_table.GetValue(row, Col::DisableAlerts)) &&
-        GetProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("On Domain Modifications"),
-                      1) != 0) {
-        WhoisChangeDetector(m_table, m_reader)
-            .DetectWhoisChanges(row, servers.domain, previous, reply, cleaningServer);
-    }
+    if (!compare)
+        return 0;
+    WhoisChangeDetector(m_table, m_reader)
+        .DetectWhoisChanges(
+            row, servers.domain,
+            m_reader.previousChangeValues(servers.domain, kind, previousRaw, cleaningServer), reply,
+            replyValues, cleaningServer);
     return 0;
 }
 

@@ -78,6 +78,39 @@ public:
                                          bool registryReply, bool withNameServers) = 0;
     /// The compared values of a reply; nothing is written to the settings.
     virtual WhoisChangeValues readChangeValues(const QString& text, const QString& server) = 0;
+    /// `readRowValues(text, server, ...)` for a reply that the domain's row
+    /// is about to store as its text of `kind`: `raw`, cut to `text` for
+    /// `changeServer`. A reader may read in the same pass what
+    /// `readChangeValues(text, changeServer)` gives and keep it with `raw`,
+    /// for `previousChangeValues` at the next store of that kind. When
+    /// `rawValues` is given, it may also fill it with what
+    /// `readChangeValues(raw, changeServer)` gives after this reading.
+    virtual WhoisRowValues readStoredReply(const QString& domain, int kind, const QString& raw,
+                                           const QString& text, const QString& server,
+                                           const QString& changeServer, bool registryReply,
+                                           bool withNameServers,
+                                           std::optional<WhoisChangeValues>* rawValues)
+    {
+        Q_UNUSED(domain);
+        Q_UNUSED(kind);
+        Q_UNUSED(raw);
+        Q_UNUSED(changeServer);
+        Q_UNUSED(rawValues);
+        return readRowValues(text, server, registryReply, withNameServers);
+    }
+    /// The compared values of the domain's stored text of `kind`, `raw`:
+    /// `readChangeValues(cleanText(raw, server), server)`; absent when the
+    /// cut text is empty or a failed lookup.
+    virtual std::optional<WhoisChangeValues>
+    previousChangeValues(const QString& domain, int kind, const QString& raw, const QString& server)
+    {
+        Q_UNUSED(domain);
+        Q_UNUSED(kind);
+        const QString text = cleanText(raw, server);
+        if (text.isEmpty() || isFailedLookupText(text))
+            return std::nullopt;
+        return readChangeValues(text, server);
+    }
     /// True for the texts stored for a failed lookup (empty, "Lookup Failed",
     /// the unknown-server explanation), which say nothing about the domain.
     virtual bool isFailedLookupText(QStringView text) const = 0;

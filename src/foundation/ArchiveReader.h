@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class QIODevice;
@@ -37,6 +38,11 @@ public:
     /// nullptr (the default) reads every text.
     TableFileSource* textSource() const { return m_textSource; }
     void setTextSource(TableFileSource* source) { m_textSource = source; }
+
+    /// Where the short Latin-1 texts of the row being read are gathered, for
+    /// the row to keep in one block; nullptr (the default) outside a row.
+    std::string* rowTexts() const { return m_rowTexts; }
+    void setRowTexts(std::string* texts) { m_rowTexts = texts; }
 
     quint8 readByte();
     quint16 readWord();
@@ -82,6 +88,7 @@ private:
     qint64 m_start = 0; // the device position at the start
     qint64 m_total = 0; // the device bytes that were left at the start
     TableFileSource* m_textSource = nullptr;
+    std::string* m_rowTexts = nullptr;
     quint32 m_mapCount = 0;
     quint16 m_lastSchema = 0;
     std::vector<LoadedClass> m_classes;

@@ -1,6 +1,7 @@
 #include "foundation/ArchiveWriter.h"
 
 #include "foundation/ArchiveException.h"
+#include "foundation/TableFileSource.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -10,13 +11,43 @@
 
 namespace {
 
-constexpr qint64 kBufferSize = 64 * 1024;
+constexpr qint64 kBufferSize = 256 * 1024;
+// Texts copied from a loaded file are read a window of this at a time.
+constexpr qint64 kWindowSize = 1024 * 1024;
 
 } // namespace
 
 ArchiveWriter::ArchiveWriter(QIODevice& device, const QString& fileName)
     : m_device(device), m_fileName(fileName), m_buffer(kBufferSize, Qt::Uninitialized)
 {
+}
+
+void ArchiveWriter::writeFromSource(TableFileSource* source, qint64 offset, qint64 size)
+{
+    if (size > kWindowSize / 4) {
+        writeFilled(size, [&](char* data, qint64 n) {
+            const bool ok = source->readUnchecked(offset, data, n);
+            offset += n;
+            return ok;
+        });
+        return;
+    }
+    if (source != m_windowSource || offset < m_windowStart ||
+        offset + size > m_windowStart + m_window.size()) {
+        m_windowSource = nullptr;
+        const qint64 n = std::max(size, std::min(kWindowSize, source->size() - offset));
+        m_window.resize(static_cast<qsizetype>(n));
+        if (!source->readUnchecked(offset, m_window.data(), n))
+            throwFileError();
+        m_windowSource = source;
+        m_windowStart = offset;
+    }
+    writeRaw(m_window.constData() + (offset - m_windowStart), size);
+}
+
+void ArchiveWriter::throwFileError() const
+{
+    throw ArchiveFileError(m_fileName);
 }
 
 void ArchiveWriter::flush()

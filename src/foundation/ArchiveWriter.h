@@ -5,10 +5,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 class QIODevice;
+class TableFileSource;
 
 /// Writes the class library's archive form to a device, buffered. The first
 /// object of a class is preceded by the class record, later ones by the
@@ -31,6 +33,37 @@ public:
     void noteCopiedText(const void* value, qint64 offset) { m_copiedTexts.emplace_back(value, offset); }
     const std::vector<std::pair<const void*, qint64>>& copiedTexts() const { return m_copiedTexts; }
 
+    /// The loaded files that texts were copied from in this save, each once:
+    /// the caller checks after the last copy that none changed meanwhile.
+    const std::vector<TableFileSource*>& textSources() const { return m_textSources; }
+    bool hasTextSource(const TableFileSource* source) const
+    {
+        return std::find(m_textSources.begin(), m_textSources.end(), source) !=
+               m_textSources.end();
+    }
+    void addTextSource(TableFileSource* source) { m_textSources.push_back(source); }
+
+    /// Copies `size` bytes at `offset` of a loaded file into the output.
+    /// Short pieces come from a window read ahead, so that texts copied in
+    /// file order cost one read per window instead of one each. Throws
+    /// ArchiveFileError when the file cannot give them.
+    void writeFromSource(TableFileSource* source, qint64 offset, qint64 size);
+
+    /// Writes `size` bytes that `fill(data, n)` puts straight into the
+    /// buffer, in pieces; a fill that returns false throws ArchiveFileError.
+    template <typename Fill> void writeFilled(qint64 size, Fill&& fill)
+    {
+        while (size > 0) {
+            if (m_used == m_buffer.size())
+                flush();
+            const qint64 n = std::min(size, m_buffer.size() - m_used);
+            if (!fill(m_buffer.data() + m_used, n))
+                throwFileError();
+            m_used += n;
+            size -= n;
+        }
+    }
+
     void writeByte(quint8 value);
     void writeWord(quint16 value);
     void writeDword(quint32 value);
@@ -49,6 +82,8 @@ public:
     void flush();
 
 private:
+    [[noreturn]] void throwFileError() const;
+
     struct StoredClass
     {
         const char* name;
@@ -61,6 +96,10 @@ private:
     qint64 m_used = 0;
     qint64 m_written = 0;
     std::vector<std::pair<const void*, qint64>> m_copiedTexts;
+    std::vector<TableFileSource*> m_textSources;
+    TableFileSource* m_windowSource = nullptr;
+    qint64 m_windowStart = 0;
+    QByteArray m_window;
     quint32 m_mapCount = 0;
     std::vector<StoredClass> m_classes;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 const ArchiveClass CGenericData::kClass = {"CGenericData", 1};
@@ -17,8 +18,6 @@ namespace {
 // Texts longer than this (raw replies, mostly) stay in the loaded file until
 // asked for; shorter ones are read at once.
 constexpr quint32 kLongTextBytes = 1024;
-// Texts are copied from the loaded file to the new one in pieces of this.
-constexpr qint64 kCopyPiece = 64 * 1024;
 
 // Value bytes of each fixed-size type; -1 for a type whose value form is
 // not known (objects, decimals), 0 for none.
@@ -88,7 +87,19 @@ OleVariant CGenericData::ReadVariant(ArchiveReader& ar)
                 for (char16_t& c : units)
                     c = qFromLittleEndian<quint16>(c);
             }
-            return OleVariant::fromUtf16(units, static_cast<qsizetype>(bytes / 2));
+            const auto length = static_cast<qsizetype>(bytes / 2);
+            std::string* rowTexts = ar.rowTexts();
+            if (rowTexts && length > 0 &&
+                std::all_of(units, units + length, [](char16_t c) { return c <= 0xFF; })) {
+                // Kept with the other texts of its row, in one block.
+                const size_t offset = rowTexts->size();
+                rowTexts->resize(offset + static_cast<size_t>(length));
+                char* out = rowTexts->data() + offset;
+                for (qsizetype i = 0; i < length; ++i)
+                    out[i] = static_cast<char>(units[i]);
+                return OleVariant::fromRowText(offset, static_cast<quint32>(length));
+            }
+            return OleVariant::fromUtf16(units, length);
         }
         QString text(static_cast<qsizetype>(bytes / 2), Qt::Uninitialized);
         ar.readRaw(text.data(), bytes);
@@ -127,29 +138,22 @@ OleVariant CGenericData::ReadVariant(ArchiveReader& ar)
     return value;
 }
 
-// Copies the bytes of a text left in the loaded file; a file that was
-// changed underneath has lost them, and the text is written empty.
+// Copies the bytes of a text left in the loaded file. The file is checked once per save before its first copy
+// (and again by the caller after the last); a file that was changed
+// underneath has lost its texts, and they are written empty.
 void CGenericData::writeFileText(ArchiveWriter& ar, const OleVariant& value)
 {
     TableFileSource* source = value.fileSource();
-    if (!source->intact()) {
+    if (!source->isLost() && !ar.hasTextSource(source) && source->intact())
+        ar.addTextSource(source);
+    if (source->isLost()) {
         ar.writeDword(0);
         ar.noteCopiedText(&value, -1);
         return;
     }
-    qint64 left = value.fileBytes();
-    qint64 from = value.fileOffset();
     ar.writeDword(value.fileBytes());
     ar.noteCopiedText(&value, ar.position());
-    std::vector<char> piece(static_cast<size_t>(std::min(left, kCopyPiece)));
-    while (left > 0) {
-        const qint64 n = std::min(left, kCopyPiece);
-        if (!source->read(from, piece.data(), n))
-            throw ArchiveFileError(ar.fileName());
-        ar.writeRaw(piece.data(), n);
-        from += n;
-        left -= n;
-    }
+    ar.writeFromSource(source, value.fileOffset(), value.fileBytes());
 }
 
 void CGenericData::WriteVariant(ArchiveWriter& ar, const OleVariant& value)
@@ -158,6 +162,21 @@ void CGenericData::WriteVariant(ArchiveWriter& ar, const OleVariant& value)
     ar.writeWord(vt);
     if (value.isFileText()) {
         writeFileText(ar, value);
+        return;
+    }
+    if (const QLatin1StringView latin1 = value.latin1View(); !latin1.isNull()) {
+        // Widened in pieces on the stack: no text is built on the way.
+        ar.writeDword(static_cast<quint32>(latin1.size()) * 2);
+        uchar piece[1024];
+        for (qsizetype done = 0; done < latin1.size();) {
+            const qsizetype n = std::min<qsizetype>(latin1.size() - done, sizeof piece / 2);
+            for (qsizetype i = 0; i < n; ++i) {
+                piece[2 * i] = static_cast<uchar>(latin1[done + i].toLatin1());
+                piece[2 * i + 1] = 0;
+            }
+            ar.writeRaw(piece, static_cast<qint64>(n) * 2);
+            done += n;
+        }
         return;
     }
     if (vt == VT_BSTR) {

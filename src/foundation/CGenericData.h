@@ -19,6 +19,8 @@ public:
     const OleVariant& value() const { return m_value; }
     void SetValue(const OleVariant& value) { m_value = value; }
     void SetValue(OleVariant&& value) { m_value = std::move(value); }
+    /// Points a text of its row's block at the block, once the row has it.
+    void placeRowText(const char* block) { m_value.placeRowText(block); }
 
     /// Compares this cell with another value read as this cell's type. An
     /// empty value sorts before any other. Numbers give the sign of

@@ -5,6 +5,8 @@
 #include "foundation/CGenericHeadings.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 const ArchiveClass CGenericDataRow::kClass = {"CGenericDataRow", 1};
 
@@ -18,6 +20,9 @@ const OleVariant& emptyValue()
 
 // A cell takes at least its object tag and its type word.
 constexpr qint64 kMinCellBytes = 4;
+// Room for the short texts of a typical row, so that gathering them rarely
+// grows the buffer.
+constexpr size_t kRowTextsGuess = 2048;
 
 } // namespace
 
@@ -51,6 +56,33 @@ void CGenericDataRow::InitCells(const CGenericHeadings& headings)
 void CGenericDataRow::Serialize(ArchiveReader& ar)
 {
     m_cells.clear();
+    m_texts.reset();
+    std::string texts;
+    texts.reserve(kRowTextsGuess);
+    // Whatever ends the reading, even a device error, the texts read so far
+    // get their block and the reader forgets the local gathering place.
+    struct PlaceTexts
+    {
+        CGenericDataRow& row;
+        ArchiveReader& ar;
+        std::string& texts;
+        ~PlaceTexts()
+        {
+            ar.setRowTexts(nullptr);
+            if (!texts.empty()) {
+                row.m_texts = std::make_unique_for_overwrite<char[]>(texts.size());
+                std::memcpy(row.m_texts.get(), texts.data(), texts.size());
+            }
+            for (CGenericData& cell : row.m_cells)
+                cell.placeRowText(row.m_texts.get());
+        }
+    } place{*this, ar, texts};
+    ar.setRowTexts(&texts);
+    readCells(ar);
+}
+
+void CGenericDataRow::readCells(ArchiveReader& ar)
+{
     try {
         const quint32 count = ar.readDword();
         m_cells.reserve(

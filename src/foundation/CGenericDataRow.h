@@ -3,6 +3,7 @@
 #include "foundation/ArchiveClass.h"
 #include "foundation/CGenericData.h"
 
+#include <memory>
 #include <vector>
 
 class ArchiveReader;
@@ -19,6 +20,19 @@ public:
 
     CGenericDataRow() = default;
     explicit CGenericDataRow(const CGenericHeadings& headings) { InitCells(headings); }
+    /// A copy owns the texts of its cells; the text block stays with the row.
+    CGenericDataRow(const CGenericDataRow& other) : m_cells(other.m_cells) {}
+    CGenericDataRow& operator=(const CGenericDataRow& other)
+    {
+        if (this != &other) {
+            m_cells = other.m_cells;
+            m_texts.reset();
+        }
+        return *this;
+    }
+    CGenericDataRow(CGenericDataRow&&) noexcept = default;
+    CGenericDataRow& operator=(CGenericDataRow&&) noexcept = default;
+    ~CGenericDataRow() = default;
 
     int GetCount() const { return static_cast<int>(m_cells.size()); }
     /// The cell at an index; nullptr when the row has no such cell.
@@ -36,7 +50,11 @@ public:
     bool SetCell(int index, OleVariant&& value);
     /// One empty cell per heading, for a row without cells.
     void InitCells(const CGenericHeadings& headings);
-    void RemoveAll() { m_cells.clear(); }
+    void RemoveAll()
+    {
+        m_cells.clear();
+        m_texts.reset();
+    }
 
     /// Loads the row form: DWORD cell count, then the cells as objects. A null
     /// object empties the row; an archive error is reported and ends the load,
@@ -45,5 +63,10 @@ public:
     void Serialize(ArchiveWriter& ar) const;
 
 private:
+    void readCells(ArchiveReader& ar);
+
     std::vector<CGenericData> m_cells;
+    // The short Latin-1 texts of the cells as loaded, in one block: one heap
+    // block per row instead of one per text.
+    std::unique_ptr<char[]> m_texts;
 };

@@ -16,8 +16,9 @@ size_t CGenericHeadings::FoldedHash::operator()(QStringView s) const noexcept
         char32_t c = s[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < n && s[i + 1].isLowSurrogate())
             c = QChar::surrogateToUcs4(static_cast<char16_t>(c), s[++i].unicode());
+        // ASCII folds to lower case; only other characters ask Qt.
         if (c < 0x80)
-            c = c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; // the common case, inline
+            c = c >= u'A' && c <= u'Z' ? c + 32 : c;
         else
             c = QChar::toCaseFolded(c);
         h = (h ^ c) * 1099511628211ull;

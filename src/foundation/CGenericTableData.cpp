@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
-#include <unordered_map>
 
 namespace {
 
@@ -245,15 +244,25 @@ bool CGenericTableData::SaveToFile(const QString& path)
         return false;
     std::vector<std::pair<const void*, qint64>> copied;
     qint64 written = 0;
+    bool sourceChanged = false;
     try {
         ArchiveWriter ar(file, path);
         Serialize(ar);
         ar.flush();
+        // The loaded files were checked before the first text was copied
+        // from them; one changed since may have given other bytes.
+        for (TableFileSource* source : ar.textSources())
+            sourceChanged = !source->intact() || sourceChanged;
         copied = ar.copiedTexts();
         written = ar.position();
     } catch (const ArchiveFileError&) {
         file.cancelWriting();
         return false;
+    }
+    if (sourceChanged) {
+        // Written again: the texts of a changed file now go out empty.
+        file.cancelWriting();
+        return SaveToFile(path);
     }
     if (!file.commit())
         return false;
@@ -272,19 +281,18 @@ void CGenericTableData::pointCopiedTextsAt(
     const TableFileSourceRef fresh(TableFileSource::open(path));
     if (!fresh.get() || fresh.get()->size() != written)
         return;
-    const std::unordered_map<const void*, qint64> where(copied.begin(), copied.end());
+    // The texts were written in the order of the rows and cells walked here.
+    size_t next = 0;
     for (const auto& row : m_items) {
-        for (int c = 0; c < row->GetCount(); ++c) {
+        for (int c = 0; c < row->GetCount() && next < copied.size(); ++c) {
             const OleVariant& value = row->cellValue(c);
-            if (!value.isFileText())
+            if (copied[next].first != &value)
                 continue;
-            const auto it = where.find(&value);
-            if (it == where.end())
-                continue;
+            const qint64 offset = copied[next++].second;
             // A text the old file had lost was written empty.
-            row->SetCell(c, it->second < 0 ? OleVariant::fromString(QString())
-                                            : OleVariant::fromFileText(fresh.get(), it->second,
-                                                                       value.fileBytes()));
+            row->SetCell(c, offset < 0 ? OleVariant::fromString(QString())
+                                       : OleVariant::fromFileText(fresh.get(), offset,
+                                                                  value.fileBytes()));
         }
     }
 }

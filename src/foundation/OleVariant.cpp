@@ -70,49 +70,78 @@ OleVariant::~OleVariant()
 
 void OleVariant::destroy() noexcept
 {
-    if (m_store == Store::File)
-        m_file.source->release();
-    else if (m_store == Store::Latin1)
-        m_latin1.~QByteArray();
-    else if (m_vt == VT_BSTR)
-        m_text.~QString();
+    switch (m_store) {
+    case Store::String:
+        delete m_string;
+        break;
+    case Store::Latin1:
+        delete[] m_chars;
+        break;
+    case Store::File:
+        m_file->source->release();
+        delete m_file;
+        break;
+    case Store::Inline:
+    case Store::RowLatin1:
+        break;
+    }
     m_store = Store::Inline;
     m_bits = 0;
+    m_length = 0;
     m_vt = VT_EMPTY;
 }
 
+namespace {
+
+char* copyChars(const char* chars, quint32 length)
+{
+    if (length == 0)
+        return nullptr;
+    char* out = new char[length];
+    std::memcpy(out, chars, length);
+    return out;
+}
+
+} // namespace
+
 void OleVariant::copyFrom(const OleVariant& other)
 {
-    if (other.m_store == Store::File) {
-        m_file = other.m_file;
-        m_file.source->addRef();
-    } else if (other.m_store == Store::Latin1) {
-        new (&m_latin1) QByteArray(other.m_latin1);
-    } else if (other.m_vt == VT_BSTR) {
-        new (&m_text) QString(other.m_text);
-    } else {
-        m_bits = other.m_bits;
-    }
     m_vt = other.m_vt;
-    m_store = other.m_store;
+    m_length = other.m_length;
+    switch (other.m_store) {
+    case Store::String:
+        m_string = new QString(*other.m_string);
+        m_store = Store::String;
+        break;
+    case Store::Latin1:
+    case Store::RowLatin1:
+        // A copy may outlive the row: it owns its characters.
+        m_chars = copyChars(other.m_store == Store::Latin1 ? other.m_chars : other.m_rowChars,
+                            other.m_length);
+        m_store = Store::Latin1;
+        break;
+    case Store::File:
+        m_file = new FileText(*other.m_file);
+        m_file->source->addRef();
+        m_store = Store::File;
+        break;
+    case Store::Inline:
+        m_bits = other.m_bits;
+        m_store = Store::Inline;
+        break;
+    }
 }
 
 void OleVariant::moveFrom(OleVariant&& other) noexcept
 {
     m_vt = other.m_vt;
     m_store = other.m_store;
-    if (other.m_store == Store::File) {
-        m_file = other.m_file; // the reference moves
-        other.m_store = Store::Inline;
-        other.m_bits = 0;
-        other.m_vt = VT_EMPTY;
-    } else if (other.m_store == Store::Latin1) {
-        new (&m_latin1) QByteArray(std::move(other.m_latin1));
-    } else if (other.m_vt == VT_BSTR) {
-        new (&m_text) QString(std::move(other.m_text));
-    } else {
-        m_bits = other.m_bits;
-    }
+    m_length = other.m_length;
+    m_bits = other.m_bits; // the pointer, whichever it is, moves
+    other.m_store = Store::Inline;
+    other.m_bits = 0;
+    other.m_length = 0;
+    other.m_vt = VT_EMPTY;
 }
 
 OleVariant::OleVariant(const OleVariant& other)
@@ -130,7 +159,7 @@ OleVariant& OleVariant::operator=(const OleVariant& other)
     if (this == &other)
         return *this;
     if (holdsString() && other.holdsString()) {
-        m_text = other.m_text;
+        *m_string = *other.m_string;
         return *this;
     }
     // Copied first: `other` may live in something this value keeps alive.
@@ -144,10 +173,6 @@ OleVariant& OleVariant::operator=(OleVariant&& other) noexcept
 {
     if (this == &other)
         return *this;
-    if (holdsString() && other.holdsString()) {
-        m_text.swap(other.m_text);
-        return *this;
-    }
     destroy();
     moveFrom(std::move(other));
     return *this;
@@ -176,8 +201,15 @@ OleVariant OleVariant::fromString(const QString& text)
 OleVariant OleVariant::fromString(QString&& text)
 {
     OleVariant v;
-    new (&v.m_text) QString(std::move(text));
     v.m_vt = VT_BSTR;
+    if (text.isEmpty()) {
+        // An empty text needs no block at all.
+        v.m_store = Store::Latin1;
+        v.m_chars = nullptr;
+        return v;
+    }
+    v.m_string = new QString(std::move(text));
+    v.m_store = Store::String;
     return v;
 }
 
@@ -190,7 +222,8 @@ OleVariant OleVariant::fromFileText(TableFileSource* source, qint64 offset, quin
 {
     OleVariant v;
     source->addRef();
-    v.m_file = {source, offset, bytes};
+    v.m_file = new FileText{source, offset};
+    v.m_length = bytes;
     v.m_store = Store::File;
     v.m_vt = VT_BSTR;
     return v;
@@ -203,13 +236,33 @@ OleVariant OleVariant::fromUtf16(const char16_t* units, qsizetype length)
             return fromString(QString(reinterpret_cast<const QChar*>(units), length));
     }
     OleVariant v;
-    new (&v.m_latin1) QByteArray(length, Qt::Uninitialized);
-    char* out = v.m_latin1.data();
+    v.m_chars = length > 0 ? new char[static_cast<size_t>(length)] : nullptr;
     for (qsizetype i = 0; i < length; ++i)
-        out[i] = static_cast<char>(units[i]);
+        v.m_chars[i] = static_cast<char>(units[i]);
+    v.m_length = static_cast<quint32>(length);
     v.m_store = Store::Latin1;
     v.m_vt = VT_BSTR;
     return v;
+}
+
+OleVariant OleVariant::fromRowText(quint64 offset, quint32 length)
+{
+    OleVariant v;
+    v.m_bits = offset;
+    v.m_length = length;
+    v.m_store = Store::RowLatin1;
+    v.m_vt = VT_BSTR;
+    return v;
+}
+
+TableFileSource* OleVariant::fileSource() const
+{
+    return isFileText() ? m_file->source : nullptr;
+}
+
+qint64 OleVariant::fileOffset() const
+{
+    return isFileText() ? m_file->offset : 0;
 }
 
 OleVariant OleVariant::fromRaw(VARTYPE vt, quint64 bits)
@@ -233,11 +286,18 @@ double OleVariant::doubleValue() const
 
 QString OleVariant::textValue() const
 {
-    if (m_store == Store::File)
-        return m_file.source->readText(m_file.offset, m_file.bytes);
-    if (m_store == Store::Latin1)
-        return QString::fromLatin1(m_latin1);
-    return m_vt == VT_BSTR ? m_text : QString();
+    switch (m_store) {
+    case Store::String:
+        return *m_string;
+    case Store::Latin1:
+    case Store::RowLatin1:
+        return QString(latin1View());
+    case Store::File:
+        return m_file->source->readText(m_file->offset, m_length);
+    case Store::Inline:
+        break;
+    }
+    return QString();
 }
 
 bool OleVariant::toNumber(double* out) const
@@ -325,15 +385,17 @@ bool OleVariant::operator==(const OleVariant& other) const
         return false;
     if (m_vt == VT_BSTR) {
         if (holdsString() && other.holdsString())
-            return m_text == other.m_text;
-        if (m_store == Store::Latin1 && other.m_store == Store::Latin1)
-            return m_latin1 == other.m_latin1;
-        if (m_store == Store::Latin1 && other.holdsString())
-            return other.m_text == QLatin1StringView(m_latin1);
-        if (holdsString() && other.m_store == Store::Latin1)
-            return m_text == QLatin1StringView(other.m_latin1);
-        if (isFileText() && other.isFileText() && m_file.source == other.m_file.source &&
-            m_file.offset == other.m_file.offset && m_file.bytes == other.m_file.bytes)
+            return *m_string == *other.m_string;
+        const QLatin1StringView mine = latin1View();
+        const QLatin1StringView theirs = other.latin1View();
+        if (!mine.isNull() && !theirs.isNull())
+            return mine == theirs;
+        if (!mine.isNull() && other.holdsString())
+            return *other.m_string == mine;
+        if (holdsString() && !theirs.isNull())
+            return *m_string == theirs;
+        if (isFileText() && other.isFileText() && m_file->source == other.m_file->source &&
+            m_file->offset == other.m_file->offset && m_length == other.m_length)
             return true;
         return textValue() == other.textValue();
     }

@@ -32,13 +32,14 @@ constexpr VARTYPE VT_UI8 = 21;
 constexpr VARTYPE VT_ARRAY = 0x2000;
 constexpr VARTYPE VT_BYREF = 0x4000;
 
-/// A variant value of a table cell, 32 bytes and no heap block of its own
-/// except the text of a VT_BSTR.
+/// A variant value of a table cell, 16 bytes: numbers and dates inline, a
+/// text by one pointer.
 ///
 /// A long text loaded from a table file may stay in the file: the value then
-/// holds the open file, the position and the byte count, and textValue()
-/// reads it when asked. A short loaded text of Latin-1 characters only is
-/// kept at one byte a character. Both are VT_BSTR like any other text.
+/// points at the open file and the position, and textValue() reads it when
+/// asked. A short loaded text of Latin-1 characters only is kept at one byte
+/// a character, in the text block of its row while it is loaded (a copy owns
+/// its own characters). All are VT_BSTR like any other text.
 ///
 /// The types in use are VT_EMPTY, VT_UI1, VT_I4, VT_BSTR and VT_DATE. Any
 /// other type read from a file is kept as its raw value bits (at most eight
@@ -65,6 +66,18 @@ public:
     /// A text of `length` UTF-16 code units as loaded, kept at one byte a
     /// character when every one is Latin-1.
     static OleVariant fromUtf16(const char16_t* units, qsizetype length);
+    /// A text of `length` Latin-1 characters at `offset` in the text block
+    /// of the row being loaded. It must not be read before placeRowText()
+    /// gave it the block, which must outlive it: only the row that owns the
+    /// block holds such a value (a copy owns its characters; a move, which
+    /// only the row's own cells make, keeps pointing into the block).
+    static OleVariant fromRowText(quint64 offset, quint32 length);
+    bool isRowText() const { return m_store == Store::RowLatin1; }
+    void placeRowText(const char* block)
+    {
+        if (isRowText())
+            m_rowChars = block + m_bits;
+    }
 
     VARTYPE vt() const { return m_vt; }
     bool isEmpty() const { return m_vt == VT_EMPTY; }
@@ -82,11 +95,22 @@ public:
     /// file is read now (empty when the file was changed underneath).
     QString textValue() const;
 
+    /// The characters of a text kept at one byte a character; a null view
+    /// for any other value.
+    QLatin1StringView latin1View() const
+    {
+        if (m_store == Store::Latin1)
+            return m_chars ? QLatin1StringView(m_chars, qsizetype(m_length)) : QLatin1StringView("");
+        if (m_store == Store::RowLatin1)
+            return QLatin1StringView(m_rowChars, qsizetype(m_length));
+        return QLatin1StringView();
+    }
+
     /// Whether this is a text left in its table file, and where it is.
     bool isFileText() const { return m_store == Store::File; }
-    TableFileSource* fileSource() const { return isFileText() ? m_file.source : nullptr; }
-    qint64 fileOffset() const { return isFileText() ? m_file.offset : 0; }
-    quint32 fileBytes() const { return isFileText() ? m_file.bytes : 0; }
+    TableFileSource* fileSource() const;
+    qint64 fileOffset() const;
+    quint32 fileBytes() const { return isFileText() ? m_length : 0; }
 
     /// The value as a number, for comparisons across types; false when the
     /// value has no numeric reading.
@@ -105,29 +129,33 @@ private:
     {
         TableFileSource* source; // one counted reference
         qint64 offset;
-        quint32 bytes;
     };
 
     void destroy() noexcept;
     void copyFrom(const OleVariant& other);
     void moveFrom(OleVariant&& other) noexcept;
-    // Where the value is: the bits or m_text (by the type), or for a text
-    // the file or the Latin-1 bytes.
+    // Where the value is: the bits (by the type), or for a text a QString of
+    // its own, Latin-1 characters of its own or in its row's block, or the
+    // file.
     enum class Store : quint8
     {
         Inline,
-        File,
-        Latin1
+        String,
+        Latin1,
+        RowLatin1,
+        File
     };
 
-    bool holdsString() const { return m_vt == VT_BSTR && m_store == Store::Inline; }
+    bool holdsString() const { return m_store == Store::String; }
 
     union {
         quint64 m_bits;
-        QString m_text;       // alive only while m_vt == VT_BSTR and Store::Inline
-        FileText m_file;      // alive only while Store::File
-        QByteArray m_latin1;  // alive only while Store::Latin1
+        QString* m_string;      // Store::String, owned
+        char* m_chars;          // Store::Latin1, owned; nullptr when empty
+        const char* m_rowChars; // Store::RowLatin1, owned by the row
+        FileText* m_file;       // Store::File, owned
     };
+    quint32 m_length = 0; // characters of a Latin-1 text, bytes of a file text
     VARTYPE m_vt = VT_EMPTY;
     Store m_store = Store::Inline;
 };

@@ -96,7 +96,12 @@ bool TableFileSource::intact()
 
 bool TableFileSource::read(qint64 offset, void* data, qint64 size)
 {
-    if (offset < 0 || size < 0 || offset + size > m_size || !intact())
+    return intact() && readUnchecked(offset, data, size);
+}
+
+bool TableFileSource::readUnchecked(qint64 offset, void* data, qint64 size)
+{
+    if (offset < 0 || size < 0 || offset + size > m_size || isLost())
         return false;
     auto* out = static_cast<char*>(data);
     while (size > 0) {

@@ -41,6 +41,9 @@ public:
     /// Fills `size` bytes from `offset`; false (and the source lost) when
     /// the file is no longer the one opened or has become too short.
     bool read(qint64 offset, void* data, qint64 size);
+    /// As read(), but without the identity check: for a save, which checks
+    /// the file once before its first copy and again after its last.
+    bool readUnchecked(qint64 offset, void* data, qint64 size);
     /// The UTF-16 text stored in `bytes` bytes at `offset`; "" when lost.
     QString readText(qint64 offset, quint32 bytes);
     /// Whether the file is still the one opened, with its size; marks the

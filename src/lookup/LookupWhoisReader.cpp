@@ -14,11 +14,19 @@
 #include "lookup/WhoisTokenLanguage.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisWords.h"
+#include "platform/ProfileStore.h"
 
 #include <functional>
 
 namespace Key = WhoisTokenKeys;
 namespace List = BuiltInTokenListNumber;
+
+namespace {
+
+// Domains whose last stored reply's compared values are kept, per kind.
+constexpr qsizetype kMaxStoredReplies = 1 << 20;
+
+} // namespace
 
 namespace {
 
@@ -183,8 +191,69 @@ QString rdapRegistrar(const QString& text)
 
 } // namespace
 
+namespace {
+
+/// The compared values of a reply. With the row values `row` read from the
+/// same reply and server (not an RDAP reply, whose dates and registrar the
+/// row reads in RDAP's own forms), the values both read the same way are
+/// taken from them.
+WhoisChangeValues changeValuesOf(const WhoisReply& reply, const WhoisFieldExtractor& fields,
+                                 const QString& server, const QString& dateFormat,
+                                 const WhoisRowValues* row, bool rowHasNameServers)
+{
+    WhoisChangeValues v;
+    const bool shared = row && !reply.isRdap();
+    if (shared) {
+        v.expiry = row->expiry.value_or(OleDateTime::invalid());
+        v.created = row->created.value_or(OleDateTime::invalid());
+        v.updated = row->updated.value_or(OleDateTime::invalid());
+        v.registrar = row->registrar;
+        v.adminEmail = row->adminEmail;
+        v.registrantEmail = row->registrantEmail;
+    } else {
+        DateReader dates(fields, reply, server, dateFormat);
+        v.expiry = dates.read(Key::kExpiryDateToken, List::kExpiryDate, false)
+                       .value_or(OleDateTime::invalid());
+        v.created = dates.read(Key::kCreatedDateToken, List::kCreatedDate, false)
+                        .value_or(OleDateTime::invalid());
+        v.updated = dates.read(Key::kUpdatedDateToken, List::kUpdatedDate, false)
+                        .value_or(OleDateTime::invalid());
+        v.registrar =
+            fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
+    }
+    v.status = fields.ExtractWhoisField(reply, server, key(Key::kStatusToken), List::kStatus);
+    StripEppStatusLinks(v.status);
+    v.owner = fields.ExtractWhoisField(reply, server, key(Key::kOwnerToken), List::kOwner);
+    if (!shared) {
+        v.adminEmail =
+            fields.ExtractWhoisEmail(reply, server, key(Key::kAdminEmailToken), List::kAdminEmail);
+        v.registrantEmail = fields.ExtractWhoisEmail(reply, server, key(Key::kRegistrantEmailToken),
+                                                     List::kRegistrantEmail);
+    }
+    QStringList names;
+    if (row && rowHasNameServers)
+        names = row->nameServers;
+    else
+        fields.ExtractNameServers(reply, server, names);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString& name : names)
+        v.nameServers += name + QLatin1Char(',');
+    return v;
+}
+
+} // namespace
+
 WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QString& server,
                                                 bool registryReply, bool withNameServers)
+{
+    return read(nullptr, text, server, registryReply, withNameServers, nullptr);
+}
+
+WhoisRowValues LookupWhoisReader::read(const WhoisReply* whole, const QString& text,
+                                       const QString& server, bool registryReply,
+                                       bool withNameServers, WhoisChangeValues* change)
 {
     WhoisRowValues v;
     // A failure text or a refusal says nothing about the domain.
@@ -192,7 +261,7 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
     if (v.failedLookup)
         return v;
     const std::shared_ptr<WhoisTokenSettings> tokens = settings();
-    const WhoisReply reply(text);
+    const WhoisReply reply = whole ? WhoisReply(text, *whole) : WhoisReply(text);
     const WhoisFieldExtractor fields(tokens);
 
     const QString stored = tokens->dateFormat(server);
@@ -240,6 +309,8 @@ WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QStri
         };
         v.availability = decideAvailability(reply, server, tokens, registrationFound);
     }
+    if (change)
+        *change = changeValuesOf(reply, fields, server, stored, &v, withNameServers);
     return v;
 }
 
@@ -248,29 +319,76 @@ WhoisChangeValues LookupWhoisReader::readChangeValues(const QString& text, const
     const std::shared_ptr<WhoisTokenSettings> tokens = settings();
     const WhoisReply reply(text);
     const WhoisFieldExtractor fields(tokens);
-    WhoisChangeValues v;
-    DateReader dates(fields, reply, server, tokens->dateFormat(server));
-    v.expiry = dates.read(Key::kExpiryDateToken, List::kExpiryDate, false)
-                   .value_or(OleDateTime::invalid());
-    v.created = dates.read(Key::kCreatedDateToken, List::kCreatedDate, false)
-                    .value_or(OleDateTime::invalid());
-    v.updated = dates.read(Key::kUpdatedDateToken, List::kUpdatedDate, false)
-                    .value_or(OleDateTime::invalid());
-    v.registrar =
-        fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
-    v.status = fields.ExtractWhoisField(reply, server, key(Key::kStatusToken), List::kStatus);
-    StripEppStatusLinks(v.status);
-    v.owner = fields.ExtractWhoisField(reply, server, key(Key::kOwnerToken), List::kOwner);
-    v.adminEmail =
-        fields.ExtractWhoisEmail(reply, server, key(Key::kAdminEmailToken), List::kAdminEmail);
-    v.registrantEmail = fields.ExtractWhoisEmail(reply, server, key(Key::kRegistrantEmailToken),
-                                                 List::kRegistrantEmail);
-    QStringList names;
-    fields.ExtractNameServers(reply, server, names);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    for (const QString& name : names)
-        v.nameServers += name + QLatin1Char(',');
+    return changeValuesOf(reply, fields, server, tokens->dateFormat(server), nullptr, false);
+}
+
+WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kind,
+                                                  const QString& raw, const QString& text,
+                                                  const QString& server,
+                                                  const QString& changeServer, bool registryReply,
+                                                  bool withNameServers,
+                                                  std::optional<WhoisChangeValues>* rawValues)
+{
+    const size_t slot = size_t(kind - 1);
+    const bool keep = slot < m_stored.size() && server == changeServer;
+    // A setting written while reading (a learnt date order or search token)
+    // may change what a second reading gives: such values are not kept.
+    const std::shared_ptr<WhoisTokenSettings> tokens = settings();
+    const quint64 generation = tokens->store()->generation();
+    const WhoisReply whole(raw);
+    WhoisChangeValues change;
+    const WhoisRowValues v =
+        read(&whole, text, server, registryReply, withNameServers, keep ? &change : nullptr);
+    if (rawValues && !v.failedLookup) {
+        const std::shared_ptr<WhoisTokenSettings> now = settings();
+        *rawValues = changeValuesOf(whole, WhoisFieldExtractor(now), changeServer,
+                                    now->dateFormat(changeServer), nullptr, false);
+    }
+    if (!keep)
+        return v;
+    QMutexLocker lock(&m_storedMutex);
+    const auto old = m_stored[slot].find(domain);
+    if (old != m_stored[slot].end()) {
+        m_replaced = std::move(*old);
+        m_replacedDomain = domain;
+        m_replacedSlot = slot;
+        m_stored[slot].erase(old);
+    }
+    if (v.failedLookup || tokens->store()->generation() != generation)
+        return v;
+    if (m_stored[slot].size() >= kMaxStoredReplies)
+        m_stored[slot].clear();
+    m_stored[slot].insert(domain, StoredReply{raw, server, tokens, generation, std::move(change)});
     return v;
+}
+
+std::optional<WhoisChangeValues> LookupWhoisReader::previousChangeValues(const QString& domain,
+                                                                         int kind,
+                                                                         const QString& raw,
+                                                                         const QString& server)
+{
+    const size_t slot = size_t(kind - 1);
+    if (slot < m_stored.size()) {
+        const std::shared_ptr<WhoisTokenSettings> tokens = settings();
+        // The same raw text cut and read with the same settings gives the
+        // same values; a kept text was neither empty nor a failed lookup.
+        const auto matches = [&](const StoredReply& kept) {
+            return kept.settings == tokens && kept.generation == tokens->store()->generation() &&
+                   kept.server == server && kept.raw == raw;
+        };
+        QMutexLocker lock(&m_storedMutex);
+        std::optional<WhoisChangeValues> values;
+        if (m_replacedSlot == slot && m_replacedDomain == domain) {
+            if (matches(m_replaced))
+                values = m_replaced.values;
+            m_replaced = StoredReply();
+            m_replacedDomain.clear();
+        }
+        const auto found = m_stored[slot].constFind(domain);
+        if (!values && found != m_stored[slot].constEnd() && matches(*found))
+            values = found->values;
+        if (values)
+            return values;
+    }
+    return WhoisTextReader::previousChangeValues(domain, kind, raw, server);
 }

@@ -2,10 +2,15 @@
 
 #include "domaindata/WhoisTextReader.h"
 
+#include <QHash>
+#include <QMutex>
+
+#include <array>
 #include <memory>
 
 class WhoisServerTable;
 class WhoisTokenSettings;
+class WhoisReply;
 
 /// Reads whois and flattened RDAP replies for the domain table with the
 /// token settings of the server that answered, as the current whois profile
@@ -28,13 +33,50 @@ public:
     WhoisRowValues readRowValues(const QString& text, const QString& server, bool registryReply,
                                  bool withNameServers) override;
     WhoisChangeValues readChangeValues(const QString& text, const QString& server) override;
+    /// Reads the compared values in the same pass when the row and the
+    /// change detection read with one server, and keeps them for the
+    /// domain's next store of the kind. The raw text and its cut piece share
+    /// their label searches.
+    WhoisRowValues readStoredReply(const QString& domain, int kind, const QString& raw,
+                                   const QString& text, const QString& server,
+                                   const QString& changeServer, bool registryReply,
+                                   bool withNameServers,
+                                   std::optional<WhoisChangeValues>* rawValues) override;
+    /// The values kept when `raw` was stored, while the server and the
+    /// settings they were read with are unchanged; read again otherwise.
+    std::optional<WhoisChangeValues> previousChangeValues(const QString& domain, int kind,
+                                                          const QString& raw,
+                                                          const QString& server) override;
     /// Also true for a server's refusal to answer for now: it holds no data
     /// of the domain either.
     bool isFailedLookupText(QStringView text) const override;
 
 private:
+    /// The compared values of a domain's last stored text of one kind, and
+    /// what they were read with.
+    struct StoredReply
+    {
+        QString raw;
+        QString server;
+        std::shared_ptr<WhoisTokenSettings> settings;
+        quint64 generation = 0;
+        WhoisChangeValues values;
+    };
+
     std::shared_ptr<WhoisTokenSettings> settings() const;
+    /// readRowValues; with `whole`, the text is a piece of its text. With
+    /// `change`, the compared values of the text are read too.
+    WhoisRowValues read(const WhoisReply* whole, const QString& text, const QString& server,
+                        bool registryReply, bool withNameServers, WhoisChangeValues* change);
 
     std::shared_ptr<WhoisTokenSettings> m_settings;
     std::shared_ptr<WhoisServerTable> m_servers;
+    QMutex m_storedMutex;
+    /// By kind (registry, registrar), then by domain as the row spells it.
+    std::array<QHash<QString, StoredReply>, 2> m_stored;
+    /// The entry the last `readStoredReply` replaced: the values of the
+    /// text being replaced, which the change detection asks for next.
+    StoredReply m_replaced;
+    QString m_replacedDomain;
+    size_t m_replacedSlot = 0;
 };

@@ -6,7 +6,8 @@
 #include "lookup/WhoisTokenSetting.h"
 
 #include <array>
-#include <bitset>
+#include <bit>
+#include <vector>
 
 namespace {
 
@@ -82,13 +83,45 @@ struct PhraseMatch
     QString learnt;
 };
 
+/// The first of kNotFoundPhrases (in list order) that the reply holds; -1
+/// when none. One pass: a phrase is compared only where its first two
+/// characters stand.
+int firstNotFoundPhrase(QStringView reply)
+{
+    static_assert(std::size(kNotFoundPhrases) <= 32);
+    static const std::vector<quint32> pairs = [] {
+        std::vector<quint32> table(128 * 128, 0);
+        for (size_t i = 0; i < std::size(kNotFoundPhrases); ++i) {
+            const QStringView phrase = kNotFoundPhrases[i].trimmed();
+            Q_ASSERT(phrase.size() >= 2 && phrase[0].unicode() < 128 && phrase[1].unicode() < 128);
+            table[phrase[0].unicode() * 128 + phrase[1].unicode()] |= quint32(1) << i;
+        }
+        return table;
+    }();
+    const char16_t* units = reply.utf16();
+    quint32 found = 0;
+    for (qsizetype at = 0; at + 1 < reply.size(); ++at) {
+        if ((units[at] | units[at + 1]) >= 128)
+            continue;
+        quint32 candidates = pairs[units[at] * 128 + units[at + 1]] & ~found;
+        for (int i = 0; candidates; ++i, candidates >>= 1) {
+            if (!(candidates & 1))
+                continue;
+            const QStringView phrase = kNotFoundPhrases[i].trimmed();
+            if (reply.size() - at >= phrase.size() && reply.sliced(at, phrase.size()) == phrase)
+                found |= quint32(1) << i;
+        }
+        if (found & 1)
+            break;
+    }
+    return found ? std::countr_zero(found) : -1;
+}
+
 PhraseMatch findNotFoundPhrase(const QString& reply)
 {
-    for (const QStringView phrase : kNotFoundPhrases) {
-        const QStringView trimmed = phrase.trimmed();
-        if (!trimmed.isEmpty() && reply.contains(trimmed))
-            return {true, trimmed.toString()};
-    }
+    const int phrase = firstNotFoundPhrase(reply);
+    if (phrase >= 0)
+        return {true, kNotFoundPhrases[phrase].trimmed().toString()};
     for (const QStringView phrase : kLineEndPhrases)
         if (containsAtLineEnd(reply, phrase))
             return {true, QString()};
@@ -166,8 +199,9 @@ bool WhoisAvailability::IsFailedLookupText(QStringView reply)
 bool WhoisAvailability::IsRefusedQuery(QStringView reply)
 {
     // One pass over the reply: the phrases are compared only where the
-    // first two letters of one of them stand.
-    const auto fold = [](QChar c) {
+    // first two letters of one of them stand. Two ASCII characters find
+    // their phrases in a table; other characters are case-folded first.
+    static constexpr auto fold = [](QChar c) {
         const char16_t u = c.unicode();
         if (u < 0x80)
             return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
@@ -180,31 +214,45 @@ bool WhoisAvailability::IsRefusedQuery(QStringView reply)
                         QChar(kRefusalPhrases[i][1]).toCaseFolded().unicode()};
         return pairs;
     }();
-    // ASCII letters that start a phrase, in both cases.
-    static const std::bitset<128> firstLetters = [] {
-        std::bitset<128> set;
-        for (const auto& [first, second] : starts) {
-            if (first < 0x80) {
-                set.set(first);
-                set.set(QChar(first).toUpper().unicode());
-            }
-        }
-        return set;
+    static_assert(std::size(kRefusalPhrases) <= 16);
+    // For each pair of ASCII characters, the phrases that start with it in
+    // any letter case.
+    static const std::vector<quint16> asciiPairs = [] {
+        std::vector<quint16> table(128 * 128, 0);
+        for (char16_t a = 0; a < 128; ++a)
+            for (char16_t b = 0; b < 128; ++b)
+                for (size_t i = 0; i < starts.size(); ++i)
+                    if (starts[i].first == fold(QChar(a)) && starts[i].second == fold(QChar(b)))
+                        table[a * 128 + b] |= quint16(1u << i);
+        return table;
     }();
-    for (qsizetype at = 0; at + 1 < reply.size(); ++at) {
-        const char16_t unit = reply[at].unicode();
-        if (unit < 0x80 && !firstLetters.test(unit))
-            continue;
-        const char16_t first = fold(reply[at]);
-        const char16_t second = fold(reply[at + 1]);
-        for (size_t i = 0; i < starts.size(); ++i) {
-            if (starts[i].first != first || starts[i].second != second)
+    const auto matchesAt = [&](qsizetype at, quint16 phrases) {
+        for (size_t i = 0; phrases; ++i, phrases >>= 1) {
+            if (!(phrases & 1))
                 continue;
             const QStringView phrase = kRefusalPhrases[i];
             if (reply.size() - at >= phrase.size() &&
                 reply.sliced(at, phrase.size()).compare(phrase, Qt::CaseInsensitive) == 0)
                 return true;
         }
+        return false;
+    };
+    const char16_t* units = reply.utf16();
+    for (qsizetype at = 0; at + 1 < reply.size(); ++at) {
+        const char16_t unit = units[at];
+        const char16_t next = units[at + 1];
+        quint16 phrases = 0;
+        if ((unit | next) < 0x80) {
+            phrases = asciiPairs[unit * 128 + next];
+        } else {
+            const char16_t first = fold(QChar(unit));
+            const char16_t second = fold(QChar(next));
+            for (size_t i = 0; i < starts.size(); ++i)
+                if (starts[i].first == first && starts[i].second == second)
+                    phrases |= quint16(1u << i);
+        }
+        if (phrases && matchesAt(at, phrases))
+            return true;
     }
     return false;
 }

@@ -2,6 +2,17 @@
 
 #include "lookup/WhoisTokenSetting.h"
 
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Positions are bucketed by the top 10 bits of their gram key.
+constexpr int kBucketShift = 6;
+constexpr size_t kBuckets = size_t(1) << (16 - kBucketShift);
+
+} // namespace
+
 bool WhoisReply::IsRdapText(QStringView text)
 {
     if (!text.startsWith(u"RDAP: "))
@@ -15,15 +26,82 @@ WhoisReply::WhoisReply(QString text) : m_text(std::move(text))
     m_rdap = IsRdapText(m_text);
     if (m_rdap && !m_text.endsWith(u'\n'))
         m_text += u'\n';
+    recordGrams();
+}
+
+void WhoisReply::recordGrams() const
+{
     const QChar* data = m_text.constData();
     for (qsizetype i = 0; i + 2 < m_text.size(); ++i) {
         const quint16 key = gramKey(data + i);
         m_grams[key >> 6] |= quint64(1) << (key & 63);
     }
+    m_gramsRecorded = true;
+}
+
+WhoisReply::WhoisReply(QString text, const WhoisReply& whole) : m_text(std::move(text))
+{
+    m_rdap = IsRdapText(m_text);
+    if (m_rdap && !m_text.endsWith(u'\n'))
+        m_text += u'\n';
+    // Its own record of runs is made only when a search outside its text
+    // asks for it.
+    // A trimmed piece usually starts where the whole's leading blanks end;
+    // any place with the same characters serves as well.
+    const QStringView all = whole.m_text;
+    qsizetype at = all.trimmed().data() - all.data();
+    if (at < 0 || all.size() - at < m_text.size() || all.sliced(at, m_text.size()) != m_text)
+        at = all.indexOf(m_text);
+    if (at >= 0) {
+        m_whole = whole.m_whole ? whole.m_whole : &whole;
+        m_offset = at + (whole.m_whole ? whole.m_offset : 0);
+    } else {
+        recordGrams();
+    }
+}
+
+void WhoisReply::indexPositions() const
+{
+    // A counting sort of the positions by bucket; filled from the end, so
+    // each bucket comes out in ascending order.
+    const QChar* data = m_text.constData();
+    const qsizetype grams = m_text.size() - 2;
+    m_bucketStart.assign(kBuckets + 1, 0);
+    for (qsizetype i = 0; i < grams; ++i)
+        ++m_bucketStart[gramKey(data + i) >> kBucketShift];
+    for (size_t b = 1; b < kBuckets; ++b)
+        m_bucketStart[b] += m_bucketStart[b - 1];
+    m_bucketStart[kBuckets] = qint32(grams);
+    m_positions.resize(size_t(grams));
+    for (qsizetype i = grams - 1; i >= 0; --i)
+        m_positions[size_t(--m_bucketStart[gramKey(data + i) >> kBucketShift])] = qint32(i);
+}
+
+qsizetype WhoisReply::findFrom(const WhoisLabel& label, qsizetype from) const
+{
+    const qsizetype length = label.text.size();
+    if (length < 3 || m_text.size() < 3 || m_text.size() > std::numeric_limits<qint32>::max())
+        return QStringView(m_text).indexOf(label.text, from);
+    if (m_bucketStart.empty())
+        indexPositions();
+    const size_t bucket = label.firstGram >> kBucketShift;
+    const auto first = m_positions.begin() + m_bucketStart[bucket];
+    const auto last = m_positions.begin() + m_bucketStart[bucket + 1];
+    const QChar* data = m_text.constData();
+    const QChar* wanted = label.text.constData();
+    const qsizetype size = m_text.size();
+    for (auto at = std::lower_bound(first, last, qint32(from)); at != last; ++at) {
+        const qsizetype p = *at;
+        if (p + length <= size && std::equal(wanted, wanted + length, data + p))
+            return p;
+    }
+    return -1;
 }
 
 bool WhoisReply::mayContain(const WhoisLabel& label) const
 {
+    if (!m_gramsRecorded)
+        recordGrams();
     for (const quint16 key : label.gramKeys)
         if (!(m_grams[key >> 6] & (quint64(1) << (key & 63))))
             return false;
@@ -32,11 +110,18 @@ bool WhoisReply::mayContain(const WhoisLabel& label) const
 
 qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
 {
-    if (!mayContain(label))
-        return -1;
     const QChar* base = m_text.constData();
     const bool inside =
         within.data() >= base && within.data() + within.size() <= base + m_text.size();
+    if (m_whole && inside && !label.text.isEmpty()) {
+        // The same characters in the whole's text give the same answer; the
+        // whole's runs include this text's.
+        const QStringView same(m_whole->m_text.constData() + m_offset + (within.data() - base),
+                               within.size());
+        return m_whole->find(same, label);
+    }
+    if (!mayContain(label))
+        return -1;
     if (!inside || label.text.isEmpty())
         return within.indexOf(label.text);
 
@@ -45,7 +130,7 @@ qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
     auto known = m_known.find(&label);
     if (known == m_known.end() || known->second.text.constData() != label.text.constData() ||
         start < known->second.from || (known->second.found >= 0 && start > known->second.found)) {
-        const qsizetype at = QStringView(m_text).indexOf(label.text, start);
+        const qsizetype at = findFrom(label, start);
         known = m_known.insert_or_assign(&label, Known{label.text, start, at}).first;
     }
     const qsizetype found = known->second.found;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <vector>
 
 struct WhoisLabel;
 
@@ -12,6 +13,10 @@ struct WhoisLabel;
 /// records which runs of three characters occur, so that the search for a
 /// label that cannot occur (most labels of the built-in lists, in any given
 /// reply) costs a few bit tests instead of a scan of the reply.
+///
+/// Where a label can occur, its search looks only at the places where its
+/// first three characters stand (the reply keeps them by their key), so a
+/// label costs a few comparisons instead of a scan of the reply.
 ///
 /// It also remembers where each label was last found, so the repeated
 /// searches of the extractors (the statuses of a reply, its name servers,
@@ -25,6 +30,10 @@ public:
     /// A flattened RDAP reply whose final line end was trimmed away (stored
     /// texts are) gets it back: its readers take each value up to a line end.
     explicit WhoisReply(QString text);
+    /// A reply whose text is a piece of `whole`'s (a reply cut by cleanup
+    /// markers and trimmed): its label searches use the places and the
+    /// searches of `whole`, which must outlive it.
+    WhoisReply(QString text, const WhoisReply& whole);
 
     const QString& text() const { return m_text; }
     QStringView view() const { return m_text; }
@@ -52,6 +61,12 @@ public:
     }
 
 private:
+    /// The first position at or after `from` where the label stands in the
+    /// text; -1 when none.
+    qsizetype findFrom(const WhoisLabel& label, qsizetype from) const;
+    /// Fills the position buckets, on the first search that needs them.
+    void indexPositions() const;
+
     /// What is known of one label: no occurrence in [from, found), and one
     /// at `found` (-1: none at or after `from`). `text` shares the label's
     /// characters, so a label made later at the same address (after a
@@ -65,7 +80,19 @@ private:
 
     QString m_text;
     bool m_rdap = false;
-    std::array<quint64, 1024> m_grams{};
+    /// The reply whose text holds this one's at m_offset; null when none.
+    const WhoisReply* m_whole = nullptr;
+    qsizetype m_offset = 0;
+    /// Records the runs of the text in m_grams.
+    void recordGrams() const;
+
+    mutable std::array<quint64, 1024> m_grams{};
+    mutable bool m_gramsRecorded = false;
+    /// The positions of each run of three characters, by the top bits of
+    /// its key: bucket b holds m_positions[m_bucketStart[b] ..
+    /// m_bucketStart[b + 1]), in ascending order.
+    mutable std::vector<qint32> m_bucketStart;
+    mutable std::vector<qint32> m_positions;
     mutable std::unordered_map<const WhoisLabel*, Known> m_known;
 };
 

@@ -78,6 +78,8 @@ WhoisLabel::WhoisLabel(QString labelText) : text(std::move(labelText))
 {
     for (qsizetype i = 0; i + 2 < text.size(); ++i)
         gramKeys.push_back(WhoisReply::gramKey(text.constData() + i));
+    if (!gramKeys.empty())
+        firstGram = gramKeys.front();
     std::sort(gramKeys.begin(), gramKeys.end());
     gramKeys.erase(std::unique(gramKeys.begin(), gramKeys.end()), gramKeys.end());
 }

@@ -17,6 +17,9 @@ struct WhoisLabel
 
     QString text;
     std::vector<quint16> gramKeys;
+    /// The key of the label's first three characters (labels of three or
+    /// more characters).
+    quint16 firstGram = 0;
 };
 
 /// One alternative of a token setting, with "{lf}" and "{rf}" replaced.

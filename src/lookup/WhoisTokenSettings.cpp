@@ -89,7 +89,7 @@ std::shared_ptr<const WhoisTokenSetting> WhoisTokenSettings::parsed(const QStrin
 
 QString WhoisTokenSettings::serverValue(ServerValue which, const QString& server) const
 {
-    const QString cacheKey = QString::number(int(which)) + QChar(u'\x1f') + server;
+    const std::pair<int, QString> cacheKey{int(which), server};
     {
         QMutexLocker lock(&m_mutex);
         dropIfStale();

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class ProfileStore;
 class WhoisTokenSetting;
@@ -76,5 +77,5 @@ private:
     mutable quint64 m_generation = 0;
     mutable QHash<SettingKey, std::shared_ptr<const WhoisTokenSetting>> m_byKey;
     mutable QHash<QString, std::shared_ptr<const WhoisTokenSetting>> m_byText;
-    mutable QHash<QString, QString> m_values;
+    mutable QHash<std::pair<int, QString>, QString> m_values;
 };

@@ -15,6 +15,8 @@ struct Registry
     QMutex mutex;
     QString root;
     QHash<QString, std::shared_ptr<ProfileStore>> stores; // by lower-cased path
+    /// The application's store, asked for on every setting read.
+    std::shared_ptr<ProfileStore> application;
 };
 
 Registry& registry()
@@ -76,6 +78,7 @@ void ProfileRegistry::setConfigRoot(const QString& root)
     QMutexLocker lock(&r.mutex);
     r.root = root;
     r.stores.clear();
+    r.application.reset();
 }
 
 QString ProfileRegistry::safeFileName(const QString& name)
@@ -91,10 +94,14 @@ QString ProfileRegistry::safeFileName(const QString& name)
 
 std::shared_ptr<ProfileStore> ProfileRegistry::application()
 {
-    const QString root = configRoot();
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    return storeFor(r, root + QStringLiteral("/Kestrava/Kestrava.ini"));
+    if (!r.application) {
+        if (r.root.isEmpty())
+            r.root = defaultRoot();
+        r.application = storeFor(r, r.root + QStringLiteral("/Kestrava/Kestrava.ini"));
+    }
+    return r.application;
 }
 
 std::shared_ptr<ProfileStore> ProfileRegistry::company(const QString& companyText,

@@ -41,6 +41,8 @@ std::atomic<quint64> g_saves{0};
 std::atomic<QCoreApplication*> g_countedApp{nullptr};
 QMutex g_countMutex;
 constexpr std::chrono::milliseconds kLongestTrust{500};
+// Section names come from replies (server names), so the read memo is bounded.
+constexpr qsizetype kMaxMemoSections = 4096;
 
 void countTurnsOfTheApplication()
 {
@@ -171,6 +173,7 @@ ProfileStore::FileStamp ProfileStore::stampOf(const QString& path)
 
 void ProfileStore::loadCacheLocked(Session& s) const
 {
+    m_reads.clear();
     m_sections.clear();
     m_keys.clear();
     m_values.clear();
@@ -219,10 +222,23 @@ QString ProfileStore::readLocked(Session* s, const QString& section, const QStri
                                  bool* found) const
 {
     ensureFreshLocked(s);
+    // Settings are read far more often than written: a repeated read is one
+    // lookup by the names as given, without folding them again.
+    const auto memoSection = m_reads.constFind(section);
+    if (memoSection != m_reads.constEnd()) {
+        const auto memo = memoSection->constFind(key);
+        if (memo != memoSection->constEnd()) {
+            *found = memo->has_value();
+            return memo->value_or(QString());
+        }
+    }
     const QString group = storedSection(section);
     const auto it =
         m_values.constFind(group.toLower() + QLatin1Char('/') + storedKey(group, key).toLower());
     *found = it != m_values.constEnd();
+    if (m_reads.size() >= kMaxMemoSections)
+        m_reads.clear();
+    m_reads[section].insert(key, *found ? std::optional<QString>(*it) : std::nullopt);
     return *found ? *it : QString();
 }
 
@@ -234,6 +250,7 @@ bool ProfileStore::writeLocked(Session& s, const QString& section, const QString
     const QString name = storedKey(group, key);
     s.settings.setValue(group + QLatin1Char('/') + name, value);
     bumpGeneration();
+    m_reads.clear();
     m_sections.insert(group.toLower(), group);
     m_keys[group.toLower()].insert(name.toLower(), name);
     m_values.insert(group.toLower() + QLatin1Char('/') + name.toLower(), value);
@@ -299,6 +316,7 @@ bool ProfileStore::removeKey(const QString& section, const QString& key)
     const QString name = storedKey(group, key);
     s.settings.remove(group + QLatin1Char('/') + name);
     bumpGeneration();
+    m_reads.clear();
     m_keys[group.toLower()].remove(name.toLower());
     m_values.remove(group.toLower() + QLatin1Char('/') + name.toLower());
     return syncLocked(s);
@@ -312,6 +330,7 @@ bool ProfileStore::removeSection(const QString& section)
     const QString group = storedSection(section);
     s.settings.remove(group);
     bumpGeneration();
+    m_reads.clear();
     const QString lowerGroup = group.toLower();
     for (const QString& lowerKey : m_keys.value(lowerGroup).keys())
         m_values.remove(lowerGroup + QLatin1Char('/') + lowerKey);

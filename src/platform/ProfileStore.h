@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -106,6 +107,9 @@ private:
     mutable QHash<QString, QString> m_sections;
     mutable QHash<QString, QHash<QString, QString>> m_keys;
     mutable QHash<QString, QString> m_values; // "section/key", lower-cased
+    /// Values as last read, by section and key spelled as the reader asked
+    /// (absent: not in the file); emptied whenever the values change.
+    mutable QHash<QString, QHash<QString, std::optional<QString>>> m_reads;
 };
 
 /// The operations of one `ProfileStore::batch` call; valid only inside it.

@@ -3,6 +3,7 @@
 
 #include "TableTestSupport.h"
 
+#include "foundation/ArchiveWriter.h"
 #include "foundation/TableFileSource.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +129,34 @@ TEST_F(TableFileText, LongTextsStayInTheFileAndReadBackEqual)
     sorted.SortByColumn(kReply, false);
     EXPECT_EQ(sorted.GetString(0, kReply), longText(2));
     EXPECT_TRUE(shown().isEmpty());
+}
+
+// Short Latin-1 texts of a loaded row share one block that the row owns.
+TEST_F(TableFileText, ShortTextsOfALoadedRowOutliveChangesToTheirRow)
+{
+    CGenericTableData table;
+    const QStringList texts = {QStringLiteral("Zoë"), QString(), QStringLiteral("5 €"),
+                               QStringLiteral("ns1.example")};
+    for (qsizetype c = 0; c < texts.size(); ++c)
+        table.SetString(0, QStringLiteral("C%1").arg(c), texts[c]);
+    ASSERT_TRUE(table.SaveToFile(path));
+
+    auto loaded = std::make_unique<CGenericTableData>();
+    ASSERT_TRUE(loaded->LoadFromFile(path));
+    expectSameTable(*loaded, table);
+    OleVariant kept = loaded->GetValueAt(0, 3);
+    OleVariant moved = OleVariant(loaded->GetValueAt(0, 0));
+    // A new column grows the row's cells; an overwritten cell leaves the rest.
+    loaded->SetString(0, QStringLiteral("Added"), QStringLiteral("x"));
+    loaded->SetValueAt(0, 2, OleVariant::fromString(QStringLiteral("changed")));
+    EXPECT_EQ(loaded->GetString(0, QStringLiteral("C0")), texts[0]);
+    EXPECT_EQ(loaded->GetString(0, QStringLiteral("C3")), texts[3]);
+    EXPECT_EQ(loaded->GetString(0, QStringLiteral("C2")), QStringLiteral("changed"));
+    EXPECT_TRUE(loaded->GetValueAt(0, 0) == OleVariant::fromString(texts[0]));
+    EXPECT_EQ(loaded->FindRowByString(QStringLiteral("C3"), texts[3]), 0);
+    loaded.reset();
+    EXPECT_EQ(kept.textValue(), texts[3]);
+    EXPECT_EQ(moved.textValue(), texts[0]);
 }
 
 TEST_F(TableFileText, SavingCopiesTheTextsAndPointsAtTheNewFile)
@@ -260,3 +291,44 @@ TEST_F(TableFileText, EveryCutOfAFileLoadsItsCompleteRows)
 }
 
 } // namespace
+
+// Changes its loaded file once every row is written, as another program may
+// while a save copies texts from it.
+class ChangedWhileSaving final : public CGenericTableData
+{
+public:
+    using CGenericTableData::Serialize;
+    void Serialize(ArchiveWriter& ar) override
+    {
+        CGenericTableData::Serialize(ar);
+        if (afterRows)
+            std::exchange(afterRows, nullptr)();
+    }
+    std::function<void()> afterRows;
+};
+
+// The copied texts may be another file's bytes: the save is written again,
+// with the texts the file lost empty, instead of keeping what was copied.
+TEST_F(TableFileText, AFileChangedDuringASaveIsSavedAgainWithoutItsTexts)
+{
+    CGenericTableData other;
+    fillTable(other, 1);
+    other.SetString(0, kReply, longText(9, 2000));
+    const QString otherPath = dir.filePath(QStringLiteral("other.bin"));
+    ASSERT_TRUE(other.SaveToFile(otherPath));
+
+    ChangedWhileSaving table;
+    ASSERT_TRUE(table.LoadFromFile(path));
+    table.afterRows = [&] { ASSERT_TRUE(writeFile(path, fileBytes(otherPath))); };
+    const QString saved = dir.filePath(QStringLiteral("saved.bin"));
+    ASSERT_TRUE(table.SaveToFile(saved));
+
+    CGenericTableData reloaded;
+    ASSERT_TRUE(reloaded.LoadFromFile(saved));
+    ASSERT_EQ(reloaded.GetRowCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(reloaded.GetString(r, kName), QStringLiteral("d%1.com").arg(r));
+        EXPECT_EQ(reloaded.GetString(r, kReply), QString());
+    }
+    EXPECT_EQ(shown().size(), 1);
+}

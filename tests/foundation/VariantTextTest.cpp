@@ -87,7 +87,7 @@ TEST(OleVariant, CopiesAndMovesKeepTextsApart)
     EXPECT_EQ(c.textValue(), QStringLiteral("two"));
     c = OleVariant();
     EXPECT_TRUE(c.isEmpty());
-    EXPECT_EQ(sizeof(OleVariant), 32u) << "cells stay small enough to hold inline";
+    EXPECT_EQ(sizeof(OleVariant), 16u) << "cells stay small enough to hold inline";
 }
 
 TEST(CGenericTableData, GetStringUsesTheVariantText)

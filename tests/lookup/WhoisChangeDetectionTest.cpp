@@ -5,6 +5,8 @@
 
 #include "domaindata/CEventAlertArray.h"
 #include "foundation/DateHelpers.h"
+#include "lookup/WhoisTokenSettings.h"
+#include "platform/ProfileStore.h"
 #include "platform/RegistryProfile.h"
 
 #include <QLocale>
@@ -141,6 +143,30 @@ TEST_F(WhoisChangeDetectionTest, RowFlagAndSettingTurnTheComparisonOff)
     table.SetString(row, Col::DisableAlerts, QStringLiteral("no"));
     WriteProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("On Domain Modifications"), 0);
     EXPECT_EQ(alertAfter({}, changed), QString());
+}
+
+TEST_F(WhoisChangeDetectionTest, ASettingChangedBetweenTwoStoresReadsThePreviousReplyAnew)
+{
+    // The values of the stored reply are kept from when it was stored; a
+    // changed setting must not let them stand for the reply read anew.
+    const Reply reply{.extra = "Sponsoring Reseller: Registrar Z\r\n"};
+    // The first store may teach the server its date order, a setting
+    // written while reading; the second is read with settled settings.
+    EXPECT_EQ(alertAfter(reply, reply), QString());
+    WhoisTokenSettings::current()->store()->writeString(QStringLiteral("whois.nic.test"),
+                                                        QStringLiteral("Registrar Token"),
+                                                        QStringLiteral("Sponsoring Reseller:"));
+    const int alerts = table.alerts().count();
+    store.StoreWhoisText(row, reply.text(), {}, 1);
+    EXPECT_EQ(cell(row, Col::Registrar), QStringLiteral("Registrar Z"));
+    EXPECT_EQ(table.alerts().count(), alerts) << "both replies are read with the new setting";
+
+    // The other way round: the same setting, another stored text.
+    const Reply other{.registrar = "Registrar B", .extra = "Sponsoring Reseller: Registrar Y\r\n"};
+    store.StoreWhoisText(row, other.text(), {}, 1);
+    ASSERT_EQ(table.alerts().count(), alerts + 1);
+    EXPECT_TRUE(table.alerts().at(alerts).GetText().contains(
+        QStringLiteral("Registrars Different (Old:Registrar Z, New:Registrar Y)")));
 }
 
 TEST_F(WhoisChangeDetectionTest, ChangeLogStartsWithTheMarkAndAppendsEachAlertWithCrLf)
