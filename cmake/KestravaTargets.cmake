@@ -1,6 +1,8 @@
 # Shared compile options and the helpers that make one static library per
 # source folder and one test executable per library.
 
+set(KESTRAVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 add_library(kestrava_options INTERFACE)
 target_compile_features(kestrava_options INTERFACE cxx_std_20)
 target_compile_options(kestrava_options INTERFACE
@@ -17,6 +19,37 @@ if(KESTRAVA_SANITIZE)
   target_compile_options(kestrava_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   target_link_options(kestrava_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Each library and test program compiles its sources in batches (a unity
+# build): most of a file's compile time goes to the Qt, GoogleTest and standard
+# headers, which a batch parses once. Names at file scope (anonymous
+# namespaces, statics, using-directives) are therefore shared by the files of
+# a batch: give such helpers names that say what they are, or mark a file that
+# cannot share its batch with kestrava_unity_alone() in its folder's
+# CMakeLists.txt. scripts/test (the ci preset) compiles each target as one
+# batch, so a clash between any two files of a target stops that build with a
+# redefinition or ambiguity error, however the files sort; the debug preset
+# uses smaller batches, which rebuild faster after an edit.
+option(KESTRAVA_UNITY "Compile the sources of each target in batches" ON)
+set(KESTRAVA_UNITY_BATCH 16 CACHE STRING "Sources per batch of the unity build (0: one batch)")
+
+function(kestrava_unity target)
+  if(KESTRAVA_UNITY)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTRAVA_UNITY_BATCH})
+    # GCC takes a class in a batched file that uses an anonymous-namespace
+    # type for one declared in a header, which it is not.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# lld links the large sanitizer builds of the test programs faster than the
+# default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KESTRAVA_HAVE_LLD)
+if(KESTRAVA_HAVE_LLD)
+  target_link_options(kestrava_options INTERFACE -fuse-ld=lld)
 endif()
 
 # Core libraries are built without implicit ASCII casts, so every byte-to-text
@@ -40,6 +73,7 @@ function(kestrava_library name)
     return()
   endif()
   add_library(kestrava_${name} STATIC ${sources})
+  kestrava_unity(kestrava_${name})
   target_include_directories(kestrava_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(kestrava_${name} PUBLIC kestrava_options ${ARG_DEPS})
   if(ARG_CORE)
@@ -60,6 +94,7 @@ function(kestrava_test name)
     return()
   endif()
   add_executable(test_${name} ${sources})
+  kestrava_unity(test_${name})
   if(ARG_GUI)
     target_link_libraries(test_${name} PRIVATE kestrava_testsupport_gui)
   else()
@@ -69,7 +104,37 @@ function(kestrava_test name)
   target_compile_definitions(test_${name} PRIVATE
     KESTRAVA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     KESTRAVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(test_${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  kestrava_register_suites(test_${name})
+endfunction()
+
+# Registers one ctest test per test suite of <target>, named after the suite
+# (ctest -R MainFrameTest runs that suite); the list is taken from the program
+# each time it is linked. One case: <program> --gtest_filter=Suite.Case.
+function(kestrava_register_suites target)
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS ${ctest_file}
+    COMMAND ${CMAKE_COMMAND}
+      -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+      -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+      -D CTEST_FILE=${ctest_file}
+      -D TEST_TIMEOUT=600
+      -D TEST_ENVIRONMENT=QT_QPA_PLATFORM=offscreen
+      -P ${KESTRAVA_CMAKE_DIR}/KestravaTestSuites.cmake
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${ctest_file}]==])\n"
+    "  include([==[${ctest_file}]==])\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# kestrava_unity_alone(files...) compiles the given sources of the current
+# folder on their own, outside the batches: for a file whose file-scope helpers
+# share a name with another file's in the same target.
+function(kestrava_unity_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -3,7 +3,7 @@
 
 # Packages needed to build and run the program.
 KESTRAVA_BUILD_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config lld
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcurl4-openssl-dev libssl-dev openssl libjson-c-dev
   qtkeychain-qt6-dev libsecret-1-0

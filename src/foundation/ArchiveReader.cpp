@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr qint64 kBufferSize = 64 * 1024;
+constexpr qint64 kReadBufferSize = 64 * 1024;
 // Longer class names than the class library keeps are refused as unknown.
 constexpr quint16 kMaxClassNameLength = 63;
 
@@ -28,7 +28,7 @@ ArchiveReader::ArchiveReader(QIODevice& device, const QString& fileName)
         m_start = device.pos();
         m_deviceLeft = std::max<qint64>(0, device.size() - m_start);
         m_total = m_deviceLeft;
-        m_buffer.resize(static_cast<qsizetype>(std::min(kBufferSize, m_deviceLeft)));
+        m_buffer.resize(static_cast<qsizetype>(std::min(kReadBufferSize, m_deviceLeft)));
     }
 }
 

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr qint64 kBufferSize = 256 * 1024;
+constexpr qint64 kWriteBufferSize = 256 * 1024;
 // Texts copied from a loaded file are read a window of this at a time.
 constexpr qint64 kWindowSize = 1024 * 1024;
 
 } // namespace
 
 ArchiveWriter::ArchiveWriter(QIODevice& device, const QString& fileName)
-    : m_device(device), m_fileName(fileName), m_buffer(kBufferSize, Qt::Uninitialized)
+    : m_device(device), m_fileName(fileName), m_buffer(kWriteBufferSize, Qt::Uninitialized)
 {
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kDnsCheckSettings = QStringLiteral("Settings");
 const QString kUseExternalDns = QStringLiteral("Use External DNS for IP Check");
 const QString kExternalDnsIp = QStringLiteral("External DNS IP (IPv4)");
 
@@ -96,14 +96,14 @@ bool StartDnsCheck(const QString& domain, const QStringList& prefixes, const QSt
 
 QString ChooseDnsCheckServer()
 {
-    if (GetProfileInt(kSettings, kUseExternalDns, 0) == 0)
+    if (GetProfileInt(kDnsCheckSettings, kUseExternalDns, 0) == 0)
         return QString();
-    QString server = GetProfileString(kSettings, kExternalDnsIp);
+    QString server = GetProfileString(kDnsCheckSettings, kExternalDnsIp);
     if (!server.isEmpty())
         return server;
     QStringList system;
     server = GetSystemNameServers(system) > 0 ? system.first()
                                               : QString::fromUtf16(kDnsCheckDefaultResolver);
-    WriteProfileString(kSettings, kExternalDnsIp, server);
+    WriteProfileString(kDnsCheckSettings, kExternalDnsIp, server);
     return server;
 }

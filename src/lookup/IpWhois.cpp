@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kWhoisPort = 43;
-const QString kSeparator = QStringLiteral("\n--\n");
+const QString kIpWhoisSeparator = QStringLiteral("\n--\n");
 const QString kReferralLabel = QStringLiteral("ReferralServer:");
 const QString kWhoisScheme = QStringLiteral("whois://");
 
@@ -84,7 +84,7 @@ QString followReferral(IpWhoisLookup& lookup, const QString& header, const QStri
     if (!QueryWhoisServer(query, next, templateFor(next, lookup, environment), reply, port,
                           environment.receiveTimeoutMs, &status))
         return QString();
-    lookup.reply = header + kSeparator + reply;
+    lookup.reply = header + kIpWhoisSeparator + reply;
     lookup.server = next;
     lookup.port = port;
     return reply.isNull() ? QStringLiteral("") : reply;
@@ -147,7 +147,7 @@ void IpWhoisThreadProc(IpWhoisLookup& lookup, const IpWhoisEnvironment& environm
     if (!QueryWhoisServer(address, lookup.server, templateFor(lookup.server, lookup, environment),
                           reply, lookup.port, environment.receiveTimeoutMs, &status))
         return;
-    lookup.reply = header + kSeparator + reply;
+    lookup.reply = header + kIpWhoisSeparator + reply;
     lookup.resultCode = 10;
     if (!lookup.automaticServer || !environment.referral)
         return;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("RDAP");
+const QString kRdapServerTableSection = QStringLiteral("RDAP");
 const QString kCount = QStringLiteral("Count");
 
 bool isHttps(const QString& address)
@@ -55,7 +55,7 @@ QString RdapServerTable::rdapServerForTld(const QString& tld) const
     }
     auto it = m_known.constFind(key);
     if (it == m_known.constEnd()) {
-        const QString address = m_store->readString(kSection, key).trimmed();
+        const QString address = m_store->readString(kRdapServerTableSection, key).trimmed();
         it = m_known.insert(key, isHttps(address) ? address : QString());
     }
     return *it;
@@ -63,20 +63,20 @@ QString RdapServerTable::rdapServerForTld(const QString& tld) const
 
 void RdapServerTable::SetRdapServer(const QString& tld, const QString& address)
 {
-    m_store->writeString(kSection, asciiTld(tld), address);
+    m_store->writeString(kRdapServerTableSection, asciiTld(tld), address);
 }
 
 void RdapServerTable::SeedRdapServerTable()
 {
     m_store->batch([](ProfileStore::Batch& b) {
-        if (b.readInt(kSection, kCount, 0) != 0)
+        if (b.readInt(kRdapServerTableSection, kCount, 0) != 0)
             return;
         const auto rows = RdapDefaults::table();
         for (const RdapServerDefault& row : rows) {
             const QString tld = QLatin1String(row.tld);
-            if (b.readString(kSection, tld).isEmpty())
-                b.writeString(kSection, tld, QLatin1String(row.url));
+            if (b.readString(kRdapServerTableSection, tld).isEmpty())
+                b.writeString(kRdapServerTableSection, tld, QLatin1String(row.url));
         }
-        b.writeInt(kSection, kCount, static_cast<int>(rows.size()));
+        b.writeInt(kRdapServerTableSection, kCount, static_cast<int>(rows.size()));
     });
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSliceMs = 100;
+constexpr int kTcpConnectSliceMs = 100;
 
 /// The connection's own outcome once the socket is writable: 0 or an errno value.
 int pendingError(int fd)
@@ -29,11 +29,11 @@ int WaitForSocket(int fd, short events, const QDeadlineTimer& deadline,
     while (true) {
         if (cancel && cancel->load())
             return ECANCELED;
-        const qint64 left = deadline.isForever() ? kSliceMs : deadline.remainingTime();
+        const qint64 left = deadline.isForever() ? kTcpConnectSliceMs : deadline.remainingTime();
         if (left <= 0)
             return ETIMEDOUT;
         pollfd pfd{fd, events, 0};
-        const int ready = ::poll(&pfd, 1, int(std::min<qint64>(left, kSliceMs)));
+        const int ready = ::poll(&pfd, 1, int(std::min<qint64>(left, kTcpConnectSliceMs)));
         if (ready > 0)
             return 0;
         if (ready < 0 && errno != EINTR)

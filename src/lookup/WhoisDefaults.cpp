@@ -183,7 +183,7 @@ constexpr WhoisServerDefault kServers[] = {
     {u"cm", u"whois.netcom.cm"},
 };
 
-constexpr ServerSettingsDefault kSettings[] = {
+constexpr ServerSettingsDefault kWhoisDefaultsSettings[] = {
     {u"43", u"domain", u"whois.verisign-grs.com", u"No match for"},
     {u"43", u"", u"whois.pir.org", u"NOT FOUND"},
     {u"43", u"", u"whois.nic.uk", u"No match for"},
@@ -480,7 +480,7 @@ std::span<const WhoisServerDefault> serverTable()
 
 std::span<const ServerSettingsDefault> serverSettings()
 {
-    return kSettings;
+    return kWhoisDefaultsSettings;
 }
 
 std::span<const WhoisServerTokenDefault> whoisServerTokens()

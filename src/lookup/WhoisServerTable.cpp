@@ -13,9 +13,9 @@ namespace {
 
 using Batch = ProfileStore::Batch;
 
-const QString kSection = QStringLiteral("TLD List");
-const QString kCount = QStringLiteral("Count");
-const QString kUnknown = QStringLiteral("unknown");
+const QString kWhoisServerTableSection = QStringLiteral("TLD List");
+const QString kWhoisServerTableCount = QStringLiteral("Count");
+const QString kWhoisServerTableUnknown = QStringLiteral("unknown");
 
 QString tldKey(int number)
 {
@@ -68,15 +68,15 @@ QString builtInServer(const QString& tld)
 
 void writeEntry(Batch& b, int number, const QString& tld, const QString& server)
 {
-    b.writeString(kSection, tldKey(number), tld);
-    b.writeString(kSection, serverKey(number), server);
+    b.writeString(kWhoisServerTableSection, tldKey(number), tld);
+    b.writeString(kWhoisServerTableSection, serverKey(number), server);
 }
 
 int writeDefaults(Batch& b)
 {
     const auto rows = WhoisDefaults::serverTable();
     const int count = static_cast<int>(rows.size());
-    b.writeInt(kSection, kCount, count);
+    b.writeInt(kWhoisServerTableSection, kWhoisServerTableCount, count);
     for (int i = 0; i < count; ++i)
         writeEntry(b, i + 1, text(rows[i].tld), text(rows[i].server));
     return count;
@@ -85,22 +85,22 @@ int writeDefaults(Batch& b)
 /// "Count", after filling a table that was never filled.
 int seededCount(Batch& b)
 {
-    const int count = b.readInt(kSection, kCount, 0);
+    const int count = b.readInt(kWhoisServerTableSection, kWhoisServerTableCount, 0);
     return count != 0 ? count : writeDefaults(b);
 }
 
 int findIndex(const Batch& b, int count, const QString& tld)
 {
     for (int n = 1; n <= count; ++n)
-        if (sameText(b.readString(kSection, tldKey(n)), tld))
+        if (sameText(b.readString(kWhoisServerTableSection, tldKey(n)), tld))
             return n - 1;
     return -1;
 }
 
 int appendEntry(Batch& b, const QString& tld, const QString& server)
 {
-    const int number = b.readInt(kSection, kCount, 0) + 1;
-    b.writeInt(kSection, kCount, number);
+    const int number = b.readInt(kWhoisServerTableSection, kWhoisServerTableCount, 0) + 1;
+    b.writeInt(kWhoisServerTableSection, kWhoisServerTableCount, number);
     writeEntry(b, number, tld, server);
     return number;
 }
@@ -111,8 +111,8 @@ void migrateRetired(Batch& b, int count, const QString& tld, const QString& reti
     const int index = findIndex(b, count, tld);
     if (index < 0)
         return;
-    if (sameText(b.readString(kSection, serverKey(index + 1)), retired))
-        b.writeString(kSection, serverKey(index + 1), builtInServer(tld));
+    if (sameText(b.readString(kWhoisServerTableSection, serverKey(index + 1)), retired))
+        b.writeString(kWhoisServerTableSection, serverKey(index + 1), builtInServer(tld));
 }
 
 void migrateRetiredServers(Batch& b, int count)
@@ -133,7 +133,7 @@ void mergeBuiltIns(Batch& b, int count, QStringList& tlds)
         tlds << tld;
     }
     if (next != count)
-        b.writeInt(kSection, kCount, next);
+        b.writeInt(kWhoisServerTableSection, kWhoisServerTableCount, next);
 }
 
 } // namespace
@@ -159,13 +159,13 @@ int WhoisServerTable::LoadWhoisTldList(QStringList& tlds, bool merge)
     m_store->batch([&](Batch& b) {
         const int count = seededCount(b);
         for (int n = 1; n <= count; ++n) {
-            const QString tld = b.readString(kSection, tldKey(n));
+            const QString tld = b.readString(kWhoisServerTableSection, tldKey(n));
             if (!tld.isEmpty())
                 tlds << tld;
         }
         if (merge)
             mergeBuiltIns(b, count, tlds);
-        migrateRetiredServers(b, b.readInt(kSection, kCount, 0));
+        migrateRetiredServers(b, b.readInt(kWhoisServerTableSection, kWhoisServerTableCount, 0));
     });
     return static_cast<int>(tlds.size());
 }
@@ -175,11 +175,11 @@ int WhoisServerTable::LoadWhoisServerPairs(QStringList& tlds, QStringList& serve
     m_store->batch([&](Batch& b) {
         const int count = seededCount(b);
         for (int n = 1; n <= count; ++n) {
-            const QString tld = b.readString(kSection, tldKey(n));
+            const QString tld = b.readString(kWhoisServerTableSection, tldKey(n));
             if (tld.isEmpty())
                 continue;
             tlds << tld;
-            servers << b.readString(kSection, serverKey(n));
+            servers << b.readString(kWhoisServerTableSection, serverKey(n));
         }
     });
     return static_cast<int>(tlds.size());
@@ -197,7 +197,7 @@ void WhoisServerTable::WriteWhoisServerTable(const QStringList& tlds, const QStr
     if (tlds.isEmpty() || tlds.size() != servers.size())
         return;
     m_store->batch([&](Batch& b) {
-        b.writeInt(kSection, kCount, static_cast<int>(tlds.size()));
+        b.writeInt(kWhoisServerTableSection, kWhoisServerTableCount, static_cast<int>(tlds.size()));
         for (qsizetype i = 0; i < tlds.size(); ++i)
             writeEntry(b, static_cast<int>(i + 1), tlds[i], servers[i]);
     });
@@ -219,9 +219,9 @@ QString WhoisServerTable::restoreMissingTld(const QString& tld)
         return server;
     // Workers resolving names under the same TLD at once add it only once.
     m_store->batch([&](Batch& b) {
-        const int index = findIndex(b, b.readInt(kSection, kCount, 0), tld);
+        const int index = findIndex(b, b.readInt(kWhoisServerTableSection, kWhoisServerTableCount, 0), tld);
         if (index >= 0)
-            server = b.readString(kSection, serverKey(index + 1));
+            server = b.readString(kWhoisServerTableSection, serverKey(index + 1));
         else
             appendEntry(b, tld, server);
     });
@@ -240,7 +240,7 @@ void WhoisServerTable::SetWhoisServerForTld(const QString& tld, const QString& s
     m_store->batch([&](Batch& b) {
         const int index = findIndex(b, seededCount(b), tld);
         const int number = index >= 0 ? index + 1 : appendEntry(b, tld, QString());
-        b.writeString(kSection, serverKey(number), server);
+        b.writeString(kWhoisServerTableSection, serverKey(number), server);
     });
 }
 
@@ -259,7 +259,7 @@ std::shared_ptr<const WhoisServerTable::Snapshot> WhoisServerTable::loadSnapshot
         const int count = seededCount(b);
         migrateRetiredServers(b, count);
         for (int n = 1; n <= count; ++n) {
-            const QString tld = b.readString(kSection, tldKey(n));
+            const QString tld = b.readString(kWhoisServerTableSection, tldKey(n));
             if (tld.isEmpty())
                 continue;
             // The first of equal TLDs wins, as in entry order. An
@@ -271,7 +271,7 @@ std::shared_ptr<const WhoisServerTable::Snapshot> WhoisServerTable::loadSnapshot
                 if (!key.isEmpty() && !s->byTld.contains(key))
                     s->byTld.insert(key, index);
             }
-            s->entries.push_back({tld, b.readString(kSection, serverKey(n))});
+            s->entries.push_back({tld, b.readString(kWhoisServerTableSection, serverKey(n))});
         }
         // Still under the store's lock: no write can slip in between.
         m_generation = m_store->generation();
@@ -324,13 +324,13 @@ QString WhoisServerTable::GetWhoisServerForDomain(const QString& domain)
         return match->server;
     }
     if (lastDot < 0)
-        return kUnknown;
+        return kWhoisServerTableUnknown;
     const QString tld = domain.mid(lastDot + 1);
     const QString rdap = m_rdap.rdapServerForTld(tld);
     if (!rdap.isEmpty())
         return rdap;
     const QString restored = restoreMissingTld(tld);
-    return restored.isEmpty() ? kUnknown : restored;
+    return restored.isEmpty() ? kWhoisServerTableUnknown : restored;
 }
 
 bool WhoisServerTable::SplitDomainAtKnownTld(const QString& name, QString& base, QString& tld)

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char16_t kRegistrarName[] = u"Dynadot";
+constexpr char16_t kDynadotClientRegistrarName[] = u"Dynadot";
 constexpr char16_t kKeyName[] = u"Dynadot API Key";
 constexpr char16_t kWhoisTag[] = u"::::APIWHOIS_DYNADOT";
 constexpr qsizetype kSecondsDigits = 10;
@@ -22,12 +22,12 @@ constexpr qsizetype kMillisecondDigits = 3;
 
 const RegistrarInfo& registrar()
 {
-    return *FindRegistrar(QString::fromUtf16(kRegistrarName));
+    return *FindRegistrar(QString::fromUtf16(kDynadotClientRegistrarName));
 }
 
 QString commandAddress(const QString& key, const QString& command)
 {
-    return RegistrarApiBase(QString::fromUtf16(kRegistrarName), QStringLiteral("api3.xml")) +
+    return RegistrarApiBase(QString::fromUtf16(kDynadotClientRegistrarName), QStringLiteral("api3.xml")) +
            QLatin1String("?key=") + PercentEncoded(key) + QLatin1String("&command=") + command;
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kPageSize = 1000;
-constexpr char16_t kRegistrarName[] = u"GoDaddy";
+constexpr int kGoDaddyClientPageSize = 1000;
+constexpr char16_t kGoDaddyClientRegistrarName[] = u"GoDaddy";
 constexpr char16_t kFirstNameKey[] = u"contactRegistrantnameFirst";
 constexpr char16_t kLastNameKey[] = u"contactRegistrantnameLast";
 
@@ -98,7 +98,7 @@ std::optional<QString> authorizationHeader()
 
 QString apiBase()
 {
-    return RegistrarApiBase(QString::fromUtf16(kRegistrarName), QStringLiteral("v1/domains/"));
+    return RegistrarApiBase(QString::fromUtf16(kGoDaddyClientRegistrarName), QStringLiteral("v1/domains/"));
 }
 
 } // namespace
@@ -144,7 +144,7 @@ int GoDaddyListPage(QStringList& list, QString& marker)
     const std::optional<QString> header = authorizationHeader();
     if (!header)
         return 0;
-    QString address = apiBase() + QStringLiteral("?statusGroups=VISIBLE&limit=%1").arg(kPageSize);
+    QString address = apiBase() + QStringLiteral("?statusGroups=VISIBLE&limit=%1").arg(kGoDaddyClientPageSize);
     if (!marker.isEmpty())
         address += QLatin1String("&marker=") + PercentEncoded(marker);
     const std::optional<QString> reply =
@@ -205,18 +205,18 @@ QString GoDaddyDomainText(const QString& domain)
         return {};
     QString text = texts.first();
     if (!text.isEmpty())
-        text += FindRegistrar(QString::fromUtf16(kRegistrarName))->footer;
+        text += FindRegistrar(QString::fromUtf16(kGoDaddyClientRegistrarName))->footer;
     return text;
 }
 
 void StartGoDaddyListRequest(const QString& marker, int number)
 {
-    RegistrarRequests::instance().startList(*FindRegistrar(QString::fromUtf16(kRegistrarName)),
+    RegistrarRequests::instance().startList(*FindRegistrar(QString::fromUtf16(kGoDaddyClientRegistrarName)),
                                             marker, number);
 }
 
 void StartGoDaddyWhoisRequest(const QString& domain)
 {
-    RegistrarRequests::instance().startWhois(*FindRegistrar(QString::fromUtf16(kRegistrarName)),
+    RegistrarRequests::instance().startWhois(*FindRegistrar(QString::fromUtf16(kGoDaddyClientRegistrarName)),
                                              domain);
 }

@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr char16_t kRegistrarName[] = u"InternetBS";
+constexpr char16_t kInternetBsClientRegistrarName[] = u"InternetBS";
 constexpr char16_t kMasked[] = u"*******";
 
 const RegistrarInfo& registrar()
 {
-    return *FindRegistrar(QString::fromUtf16(kRegistrarName));
+    return *FindRegistrar(QString::fromUtf16(kInternetBsClientRegistrarName));
 }
 
 /// The credentials as query parameters.
@@ -111,7 +111,7 @@ const ApiFieldTable& InternetBsFieldTable()
 
 QString InternetBsBaseUrl()
 {
-    return RegistrarApiBase(QString::fromUtf16(kRegistrarName), QString());
+    return RegistrarApiBase(QString::fromUtf16(kInternetBsClientRegistrarName), QString());
 }
 
 QString InternetBsRequest(const QString& domain, const QString& command)

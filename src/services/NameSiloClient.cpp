@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr char16_t kRegistrarName[] = u"NameSilo";
+constexpr char16_t kNameSiloClientRegistrarName[] = u"NameSilo";
 /// NameSilo's reply code of a successful call.
 constexpr char16_t kSuccessCode[] = u"300";
 
 const RegistrarInfo& registrar()
 {
-    return *FindRegistrar(QString::fromUtf16(kRegistrarName));
+    return *FindRegistrar(QString::fromUtf16(kNameSiloClientRegistrarName));
 }
 
 QString commandAddress(const QString& command)
@@ -79,7 +79,7 @@ const QStringList& NameSiloContactFields()
 
 QString NameSiloBaseUrl()
 {
-    return RegistrarApiBase(QString::fromUtf16(kRegistrarName), QStringLiteral("api/"));
+    return RegistrarApiBase(QString::fromUtf16(kNameSiloClientRegistrarName), QStringLiteral("api/"));
 }
 
 QString NameSiloRequest(const QString& tagName, const QString& command, const QString& parameters)

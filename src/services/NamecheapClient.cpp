@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr char16_t kRegistrarName[] = u"Namecheap";
-constexpr int kPageSize = 100;
-constexpr int kMaxPages = 10000;
+constexpr char16_t kNamecheapClientRegistrarName[] = u"Namecheap";
+constexpr int kNamecheapClientPageSize = 100;
+constexpr int kNamecheapClientMaxPages = 10000;
 /// A page shorter than a full one ends the paging from this page on.
 constexpr int kShortPageEndsAfter = 2;
 
 const RegistrarInfo& registrar()
 {
-    return *FindRegistrar(QString::fromUtf16(kRegistrarName));
+    return *FindRegistrar(QString::fromUtf16(kNamecheapClientRegistrarName));
 }
 
 QString callAddress(const QString& command, const QString& parameters)
@@ -92,7 +92,7 @@ const ApiFieldTable& NamecheapContactFieldTable()
 
 QString NamecheapBaseUrl()
 {
-    return RegistrarApiBase(QString::fromUtf16(kRegistrarName), QStringLiteral("xml.response"));
+    return RegistrarApiBase(QString::fromUtf16(kNamecheapClientRegistrarName), QStringLiteral("xml.response"));
 }
 
 QString NamecheapRequest(const QString& domain, const QString& command)
@@ -123,10 +123,10 @@ QString NamecheapContactText(const QString& contactsReply, const QString& role)
 
 int NamecheapListDomains(QStringList& list, int limit)
 {
-    for (int page = 1; page <= kMaxPages; ++page) {
+    for (int page = 1; page <= kNamecheapClientMaxPages; ++page) {
         const std::optional<QString> reply = RunApiRequest(
             callAddress(QStringLiteral("namecheap.domains.getList"),
-                        QStringLiteral("Page=%1&PageSize=%2").arg(page).arg(kPageSize)),
+                        QStringLiteral("Page=%1&PageSize=%2").arg(page).arg(kNamecheapClientPageSize)),
             QStringLiteral("*::::APIWHOIS_LIST_NAMECHEAP"));
         int added = 0;
         if (reply && isOk(*reply)) {
@@ -134,7 +134,7 @@ int NamecheapListDomains(QStringList& list, int limit)
             ExtractAllBetween(*reply, names, QStringLiteral("Name=\""), QStringLiteral("\""));
             added = AppendImportableDomainNames(names, list);
         }
-        if (added == 0 || (added < kPageSize && page > kShortPageEndsAfter) ||
+        if (added == 0 || (added < kNamecheapClientPageSize && page > kShortPageEndsAfter) ||
             (limit > 0 && list.size() >= limit))
             break;
     }

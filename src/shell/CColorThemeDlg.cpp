@@ -20,12 +20,12 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kColorThemeDlgSettings = QStringLiteral("Settings");
 
 QCheckBox* settingCheck(const QString& text, const QString& key, int defaultValue, QWidget* parent)
 {
     auto* check = new QCheckBox(text, parent);
-    check->setChecked(GetProfileInt(kSettings, key, defaultValue) != 0);
+    check->setChecked(GetProfileInt(kColorThemeDlgSettings, key, defaultValue) != 0);
     return check;
 }
 
@@ -106,15 +106,15 @@ void CColorThemeDlg::FillSchemeCombo()
     m_schemes.append(SkinManager::kSystemDefault);
     for (const QString& scheme : m_schemes)
         m_combo->addItem(scheme == SkinManager::kSystemDefault ? scheme : SchemeDisplayText(scheme));
-    const int index = GetProfileInt(kSettings, QStringLiteral("Color Scheme Selection"), 0);
+    const int index = GetProfileInt(kColorThemeDlgSettings, QStringLiteral("Color Scheme Selection"), 0);
     m_combo->setCurrentIndex(index >= 0 && index < m_combo->count() ? index : 0);
 }
 
 void CColorThemeDlg::OnDefaultStyle()
 {
     const QString path = SkinManager::DefaultStyleFile();
-    WriteProfileString(kSettings, QStringLiteral("Skin Style"), path);
-    WriteProfileString(kSettings, QStringLiteral("Color Scheme"), SkinManager::kSystemDefault);
+    WriteProfileString(kColorThemeDlgSettings, QStringLiteral("Skin Style"), path);
+    WriteProfileString(kColorThemeDlgSettings, QStringLiteral("Color Scheme"), SkinManager::kSystemDefault);
     ApplyStyleFile(path);
 }
 
@@ -138,8 +138,8 @@ void CColorThemeDlg::ApplyStyleFile(const QString& path)
         return;
     }
     const int systemIndex = SkinManager::SystemDefaultIndex(schemes);
-    WriteProfileString(kSettings, QStringLiteral("Skin Style"), path);
-    WriteProfileInt(kSettings, QStringLiteral("Color Scheme Selection"), systemIndex);
+    WriteProfileString(kColorThemeDlgSettings, QStringLiteral("Skin Style"), path);
+    WriteProfileInt(kColorThemeDlgSettings, QStringLiteral("Color Scheme Selection"), systemIndex);
     m_schemes = schemes;
     FillSchemeCombo();
     const int index = m_combo->currentIndex();
@@ -156,28 +156,28 @@ void CColorThemeDlg::OnSchemeSelected(int index)
 {
     if (index < 0 || index >= m_schemes.size())
         return;
-    WriteProfileString(kSettings, QStringLiteral("Color Scheme"), m_schemes[index]);
-    WriteProfileInt(kSettings, QStringLiteral("Color Scheme Selection"), index);
+    WriteProfileString(kColorThemeDlgSettings, QStringLiteral("Color Scheme"), m_schemes[index]);
+    WriteProfileInt(kColorThemeDlgSettings, QStringLiteral("Color Scheme Selection"), index);
     SkinManager::ApplySkinFromSettings(CTarnwickFrame::mainFrame());
 }
 
 void CColorThemeDlg::OnToolbarLabels()
 {
-    WriteProfileInt(kSettings, QStringLiteral("Toolbar Labels"), m_labels->isChecked() ? 1 : 0);
+    WriteProfileInt(kColorThemeDlgSettings, QStringLiteral("Toolbar Labels"), m_labels->isChecked() ? 1 : 0);
     if (CTarnwickFrame* frame = CTarnwickFrame::mainFrame())
         SkinManager::ApplyToolbarLabels(*frame);
 }
 
 void CColorThemeDlg::OnLargeButtons()
 {
-    WriteProfileInt(kSettings, QStringLiteral("Large Toolbar Buttons"), m_large->isChecked() ? 1 : 0);
+    WriteProfileInt(kColorThemeDlgSettings, QStringLiteral("Large Toolbar Buttons"), m_large->isChecked() ? 1 : 0);
     if (CTarnwickFrame* frame = CTarnwickFrame::mainFrame())
         SkinManager::ApplyLargeButtons(*frame);
 }
 
 void CColorThemeDlg::OnUseRibbon()
 {
-    WriteProfileInt(kSettings, QStringLiteral("Use Ribbon"), m_ribbon->isChecked() ? 1 : 0);
+    WriteProfileInt(kColorThemeDlgSettings, QStringLiteral("Use Ribbon"), m_ribbon->isChecked() ? 1 : 0);
     if (CTarnwickFrame* frame = CTarnwickFrame::mainFrame()) {
         frame->ApplyRibbonSetting();
         SkinManager::ApplySkinFromSettings(frame);

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kCustomizeCommandBarsDlgSettings = QStringLiteral("Settings");
 
 QString plainCaption(const QAction* action)
 {
@@ -77,19 +77,19 @@ QWidget* CCustomizeCommandBarsDlg::createOptionsPage()
     auto* box = new QVBoxLayout(page);
     auto* labels = new QCheckBox(tr("Show text labels under toolbar buttons"), page);
     auto* large = new QCheckBox(tr("Large toolbar buttons"), page);
-    labels->setChecked(GetProfileInt(kSettings, QStringLiteral("Toolbar Labels"), 1) != 0);
-    large->setChecked(GetProfileInt(kSettings, QStringLiteral("Large Toolbar Buttons"), 0) != 0);
+    labels->setChecked(GetProfileInt(kCustomizeCommandBarsDlgSettings, QStringLiteral("Toolbar Labels"), 1) != 0);
+    large->setChecked(GetProfileInt(kCustomizeCommandBarsDlgSettings, QStringLiteral("Large Toolbar Buttons"), 0) != 0);
     // The ribbon has no toolbar buttons of its own to change.
     labels->setEnabled(m_ribbon == nullptr);
     large->setEnabled(m_ribbon == nullptr);
     auto* frame = qobject_cast<QMainWindow*>(parentWidget());
     connect(labels, &QCheckBox::toggled, this, [frame](bool on) {
-        WriteProfileInt(kSettings, QStringLiteral("Toolbar Labels"), on ? 1 : 0);
+        WriteProfileInt(kCustomizeCommandBarsDlgSettings, QStringLiteral("Toolbar Labels"), on ? 1 : 0);
         if (frame)
             SkinManager::ApplyToolbarLabels(*frame);
     });
     connect(large, &QCheckBox::toggled, this, [frame](bool on) {
-        WriteProfileInt(kSettings, QStringLiteral("Large Toolbar Buttons"), on ? 1 : 0);
+        WriteProfileInt(kCustomizeCommandBarsDlgSettings, QStringLiteral("Large Toolbar Buttons"), on ? 1 : 0);
         if (frame)
             SkinManager::ApplyLargeButtons(*frame);
     });

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kPlacementKey = QStringLiteral("Project Open Dialog");
+const QString kProjectOpenDlgPlacementKey = QStringLiteral("Project Open Dialog");
 
 } // namespace
 
@@ -55,7 +55,7 @@ CProjectOpenDlg::CProjectOpenDlg(const QStringList& projects,
     layout->addWidget(group, 1);
     layout->addLayout(bottom);
     resize(420, 360);
-    RestoreDialogPlacement(*this, kPlacementKey);
+    RestoreDialogPlacement(*this, kProjectOpenDlgPlacementKey);
 }
 
 CProjectOpenDlg::~CProjectOpenDlg() = default;
@@ -85,6 +85,6 @@ void CProjectOpenDlg::accept()
 
 void CProjectOpenDlg::done(int result)
 {
-    SaveDialogPlacement(*this, kPlacementKey);
+    SaveDialogPlacement(*this, kProjectOpenDlgPlacementKey);
     QDialog::done(result);
 }

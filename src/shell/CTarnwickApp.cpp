@@ -28,7 +28,7 @@ QPointer<CTarnwickApp>& appSlot()
     return app;
 }
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kTarnwickAppSettings = QStringLiteral("Settings");
 
 } // namespace
 
@@ -91,7 +91,7 @@ bool CTarnwickApp::InitInstance(const QStringList& arguments)
     m_frame->show();
     splash.Destroy(m_frame.get());
     AutoLoadLastProject();
-    m_runCount = ProfileRegistry::application()->updateInt(kSettings, QStringLiteral("Run Count"),
+    m_runCount = ProfileRegistry::application()->updateInt(kTarnwickAppSettings, QStringLiteral("Run Count"),
                                                            0, [](int n) { return n + 1; }) -
                  1;
     return true;
@@ -125,7 +125,7 @@ void CTarnwickApp::AutoLoadLastProject()
 {
     if (m_cmdInfo.noAutoLoad || !m_cmdInfo.fileName.isEmpty())
         m_noAutoLoad = true;
-    const int enabled = GetProfileInt(kSettings, QStringLiteral("Enable Auto DocLoad"), 1);
+    const int enabled = GetProfileInt(kTarnwickAppSettings, QStringLiteral("Enable Auto DocLoad"), 1);
     if (m_noAutoLoad || enabled == 0)
         return;
     const QString last =
@@ -165,7 +165,7 @@ void CTarnwickApp::OnFileNew()
 
 void CTarnwickApp::OnFileOpen()
 {
-    if (GetProfileInt(kSettings, QStringLiteral("Allow Full Project Browsing"), 0) != 0) {
+    if (GetProfileInt(kTarnwickAppSettings, QStringLiteral("Allow Full Project Browsing"), 0) != 0) {
         const QString path = UiServices::fileDialogs().openFileName(
             tr("Open"), QString(), m_template ? m_template->fileDialogFilter() : QString());
         if (!path.isEmpty())

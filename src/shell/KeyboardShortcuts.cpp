@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Keyboard Shortcuts");
+const QString kKeyboardShortcutsSection = QStringLiteral("Keyboard Shortcuts");
 constexpr const char* kOwnShortcut = "ownShortcut";
 
 QKeySequence ownShortcut(const QAction* action)
@@ -27,13 +27,13 @@ void KeyboardShortcuts::Restore(CommandRegistry& commands, QWidget& window)
         if (!action->property(kOwnShortcut).isValid())
             action->setProperty(kOwnShortcut, action->shortcut());
     const auto store = ProfileRegistry::application();
-    for (const QString& key : store->keyNames(kSection)) {
+    for (const QString& key : store->keyNames(kKeyboardShortcutsSection)) {
         bool ok = false;
         const int id = key.toInt(&ok);
         // A command this build no longer has, or a damaged entry, is skipped.
         if (!ok || !commands.contains(id))
             continue;
-        const QKeySequence keys = QKeySequence::fromString(store->readString(kSection, key),
+        const QKeySequence keys = QKeySequence::fromString(store->readString(kKeyboardShortcutsSection, key),
                                                            QKeySequence::PortableText);
         commands.action(id)->setShortcut(keys);
     }
@@ -43,11 +43,11 @@ void KeyboardShortcuts::Restore(CommandRegistry& commands, QWidget& window)
 void KeyboardShortcuts::Save(const CommandRegistry& commands)
 {
     const auto store = ProfileRegistry::application();
-    store->removeSection(kSection);
+    store->removeSection(kKeyboardShortcutsSection);
     for (const QAction* action : commands.actions()) {
         if (!action->property(kOwnShortcut).isValid() || action->shortcut() == ownShortcut(action))
             continue;
-        store->writeString(kSection, QString::number(CommandIdOf(action)),
+        store->writeString(kKeyboardShortcutsSection, QString::number(CommandIdOf(action)),
                            action->shortcut().toString(QKeySequence::PortableText));
     }
 }

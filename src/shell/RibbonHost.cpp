@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kCommandBars = QStringLiteral("CommandBars");
+const QString kRibbonHostCommandBars = QStringLiteral("CommandBars");
 const QString kQuickAccess = QStringLiteral("QuickAccess");
 
 struct RibbonCaptionEntry
@@ -115,7 +115,7 @@ QList<int> RibbonHost::ClassicCommands(const QMainWindow& frame)
 QList<int> RibbonHost::LoadQuickAccess()
 {
     QList<int> ids;
-    const QString saved = GetProfileString(kCommandBars, kQuickAccess, QString());
+    const QString saved = GetProfileString(kRibbonHostCommandBars, kQuickAccess, QString());
     for (const QString& part : saved.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int id = part.trimmed().toInt(&ok);
@@ -130,7 +130,7 @@ void RibbonHost::SaveQuickAccess(const QList<int>& ids)
     QStringList parts;
     for (const int id : ids)
         parts.append(QString::number(id));
-    WriteProfileString(kCommandBars, kQuickAccess, parts.join(QLatin1Char(',')));
+    WriteProfileString(kRibbonHostCommandBars, kQuickAccess, parts.join(QLatin1Char(',')));
 }
 
 RibbonBar* RibbonHost::ShowRibbon(const Form& form,
@@ -190,7 +190,7 @@ RibbonBar* RibbonHost::ShowRibbon(const Form& form,
     m_ribbon->addActions(shortcuts);
 
     m_ribbon->setQuickAccessCustomizeCommand(kCustomizeQuickAccess);
-    if (ProfileRegistry::application()->contains(kCommandBars, kQuickAccess))
+    if (ProfileRegistry::application()->contains(kRibbonHostCommandBars, kQuickAccess))
         m_ribbon->setQuickAccess(LoadQuickAccess());
     QObject::connect(m_ribbon, &RibbonBar::quickAccessChanged, m_ribbon,
                      [ribbon = m_ribbon.data()] { SaveQuickAccess(ribbon->quickAccess()); });

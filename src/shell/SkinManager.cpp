@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kSkinManagerSettings = QStringLiteral("Settings");
 const QString kDefaultStyleName = QStringLiteral("brevalo.qxstyles");
 
 struct Look
@@ -84,20 +84,20 @@ bool SkinManager::GetSkinSettings(QString& styleFile, QString& scheme)
 {
     WriteDefaultStyleFile();
     const QString fallback = DefaultStyleFile();
-    styleFile = GetProfileString(kSettings, QStringLiteral("Skin Style"), fallback);
+    styleFile = GetProfileString(kSkinManagerSettings, QStringLiteral("Skin Style"), fallback);
     if (!QFileInfo(styleFile).isFile())
         styleFile = fallback;
     const QStringList schemes = ListColourSchemes(styleFile);
     QString defaultScheme = QStringLiteral("Default");
     if (!schemes.isEmpty()) {
         defaultScheme = kSystemDefault;
-        if (GetProfileString(kSettings, QStringLiteral("Color Scheme")).isEmpty()) {
-            WriteProfileString(kSettings, QStringLiteral("Color Scheme"), kSystemDefault);
-            WriteProfileInt(kSettings, QStringLiteral("Color Scheme Selection"),
+        if (GetProfileString(kSkinManagerSettings, QStringLiteral("Color Scheme")).isEmpty()) {
+            WriteProfileString(kSkinManagerSettings, QStringLiteral("Color Scheme"), kSystemDefault);
+            WriteProfileInt(kSkinManagerSettings, QStringLiteral("Color Scheme Selection"),
                             SystemDefaultIndex(schemes));
         }
     }
-    scheme = GetProfileString(kSettings, QStringLiteral("Color Scheme"), defaultScheme);
+    scheme = GetProfileString(kSkinManagerSettings, QStringLiteral("Color Scheme"), defaultScheme);
     return QFileInfo(styleFile).isFile();
 }
 
@@ -139,14 +139,14 @@ bool SkinManager::ApplySkinFromSettings(CTarnwickFrame* frame)
 
 void SkinManager::ApplyToolbarLabels(QMainWindow& frame)
 {
-    const bool labels = GetProfileInt(kSettings, QStringLiteral("Toolbar Labels"), 1) != 0;
+    const bool labels = GetProfileInt(kSkinManagerSettings, QStringLiteral("Toolbar Labels"), 1) != 0;
     for (QToolBar* bar : frame.findChildren<QToolBar*>())
         bar->setToolButtonStyle(labels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
 }
 
 void SkinManager::ApplyLargeButtons(QMainWindow& frame)
 {
-    const bool large = GetProfileInt(kSettings, QStringLiteral("Large Toolbar Buttons"), 0) != 0;
+    const bool large = GetProfileInt(kSkinManagerSettings, QStringLiteral("Large Toolbar Buttons"), 0) != 0;
     for (QToolBar* bar : frame.findChildren<QToolBar*>())
         bar->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
 }

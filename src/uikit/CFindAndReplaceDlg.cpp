@@ -9,10 +9,10 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kFindAndReplaceDlgSettings = QStringLiteral("Settings");
 const QString kFind = QStringLiteral("Find");
 const QString kReplaceWith = QStringLiteral("Replace With");
-constexpr int kHistoryLength = 100;
+constexpr int kFindAndReplaceDlgHistoryLength = 100;
 
 } // namespace
 
@@ -20,8 +20,8 @@ CFindAndReplaceDlg::CFindAndReplaceDlg(QWidget* parent)
     : QDialog(parent), m_find(new CPersistentComboBox), m_replace(new CPersistentComboBox)
 {
     setWindowTitle(QStringLiteral("Search and Replace"));
-    findText = GetProfileString(kSettings, kFind, QString());
-    replaceText = GetProfileString(kSettings, kReplaceWith, QString());
+    findText = GetProfileString(kFindAndReplaceDlgSettings, kFind, QString());
+    replaceText = GetProfileString(kFindAndReplaceDlgSettings, kReplaceWith, QString());
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CFindAndReplaceDlg::OnOK);
@@ -48,7 +48,7 @@ void CFindAndReplaceDlg::initCombo(CPersistentComboBox& combo, const QString& se
 {
     // The history brings back the text last in the combo; without one the
     // stored text stays rather than the newest history entry.
-    combo.Init(section, kHistoryLength, false);
+    combo.Init(section, kFindAndReplaceDlgHistoryLength, false);
     if (GetProfileString(section, QStringLiteral("Selection"), QString()).isEmpty())
         combo.setEditText(text);
 }
@@ -61,8 +61,8 @@ void CFindAndReplaceDlg::OnOK()
     m_find->AddEntry(offered);
     offered = replaceText;
     m_replace->AddEntry(offered);
-    WriteProfileString(kSettings, kFind, findText);
-    WriteProfileString(kSettings, kReplaceWith, replaceText);
+    WriteProfileString(kFindAndReplaceDlgSettings, kFind, findText);
+    WriteProfileString(kFindAndReplaceDlgSettings, kReplaceWith, replaceText);
     done(QDialog::Accepted);
 }
 

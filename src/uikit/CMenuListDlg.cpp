@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kPlacementSection = QStringLiteral("Menu List Dialog");
+const QString kMenuListDlgPlacementSection = QStringLiteral("Menu List Dialog");
 
 } // namespace
 
@@ -41,7 +41,7 @@ void CMenuListDlg::OnInitDialog()
     m_list->clear();
     m_list->addItems(names);
     m_list->setCurrentRow(selection);
-    RestoreWindowPlacement(*this, kPlacementSection);
+    RestoreWindowPlacement(*this, kMenuListDlgPlacementSection);
 }
 
 int CMenuListDlg::DoModal()
@@ -59,6 +59,6 @@ void CMenuListDlg::accept()
 
 void CMenuListDlg::done(int result)
 {
-    SaveWindowPlacement(*this, kPlacementSection);
+    SaveWindowPlacement(*this, kMenuListDlgPlacementSection);
     QDialog::done(result);
 }

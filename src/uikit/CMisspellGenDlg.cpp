@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kMisspellGenDlgSettings = QStringLiteral("Settings");
 const QString kDuplicate = QStringLiteral("Duplicate Chars");
 const QString kSwapped = QStringLiteral("Swapped Chars");
 const QString kMissing = QStringLiteral("Missing Chars");
@@ -23,10 +23,10 @@ CMisspellGenDlg::CMisspellGenDlg(QWidget* parent)
       m_qwerty(new QCheckBox(QStringLiteral("QWERTY Keyboard Errors")))
 {
     setWindowTitle(QStringLiteral("Misspelling Generator"));
-    duplicateChars = GetProfileInt(kSettings, kDuplicate, 1);
-    swappedChars = GetProfileInt(kSettings, kSwapped, 1);
-    missingChars = GetProfileInt(kSettings, kMissing, 1);
-    qwertyErrors = GetProfileInt(kSettings, kQwerty, 1);
+    duplicateChars = GetProfileInt(kMisspellGenDlgSettings, kDuplicate, 1);
+    swappedChars = GetProfileInt(kMisspellGenDlgSettings, kSwapped, 1);
+    missingChars = GetProfileInt(kMisspellGenDlgSettings, kMissing, 1);
+    qwertyErrors = GetProfileInt(kMisspellGenDlgSettings, kQwerty, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMisspellGenDlg::OnOK);
@@ -53,10 +53,10 @@ void CMisspellGenDlg::OnOK()
     swappedChars = m_swapped->isChecked() ? 1 : 0;
     missingChars = m_missing->isChecked() ? 1 : 0;
     qwertyErrors = m_qwerty->isChecked() ? 1 : 0;
-    WriteProfileInt(kSettings, kDuplicate, duplicateChars);
-    WriteProfileInt(kSettings, kSwapped, swappedChars);
-    WriteProfileInt(kSettings, kMissing, missingChars);
-    WriteProfileInt(kSettings, kQwerty, qwertyErrors);
+    WriteProfileInt(kMisspellGenDlgSettings, kDuplicate, duplicateChars);
+    WriteProfileInt(kMisspellGenDlgSettings, kSwapped, swappedChars);
+    WriteProfileInt(kMisspellGenDlgSettings, kMissing, missingChars);
+    WriteProfileInt(kMisspellGenDlgSettings, kQwerty, qwertyErrors);
     done(QDialog::Accepted);
 }
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kMultiRowEntryDlgSettings = QStringLiteral("Settings");
 const QString kWordPosition = QStringLiteral("Word Position");
-const QString kPlacementSection = QStringLiteral("Multi Row Entry Dlg");
+const QString kMultiRowEntryDlgPlacementSection = QStringLiteral("Multi Row Entry Dlg");
 
 } // namespace
 
@@ -31,7 +31,7 @@ CMultiRowEntryDlg::CMultiRowEntryDlg(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Multiple Row Entry"));
     setSizeGripEnabled(true);
-    wordPosition = GetProfileInt(kSettings, kWordPosition, 0);
+    wordPosition = GetProfileInt(kMultiRowEntryDlgSettings, kWordPosition, 0);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_ok = buttons->button(QDialogButtonBox::Ok);
@@ -72,7 +72,7 @@ void CMultiRowEntryDlg::OnInitDialog()
         m_textBox->setEnabled(false);
     }
     m_textBox->moveCursor(QTextCursor::End);
-    RestoreWindowPlacement(*this, kPlacementSection);
+    RestoreWindowPlacement(*this, kMultiRowEntryDlgPlacementSection);
 }
 
 void CMultiRowEntryDlg::applyPositionMode()
@@ -100,7 +100,7 @@ void CMultiRowEntryDlg::OnOK()
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     wordPosition = m_positionCombo->currentIndex();
-    WriteProfileInt(kSettings, kWordPosition, wordPosition);
+    WriteProfileInt(kMultiRowEntryDlgSettings, kWordPosition, wordPosition);
     done(QDialog::Accepted);
 }
 
@@ -112,6 +112,6 @@ int CMultiRowEntryDlg::DoModal()
 
 void CMultiRowEntryDlg::done(int result)
 {
-    SaveWindowPlacement(*this, kPlacementSection);
+    SaveWindowPlacement(*this, kMultiRowEntryDlgPlacementSection);
     QDialog::done(result);
 }

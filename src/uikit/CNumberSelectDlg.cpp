@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kNumberSelectDlgSettings = QStringLiteral("Settings");
 const QString kCompareMode = QStringLiteral("CompareMode");
 const QString kNumber = QStringLiteral("Number");
 constexpr int kHighestNumber = 10;
@@ -28,8 +28,8 @@ CNumberSelectDlg::CNumberSelectDlg(QWidget* parent)
       m_number(new QComboBox), m_comparison(new QComboBox)
 {
     setWindowTitle(QStringLiteral("Number Selection"));
-    comparison = GetProfileInt(kSettings, kCompareMode, 0);
-    numberIndex = GetProfileInt(kSettings, kNumber, 1);
+    comparison = GetProfileInt(kNumberSelectDlgSettings, kCompareMode, 0);
+    numberIndex = GetProfileInt(kNumberSelectDlgSettings, kNumber, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CNumberSelectDlg::OnOK);
@@ -68,8 +68,8 @@ void CNumberSelectDlg::OnOK()
 {
     comparison = m_comparison->currentIndex();
     numberIndex = m_number->currentIndex();
-    WriteProfileInt(kSettings, kCompareMode, comparison);
-    WriteProfileInt(kSettings, kNumber, numberIndex);
+    WriteProfileInt(kNumberSelectDlgSettings, kCompareMode, comparison);
+    WriteProfileInt(kNumberSelectDlgSettings, kNumber, numberIndex);
     done(QDialog::Accepted);
 }
 

@@ -26,8 +26,8 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Alert Settings");
-const QString kPlacement = QStringLiteral("Alert Setup Dialog");
+const QString kAlertsSetupDlgSection = QStringLiteral("Alert Settings");
+const QString kAlertsSetupDlgPlacement = QStringLiteral("Alert Setup Dialog");
 constexpr int kGridId = 1053;
 constexpr int kMaxPolls = 60;
 constexpr int kPollMs = 500;
@@ -94,14 +94,14 @@ bool isOneOf(const QString& caption, const std::array<const char16_t*, N>& keys)
 
 QString profileText(const char* key, const QString& fallback = QString())
 {
-    return GetProfileString(kSection, QLatin1String(key), fallback);
+    return GetProfileString(kAlertsSetupDlgSection, QLatin1String(key), fallback);
 }
 
 PropertyGridNumberItem* addInterval(PropertyGridItem* parent, const QString& caption,
                                     const QString& description = QString())
 {
     auto* item = parent->AddChildItem(
-        new PropertyGridNumberItem(caption, GetProfileInt(kSection, caption, 1440), description));
+        new PropertyGridNumberItem(caption, GetProfileInt(kAlertsSetupDlgSection, caption, 1440), description));
     item->setRange(kMinInterval, kMaxInterval);
     return item;
 }
@@ -158,7 +158,7 @@ void CAlertsSetupDlg::OnInitDialog()
     buildGroups();
     for (const auto& row : kAlertSwitchTable)
         ApplyAlertSwitch(QString::fromUtf16(row.first));
-    RestoreDialogPlacement(*this, kPlacement);
+    RestoreDialogPlacement(*this, kAlertsSetupDlgPlacement);
     m_testEmail->hide();
     m_testWebScript->hide();
 }
@@ -168,14 +168,14 @@ void CAlertsSetupDlg::buildGroups()
     PropertyGridCategory* alerts = m_grid->AddCategory(tr("Alerts"));
     const QString days = QStringLiteral("Expiry Highlight (Days)");
     auto* highlight =
-        alerts->AddChildItem(new PropertyGridNumberItem(days, GetProfileInt(kSection, days, 30)));
+        alerts->AddChildItem(new PropertyGridNumberItem(days, GetProfileInt(kAlertsSetupDlgSection, days, 30)));
     highlight->setRange(0, kMaxHighlightDays);
     alerts->expand();
 
     PropertyGridCategory* scans = m_grid->AddCategory(tr("Auto Lookups"));
     const QString whois = QStringLiteral("Domain Whois");
     auto* whoisSwitch = scans->AddChildItem(new PropertyGridBoolItem(
-        whois, GetProfileInt(kSection, whois, 0) != 0,
+        whois, GetProfileInt(kAlertsSetupDlgSection, whois, 0) != 0,
         tr("Enable or disable automatic whois lookups. Don't do automatic high speed lookups.")));
     addInterval(whoisSwitch, QStringLiteral("Whois Interval (min)"),
                 tr("Don't do automatic whois lookups at high speeds. The ideal interval is 43200 "
@@ -183,7 +183,7 @@ void CAlertsSetupDlg::buildGroups()
     whoisSwitch->expand();
     const QString dns = QStringLiteral("DNS / IP Check");
     auto* dnsSwitch =
-        scans->AddChildItem(new PropertyGridBoolItem(dns, GetProfileInt(kSection, dns, 0) != 0));
+        scans->AddChildItem(new PropertyGridBoolItem(dns, GetProfileInt(kAlertsSetupDlgSection, dns, 0) != 0));
     addInterval(dnsSwitch, QStringLiteral("DNS Interval (min)"));
     dnsSwitch->expand();
     scans->expand();
@@ -197,7 +197,7 @@ int CAlertsSetupDlg::DoModal()
 
 void CAlertsSetupDlg::done(int result)
 {
-    SaveDialogPlacement(*this, kPlacement);
+    SaveDialogPlacement(*this, kAlertsSetupDlgPlacement);
     QDialog::done(result);
 }
 
@@ -214,22 +214,22 @@ void CAlertsSetupDlg::OnGridValueChanged(PropertyGridItem* item)
     const QString& caption = item->caption();
     if (caption == kSmtpPassword) {
         // The password goes to the credential store only, never into the profile.
-        ApiCredentialStore::instance().setValue(kSection, kSmtpPassword, item->value());
+        ApiCredentialStore::instance().setValue(kAlertsSetupDlgSection, kSmtpPassword, item->value());
         return;
     }
     if (isOneOf(caption, kTextKeys)) {
-        WriteProfileString(kSection, caption, item->value());
+        WriteProfileString(kAlertsSetupDlgSection, caption, item->value());
         return;
     }
     if (isOneOf(caption, kNumberKeys)) {
         if (auto* number = dynamic_cast<PropertyGridNumberItem*>(item))
-            WriteProfileInt(kSection, caption, number->number());
+            WriteProfileInt(kAlertsSetupDlgSection, caption, number->number());
         return;
     }
     auto* check = dynamic_cast<PropertyGridBoolItem*>(item);
     const bool on = check != nullptr && check->boolValue();
     if (caption == u"Post as UTF-8")
-        WriteProfileInt(kSection, caption, on ? 1 : 0);
+        WriteProfileInt(kAlertsSetupDlgSection, caption, on ? 1 : 0);
     if (caption == u"By Email")
         m_testEmail->setVisible(on);
     if (caption == u"Web Script")
@@ -237,7 +237,7 @@ void CAlertsSetupDlg::OnGridValueChanged(PropertyGridItem* item)
     for (const auto& [key, dependant] : kAlertSwitchTable) {
         if (caption != QStringView(key))
             continue;
-        WriteProfileInt(kSection, caption, on ? 1 : 0);
+        WriteProfileInt(kAlertsSetupDlgSection, caption, on ? 1 : 0);
         if (PropertyGridItem* child = m_grid->FindItem(QString::fromUtf16(dependant));
             child != nullptr && *dependant != u'\0')
             child->setHiddenItem(!on);
@@ -259,7 +259,7 @@ void CAlertsSetupDlg::OnTestEmail()
                   QStringLiteral("Hi\n\nThis is a test mail from %1").arg(GetProductTitle()),
                   server, profileText("Header Message"), profileText("Footer Message"),
                   profileText("SMTP Login"),
-                  ApiCredentialStore::instance().value(kSection, kSmtpPassword),
+                  ApiCredentialStore::instance().value(kAlertsSetupDlgSection, kSmtpPassword),
                   profileText("SMTP Security", QStringLiteral("SSL")), port);
 
     CProgressDlg progress;
@@ -307,6 +307,6 @@ void CAlertsSetupDlg::OnTestWebScript()
     const QString variable = profileText("Script Post Variable");
     if (url.isEmpty() || variable.isEmpty())
         return;
-    const bool utf8 = GetProfileInt(kSection, QStringLiteral("Post as UTF-8"), 0) != 0;
+    const bool utf8 = GetProfileInt(kAlertsSetupDlgSection, QStringLiteral("Post as UTF-8"), 0) != 0;
     AlertDispatcher::PostToWebScript(url, TestWebScriptBody(variable, utf8), m_mailbox);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kPlacement = QStringLiteral("Category Organizer Dialog");
+const QString kCatOrganizerDlgPlacement = QStringLiteral("Category Organizer Dialog");
 
 } // namespace
 
@@ -48,14 +48,14 @@ CCatOrganizerDlg::CCatOrganizerDlg(QStringList* categories, QWidget* parent)
     connect(close, &QDialogButtonBox::rejected, this, &CCatOrganizerDlg::reject);
     layout->addWidget(close, 5, 1);
     resize(380, 340);
-    RestoreDialogPlacement(*this, kPlacement);
+    RestoreDialogPlacement(*this, kCatOrganizerDlgPlacement);
 }
 
 CCatOrganizerDlg::~CCatOrganizerDlg() = default;
 
 void CCatOrganizerDlg::done(int result)
 {
-    SaveDialogPlacement(*this, kPlacement);
+    SaveDialogPlacement(*this, kCatOrganizerDlgPlacement);
     QDialog::done(result);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kDomGroupEditorDlgSettings = QStringLiteral("Settings");
 const QString kGroupKey = QStringLiteral("Domain Group Editor Group");
 
 CDomainListWnd* makeList(QWidget* parent, const char* name)
@@ -31,7 +31,7 @@ CDomainListWnd* makeList(QWidget* parent, const char* name)
 CDomGroupEditorDlg::CDomGroupEditorDlg(CKestravaDoc* doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_inGroup(makeList(this, "InGroup")),
       m_outOfGroup(makeList(this, "OutOfGroup")), m_combo(new QComboBox(this)),
-      m_groupName(GetProfileString(kSettings, kGroupKey, QStringLiteral("Parked Domains")))
+      m_groupName(GetProfileString(kDomGroupEditorDlgSettings, kGroupKey, QStringLiteral("Parked Domains")))
 {
     setObjectName(QStringLiteral("DomainCategoryEditor"));
     setWindowTitle(tr("Domain Category Editor"));
@@ -140,6 +140,6 @@ void CDomGroupEditorDlg::moveSelection(CDomainListWnd& source, bool into)
 void CDomGroupEditorDlg::accept()
 {
     m_groupName = m_combo->currentText();
-    WriteProfileString(kSettings, kGroupKey, m_groupName);
+    WriteProfileString(kDomGroupEditorDlgSettings, kGroupKey, m_groupName);
     QDialog::accept();
 }

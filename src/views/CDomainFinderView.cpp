@@ -20,7 +20,7 @@
 namespace {
 
 const QString kColors = QStringLiteral("Colors");
-const QString kDomain = QStringLiteral("Domain");
+const QString kDomainFinderViewDomain = QStringLiteral("Domain");
 const QString kStatus = QStringLiteral("Status");
 constexpr int kContextMenu = 151;
 
@@ -140,7 +140,7 @@ void CDomainFinderView::OnRowSelected(int)
     QString text;
     const int count = GetSelectedCount();
     if (count == 1)
-        text = m_document->GetFinderFieldText(GetSingleSelection(), kDomain);
+        text = m_document->GetFinderFieldText(GetSingleSelection(), kDomainFinderViewDomain);
     else if (count == 0)
         text = CKestravaDoc::NoDomainSelectedText();
     else
@@ -192,10 +192,10 @@ bool CDomainFinderView::OnCommand(int commandId)
             m_document->finderData().CopyAvailableNames();
         return true;
     case CopySelectedNames:
-        CopySelectedRows(kDomain);
+        CopySelectedRows(kDomainFinderViewDomain);
         return true;
     case CopyAllNames:
-        CopyAllRows(kDomain);
+        CopyAllRows(kDomainFinderViewDomain);
         return true;
     case LookupSelected:
     case LookupAll:
@@ -316,12 +316,12 @@ QStringList CDomainFinderView::finderNames(bool all) const
         return names;
     if (all) {
         for (int row = 0; row < GetItemCount(); ++row)
-            names << m_document->GetFinderFieldText(row, kDomain);
+            names << m_document->GetFinderFieldText(row, kDomainFinderViewDomain);
         return names;
     }
     for (const RowRange& range : selectedRanges())
         for (int row = range.first; row <= range.last; ++row)
-            names << m_document->GetFinderFieldText(row, kDomain);
+            names << m_document->GetFinderFieldText(row, kDomainFinderViewDomain);
     return names;
 }
 

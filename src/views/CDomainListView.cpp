@@ -20,11 +20,11 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-const QString kColors = QStringLiteral("Colors");
+const QString kDomainListViewSettings = QStringLiteral("Settings");
+const QString kDomainListViewColors = QStringLiteral("Colors");
 const QString kColumns = QStringLiteral("Columns");
-constexpr int kDefaultViewId = 32800;
-constexpr int kContextMenu = 145;
+constexpr int kDomainListViewDefaultViewId = 32800;
+constexpr int kDomainListViewContextMenu = 145;
 constexpr int kDoubleClickCommand = 32936;
 
 QString defaultSpec()
@@ -93,8 +93,8 @@ void CDomainListView::OnInitialUpdate()
 {
     CXTListViewEx::OnInitialUpdate();
     OnUpdate(ViewUpdateHint::All, 0);
-    SelectView(profileStore().readInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
-    if (profileStore().readInt(kSettings, QStringLiteral("Remember Sort Settings"), 0) != 0)
+    SelectView(profileStore().readInt(kDomainListViewSettings, QStringLiteral("Domain View ID"), kDomainListViewDefaultViewId));
+    if (profileStore().readInt(kDomainListViewSettings, QStringLiteral("Remember Sort Settings"), 0) != 0)
         RestoreSortSettings();
     // A project remembers the domain last selected; with no row selected
     // now, the caption and details must not name it.
@@ -167,7 +167,7 @@ int CDomainListView::ApplyTheme()
 
 void CDomainListView::SetupColumns()
 {
-    setMenuResource(kContextMenu);
+    setMenuResource(kDomainListViewContextMenu);
     setDoubleClickCommand(kDoubleClickCommand);
     setShowGrid(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -271,7 +271,7 @@ void CDomainListView::LoadRowColors(bool redraw)
 {
     const ProfileStore& store = profileStore();
     const auto colour = [&store](const char16_t* key, Colorref fallback) {
-        return Colorref(store.readInt(kColors, QString::fromUtf16(key), int(fallback)));
+        return Colorref(store.readInt(kDomainListViewColors, QString::fromUtf16(key), int(fallback)));
     };
     using namespace DomainListColorDefaults;
     m_available.set(colour(u"Available Domain Row Background",
@@ -304,14 +304,14 @@ void CDomainListView::SelectView(int commandId)
     SaveColumnLayout();
     SetProfileSection(name);
     LoadColorsAndFont(true);
-    profileStore().writeInt(kSettings, QStringLiteral("Domain View ID"), commandId);
+    profileStore().writeInt(kDomainListViewSettings, QStringLiteral("Domain View ID"), commandId);
 }
 
 bool CDomainListView::SortByColumn(int column, bool ascending)
 {
     if (!m_document)
         return false;
-    const QString lock = profileStore().readString(kSettings, QStringLiteral("Lock Column Sort"));
+    const QString lock = profileStore().readString(kDomainListViewSettings, QStringLiteral("Lock Column Sort"));
     if (lock.compare(QStringLiteral("asc"), Qt::CaseInsensitive) == 0)
         ascending = true;
     else if (lock.compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0)
@@ -321,16 +321,16 @@ bool CDomainListView::SortByColumn(int column, bool ascending)
     GetColumnTitle(column, caption);
     m_document->SortByColumn(caption, ascending);
     afterSort();
-    profileStore().writeString(kSettings, QStringLiteral("Last Sort Column"), caption);
-    profileStore().writeInt(kSettings, QStringLiteral("Last Sort Column Dir"), ascending ? 1 : 0);
+    profileStore().writeString(kDomainListViewSettings, QStringLiteral("Last Sort Column"), caption);
+    profileStore().writeInt(kDomainListViewSettings, QStringLiteral("Last Sort Column Dir"), ascending ? 1 : 0);
     return true;
 }
 
 bool CDomainListView::RestoreSortSettings()
 {
     const bool ascending =
-        profileStore().readInt(kSettings, QStringLiteral("Last Sort Column Dir"), 0) != 0;
-    const QString name = profileStore().readString(kSettings, QStringLiteral("Last Sort Column"));
+        profileStore().readInt(kDomainListViewSettings, QStringLiteral("Last Sort Column Dir"), 0) != 0;
+    const QString name = profileStore().readString(kDomainListViewSettings, QStringLiteral("Last Sort Column"));
     if (name.isEmpty() || !m_document)
         return false;
     const int column = FindColumn(name);

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kDomainPropertyViewSettings = QStringLiteral("Settings");
 const QString kDomain = QStringLiteral("Domain");
 const QString kWriteProtect = QStringLiteral("Write Protect");
 
@@ -122,9 +122,9 @@ void CDomainPropertyView::fill(const QString& selected)
 
 void CDomainPropertyView::OnGridValueChanged(PropertyGridItem* item)
 {
-    const bool disabled = GetProfileInt(kSettings, QStringLiteral("Disable Manual Edits"), 0) != 0;
+    const bool disabled = GetProfileInt(kDomainPropertyViewSettings, QStringLiteral("Disable Manual Edits"), 0) != 0;
     const bool protect =
-        GetProfileInt(kSettings, QStringLiteral("Write Protect On Manual Edit"), 1) != 0;
+        GetProfileInt(kDomainPropertyViewSettings, QStringLiteral("Write Protect On Manual Edit"), 1) != 0;
     const QString name = item->caption();
     PropertyGridItem* domainItem = m_grid->FindItem(kDomain);
     if (!domainItem || !m_document)

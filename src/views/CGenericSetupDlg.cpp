@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kPlacementKey = QStringLiteral("Generic Setup Dialog");
+const QString kGenericSetupDlgPlacementKey = QStringLiteral("Generic Setup Dialog");
 const QString kCustomColours = QStringLiteral("Use Custom Domain List Colors");
 const QString kApiProfiles = QStringLiteral("API Profiles");
 // The fonts the dialog offers; a font row with another name gets no item.
@@ -96,7 +96,7 @@ void CGenericSetupDlg::OnInitDialog()
     buildGrid();
     m_grid->setNotifyTarget(this);
     showCustomColourItems();
-    RestoreDialogPlacement(*this, kPlacementKey);
+    RestoreDialogPlacement(*this, kGenericSetupDlgPlacementKey);
 }
 
 void CGenericSetupDlg::buildGrid()
@@ -202,6 +202,6 @@ void CGenericSetupDlg::showCustomColourItems()
 
 void CGenericSetupDlg::done(int result)
 {
-    SaveDialogPlacement(*this, kPlacementKey);
+    SaveDialogPlacement(*this, kGenericSetupDlgPlacementKey);
     QDialog::done(result);
 }

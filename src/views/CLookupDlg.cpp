@@ -15,15 +15,15 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSettings = QStringLiteral("Settings");
+const QString kLookupDlgSettings = QStringLiteral("Settings");
 const QString kItems = QStringLiteral("Lookup Items");
 const QString kMode = QStringLiteral("Lookup Mode");
-const QString kInterval = QStringLiteral("Lookup Interval");
+const QString kLookupInterval = QStringLiteral("Lookup Interval");
 } // namespace
 
 CLookupDlg::CLookupDlg(QWidget* parent)
-    : QDialog(parent), m_lookupMode(GetProfileInt(kSettings, kMode, 0)),
-      m_lookupInterval(GetProfileInt(kSettings, kInterval, 1440)),
+    : QDialog(parent), m_lookupMode(GetProfileInt(kLookupDlgSettings, kMode, 0)),
+      m_lookupInterval(GetProfileInt(kLookupDlgSettings, kLookupInterval, 1440)),
       m_items(new LookupKindCheckList(this)),
       m_selectAll(new QCheckBox(tr("Select / Unselect All"), this)), m_mode(new QComboBox(this)),
       m_interval(new QLineEdit(this))
@@ -69,8 +69,8 @@ void CLookupDlg::accept()
     }
     m_lookupInterval = interval;
     m_lookupMode = m_mode->currentIndex();
-    WriteProfileInt(kSettings, kInterval, m_lookupInterval);
-    WriteProfileInt(kSettings, kMode, m_lookupMode);
+    WriteProfileInt(kLookupDlgSettings, kLookupInterval, m_lookupInterval);
+    WriteProfileInt(kLookupDlgSettings, kMode, m_lookupMode);
     m_lookupMask = 0;
     const QStringList texts = LookupKindCheckList::ItemTexts();
     const quint32 bits[] = {0x1, 0x2};

@@ -21,8 +21,8 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-constexpr int kDefaultViewId = 32800;
+const QString kMainFrameRibbonSettings = QStringLiteral("Settings");
+constexpr int kMainFrameRibbonDefaultViewId = 32800;
 constexpr int kViewsCombo = 32837;
 constexpr int kAlphabetGallery = 32871;
 constexpr int kQuickAdd = 32963;
@@ -67,10 +67,10 @@ QComboBox* CMainFrame::viewsCombo() const
 
 void CMainFrame::ApplyRibbonSetting()
 {
-    const bool useRibbon = GetProfileInt(kSettings, QStringLiteral("Use Ribbon"), 0) != 0;
+    const bool useRibbon = GetProfileInt(kMainFrameRibbonSettings, QStringLiteral("Use Ribbon"), 0) != 0;
     delete m_viewsCombo;
     CTarnwickFrame::ApplyRibbonSetting();
-    SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
+    SelectViewById(GetProfileInt(kMainFrameRibbonSettings, QStringLiteral("Domain View ID"), kMainFrameRibbonDefaultViewId));
     if (useRibbon)
         ShowDomainManager();
     else

@@ -36,7 +36,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Whois Diagnostics");
 const QString kPlacementKey = QStringLiteral("Pop WhoisDialog");
-const QString kSettings = QStringLiteral("Settings");
+const QString kPopWhoisDlgSettings = QStringLiteral("Settings");
 const QString kRequestTag = QStringLiteral("WHOIS::::SERVER");
 const QString kDefaultRootZoneBase = QStringLiteral("https://www.iana.org");
 const QString kNotFound = QStringLiteral("Not Found!");
@@ -51,7 +51,7 @@ constexpr int kDefaultHttpTimeoutSecs = 180;
 QString rootZoneBase()
 {
     QString base =
-        GetProfileString(kSettings, QStringLiteral("Root Zone Database URL"), kDefaultRootZoneBase)
+        GetProfileString(kPopWhoisDlgSettings, QStringLiteral("Root Zone Database URL"), kDefaultRootZoneBase)
             .trimmed();
     if (!base.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
         base = kDefaultRootZoneBase;
@@ -316,7 +316,7 @@ void CPopWhoisDlg::OnFindWhoisServer()
     auto result = std::make_shared<Result>();
     const QString url = RootZonePageUrl(rootZoneBase(), tld);
     const int timeoutSecs =
-        GetProfileInt(kSettings, QStringLiteral("HTTP Timeout"), kDefaultHttpTimeoutSecs);
+        GetProfileInt(kPopWhoisDlgSettings, QStringLiteral("HTTP Timeout"), kDefaultHttpTimeoutSecs);
     runInBackground(
         [result, url, timeoutSecs, cancel = m_cancel] {
             auto request = std::make_unique<CHttpGet>();

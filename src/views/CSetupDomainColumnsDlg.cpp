@@ -17,11 +17,11 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kSetupDomainColumnsDlgSettings = QStringLiteral("Settings");
 const QString kAutoFitKey = QStringLiteral("Auto Fit Columns");
-const QString kPlacementKey = QStringLiteral("DomainColumnSetupDlg");
+const QString kSetupDomainColumnsDlgPlacementKey = QStringLiteral("DomainColumnSetupDlg");
 const QString kRowNumber = QStringLiteral("#");
-const QString kCaption = QStringLiteral("Setup Columns");
+const QString kSetupDomainColumnsDlgCaption = QStringLiteral("Setup Columns");
 constexpr int kDefaultWidth = 120;
 constexpr int kOutOfRangeWidth = 50;
 constexpr int kMaxWidth = 16000;
@@ -128,7 +128,7 @@ void ParseColumnSizing(const QString& item, int& width, bool& locked)
 }
 
 CSetupDomainColumnsDlg::CSetupDomainColumnsDlg(QWidget* parent)
-    : QDialog(parent), autoFit(GetProfileInt(kSettings, kAutoFitKey, 0) != 0),
+    : QDialog(parent), autoFit(GetProfileInt(kSetupDomainColumnsDlgSettings, kAutoFitKey, 0) != 0),
       m_titleFont(QStringLiteral("Arial")), m_groupLabel(new QLabel(this)),
       m_gridHint(new QLabel(this)), m_orderHint(new QLabel(this)), m_grid(new QTreeWidget(this)),
       m_order(new CDragAndDropListBox(this)), m_autoFit(new QCheckBox(this)),
@@ -138,7 +138,7 @@ CSetupDomainColumnsDlg::CSetupDomainColumnsDlg(QWidget* parent)
 {
     m_titleFont.setPixelSize(24);
     m_titleFont.setBold(true);
-    setWindowTitle(kCaption);
+    setWindowTitle(kSetupDomainColumnsDlgCaption);
     setSizeGripEnabled(true);
     m_groupLabel->setText(QStringLiteral("Display group"));
     m_groupLabel->setTextFormat(Qt::PlainText);
@@ -219,7 +219,7 @@ int CSetupDomainColumnsDlg::DoModal()
 void CSetupDomainColumnsDlg::OnInitDialog()
 {
     if (!displayGroupName.isEmpty())
-        setWindowTitle(kCaption + QStringLiteral(" [") + displayGroupName + QLatin1Char(']'));
+        setWindowTitle(kSetupDomainColumnsDlgCaption + QStringLiteral(" [") + displayGroupName + QLatin1Char(']'));
     // Plain text without a buddy: an "&" in the name shows as it is.
     m_groupLabel->setText(QStringLiteral("Display Group: ") + displayGroupName);
     m_autoFit->setChecked(autoFit);
@@ -256,7 +256,7 @@ void CSetupDomainColumnsDlg::OnInitDialog()
         g->setExpanded(anyShown);
     }
     m_filling = false;
-    RestoreDialogPlacement(*this, kPlacementKey);
+    RestoreDialogPlacement(*this, kSetupDomainColumnsDlgPlacementKey);
     fillOrderList();
 }
 
@@ -392,7 +392,7 @@ bool CSetupDomainColumnsDlg::ReadColumnRow(const QString& name, bool& shown, int
 void CSetupDomainColumnsDlg::OnOK()
 {
     autoFit = m_autoFit->isChecked();
-    WriteProfileInt(kSettings, kAutoFitKey, autoFit ? 1 : 0);
+    WriteProfileInt(kSetupDomainColumnsDlgSettings, kAutoFitKey, autoFit ? 1 : 0);
     QString result;
     QString rowNumberItem;
     for (int i = 0; i < m_order->count(); ++i) {
@@ -428,6 +428,6 @@ void CSetupDomainColumnsDlg::OnResetToDefaults()
 
 void CSetupDomainColumnsDlg::done(int result)
 {
-    SaveDialogPlacement(*this, kPlacementKey);
+    SaveDialogPlacement(*this, kSetupDomainColumnsDlgPlacementKey);
     QDialog::done(result);
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kPlacementKey = QStringLiteral("Whois Setup Dialog");
+const QString kWhoisSetupDlgPlacementKey = QStringLiteral("Whois Setup Dialog");
 const QString kTld = QStringLiteral("TLD");
 const QString kRdapServer = QStringLiteral("RDAP Server");
 const QString kWhoisServer = QStringLiteral("Whois Server");
@@ -134,7 +134,7 @@ void CWhoisSetupDlg::OnInitDialog()
     if (mode == EditorMode && m_list->count() > 0)
         selectTld(0);
     LoadServerSettings();
-    RestoreDialogPlacement(*this, kPlacementKey);
+    RestoreDialogPlacement(*this, kWhoisSetupDlgPlacementKey);
 }
 
 void CWhoisSetupDlg::buildGrid()
@@ -373,6 +373,6 @@ void CWhoisSetupDlg::OnTldSelChange()
 
 void CWhoisSetupDlg::done(int result)
 {
-    SaveDialogPlacement(*this, kPlacementKey);
+    SaveDialogPlacement(*this, kWhoisSetupDlgPlacementKey);
     QDialog::done(result);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<int, const char16_t*>, 12> kViewCommands{{
+constexpr std::array<std::pair<int, const char16_t*>, 12> kDomainViewTableViewCommands{{
     {32800, u"Important Dates"},
     {32801, u"Domain Contacts"},
     {32802, u"Domain Registrar & Status"},
@@ -96,7 +96,7 @@ int FindDomainView(const QString& name)
 
 QString GetDomainViewName(int commandId)
 {
-    for (const auto& [id, name] : kViewCommands)
+    for (const auto& [id, name] : kDomainViewTableViewCommands)
         if (id == commandId)
             return QString::fromUtf16(name);
     return QString();

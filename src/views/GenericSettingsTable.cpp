@@ -16,7 +16,7 @@ using namespace DomainListColorDefaults;
     ". The data is encrypted before saving to the registry, however, please be aware that "      \
     "anyone who has physical access to your computer may still be able to access these keys."
 
-constexpr std::array kSettings = std::to_array<GenericSetting>({
+constexpr std::array kGenericSettingsTableSettings = std::to_array<GenericSetting>({
     {"Settings", "CATEGORY", "", "General application settings."},
     {"Disable Manual Edits", "bool", "0",
      "Do not allow the domain data to be edited in the Details / Edit tab."},
@@ -143,7 +143,7 @@ constexpr std::array kSettings = std::to_array<GenericSetting>({
 
 std::span<const GenericSetting> GenericSettingsTable()
 {
-    return kSettings;
+    return kGenericSettingsTableSettings;
 }
 
 QString GenericSettingProfileName(const QString& caption)

@@ -8,14 +8,14 @@ namespace {
 
 // Carriage return, line feed, ";", tab and the punctuation of word lists;
 // a blank is not one of them.
-constexpr char16_t kSeparators[] = u"\r\n;\t<>,\"?&\\()[]{}*|~`=";
+constexpr char16_t kKeywordMergeSeparators[] = u"\r\n;\t<>,\"?&\\()[]{}*|~`=";
 
 } // namespace
 
 QStringList KeywordMerge::SplitWordList(const QString& text)
 {
     QStringList words;
-    SplitString(text, words, kSeparators);
+    SplitString(text, words, kKeywordMergeSeparators);
     words.removeAll(QString());
     return words;
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kTable = 0;
+constexpr int kDocumentCommandsTable = 0;
 constexpr int kFinder = 1;
 constexpr int kBegin = 1;
 constexpr int kAdd = 0;
@@ -22,10 +22,10 @@ constexpr int kEnd = 2;
 
 void AddBatch(CKestravaDoc& doc, const QStringList& names, const QString& category = QString())
 {
-    doc.AddDomain(QString(), kTable, category, kBegin);
+    doc.AddDomain(QString(), kDocumentCommandsTable, category, kBegin);
     for (const QString& name : names)
-        doc.AddDomain(name, kTable, QString(), kAdd);
-    doc.AddDomain(QString(), kTable, QString(), kEnd);
+        doc.AddDomain(name, kDocumentCommandsTable, QString(), kAdd);
+    doc.AddDomain(QString(), kDocumentCommandsTable, QString(), kEnd);
 }
 
 class CommandsTest : public DocumentTest

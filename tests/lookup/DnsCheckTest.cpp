@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("-");
+const QString kDnsCheckDash = QStringLiteral("-");
 
 bool pumpUntil(const std::function<bool()>& done)
 {
@@ -33,19 +33,19 @@ class DnsCheckOnDnsmasq : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_server =
+        s_dnsCheckServer =
             new DnsmasqServer({QStringLiteral("--host-record=www.bare.zone.test,127.0.0.1"),
                                QStringLiteral("--host-record=both.zone.test,127.0.0.1"),
                                QStringLiteral("--host-record=www.both.zone.test,192.0.2.7")});
     }
     static void TearDownTestSuite()
     {
-        delete s_server;
-        s_server = nullptr;
+        delete s_dnsCheckServer;
+        s_dnsCheckServer = nullptr;
     }
     void SetUp() override
     {
-        ASSERT_TRUE(s_server->isReady()) << s_server->errorText().toStdString();
+        ASSERT_TRUE(s_dnsCheckServer->isReady()) << s_dnsCheckServer->errorText().toStdString();
     }
 
     DnsCheckJob job(const QString& domain, const QStringList& prefixes) const
@@ -53,15 +53,15 @@ protected:
         DnsCheckJob j;
         j.domain = domain;
         j.dnsServer = QStringLiteral("127.0.0.1");
-        j.dnsPort = s_server->port();
+        j.dnsPort = s_dnsCheckServer->port();
         j.hostPrefixes = QStringList{QString()} + prefixes;
         return j;
     }
 
-    static DnsmasqServer* s_server;
+    static DnsmasqServer* s_dnsCheckServer;
 };
 
-DnsmasqServer* DnsCheckOnDnsmasq::s_server = nullptr;
+DnsmasqServer* DnsCheckOnDnsmasq::s_dnsCheckServer = nullptr;
 
 TEST_F(DnsCheckOnDnsmasq, ResolvesTheDomainAndEachHostWithReverseNames)
 {
@@ -78,23 +78,23 @@ TEST_F(DnsCheckOnDnsmasq, ResolvesTheDomainAndEachHostWithReverseNames)
         {"only www resolves",
          QStringLiteral("bare.zone.test"),
          {QStringLiteral("www")},
-         {kDash, QStringLiteral("127.0.0.1")},
-         {kDash, localName}},
+         {kDnsCheckDash, QStringLiteral("127.0.0.1")},
+         {kDnsCheckDash, localName}},
         {"prefix with dot and spaces",
          QStringLiteral("bare.zone.test"),
          {QStringLiteral(" www.\t")},
-         {kDash, QStringLiteral("127.0.0.1")},
-         {kDash, localName}},
+         {kDnsCheckDash, QStringLiteral("127.0.0.1")},
+         {kDnsCheckDash, localName}},
         {"address without reverse name",
          QStringLiteral("both.zone.test"),
          {QStringLiteral("www")},
          {QStringLiteral("127.0.0.1"), QStringLiteral("192.0.2.7")},
-         {localName, kDash}},
+         {localName, kDnsCheckDash}},
         {"nothing resolves",
          QStringLiteral("gone.zone.test"),
          {QStringLiteral("www"), QStringLiteral("mail")},
-         {kDash, kDash, kDash},
-         {kDash, kDash, kDash}},
+         {kDnsCheckDash, kDnsCheckDash, kDnsCheckDash},
+         {kDnsCheckDash, kDnsCheckDash, kDnsCheckDash}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,7 +120,7 @@ TEST_F(DnsCheckOnDnsmasq, PostsItsResultAndIsFreedByTheHandler)
 
     ASSERT_TRUE(StartDnsCheck(QStringLiteral("bare.zone.test"), {QStringLiteral("www")},
                               QStringLiteral("127.0.0.1"), false, hub.mailbox(), lists,
-                              s_server->port()));
+                              s_dnsCheckServer->port()));
     EXPECT_TRUE(lists.IsAnyNetworkJobRunning());
     EXPECT_EQ(lists.count(NetworkJobList::DnsChecks), 1);
     ASSERT_TRUE(pumpUntil([&] { return received != nullptr; }));
@@ -128,7 +128,7 @@ TEST_F(DnsCheckOnDnsmasq, PostsItsResultAndIsFreedByTheHandler)
     EXPECT_EQ(receivedCode, kDnsCheckResultCode);
     EXPECT_EQ(received->values.domain, QStringLiteral("bare.zone.test"));
     EXPECT_EQ(received->values.hostPrefixes, (QStringList{QString(), QStringLiteral("www")}));
-    EXPECT_EQ(received->values.addresses, (QStringList{kDash, QStringLiteral("127.0.0.1")}));
+    EXPECT_EQ(received->values.addresses, (QStringList{kDnsCheckDash, QStringLiteral("127.0.0.1")}));
     EXPECT_TRUE(lists.contains(received->job));
     EXPECT_TRUE(lists.FreeNetworkJob(received->job));
     EXPECT_FALSE(lists.FreeNetworkJob(received->job));
@@ -142,9 +142,9 @@ TEST_F(DnsCheckOnDnsmasq, RefusesAStartOverTheLimitOfRunningChecks)
     // Without a mailbox the jobs stay listed, as when no window took them.
     for (int i = 0; i < kMaxRunningDnsChecks; ++i)
         ASSERT_TRUE(StartDnsCheck(QStringLiteral("bare.zone.test"), {}, QStringLiteral("127.0.0.1"),
-                                  false, nullptr, lists, s_server->port()));
+                                  false, nullptr, lists, s_dnsCheckServer->port()));
     EXPECT_FALSE(StartDnsCheck(QStringLiteral("bare.zone.test"), {}, QStringLiteral("127.0.0.1"),
-                               false, nullptr, lists, s_server->port()));
+                               false, nullptr, lists, s_dnsCheckServer->port()));
     EXPECT_EQ(lists.count(NetworkJobList::DnsChecks), kMaxRunningDnsChecks);
     EXPECT_TRUE(lists.shutDown(std::chrono::seconds(10)));
     EXPECT_FALSE(lists.IsAnyNetworkJobRunning());

@@ -16,7 +16,7 @@ class DnsResolverOnDnsmasq : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_server = new DnsmasqServer({
+        s_dnsResolverServer = new DnsmasqServer({
             QStringLiteral("--host-record=h.zone.test,192.0.2.20"),
             QStringLiteral("--host-record=multi.zone.test,192.0.2.31"),
             QStringLiteral("--host-record=multi.zone.test,192.0.2.32"),
@@ -26,13 +26,13 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        delete s_server;
-        s_server = nullptr;
+        delete s_dnsResolverServer;
+        s_dnsResolverServer = nullptr;
     }
     void SetUp() override
     {
-        ASSERT_TRUE(s_server->isReady()) << s_server->errorText().toStdString();
-        m_options.port = s_server->port();
+        ASSERT_TRUE(s_dnsResolverServer->isReady()) << s_dnsResolverServer->errorText().toStdString();
+        m_options.port = s_dnsResolverServer->port();
     }
 
     int query(const QString& name, QStringList& addresses, QStringList& nameServers)
@@ -40,11 +40,11 @@ protected:
         return QueryDnsServer(name, QStringLiteral("127.0.0.1"), addresses, nameServers, m_options);
     }
 
-    static DnsmasqServer* s_server;
+    static DnsmasqServer* s_dnsResolverServer;
     DnsQueryOptions m_options;
 };
 
-DnsmasqServer* DnsResolverOnDnsmasq::s_server = nullptr;
+DnsmasqServer* DnsResolverOnDnsmasq::s_dnsResolverServer = nullptr;
 
 TEST_F(DnsResolverOnDnsmasq, AnswersAddressCnameAndMissingNames)
 {

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kRegistry = QStringLiteral("127.0.0.61");
+const QString kIpWhoisRegistry = QStringLiteral("127.0.0.61");
 const QString kRegional = QStringLiteral("127.0.0.62");
 const QString kSeparator = QStringLiteral("\n--\n");
 
@@ -68,7 +68,7 @@ protected:
     static IpWhoisEnvironment environment()
     {
         IpWhoisEnvironment e;
-        e.defaultServer = kRegistry;
+        e.defaultServer = kIpWhoisRegistry;
         e.originZone = QStringLiteral("origin.zone.test");
         e.asZone = QStringLiteral("asn.zone.test");
         e.dns = {QStringLiteral("127.0.0.1"), s_dns->port()};
@@ -99,7 +99,7 @@ const QString kHeader = QStringLiteral("192.0.2.1\n64500 64501 | 192.0.2.0/24 | 
 
 TEST_F(IpWhoisOnLoopback, HeaderOfOriginAndAsNameThenTheRegistryReply)
 {
-    WhoisTestServer registry(kRegistry, 0, WhoisTestServer::reply("record\n"));
+    WhoisTestServer registry(kIpWhoisRegistry, 0, WhoisTestServer::reply("record\n"));
     ASSERT_TRUE(registry.isListening());
     const int port = registry.port();
     // Another registry on the same port, asked with its own (empty) template.
@@ -116,15 +116,15 @@ TEST_F(IpWhoisOnLoopback, HeaderOfOriginAndAsNameThenTheRegistryReply)
         QString reply;
     } cases[] = {
         {"the default server gets the \"n\" template", QStringLiteral("192.0.2.1"), &registry,
-         kRegistry, "n 192.0.2.1\r\n", kHeader + kSeparator + QStringLiteral("record\n")},
+         kIpWhoisRegistry, "n 192.0.2.1\r\n", kHeader + kSeparator + QStringLiteral("record\n")},
         {"another server the lookup's own", QStringLiteral("192.0.2.1"), &other,
          QStringLiteral("127.0.0.63"), "192.0.2.1\r\n",
          kHeader + kSeparator + QStringLiteral("record\n")},
-        {"no origin record", QStringLiteral("198.51.100.7"), &registry, kRegistry,
+        {"no origin record", QStringLiteral("198.51.100.7"), &registry, kIpWhoisRegistry,
          "n 198.51.100.7\r\n",
          QStringLiteral("198.51.100.7\n") + kSeparator + QStringLiteral("record\n")},
         {"a host name is looked up by its address", QStringLiteral("localhost"), &registry,
-         kRegistry, "n 127.0.0.1\r\n",
+         kIpWhoisRegistry, "n 127.0.0.1\r\n",
          QStringLiteral("127.0.0.1\n") + kSeparator + QStringLiteral("record\n")},
     };
     for (const auto& c : cases) {
@@ -141,7 +141,7 @@ TEST_F(IpWhoisOnLoopback, HeaderOfOriginAndAsNameThenTheRegistryReply)
 
 TEST_F(IpWhoisOnLoopback, TextsThatAreNoAddressAndFailedQueries)
 {
-    WhoisTestServer registry(kRegistry, 0, WhoisTestServer::reply("record\n"));
+    WhoisTestServer registry(kIpWhoisRegistry, 0, WhoisTestServer::reply("record\n"));
     ASSERT_TRUE(registry.isListening());
     const struct
     {
@@ -157,7 +157,7 @@ TEST_F(IpWhoisOnLoopback, TextsThatAreNoAddressAndFailedQueries)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
-        IpWhoisLookup l = lookup(c.address, kRegistry, c.port, true);
+        IpWhoisLookup l = lookup(c.address, kIpWhoisRegistry, c.port, true);
         IpWhoisThreadProc(l, environment());
         EXPECT_EQ(l.resultCode, c.code);
         EXPECT_EQ(l.reply, c.reply);
@@ -167,7 +167,7 @@ TEST_F(IpWhoisOnLoopback, TextsThatAreNoAddressAndFailedQueries)
 
 TEST_F(IpWhoisOnLoopback, AutomaticServerFollowsAWhoisReferralOnPort43)
 {
-    WhoisTestServer registry(kRegistry, 0,
+    WhoisTestServer registry(kIpWhoisRegistry, 0,
                              WhoisTestServer::reply(fixture("ip-registry-referral.txt")));
     WhoisTestServer regional(kRegional, 43,
                              WhoisTestServer::reply(fixture("regional-registry.txt")));
@@ -175,7 +175,7 @@ TEST_F(IpWhoisOnLoopback, AutomaticServerFollowsAWhoisReferralOnPort43)
     if (!regional.isListening())
         GTEST_SKIP() << "port 43 on the loopback needs root";
 
-    IpWhoisLookup l = lookup(QStringLiteral("192.0.2.1"), kRegistry, registry.port(), true);
+    IpWhoisLookup l = lookup(QStringLiteral("192.0.2.1"), kIpWhoisRegistry, registry.port(), true);
     IpWhoisThreadProc(l, environment());
     EXPECT_EQ(l.resultCode, 10);
     EXPECT_EQ(l.server, kRegional);
@@ -200,13 +200,13 @@ TEST_F(IpWhoisOnLoopback, ReferralsNotFollowed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray first = fixture(c.reply);
-        WhoisTestServer registry(kRegistry, 0, WhoisTestServer::reply(first));
+        WhoisTestServer registry(kIpWhoisRegistry, 0, WhoisTestServer::reply(first));
         ASSERT_TRUE(registry.isListening());
         IpWhoisLookup l =
-            lookup(QStringLiteral("192.0.2.1"), kRegistry, registry.port(), c.automatic);
+            lookup(QStringLiteral("192.0.2.1"), kIpWhoisRegistry, registry.port(), c.automatic);
         IpWhoisThreadProc(l, environment());
         EXPECT_EQ(l.resultCode, 10);
-        EXPECT_EQ(l.server, kRegistry);
+        EXPECT_EQ(l.server, kIpWhoisRegistry);
         EXPECT_EQ(l.reply, kHeader + kSeparator + QString::fromUtf8(first));
     }
     EXPECT_TRUE(rwhois.queries().empty());
@@ -280,9 +280,9 @@ public:
 
 TEST_F(IpWhoisOnLoopback, StartChoosesTheServerAndReportsTheResult)
 {
-    WhoisTestServer registry(kRegistry, 0, WhoisTestServer::reply("record\n"));
+    WhoisTestServer registry(kIpWhoisRegistry, 0, WhoisTestServer::reply("record\n"));
     ASSERT_TRUE(registry.isListening());
-    CurrentCompanyStore()->writeInt(kRegistry, QStringLiteral("Port"), registry.port());
+    CurrentCompanyStore()->writeInt(kIpWhoisRegistry, QStringLiteral("Port"), registry.port());
 
     FakeRunningList running;
     WorkerHub hub;
@@ -297,7 +297,7 @@ TEST_F(IpWhoisOnLoopback, StartChoosesTheServerAndReportsTheResult)
     running.admit = false;
     EXPECT_FALSE(StartIpWhoisLookup(running, QStringLiteral("192.0.2.1"), QStringLiteral("AUTO"),
                                     hub.mailbox(), environment()));
-    EXPECT_EQ(running.asked, QStringList{kRegistry});
+    EXPECT_EQ(running.asked, QStringList{kIpWhoisRegistry});
     running.admit = true;
     ASSERT_TRUE(StartIpWhoisLookup(running, QStringLiteral("192.0.2.1"), QString(), hub.mailbox(),
                                    environment()));
@@ -314,7 +314,7 @@ TEST_F(IpWhoisOnLoopback, StartChoosesTheServerAndReportsTheResult)
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(code, 10);
     EXPECT_EQ(result->job, running.lookups[0].get());
-    EXPECT_EQ(result->values.server, kRegistry);
+    EXPECT_EQ(result->values.server, kIpWhoisRegistry);
     EXPECT_EQ(result->values.reply, kHeader + kSeparator + QStringLiteral("record\n"));
 }
 

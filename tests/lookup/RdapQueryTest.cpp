@@ -25,25 +25,25 @@ class RdapQuery : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_server = new RdapTestServer;
-        s_started = s_server->start(&s_error);
+        s_rdapQueryServer = new RdapTestServer;
+        s_started = s_rdapQueryServer->start(&s_error);
         // The client trusts the test CA, and only it.
-        qputenv("SSL_CERT_FILE", s_server->caFile().toLocal8Bit());
+        qputenv("SSL_CERT_FILE", s_rdapQueryServer->caFile().toLocal8Bit());
     }
     static void TearDownTestSuite()
     {
-        delete s_server;
-        s_server = nullptr;
+        delete s_rdapQueryServer;
+        s_rdapQueryServer = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(s_started) << s_error.toStdString(); }
 
-    static RdapTestServer* s_server;
+    static RdapTestServer* s_rdapQueryServer;
     static bool s_started;
     static QString s_error;
     TempProfile m_profile;
 };
 
-RdapTestServer* RdapQuery::s_server = nullptr;
+RdapTestServer* RdapQuery::s_rdapQueryServer = nullptr;
 bool RdapQuery::s_started = false;
 QString RdapQuery::s_error;
 
@@ -61,15 +61,15 @@ TEST_F(RdapQuery, FlattensRealRepliesLineByLine)
             readText(QStringLiteral("domain-") + name + QStringLiteral(".flat.txt"));
         ASSERT_FALSE(expected.isEmpty());
         QString reply;
-        EXPECT_TRUE(QueryWhoisServer(name, s_server->base() + u'/', QString(), reply, 43,
+        EXPECT_TRUE(QueryWhoisServer(name, s_rdapQueryServer->base() + u'/', QString(), reply, 43,
                                      kWhoisReceiveTimeoutMs));
-        EXPECT_EQ(reply, heading(s_server->base() + QStringLiteral("/domain/") + name) + expected);
+        EXPECT_EQ(reply, heading(s_rdapQueryServer->base() + QStringLiteral("/domain/") + name) + expected);
     }
 }
 
 TEST_F(RdapQuery, ReportsWhatTheServiceAnswered)
 {
-    const QString base = s_server->base();
+    const QString base = s_rdapQueryServer->base();
     const auto address = [&](const char* domain) {
         return base + QStringLiteral("/domain/") + QString::fromLatin1(domain);
     };
@@ -119,7 +119,7 @@ TEST_F(RdapQuery, FollowsTheRegistrarLinkAsGiven)
     const QString link = WhoisReferral::current().GetRegistrarWhoisServer(registryReply, registry);
     ASSERT_EQ(link, QStringLiteral("https://rdap.fabulous.com/rdap/domain/HHGAMES.COM"));
     const QString loopbackLink =
-        QString(link).replace(QStringLiteral("https://rdap.fabulous.com/rdap"), s_server->base());
+        QString(link).replace(QStringLiteral("https://rdap.fabulous.com/rdap"), s_rdapQueryServer->base());
 
     QString reply;
     EXPECT_TRUE(QueryWhoisServer(QStringLiteral("hhgames.com"), loopbackLink, QString(), reply, 43,
@@ -130,10 +130,10 @@ TEST_F(RdapQuery, FollowsTheRegistrarLinkAsGiven)
 TEST_F(RdapQuery, RefusesAServerWithAnUntrustedCertificate)
 {
     QString reply;
-    EXPECT_FALSE(QueryWhoisServer(QStringLiteral("example.cz"), s_server->base(false), QString(),
+    EXPECT_FALSE(QueryWhoisServer(QStringLiteral("example.cz"), s_rdapQueryServer->base(false), QString(),
                                   reply, 43, kWhoisReceiveTimeoutMs));
     EXPECT_TRUE(
-        reply.startsWith(heading(s_server->base(false) + QStringLiteral("/domain/example.cz")) +
+        reply.startsWith(heading(s_rdapQueryServer->base(false) + QStringLiteral("/domain/example.cz")) +
                          QStringLiteral("RDAP: ")));
     EXPECT_FALSE(reply.contains(QStringLiteral("nameserver")));
 }
@@ -144,7 +144,7 @@ TEST_F(RdapQuery, AsksAWebScriptWhenTheServerHasOne)
     const QString server = QStringLiteral("127.0.0.9");
     auto store = CurrentCompanyStore();
     store->writeString(server, QString::fromUtf16(WhoisServerKeys::kHttpProxy),
-                       s_server->base() + QStringLiteral("/domain/{D}?server={S}"));
+                       s_rdapQueryServer->base() + QStringLiteral("/domain/{D}?server={S}"));
     QString reply;
     EXPECT_TRUE(QueryWhoisServer(QStringLiteral("Example.CZ"), server, QString(), reply, 1,
                                  kWhoisReceiveTimeoutMs));
@@ -160,7 +160,7 @@ TEST_F(RdapQuery, AsksAWebScriptWhenTheServerHasOne)
 TEST_F(RdapQuery, SendsAPort443TemplateThroughTls)
 {
     // The server text names the loopback peer's port; 443 picks the transport.
-    const QString server = s_server->base().mid(8).section(u'/', 0, 0);
+    const QString server = s_rdapQueryServer->base().mid(8).section(u'/', 0, 0);
     QString reply;
     EXPECT_TRUE(QueryWhoisServer(QStringLiteral("Example.CZ"), server,
                                  QStringLiteral("GET /rdap/domain/{D}"), reply, 443,

@@ -13,8 +13,8 @@ namespace Col = DomainTableColumns;
 
 namespace {
 
-const char* kRegistryReply = "whois.verisign-grs.com/com/status_registered.txt";
-const char* kRegistrarReply = "whois.markmonitor.com/com/status_registered.txt";
+const char* kWhoisRowStoreRegistryReply = "whois.verisign-grs.com/com/status_registered.txt";
+const char* kWhoisRowStoreRegistrarReply = "whois.markmonitor.com/com/status_registered.txt";
 
 using WhoisRowStoreTest = WhoisResultFixture;
 
@@ -25,7 +25,7 @@ TEST_F(WhoisRowStoreTest, RegistrarValuesWinAndRegistryValuesStayWhereTheRegistr
     table.SetDate(row, Col::RegistrarExpiry, OleDateTime(2019, 1, 1));
     table.SetByte(row, Col::Edited, 1);
 
-    ASSERT_EQ(store.StoreWhoisText(row, sample(kRegistryReply), QString(), 1), 0);
+    ASSERT_EQ(store.StoreWhoisText(row, sample(kWhoisRowStoreRegistryReply), QString(), 1), 0);
     EXPECT_EQ(cell(row, Col::Registrar), QStringLiteral("MarkMonitor Inc"));
     EXPECT_EQ(cell(row, Col::WhoisServer), QStringLiteral("whois.verisign-grs.com"));
     EXPECT_EQ(cell(row, Col::Availability), QStringLiteral("NA"));
@@ -42,7 +42,7 @@ TEST_F(WhoisRowStoreTest, RegistrarValuesWinAndRegistryValuesStayWhereTheRegistr
 
     table.SetString(row, Col::NameServer(6), QStringLiteral("kept6.example"));
     fakes.clock.advanceMinutes(1);
-    ASSERT_EQ(store.StoreWhoisText(row, sample(kRegistrarReply), QString(), 2), 0);
+    ASSERT_EQ(store.StoreWhoisText(row, sample(kWhoisRowStoreRegistrarReply), QString(), 2), 0);
     EXPECT_EQ(cell(row, Col::Registrar), QStringLiteral("MarkMonitor, Inc"));
     EXPECT_EQ(cell(row, Col::WhoisServer), QStringLiteral("whois.markmonitor.com"));
     EXPECT_EQ(cell(row, Col::RegistrantEmail), QStringLiteral("dns-admin@google.com"));
@@ -50,11 +50,11 @@ TEST_F(WhoisRowStoreTest, RegistrarValuesWinAndRegistryValuesStayWhereTheRegistr
     EXPECT_EQ(date(row, Col::RegistrarExpiry).date(), QDate(2020, 9, 13));
     EXPECT_EQ(date(row, Col::RegistryExpiry).date(), QDate(2020, 9, 14));
     EXPECT_EQ(cell(row, Col::NameServer(6)), QStringLiteral("kept6.example"));
-    EXPECT_EQ(cell(row, Col::RegistryWhois), sample(kRegistryReply));
+    EXPECT_EQ(cell(row, Col::RegistryWhois), sample(kWhoisRowStoreRegistryReply));
     EXPECT_EQ(date(row, Col::Lookedup), fakes.clock.local);
 
     // The next registry reply writes every column again.
-    ASSERT_EQ(store.StoreWhoisText(row, sample(kRegistryReply), QString(), 1), 0);
+    ASSERT_EQ(store.StoreWhoisText(row, sample(kWhoisRowStoreRegistryReply), QString(), 1), 0);
     EXPECT_EQ(cell(row, Col::Registrar), QStringLiteral("MarkMonitor Inc"));
     EXPECT_EQ(cell(row, Col::RegistrantEmail), QString());
     EXPECT_EQ(cell(row, Col::Organization), QString());
@@ -143,7 +143,7 @@ TEST_F(WhoisRowStoreTest, WriteProtectedRowIsLeftExactlyAsItWas)
     const CGenericDataRow before = table.row(row);
     const int headings = table.GetHeadingCount();
 
-    EXPECT_EQ(store.StoreWhoisText(row, sample(kRegistryReply), {}, 1), -1);
+    EXPECT_EQ(store.StoreWhoisText(row, sample(kWhoisRowStoreRegistryReply), {}, 1), -1);
     EXPECT_EQ(table.GetHeadingCount(), headings);
     ASSERT_EQ(table.row(row).GetCount(), before.GetCount());
     for (int c = 0; c < before.GetCount(); ++c)
@@ -153,16 +153,16 @@ TEST_F(WhoisRowStoreTest, WriteProtectedRowIsLeftExactlyAsItWas)
 TEST_F(WhoisRowStoreTest, OnlyKindsOneAndTwoAndRowsOfTheTableAreStored)
 {
     const int row = addDomain("google.com");
-    EXPECT_EQ(store.StoreWhoisText(row, sample(kRegistryReply), {}, 3), -1);
-    EXPECT_EQ(store.StoreWhoisText(-1, sample(kRegistryReply), {}, 1), -1);
-    EXPECT_EQ(store.StoreWhoisText(row + 1, sample(kRegistryReply), {}, 1), -1);
+    EXPECT_EQ(store.StoreWhoisText(row, sample(kWhoisRowStoreRegistryReply), {}, 3), -1);
+    EXPECT_EQ(store.StoreWhoisText(-1, sample(kWhoisRowStoreRegistryReply), {}, 1), -1);
+    EXPECT_EQ(store.StoreWhoisText(row + 1, sample(kWhoisRowStoreRegistryReply), {}, 1), -1);
     EXPECT_EQ(cell(row, Col::RegistryWhois), QString());
 }
 
 TEST_F(WhoisRowStoreTest, FailedLookupKeepsTheValuesAndRaisesNoAlert)
 {
     const int row = addDomain("google.com");
-    const QString good = sample(kRegistryReply);
+    const QString good = sample(kWhoisRowStoreRegistryReply);
     store.StoreWhoisText(row, good, {}, 1);
     const OleDateTime lookedUp = date(row, Col::Lookedup);
     const QString registrar = cell(row, Col::Registrar);
@@ -221,7 +221,7 @@ TEST_F(WhoisRowStoreTest, NameServersFromDnsChecksAreNotTouched)
                     1);
     const int row = addDomain("google.com");
     table.SetString(row, Col::NameServer(1), QStringLiteral("ns.from-dns.example"));
-    store.StoreWhoisText(row, sample(kRegistryReply), {}, 1);
+    store.StoreWhoisText(row, sample(kWhoisRowStoreRegistryReply), {}, 1);
     EXPECT_EQ(cell(row, Col::NameServer(1)), QStringLiteral("ns.from-dns.example"));
     EXPECT_EQ(table.FindHeading(Col::NameServer(2)), -1);
 }

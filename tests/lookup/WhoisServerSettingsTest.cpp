@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kVerisign = QStringLiteral("whois.verisign-grs.com");
+const QString kWhoisServerSettingsVerisign = QStringLiteral("whois.verisign-grs.com");
 
 QString key(const char16_t* k)
 {
@@ -24,13 +24,13 @@ protected:
 
 TEST_F(WhoisServerSettingsTest, MissingSearchTokenRestoresTheServerRow)
 {
-    store->writeInt(kVerisign, key(WhoisServerKeys::kPort), 4343);
-    store->writeString(kVerisign, key(WhoisServerKeys::kCommandLine), QStringLiteral("custom"));
+    store->writeInt(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kPort), 4343);
+    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kCommandLine), QStringLiteral("custom"));
     EXPECT_EQ(settings.GetServerSearchToken(QStringLiteral("WHOIS.Verisign-GRS.com")),
               QStringLiteral("No match for"));
-    EXPECT_EQ(settings.GetServerPort(kVerisign), 43);
-    EXPECT_EQ(settings.GetServerCommandLine(kVerisign), QStringLiteral("domain"));
-    EXPECT_EQ(store->readString(kVerisign, key(WhoisServerKeys::kSearchToken)),
+    EXPECT_EQ(settings.GetServerPort(kWhoisServerSettingsVerisign), 43);
+    EXPECT_EQ(settings.GetServerCommandLine(kWhoisServerSettingsVerisign), QStringLiteral("domain"));
+    EXPECT_EQ(store->readString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kSearchToken)),
               QStringLiteral("No match for"));
 }
 
@@ -54,12 +54,12 @@ TEST_F(WhoisServerSettingsTest, FirstReadOfAnyGetterRestoresTheServerRow)
 
 TEST_F(WhoisServerSettingsTest, DashMeansNoSearchTokenAndIsKept)
 {
-    settings.SetServerSearchToken(kVerisign, QStringLiteral("-"));
-    store->writeInt(kVerisign, key(WhoisServerKeys::kPort), 4343);
-    EXPECT_EQ(settings.GetServerSearchToken(kVerisign), QString());
-    EXPECT_EQ(store->readString(kVerisign, key(WhoisServerKeys::kSearchToken)),
+    settings.SetServerSearchToken(kWhoisServerSettingsVerisign, QStringLiteral("-"));
+    store->writeInt(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kPort), 4343);
+    EXPECT_EQ(settings.GetServerSearchToken(kWhoisServerSettingsVerisign), QString());
+    EXPECT_EQ(store->readString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kSearchToken)),
               QStringLiteral("-"));
-    EXPECT_EQ(settings.GetServerPort(kVerisign), 4343);
+    EXPECT_EQ(settings.GetServerPort(kWhoisServerSettingsVerisign), 4343);
 }
 
 TEST_F(WhoisServerSettingsTest, DefaultsOfServersWithoutSettings)
@@ -67,7 +67,7 @@ TEST_F(WhoisServerSettingsTest, DefaultsOfServersWithoutSettings)
     const QString other = QStringLiteral("whois.nowhere.test");
     EXPECT_EQ(settings.GetServerPort(other), 43);
     EXPECT_EQ(settings.GetServerCommandLine(other), QString());
-    EXPECT_EQ(settings.GetServerCommandLine(kVerisign), QStringLiteral("domain"));
+    EXPECT_EQ(settings.GetServerCommandLine(kWhoisServerSettingsVerisign), QStringLiteral("domain"));
     EXPECT_EQ(settings.GetServerSearchToken(other), QString());
     EXPECT_EQ(settings.GetServerCleanupToken(other, false), QString());
     EXPECT_EQ(settings.GetServerDateFormat(other), QString());
@@ -81,27 +81,27 @@ TEST_F(WhoisServerSettingsTest, DefaultsOfServersWithoutSettings)
 
 TEST_F(WhoisServerSettingsTest, EmptyServerGivesDefaultsAndRestoresNothing)
 {
-    store->writeString(kVerisign, key(WhoisServerKeys::kSearchToken), QStringLiteral("mine"));
+    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kSearchToken), QStringLiteral("mine"));
     EXPECT_EQ(settings.GetServerSearchToken(QString()), QString());
     EXPECT_EQ(settings.GetServerCleanupToken(QString(), true), QString());
     EXPECT_EQ(settings.GetServerDateFormat(QString()), QString());
     EXPECT_EQ(settings.GetServerMaxConnections(QString()), 1);
     EXPECT_EQ(settings.GetServerInterval(QString()), 10);
     EXPECT_EQ(settings.GetServerPort(QString()), 43);
-    EXPECT_EQ(store->readString(kVerisign, key(WhoisServerKeys::kSearchToken)),
+    EXPECT_EQ(store->readString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kSearchToken)),
               QStringLiteral("mine"));
-    EXPECT_EQ(store->sectionNames(), QStringList{kVerisign});
+    EXPECT_EQ(store->sectionNames(), QStringList{kWhoisServerSettingsVerisign});
 }
 
 TEST_F(WhoisServerSettingsTest, QuestionMarkRestoresOneCleanupMarker)
 {
-    store->writeString(kVerisign, key(WhoisServerKeys::kCleanupToken1), QStringLiteral("?"));
-    store->writeString(kVerisign, key(WhoisServerKeys::kCleanupToken2), QStringLiteral("mine"));
-    EXPECT_EQ(settings.GetServerCleanupToken(kVerisign, false),
+    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kCleanupToken1), QStringLiteral("?"));
+    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kCleanupToken2), QStringLiteral("mine"));
+    EXPECT_EQ(settings.GetServerCleanupToken(kWhoisServerSettingsVerisign, false),
               QStringLiteral("for detailed information."));
-    EXPECT_EQ(store->readString(kVerisign, key(WhoisServerKeys::kCleanupToken1)),
+    EXPECT_EQ(store->readString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kCleanupToken1)),
               QStringLiteral("for detailed information."));
-    EXPECT_EQ(settings.GetServerCleanupToken(kVerisign, true), QStringLiteral("mine"));
+    EXPECT_EQ(settings.GetServerCleanupToken(kWhoisServerSettingsVerisign, true), QStringLiteral("mine"));
 
     const QString arin = QString::fromUtf16(WhoisDefaults::kDefaultIpWhoisServer);
     store->writeString(arin, key(WhoisServerKeys::kCleanupToken2), QStringLiteral("?"));
@@ -123,7 +123,7 @@ TEST_F(WhoisServerSettingsTest, LimitsAndDateFormatsComeFromTheirTables)
 {
     EXPECT_EQ(settings.GetServerMaxConnections(QStringLiteral("DNS")), 10);
     EXPECT_EQ(settings.GetServerInterval(QStringLiteral("dns")), 0);
-    EXPECT_EQ(settings.GetServerMaxConnections(kVerisign), 4);
+    EXPECT_EQ(settings.GetServerMaxConnections(kWhoisServerSettingsVerisign), 4);
     EXPECT_EQ(settings.GetServerInterval(QStringLiteral("whois.nic.xyz")), 601);
     EXPECT_EQ(store->readInt(QStringLiteral("dns"), key(WhoisServerKeys::kMaxConnections), -1), 10);
 
@@ -166,10 +166,10 @@ TEST_F(WhoisServerSettingsTest, WhoisServerTokenFallsBackToTheBuiltInOne)
 {
     EXPECT_EQ(settings.GetServerWhoisServerToken(QStringLiteral("ccwhois.verisign-grs.com")),
               QStringLiteral("Registrar WHOIS Server:"));
-    store->writeString(kVerisign, key(WhoisServerKeys::kWhoisServerToken),
+    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kWhoisServerToken),
                        QStringLiteral("Whois:"));
-    EXPECT_EQ(settings.GetServerWhoisServerToken(kVerisign), QStringLiteral("Whois:"));
-    EXPECT_EQ(WhoisServerSettings::GetDefaultWhoisServerToken(kVerisign),
+    EXPECT_EQ(settings.GetServerWhoisServerToken(kWhoisServerSettingsVerisign), QStringLiteral("Whois:"));
+    EXPECT_EQ(WhoisServerSettings::GetDefaultWhoisServerToken(kWhoisServerSettingsVerisign),
               QStringLiteral("Registrar WHOIS Server:"));
     EXPECT_TRUE(store->keyNames(QStringLiteral("ccwhois.verisign-grs.com")).isEmpty());
 }
@@ -177,8 +177,8 @@ TEST_F(WhoisServerSettingsTest, WhoisServerTokenFallsBackToTheBuiltInOne)
 TEST_F(WhoisServerSettingsTest, TokenSettingsAreReadPerServer)
 {
     const QString statusKey = QStringLiteral("Status Token");
-    store->writeString(kVerisign, statusKey, QStringLiteral("Domain Status:\nStatus:"));
-    EXPECT_EQ(settings.GetServerTokenSetting(kVerisign, statusKey, 416),
+    store->writeString(kWhoisServerSettingsVerisign, statusKey, QStringLiteral("Domain Status:\nStatus:"));
+    EXPECT_EQ(settings.GetServerTokenSetting(kWhoisServerSettingsVerisign, statusKey, 416),
               QStringLiteral("Domain Status:\nStatus:"));
     // Without a stored value the built-in list is used and nothing is stored.
     settings.GetServerTokenSetting(QStringLiteral("whois.other.test"), statusKey, 416);

@@ -18,7 +18,7 @@
 namespace {
 
 const QString kList = QStringLiteral("TLD List");
-const QString kVerisign = QStringLiteral("whois.verisign-grs.com");
+const QString kWhoisServerTableVerisign = QStringLiteral("whois.verisign-grs.com");
 const QString kCentralNic = QStringLiteral("whois.centralnic.com");
 
 class WhoisServerTableTest : public CompanyStoreFixture
@@ -47,7 +47,7 @@ TEST_F(WhoisServerTableTest, FirstReaderFillsAFreshProfileWithTheBuiltInServers)
     EXPECT_EQ(table.LoadWhoisTldList(tlds), 174);
     EXPECT_EQ(count(), 174);
     EXPECT_EQ(entryTld(1), QStringLiteral("com"));
-    EXPECT_EQ(entryServer(1), kVerisign);
+    EXPECT_EQ(entryServer(1), kWhoisServerTableVerisign);
     EXPECT_EQ(entryTld(45), QStringLiteral("\u0440\u0444"));
     EXPECT_EQ(entryTld(174), QStringLiteral("cm"));
     EXPECT_EQ(tlds.size(), 174);
@@ -76,7 +76,7 @@ TEST_F(WhoisServerTableTest, ResolvesDomainsByLongestTldWithRdapOnlyForTheWholeS
     } const cases[] = {
         {"example.com", rdapOf("com")},
         {"EXAMPLE.COM", rdapOf("com")},
-        {"example.edu", kVerisign},
+        {"example.edu", kWhoisServerTableVerisign},
         {"x.gb.com", kCentralNic},
         {"a.b.us.com", kCentralNic},
         {"x.com.co", QStringLiteral("whois.co.test")},
@@ -167,7 +167,7 @@ TEST_F(WhoisServerTableTest, DeletedBuiltInTldComesBackOnLookupAndAtStart)
 TEST_F(WhoisServerTableTest, MergeNumbersAfterTheOldCountEvenPastEmptyEntries)
 {
     table.WriteWhoisServerTable({QStringLiteral("com"), QString()},
-                                {kVerisign, QStringLiteral("ignored")});
+                                {kWhoisServerTableVerisign, QStringLiteral("ignored")});
     QStringList tlds;
     EXPECT_EQ(table.LoadWhoisTldList(tlds, true), 174);
     EXPECT_EQ(count(), 175);
@@ -269,7 +269,7 @@ TEST_F(WhoisServerTableTest, ConcurrentSettersLeaveOneEntryPerTld)
 
 TEST_F(WhoisServerTableTest, ConcurrentLookupsRestoreADeletedTldOnce)
 {
-    table.WriteWhoisServerTable({QStringLiteral("com")}, {kVerisign});
+    table.WriteWhoisServerTable({QStringLiteral("com")}, {kWhoisServerTableVerisign});
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([this] {

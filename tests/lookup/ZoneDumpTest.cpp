@@ -22,7 +22,7 @@ namespace {
 
 using namespace TestDnsWire;
 
-const QString kServer = QStringLiteral("127.0.0.1");
+const QString kZoneDumpServer = QStringLiteral("127.0.0.1");
 
 QByteArray zoneSoa()
 {
@@ -62,7 +62,7 @@ TEST(ZoneDump, ListsTheTransferredRecordsAndStampsTheListing)
     QString out;
     ZoneDumpOptions options;
     options.port = server.port();
-    EXPECT_TRUE(DumpZoneRecords(QStringLiteral("Zone.Example"), kServer, out, options));
+    EXPECT_TRUE(DumpZoneRecords(QStringLiteral("Zone.Example"), kZoneDumpServer, out, options));
     EXPECT_EQ(out, golden() + stampLine(fakes));
 
     // One AXFR question for the zone, asked over TCP.
@@ -80,7 +80,7 @@ TEST(ZoneDump, RefusedTransferGivesTheErrorLineAndTheStampOnly)
     QString out = QStringLiteral("earlier text");
     ZoneDumpOptions options;
     options.port = server.port();
-    EXPECT_FALSE(DumpZoneRecords(QStringLiteral("zone.example"), kServer, out, options));
+    EXPECT_FALSE(DumpZoneRecords(QStringLiteral("zone.example"), kZoneDumpServer, out, options));
     EXPECT_EQ(out, QStringLiteral("\tServer: 127.0.0.1\n\tERROR: DNS operation refused.\n") +
                        stampLine(fakes));
 }
@@ -141,7 +141,7 @@ TEST(ZoneTransfer, FailsOnRepliesThatBreakTheTransfer)
         SCOPED_TRACE(c.what);
         AxfrTestServer server(c.answer);
         ASSERT_TRUE(server.isListening());
-        ZoneTransfer transfer(kServer, server.port());
+        ZoneTransfer transfer(kZoneDumpServer, server.port());
         std::vector<DnsRecord> records;
         QString error;
         EXPECT_FALSE(transfer.run(QStringLiteral("zone.example"), records, error));
@@ -151,7 +151,7 @@ TEST(ZoneTransfer, FailsOnRepliesThatBreakTheTransfer)
 
 TEST(ZoneTransfer, ReportsAServerThatDoesNotListen)
 {
-    ZoneTransfer transfer(kServer, FreeLoopbackPort(SOCK_STREAM));
+    ZoneTransfer transfer(kZoneDumpServer, FreeLoopbackPort(SOCK_STREAM));
     std::vector<DnsRecord> records;
     QString error;
     EXPECT_FALSE(transfer.run(QStringLiteral("zone.example"), records, error));
@@ -171,11 +171,11 @@ TEST(ZoneDump, StartedListingReportsThroughTheMailboxAndLeavesItsList)
                        EXPECT_EQ(code, kZoneDumpResultCode);
                        auto* result = dynamic_cast<DnsCheckResult*>(payload.get());
                        ASSERT_NE(result, nullptr);
-                       EXPECT_EQ(result->values.serverText, kServer);
+                       EXPECT_EQ(result->values.serverText, kZoneDumpServer);
                        text = result->values.recordText;
                        EXPECT_TRUE(lists.FreeNetworkJob(result->job));
                    });
-    ASSERT_TRUE(StartZoneDump(QStringLiteral("zone.example"), kServer, hub.mailbox(), lists,
+    ASSERT_TRUE(StartZoneDump(QStringLiteral("zone.example"), kZoneDumpServer, hub.mailbox(), lists,
                               server.port()));
     EXPECT_EQ(lists.count(NetworkJobList::ZoneDumps), 1);
     QDeadlineTimer deadline(20000);

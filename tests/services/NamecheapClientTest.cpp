@@ -54,7 +54,7 @@ FakeHttpsServer::Reply listPage(const FakeHttpsServer::Request& r, int count)
                                                           "<PageSize>100</PageSize></Paging>")};
 }
 
-const QByteArray kInfo = okReply(
+const QByteArray kNamecheapInfo = okReply(
     "namecheap.domains.getInfo",
     R"(<DomainGetInfoResult Status="Ok" ID="736542" DomainName="example.com" OwnerName="owner">)"
     "<DomainDetails><CreatedDate>09/05/2016</CreatedDate><ExpiredDate>09/05/2027</ExpiredDate>"
@@ -112,7 +112,7 @@ protected:
         answer([](const FakeHttpsServer::Request& r) -> FakeHttpsServer::Reply {
             const QString command = queryValue(r, "Command");
             if (command == QLatin1String("namecheap.domains.getInfo"))
-                return {200, kInfo};
+                return {200, kNamecheapInfo};
             if (command == QLatin1String("namecheap.domains.getContacts"))
                 return {200, kContacts};
             return listPage(r, 250);
@@ -205,13 +205,13 @@ TEST_F(NamecheapClientTest, ErrorRepliesGiveNoTextAndNoNames)
          {200, kContacts},
          1},
         {"no domain details", {200, okReply("namecheap.domains.getInfo", "")}, {200, kContacts}, 1},
-        {"malformed", {200, kInfo.left(kInfo.size() - 20)}, {200, kContacts}, 1},
+        {"malformed", {200, kNamecheapInfo.left(kNamecheapInfo.size() - 20)}, {200, kContacts}, 1},
         {"document type",
-         {200, "<!DOCTYPE ApiResponse [<!ENTITY s \"OK\">]>" + kInfo},
+         {200, "<!DOCTYPE ApiResponse [<!ENTITY s \"OK\">]>" + kNamecheapInfo},
          {200, kContacts},
          1},
         {"empty", {200, ""}, {200, kContacts}, 1},
-        {"contacts refused", {200, kInfo}, {200, errorReply("500000", "Too many requests")}, 2},
+        {"contacts refused", {200, kNamecheapInfo}, {200, errorReply("500000", "Too many requests")}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,12 +18,12 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kKeywordToolDialogsSettings = QStringLiteral("Settings");
 
 TEST(KeywordToolDialogs, NumberSelectFixedComparisonIsShownAndStored)
 {
     TempProfile profile;
-    WriteProfileInt(kSettings, QStringLiteral("CompareMode"), 0);
+    WriteProfileInt(kKeywordToolDialogsSettings, QStringLiteral("CompareMode"), 0);
     CNumberSelectDlg dialog;
     EXPECT_EQ(dialog.numberIndex, 1) << "the number 2 by default";
     dialog.fixedComparison = 2;
@@ -36,8 +36,8 @@ TEST(KeywordToolDialogs, NumberSelectFixedComparisonIsShownAndStored)
     dialog.numberCombo()->setCurrentIndex(4);
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(GetProfileInt(kSettings, QStringLiteral("CompareMode"), -1), 2);
-    EXPECT_EQ(GetProfileInt(kSettings, QStringLiteral("Number"), -1), 4);
+    EXPECT_EQ(GetProfileInt(kKeywordToolDialogsSettings, QStringLiteral("CompareMode"), -1), 2);
+    EXPECT_EQ(GetProfileInt(kKeywordToolDialogsSettings, QStringLiteral("Number"), -1), 4);
 }
 
 TEST(KeywordToolDialogs, MultiCharPresetsAndCustomText)
@@ -61,13 +61,13 @@ TEST(KeywordToolDialogs, MultiCharPresetsAndCustomText)
     EXPECT_EQ(dialog.charactersCombo()->currentText(), QStringLiteral(".?!:;-()[]'`/,z"));
     dialog.OnOK();
     EXPECT_EQ(dialog.result, QStringLiteral(".?!:;-()[]'`/,z"));
-    EXPECT_EQ(GetProfileInt(kSettings, QStringLiteral("Preselect Char"), -1), 6);
+    EXPECT_EQ(GetProfileInt(kKeywordToolDialogsSettings, QStringLiteral("Preselect Char"), -1), 6);
 }
 
 TEST(KeywordToolDialogs, MultiCharOnlyTabGivesATabAndNoHistory)
 {
     TempProfile profile;
-    WriteProfileInt(kSettings, QStringLiteral("Preselect Char"), 6);
+    WriteProfileInt(kKeywordToolDialogsSettings, QStringLiteral("Preselect Char"), 6);
     CMultiCharEntryDlg dialog;
     dialog.fixedPosition = 1;
     dialog.OnInitDialog();
@@ -78,7 +78,7 @@ TEST(KeywordToolDialogs, MultiCharOnlyTabGivesATabAndNoHistory)
     EXPECT_EQ(dialog.result, QStringLiteral("\t"));
     EXPECT_EQ(dialog.position, 1);
     EXPECT_EQ(dialog.charactersCombo()->count(), 0);
-    EXPECT_EQ(GetProfileInt(kSettings, QStringLiteral("Add Tab Char"), -1), 1);
+    EXPECT_EQ(GetProfileInt(kKeywordToolDialogsSettings, QStringLiteral("Add Tab Char"), -1), 1);
 }
 
 TEST(KeywordToolDialogs, FindAndReplaceRemembersBothTexts)
@@ -91,7 +91,7 @@ TEST(KeywordToolDialogs, FindAndReplaceRemembersBothTexts)
         dialog.replaceCombo()->setEditText(QStringLiteral("auto"));
         dialog.OnOK();
         EXPECT_EQ(dialog.findText, QStringLiteral("car"));
-        EXPECT_EQ(GetProfileString(kSettings, QStringLiteral("Replace With"), QString()),
+        EXPECT_EQ(GetProfileString(kKeywordToolDialogsSettings, QStringLiteral("Replace With"), QString()),
                   QStringLiteral("auto"));
     }
     CFindAndReplaceDlg again;
@@ -110,7 +110,7 @@ TEST(KeywordToolDialogs, FindAndReplaceRemembersBothTexts)
 TEST(KeywordToolDialogs, MisspellKindsAreStored)
 {
     TempProfile profile;
-    WriteProfileInt(kSettings, QStringLiteral("Swapped Chars"), 0);
+    WriteProfileInt(kKeywordToolDialogsSettings, QStringLiteral("Swapped Chars"), 0);
     CMisspellGenDlg dialog;
     dialog.OnInitDialog();
     EXPECT_TRUE(dialog.duplicateBox()->isChecked());
@@ -118,8 +118,8 @@ TEST(KeywordToolDialogs, MisspellKindsAreStored)
     dialog.qwertyBox()->setChecked(false);
     dialog.OnOK();
     EXPECT_EQ(dialog.qwertyErrors, 0);
-    EXPECT_EQ(GetProfileInt(kSettings, QStringLiteral("Qwerty Errors"), -1), 0);
-    EXPECT_EQ(GetProfileInt(kSettings, QStringLiteral("Missing Chars"), -1), 1);
+    EXPECT_EQ(GetProfileInt(kKeywordToolDialogsSettings, QStringLiteral("Qwerty Errors"), -1), 0);
+    EXPECT_EQ(GetProfileInt(kKeywordToolDialogsSettings, QStringLiteral("Missing Chars"), -1), 1);
 }
 
 } // namespace

@@ -33,7 +33,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kMainFrameRibbonSettings = QStringLiteral("Settings");
 
 /// The main frame as the program starts it, with "Use Ribbon" as given.
 class MainFrameRibbonTest : public ::testing::Test
@@ -43,14 +43,14 @@ protected:
     {
         const QString store = dataRoot.path() + QStringLiteral("/store/");
         QDir().mkpath(store);
-        WriteProfileString(kSettings, QStringLiteral("Data Directory"), store);
+        WriteProfileString(kMainFrameRibbonSettings, QStringLiteral("Data Directory"), store);
     }
     ~MainFrameRibbonTest() override { stop(); }
 
     CMainFrame& start(int useRibbon, const QStringList& arguments = {})
     {
         stop();
-        WriteProfileInt(kSettings, QStringLiteral("Use Ribbon"), useRibbon);
+        WriteProfileInt(kMainFrameRibbonSettings, QStringLiteral("Use Ribbon"), useRibbon);
         app = std::make_unique<CKestravaApp>(MainFrameComponents());
         EXPECT_TRUE(app->InitInstance(arguments));
         QCoreApplication::processEvents(); // the commands start-up posted
@@ -98,7 +98,7 @@ TEST_F(MainFrameRibbonTest, SwitchingKeepsEveryCommandReachable)
 
     toggleRibbon();
     ASSERT_NE(f.ribbon(), nullptr);
-    EXPECT_EQ(GetProfileInt(kSettings, QStringLiteral("Use Ribbon"), 0), 1);
+    EXPECT_EQ(GetProfileInt(kMainFrameRibbonSettings, QStringLiteral("Use Ribbon"), 0), 1);
     EXPECT_TRUE(f.menuBar()->isHidden());
     for (const QToolBar* bar : f.findChildren<QToolBar*>())
         EXPECT_EQ(bar->isHidden(), bar->objectName() != QStringLiteral("The Ribbon"))
