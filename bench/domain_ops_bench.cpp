@@ -175,9 +175,11 @@ void BM_DueTestEveryRow(benchmark::State& state)
     for (int row = 0; row < t.GetRowCount(); ++row)
         names << t.GetString(row, Col::Domain);
     for (auto _ : state) {
+        // A pass reads the clock once, as the lookup commands do.
+        const OleDateTime now = UiServices::clock().now();
         int due = 0;
         for (const QString& name : names)
-            due += t.IsLookupDue(name, Col::Lookedup, 1440);
+            due += t.IsLookupDue(name, Col::Lookedup, 1440, now);
         benchmark::DoNotOptimize(due);
     }
 }

@@ -1,8 +1,11 @@
 // The lookup queue at the scale of a large project: "Lookup All" over
 // 100,000 domains, then the whole queue drained by timer ticks against
 // loopback whois servers with the connection limits and intervals lifted.
-// The drain reports the time the ticks themselves take per entry (the cost
-// on the user-interface thread), not the time the servers take to answer.
+// The drain reports the CPU time of the user-interface thread per
+// dispatched entry: the ticks and the delivery of each result through the
+// event loop (freeing the finished lookup), not the time the servers take
+// to answer, nor the workers' time. Between ticks the thread sleeps until
+// the results are in, as it does between the timer's ticks.
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
 #include "lookup/CWhoisLookup.h"
@@ -21,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -104,6 +108,11 @@ public:
     bool NeedsCheck(const QString& domain, const QString& column, int minutes) const override
     {
         return table.IsLookupDue(domain, column, minutes);
+    }
+    bool NeedsCheckAt(const QString& domain, const QString& column, int minutes,
+                      const OleDateTime& now) const override
+    {
+        return table.IsLookupDue(domain, column, minutes, now);
     }
     bool FinderNeedsCheck(const QString&, int) const override { return true; }
     int domainRowCount() const override { return table.GetRowCount(); }
@@ -224,18 +233,28 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
                        });
         for (const QString& d : p.shell.names)
             engine.QueueLookup(QStringLiteral("whois"), d, QStringLiteral("auto"), false);
+        // Wakes the waits below now and then, should a lookup never end.
+        QTimer wakeUp;
+        wakeUp.start(50);
+        // Timed from here: the CPU time of this thread only, so the sleeps
+        // while the workers and servers work do not count.
+        state.ResumeTiming();
         while (!engine.queue().isEmpty()) {
             attempts += std::min(engine.queue().count(), engine.pollFrequency());
-            state.ResumeTiming();
             engine.DispatchLookupQueue();
-            state.PauseTiming();
-            // Let the results in before the next tick, as the event loop would.
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // The results come in before the next tick: the timer's
+            // interval is far longer than a loopback lookup.
+            const QDeadlineTimer tick(2000);
+            while (engine.runningLookups().count() > 0 && !tick.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        QDeadlineTimer deadline(60000);
+        const QDeadlineTimer deadline(60000);
         while (results < kDomains && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.PauseTiming();
         dispatched += kDomains;
+        if (results < kDomains)
+            state.SkipWithError("not every lookup delivered its result");
         state.ResumeTiming();
     }
     state.SetItemsProcessed(dispatched);
@@ -247,8 +266,8 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
 }
 BENCHMARK(BM_DrainAgainstLoopbackServers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// Starting one worker thread: the floor under the cost of every start,
-/// which the design spends once per lookup.
+/// Handing one job to the worker pool: what every lookup start spends on
+/// its worker, on the user-interface thread.
 void BM_WorkerThreadStart(benchmark::State& state)
 {
     std::vector<std::unique_ptr<JobThread>> threads;

@@ -107,6 +107,10 @@ public:
     /// protected, and the date in the column is unusable or at least the
     /// interval old.
     bool IsLookupDue(const QString& domain, const QString& dateColumn, int minutes) const;
+    /// The same test against `now` (local time), which a pass over many
+    /// domains reads once.
+    bool IsLookupDue(const QString& domain, const QString& dateColumn, int minutes,
+                     const OleDateTime& now) const;
     /// Moves a row's values into (read) or out of the value arrays of an
     /// edit form whose fields are triples of column, type and label. The
     /// number of fields handled. A write whose texts or flags run short

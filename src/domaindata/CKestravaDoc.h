@@ -100,6 +100,11 @@ public:
                                            numbers, flags, flagCount, read);
     }
     bool NeedsCheck(const QString& domain, const QString& timeColumn, int minutes) const;
+    bool NeedsCheck(const QString& domain, const QString& timeColumn, int minutes,
+                    const OleDateTime& now) const
+    {
+        return m_domainData.IsLookupDue(domain, timeColumn, minutes, now);
+    }
     bool FinderNeedsCheck(const QString& domain, int minutes) const;
     /// The project summary as markup, the name escaped.
     QString GetProjectInfoMarkup() const;

@@ -11,6 +11,20 @@ int DomainNameIndex::find(const CBINDomainManagerData& table, const QString& nam
         build(table);
     if (m_scanOnly)
         return table.FindRowByString(Col::Domain, name);
+    if (!m_repeats && m_lastRow >= 0) {
+        // The same name again, or the next row's.
+        for (const int row : {m_lastRow, m_lastRow + 1}) {
+            if (row < m_rowCount && matches(table, row, name))
+                return m_lastRow = row;
+        }
+    }
+    const int row = findHashed(table, name);
+    m_lastRow = row;
+    return row;
+}
+
+int DomainNameIndex::findHashed(const CBINDomainManagerData& table, const QString& name)
+{
     const auto it = m_rows.find(name);
     if (it == m_rows.end())
         return -1;
@@ -79,6 +93,7 @@ void DomainNameIndex::invalidate()
 
 void DomainNameIndex::reset()
 {
+    m_lastRow = -1;
     m_rows.clear();
     m_rowCount = -1;
     m_repeats = false;

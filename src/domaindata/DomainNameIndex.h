@@ -51,11 +51,24 @@ private:
         mutable int at = -1;
     };
 
+    int findHashed(const CBINDomainManagerData& table, const QString& name);
     void build(const CBINDomainManagerData& table);
     int rowOf(const CBINDomainManagerData& table, const Entry& entry) const;
     bool matches(const CBINDomainManagerData& table, int row, const QString& name) const;
 
-    std::unordered_map<QString, Entry> m_rows;
+    /// Not noexcept on purpose: the map then keeps each node's hash, so a
+    /// lookup neither hashes the other names of its bucket again nor
+    /// compares them.
+    struct NameHash
+    {
+        size_t operator()(const QString& name) const { return qHash(name, QHashSeed::globalSeed()); }
+    };
+
+    std::unordered_map<QString, Entry, NameHash> m_rows;
+    /// The row found last. Walks over the list mostly ask for the names in
+    /// table order, so that row and the next are tried before the hash;
+    /// while no name repeats, a row holding the name is the one sought.
+    int m_lastRow = -1;
     int m_rowCount = -1; // -1: not built
     qint32 m_lastSid = 0;
     bool m_repeats = false;

@@ -124,6 +124,12 @@ void CBINDomainManagerData::reorderRows(const std::vector<size_t>& order)
 bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& dateColumn,
                                         int minutes) const
 {
+    return IsLookupDue(domain, dateColumn, minutes, UiServices::clock().now());
+}
+
+bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& dateColumn,
+                                        int minutes, const OleDateTime& now) const
+{
     const int row = FindDomainRow(domain);
     if (row < 0)
         return false;
@@ -134,7 +140,7 @@ bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& da
     const OleDateTime last = CellDate(GetValueAt(row, FindHeading(dateColumn)));
     if (!IsUsableDate(last))
         return true;
-    return !(last.addMinutes(minutes) > UiServices::clock().now());
+    return !(last.addMinutes(minutes) > now);
 }
 
 int CBINDomainManagerData::ExchangeFields(int row, const QStringList& fieldDefs, int defCount,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OleDateTime.h"
+
 #include <QString>
 
 /// What the lookup engine needs of the open project document. The
@@ -15,6 +17,14 @@ public:
     /// below 1).
     virtual bool NeedsCheck(const QString& domain, const QString& dateColumn,
                             int intervalMinutes) const = 0;
+    /// The same test against `now` (local time), which a walk over many
+    /// domains reads once; a document that cannot take it reads the clock.
+    virtual bool NeedsCheckAt(const QString& domain, const QString& dateColumn,
+                              int intervalMinutes, const OleDateTime& now) const
+    {
+        static_cast<void>(now);
+        return NeedsCheck(domain, dateColumn, intervalMinutes);
+    }
     /// The domain finder's own due test (the finder is not shown).
     virtual bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const = 0;
     /// Rows of the domain table.

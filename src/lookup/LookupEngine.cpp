@@ -95,7 +95,9 @@ bool LookupEngine::queueDueLookup(const QString& kind, const QString& domain,
         return false;
     if (force)
         interval = -1;
-    if (!document->NeedsCheck(domain, dateColumn, interval))
+    const bool due = m_walkNow ? document->NeedsCheckAt(domain, dateColumn, interval, *m_walkNow)
+                               : document->NeedsCheck(domain, dateColumn, interval);
+    if (!due)
         return false;
     return QueueLookup(kind, domain, parameter, front);
 }

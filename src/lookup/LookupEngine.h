@@ -4,6 +4,7 @@
 #include "lookup/IpWhois.h"
 #include "lookup/LookupQueue.h"
 #include "lookup/WhoisLookupJob.h"
+#include "platform/OleDateTime.h"
 
 #include <QObject>
 #include <QString>
@@ -169,4 +170,6 @@ private:
     int m_pingIntervalMinutes = 1440;
     /// Set while a command walks the list: the setting cannot change meanwhile.
     std::optional<int> m_walkLookupInterval;
+    /// The time the due tests of a command walk compare with, read once.
+    std::optional<OleDateTime> m_walkNow;
 };

@@ -6,6 +6,7 @@
 #include "lookup/LookupDocument.h"
 #include "lookup/LookupKindMask.h"
 #include "lookup/LookupShell.h"
+#include "platform/Clock.h"
 #include "platform/MessagePrompter.h"
 #include "platform/ProgressReporter.h"
 #include "platform/RegistryProfile.h"
@@ -58,7 +59,12 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
         }
     }
     int skipped = 0;
+    const int perDomain = (mask & LookupKindMask::kWhois ? 1 : 0) +
+                          (mask & LookupKindMask::kWhoisNow ? 1 : 0) +
+                          (mask & LookupKindMask::kDns ? 1 : 0);
+    m_queue.reserve(size_t(m_queue.count()) + size_t(total) * size_t(perDomain));
     m_walkLookupInterval = lookupIntervalMinutes();
+    m_walkNow = UiServices::clock().now();
     for (int i = 0; i < total; ++i) {
         const QString& domain = (*names)[i];
         if (mask == LookupKindMask::kWhois) {
@@ -74,6 +80,7 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
         }
     }
     m_walkLookupInterval.reset();
+    m_walkNow.reset();
     if (progress)
         progress->finish();
     if (skipped > 0)

@@ -1,32 +1,56 @@
 #include "lookup/LookupQueue.h"
 
 #include <algorithm>
+#include <bit>
+
+namespace {
+
+constexpr size_t kMinSlots = 32;
+
+} // namespace
 
 bool LookupQueue::add(const LookupQueueEntry& entry, bool front)
 {
-    if (!m_keys.try_emplace(entry, 1).second)
+    const quint32 hash = hashOf(entry);
+    if (holds(entry, hash))
         return false;
-    if (front)
-        m_entries.push_front(entry);
-    else
-        m_entries.push_back(entry);
+    if (front) {
+        fill(pushFront(), entry, hash);
+        --m_headNumber;
+        remember(hash, m_headNumber);
+    } else {
+        fill(pushBack(), entry, hash);
+        remember(hash, m_headNumber + quint32(m_count - 1));
+    }
     return true;
 }
 
-void LookupQueue::putBack(LookupQueueEntry entry)
+void LookupQueue::putBack(const LookupQueueEntry& entry)
 {
-    ++m_keys[entry];
-    m_entries.push_back(std::move(entry));
+    const quint32 hash = hashOf(entry);
+    fill(pushBack(), entry, hash);
+    remember(hash, m_headNumber + quint32(m_count - 1));
 }
 
 std::optional<LookupQueueEntry> LookupQueue::takeHead()
 {
-    if (m_entries.empty())
+    if (m_count == 0)
         return std::nullopt;
-    LookupQueueEntry head = std::move(m_entries.front());
-    m_entries.pop_front();
-    forget(head);
-    return head;
+    Queued& head = queued(0);
+    LookupQueueEntry entry{m_words[head.kind], std::move(head.middle), m_words[head.parameter]};
+    const quint32 hash = head.hash;
+    head = Queued{};
+    ++m_head;
+    --m_count;
+    forget(hash, m_headNumber);
+    ++m_headNumber;
+    if (m_count == 0) {
+        clear();
+    } else if (m_head == kBlock) {
+        m_blocks.pop_front();
+        m_head = 0;
+    }
+    return entry;
 }
 
 int LookupQueue::removeKind(const QString& kind)
@@ -36,29 +60,47 @@ int LookupQueue::removeKind(const QString& kind)
         clear();
         return removed;
     }
-    const auto kept =
-        std::stable_partition(m_entries.begin(), m_entries.end(),
-                              [&kind](const LookupQueueEntry& e) { return !e.text().startsWith(kind); });
-    const auto removed = static_cast<int>(m_entries.end() - kept);
-    std::for_each(kept, m_entries.end(), [this](const LookupQueueEntry& e) { forget(e); });
-    m_entries.erase(kept, m_entries.end());
+    std::vector<LookupQueueEntry> kept;
+    for (size_t i = 0; i < m_count; ++i) {
+        LookupQueueEntry e = entryOf(queued(i));
+        if (!e.text().startsWith(kind))
+            kept.push_back(std::move(e));
+    }
+    const int removed = static_cast<int>(m_count - kept.size());
+    if (removed == 0)
+        return 0;
+    // Put back in order; those were distinct or put back as they are.
+    clear();
+    for (const LookupQueueEntry& e : kept)
+        putBack(e);
     return removed;
 }
 
 bool LookupQueue::containsKind(const QString& kind) const
 {
-    if (m_entries.empty())
+    if (m_count == 0)
         return false;
     if (isAll(kind))
         return true;
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&kind](const LookupQueueEntry& e) { return e.text().startsWith(kind); });
+    for (size_t i = 0; i < m_count; ++i) {
+        if (entryOf(queued(i)).text().startsWith(kind))
+            return true;
+    }
+    return false;
 }
 
 void LookupQueue::clear()
 {
-    m_entries.clear();
-    m_keys.clear();
+    m_blocks.clear();
+    m_head = 0;
+    m_count = 0;
+    m_words.clear();
+    m_wordNumbers.clear();
+    m_lastKind = 0;
+    m_lastParameter = 0;
+    std::vector<Slot>().swap(m_slots);
+    m_headNumber = 0;
+    m_shift = 32;
 }
 
 QString LookupQueue::textAt(int index) const
@@ -68,16 +110,127 @@ QString LookupQueue::textAt(int index) const
     return at(index).text();
 }
 
+LookupQueue::Queued& LookupQueue::pushBack()
+{
+    if (m_head + m_count == m_blocks.size() * kBlock)
+        m_blocks.push_back(std::make_unique<Queued[]>(kBlock));
+    ++m_count;
+    return queued(m_count - 1);
+}
+
+LookupQueue::Queued& LookupQueue::pushFront()
+{
+    if (m_head == 0) {
+        m_blocks.push_front(std::make_unique<Queued[]>(kBlock));
+        m_head = kBlock;
+    }
+    --m_head;
+    ++m_count;
+    return queued(0);
+}
+
+void LookupQueue::fill(Queued& q, const LookupQueueEntry& entry, quint32 hash)
+{
+    q.middle = entry.middle;
+    q.kind = wordNumber(entry.kind, m_lastKind);
+    q.parameter = wordNumber(entry.parameter, m_lastParameter);
+    q.hash = hash;
+}
+
+quint32 LookupQueue::wordNumber(const QString& word, quint32& last)
+{
+    // Mostly the same word as the entry before: no hashing then.
+    if (last < m_words.size() && m_words[last] == word)
+        return last;
+    const auto it = m_wordNumbers.constFind(word);
+    if (it != m_wordNumbers.constEnd())
+        return last = it.value();
+    last = static_cast<quint32>(m_words.size());
+    m_words.push_back(word);
+    m_wordNumbers.insert(word, last);
+    return last;
+}
+
 bool LookupQueue::isAll(const QString& kind)
 {
     return kind.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0;
 }
 
-void LookupQueue::forget(const LookupQueueEntry& entry)
+quint32 LookupQueue::hashOf(const LookupQueueEntry& entry)
 {
-    const auto it = m_keys.find(entry);
-    if (it == m_keys.end())
-        return;
-    if (--it->second <= 0)
-        m_keys.erase(it);
+    // The top bits of the product mix every bit of the text's hash; they
+    // pick the home place.
+    const auto mixed = quint32((quint64(entry.foldedHash()) * 0x9E3779B97F4A7C15ull) >> 32);
+    return mixed == 0 ? 1 : mixed;
+}
+
+bool LookupQueue::holds(const LookupQueueEntry& entry, quint32 hash) const
+{
+    if (m_slots.empty())
+        return false;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = home(hash);; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.hash == 0)
+            return false;
+        if (slot.hash == hash && entryOf(byNumber(slot.number)).sameRequest(entry))
+            return true;
+    }
+}
+
+void LookupQueue::remember(quint32 hash, quint32 number)
+{
+    // The entry is queued already; the index takes it or is rebuilt with it.
+    if (m_count * 2 > m_slots.size())
+        rehash(std::max(kMinSlots, m_slots.size() * 2));
+    const size_t mask = m_slots.size() - 1;
+    size_t i = home(hash);
+    while (m_slots[i].hash != 0)
+        i = (i + 1) & mask;
+    m_slots[i] = Slot{hash, number};
+}
+
+void LookupQueue::forget(quint32 hash, quint32 number)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t hole = home(hash);
+    while (m_slots[hole].hash != hash || m_slots[hole].number != number) {
+        if (m_slots[hole].hash == 0)
+            return; // not indexed: nothing to undo
+        hole = (hole + 1) & mask;
+    }
+    // Moves back each later place of the run that may stand in the hole
+    // (its home lies not after the hole), so no search stops short.
+    for (size_t j = (hole + 1) & mask; m_slots[j].hash != 0; j = (j + 1) & mask) {
+        const size_t fromHome = (j - home(m_slots[j].hash)) & mask;
+        if (fromHome >= ((j - hole) & mask)) {
+            m_slots[hole] = m_slots[j];
+            hole = j;
+        }
+    }
+    m_slots[hole] = Slot{};
+}
+
+void LookupQueue::reserve(size_t entries)
+{
+    if (entries * 2 > m_slots.size())
+        rehash(std::bit_ceil(std::max(kMinSlots, entries * 2)));
+}
+
+void LookupQueue::rehash(size_t capacity)
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(capacity, Slot{});
+    m_shift = 32 - std::countr_zero(capacity);
+    // In the order of the old places, which is nearly the order of the new
+    // homes: the new table fills front to back.
+    const size_t mask = capacity - 1;
+    for (const Slot& slot : old) {
+        if (slot.hash == 0)
+            continue;
+        size_t i = home(slot.hash);
+        while (m_slots[i].hash != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
 }

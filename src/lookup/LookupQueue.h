@@ -2,17 +2,19 @@
 
 #include "lookup/LookupQueueEntry.h"
 
+#include <QHash>
 #include <QString>
 
 #include <deque>
+#include <memory>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 /// The queue of background lookups, head first. It holds no two entries
-/// whose texts are equal without regard to case; the side index of entries,
-/// hashed by their case-folded texts, keeps that test constant-time however
-/// long the queue grows without building a text per entry. Used on the
-/// user-interface thread only.
+/// whose texts are equal without regard to case; a side index of the
+/// entries, hashed by their case-folded texts, keeps that test
+/// constant-time however long the queue grows. Used on the user-interface
+/// thread only.
 class LookupQueue final
 {
 public:
@@ -20,7 +22,7 @@ public:
     /// queue unchanged, when an equal entry is queued already.
     bool add(const LookupQueueEntry& entry, bool front);
     /// Puts a refused entry back at the tail without the duplicate test.
-    void putBack(LookupQueueEntry entry);
+    void putBack(const LookupQueueEntry& entry);
     /// Removes and returns the head entry; nothing when the queue is empty.
     std::optional<LookupQueueEntry> takeHead();
     /// "all" (any letter case) empties the queue; any other kind removes the
@@ -30,33 +32,81 @@ public:
     /// As `removeKind` for the test: "all" holds for any entry.
     bool containsKind(const QString& kind) const;
     void clear();
+    /// Makes room in the side index for `entries` entries in all, so a walk
+    /// that queues many builds it once instead of doubling it again and
+    /// again.
+    void reserve(size_t entries);
 
-    int count() const { return static_cast<int>(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
+    int count() const { return static_cast<int>(m_count); }
+    bool isEmpty() const { return m_count == 0; }
     /// The text of the entry at `index` (0 = head); empty when out of range.
     QString textAt(int index) const;
-    const LookupQueueEntry& at(int index) const
-    {
-        return m_entries[static_cast<size_t>(index)];
-    }
+    /// The entry at `index` (0 = head), which must be in range.
+    LookupQueueEntry at(int index) const { return entryOf(queued(static_cast<size_t>(index))); }
 
 private:
-    struct FoldedHash
+    /// A queued entry. Kinds and parameters repeat across the queue (a
+    /// few kinds, "auto", "-"), so they are held once in `m_words` and the
+    /// entry keeps their numbers: a long queue takes less memory.
+    struct Queued
     {
-        size_t operator()(const LookupQueueEntry& e) const { return e.foldedHash(); }
+        QString middle;
+        quint32 kind = 0;
+        quint32 parameter = 0;
+        quint32 hash = 0; // never 0 while queued
     };
-    struct SameRequest
+    /// A place of the side index: the hash of an entry's folded text (0 for
+    /// a free place) and the entry's number. An entry's number stays while
+    /// it is queued: the head's number is `m_headNumber` and each entry
+    /// behind it counts one up (modulo 2^32), so adding or taking at either
+    /// end renumbers nothing. Entries put back while an equal one is queued
+    /// have places of their own.
+    struct Slot
     {
-        bool operator()(const LookupQueueEntry& a, const LookupQueueEntry& b) const
-        {
-            return a.sameRequest(b);
-        }
+        quint32 hash = 0;
+        quint32 number = 0;
     };
-    static bool isAll(const QString& kind);
-    void forget(const LookupQueueEntry& entry);
+    /// Entries per block: blocks keep a long queue in few allocations, and
+    /// growing it never moves what is queued.
+    static constexpr size_t kBlock = 1024;
 
-    std::deque<LookupQueueEntry> m_entries;
-    /// Request -> how many queued entries make it (more than one only after
-    /// refused entries were put back). The keys share the entries' texts.
-    std::unordered_map<LookupQueueEntry, int, FoldedHash, SameRequest> m_keys;
+    Queued& queued(size_t index)
+    {
+        const size_t at = m_head + index;
+        return m_blocks[at / kBlock][at % kBlock];
+    }
+    const Queued& queued(size_t index) const
+    {
+        const size_t at = m_head + index;
+        return m_blocks[at / kBlock][at % kBlock];
+    }
+    LookupQueueEntry entryOf(const Queued& q) const
+    {
+        return {m_words[q.kind], q.middle, m_words[q.parameter]};
+    }
+    Queued& pushBack();
+    Queued& pushFront();
+    void fill(Queued& q, const LookupQueueEntry& entry, quint32 hash);
+    quint32 wordNumber(const QString& word, quint32& last);
+    static bool isAll(const QString& kind);
+    static quint32 hashOf(const LookupQueueEntry& entry);
+    size_t home(quint32 hash) const { return hash >> m_shift; }
+    const Queued& byNumber(quint32 number) const { return queued(number - m_headNumber); }
+    bool holds(const LookupQueueEntry& entry, quint32 hash) const;
+    void remember(quint32 hash, quint32 number);
+    void forget(quint32 hash, quint32 number);
+    /// Rebuilds the index with `capacity` places (a power of two).
+    void rehash(size_t capacity);
+
+    std::deque<std::unique_ptr<Queued[]>> m_blocks;
+    size_t m_head = 0; ///< The head's place in the first block.
+    size_t m_count = 0;
+    /// The kinds and parameters, each text once, with its number.
+    std::vector<QString> m_words;
+    QHash<QString, quint32> m_wordNumbers;
+    quint32 m_lastKind = 0;
+    quint32 m_lastParameter = 0;
+    std::vector<Slot> m_slots; // open addressing, linear probing, at most half full
+    quint32 m_headNumber = 0;
+    int m_shift = 32;
 };

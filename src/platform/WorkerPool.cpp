@@ -14,6 +14,10 @@ struct WorkerPool::State
     int maxWorkers = kMaxWorkers;
     int workers = 0;
     int idle = 0;
+    /// An idle worker was woken and has not yet woken up. Only one wake is
+    /// on its way at a time: the woken worker wakes the next one if jobs
+    /// remain, so a burst of posts costs the poster one wake, not one each.
+    bool waking = false;
     bool stopping = false;
 };
 
@@ -56,22 +60,36 @@ int WorkerPool::workerCount() const
 bool WorkerPool::post(Task task)
 {
     State& s = *m_state;
-    std::unique_lock lock(s.mutex);
-    s.queue.push_back(std::move(task));
-    if (static_cast<int>(s.queue.size()) <= s.idle) {
-        s.wake.notify_one();
-        return true;
+    bool wakeOne = false;
+    {
+        std::lock_guard lock(s.mutex);
+        s.queue.push_back(std::move(task));
+        if (s.idle > 0 && !s.waking) {
+            s.waking = true;
+            wakeOne = true;
+        }
+        if (static_cast<int>(s.queue.size()) > s.idle &&
+            (s.workers < s.maxWorkers || t_poolWorker) && !startWorker()) {
+            if (s.workers == 0) {
+                s.queue.pop_back();
+                return false;
+            }
+        }
     }
-    if (s.workers >= s.maxWorkers && !t_poolWorker)
-        return true; // waits for the next free worker
+    // Outside the lock, so the woken worker does not at once block on it.
+    if (wakeOne)
+        s.wake.notify_one();
+    return true;
+}
+
+bool WorkerPool::startWorker()
+{
+    State& s = *m_state;
     ++s.workers;
     try {
         std::thread([state = m_state] { workLoop(state); }).detach();
     } catch (const std::system_error&) {
         --s.workers;
-        if (s.workers > 0)
-            return true;
-        s.queue.pop_back();
         return false;
     }
     return true;
@@ -87,16 +105,24 @@ void WorkerPool::workLoop(const std::shared_ptr<State>& state)
             --s.workers; // one started beyond the bound
             return;
         }
-        ++s.idle;
-        s.wake.wait(lock, [&] { return s.stopping || !s.queue.empty(); });
-        --s.idle;
+        while (!s.stopping && s.queue.empty()) {
+            ++s.idle;
+            s.wake.wait(lock);
+            --s.idle;
+            s.waking = false; // any wake ends the one on its way
+        }
         if (s.queue.empty()) {
             --s.workers;
             return;
         }
         Task task = std::move(s.queue.front());
         s.queue.pop_front();
+        const bool wakeNext = !s.queue.empty() && s.idle > 0 && !s.waking;
+        if (wakeNext)
+            s.waking = true;
         lock.unlock();
+        if (wakeNext)
+            s.wake.notify_one();
         try {
             task();
         } catch (...) {

@@ -35,6 +35,9 @@ public:
 
 private:
     struct State;
+    /// Starts one more worker; the pool's mutex is held. False when the
+    /// system refused the thread.
+    bool startWorker();
     static void workLoop(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> m_state;

@@ -57,6 +57,12 @@ bool KestravaProjectDocument::NeedsCheck(const QString& domain, const QString& d
     return m_document->NeedsCheck(domain, dateColumn, intervalMinutes);
 }
 
+bool KestravaProjectDocument::NeedsCheckAt(const QString& domain, const QString& dateColumn,
+                                           int intervalMinutes, const OleDateTime& now) const
+{
+    return m_document->NeedsCheck(domain, dateColumn, intervalMinutes, now);
+}
+
 bool KestravaProjectDocument::FinderNeedsCheck(const QString& domain, int intervalMinutes) const
 {
     return m_document->FinderNeedsCheck(domain, intervalMinutes);

@@ -432,4 +432,38 @@ TEST(FindDomainRow, AgreesWithTheScanThroughAddsRemovalsRenamesAndSorts)
     }
 }
 
+// Walks in table order, each name asked twice as the lookup commands do,
+// take the shortcut past the hash; after every kind of change they still
+// find what the scan finds.
+TEST(FindDomainRow, WalksInTableOrderAgreeWithTheScan)
+{
+    ScopedUiFakes fakes;
+    Table t;
+    for (const QString& name : numberedNames(30, QStringLiteral("w%1.com")))
+        t.AddDomainWithCategory(name, QString());
+    auto walk = [&t] {
+        for (int row = 0; row < t.GetRowCount(); ++row) {
+            const QString name = t.GetString(row, Col::Domain);
+            for (int ask = 0; ask < 2; ++ask)
+                ASSERT_EQ(t.FindDomainRow(name), t.FindRowByString(Col::Domain, name))
+                    << qPrintable(name);
+        }
+        ASSERT_EQ(t.FindDomainRow(QStringLiteral("gone.com")), -1);
+    };
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&t] { t.ModifyDomainName(QStringLiteral("w4.com"), QStringLiteral("w5.com")); },
+        [&t] { t.DeleteDomains({QStringLiteral("w7.com"), QStringLiteral("w8.com")}); },
+        [&t] { t.Sort(QStringLiteral("Domain"), true); },
+        [&t] { t.AddDomainBatched(Table::AddOne, QStringLiteral("w1.com"), QString()); },
+        [&t] { t.RemoveDuplicates(); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        walk();
+        expectInvariants(t);
+    }
+}
+
 } // namespace

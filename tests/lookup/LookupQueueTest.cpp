@@ -1,6 +1,11 @@
 #include "lookup/LookupQueue.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <algorithm>
+#include <deque>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +134,61 @@ TEST(LookupQueue, RemovesAndFindsKindsByTheirTextPrefix)
     }
     LookupQueue empty;
     EXPECT_FALSE(empty.containsKind(QStringLiteral("all")));
+}
+
+// Long runs of adds, takes, put-backs and removals, checked against a plain
+// list: the side index grows, shrinks and closes its gaps without losing or
+// inventing an entry.
+TEST(LookupQueue, LongMixedRunsMatchAPlainList)
+{
+    std::mt19937 random(7);
+    const char* const kinds[] = {"whois", "WHOIS", "dns", "apiwhois"};
+    LookupQueue queue;
+    std::deque<LookupQueueEntry> model;
+    QHash<QString, int> modelRequests; // folded text -> entries (ASCII texts only)
+    const auto request = [](const LookupQueueEntry& e) { return e.text().toLower(); };
+    for (int step = 0; step < 20000; ++step) {
+        // The queue swells to some hundreds of entries and drains again.
+        const bool filling = (step / 2500) % 2 == 0;
+        const unsigned op = random() % 100;
+        const LookupQueueEntry e{QString::fromLatin1(kinds[random() % 4]),
+                                 QStringLiteral("d%1.com").arg(random() % 700),
+                                 QStringLiteral("auto")};
+        if (op < (filling ? 60u : 25u)) {
+            const bool front = random() % 3 == 0;
+            const bool added = modelRequests.value(request(e)) == 0;
+            ASSERT_EQ(queue.add(e, front), added) << step;
+            if (added) {
+                front ? model.push_front(e) : model.push_back(e);
+                ++modelRequests[request(e)];
+            }
+        } else if (op < (filling ? 65u : 30u)) {
+            queue.putBack(e);
+            model.push_back(e);
+            ++modelRequests[request(e)];
+        } else if (op < 99u) {
+            const std::optional<LookupQueueEntry> head = queue.takeHead();
+            ASSERT_EQ(head.has_value(), !model.empty()) << step;
+            if (head) {
+                ASSERT_EQ(head->text(), model.front().text()) << step;
+                --modelRequests[request(model.front())];
+                model.pop_front();
+            }
+        } else {
+            const QString kind = QString::fromLatin1(kinds[random() % 4]);
+            const auto kept = std::stable_partition(
+                model.begin(), model.end(),
+                [&kind](const LookupQueueEntry& m) { return !m.text().startsWith(kind); });
+            const auto removed = static_cast<int>(model.end() - kept);
+            std::for_each(kept, model.end(),
+                          [&](const LookupQueueEntry& m) { --modelRequests[request(m)]; });
+            model.erase(kept, model.end());
+            ASSERT_EQ(queue.removeKind(kind), removed) << step;
+        }
+        ASSERT_EQ(queue.count(), static_cast<int>(model.size())) << step;
+    }
+    QStringList expected;
+    for (const LookupQueueEntry& m : model)
+        expected << m.text();
+    EXPECT_EQ(texts(queue), expected);
 }
