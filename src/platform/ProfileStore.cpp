@@ -151,6 +151,9 @@ void ProfileStore::ensureFreshLocked(Session* s) const
     const FileStamp now = stampOf(m_path);
     if (m_cacheLoaded && now == m_stamp)
         return;
+    // Values derived from what was loaded before may now be wrong.
+    if (m_cacheLoaded)
+        bumpGeneration();
     if (s) {
         loadCacheLocked(*s);
     } else {

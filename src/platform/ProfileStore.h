@@ -62,8 +62,9 @@ public:
     /// False when the save failed.
     bool batch(const std::function<void(Batch&)>& work);
 
-    /// Grows with every write and removal made through this store, so a
-    /// reader may keep values it derived until the number changes.
+    /// Grows with every write and removal made through this store and when
+    /// the file, changed by someone else, is read again, so a reader may
+    /// keep values it derived until the number changes.
     quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
 
 private:
@@ -83,11 +84,11 @@ private:
     QString storedSection(const QString& section) const;
     QString storedKey(const QString& storedSectionName, const QString& key) const;
 
-    void bumpGeneration() { m_generation.fetch_add(1, std::memory_order_acq_rel); }
+    void bumpGeneration() const { m_generation.fetch_add(1, std::memory_order_acq_rel); }
 
     QString m_path;
     mutable QMutex m_mutex;
-    std::atomic<quint64> m_generation{0};
+    mutable std::atomic<quint64> m_generation{0};
     // Kept open so the parsed file stays in memory between operations; a
     // large file is otherwise read and parsed again on every call.
     std::unique_ptr<QSettings> m_pin;

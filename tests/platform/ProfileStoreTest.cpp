@@ -133,7 +133,10 @@ TEST_F(ProfileStoreTest, SeesTheFileChangedOutsideOnTheNextTurnOfTheEventLoop)
     QFile::remove(path());
     ASSERT_TRUE(QFile::rename(f.fileName(), path()));
     QCoreApplication::processEvents();
+    const quint64 generation = store.generation();
     EXPECT_EQ(store.readString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("theirs"));
+    // What a reader derived from "mine" is no longer good.
+    EXPECT_GT(store.generation(), generation);
 }
 
 TEST_F(ProfileStoreTest, RemovesKeysAndSections)
