@@ -248,5 +248,15 @@ void CKestravaDoc::loadKeywordLists(const QString& path)
     // writes the lists that were read.
     const QString backup = path + QStringLiteral(".bak");
     QFile::remove(backup);
-    QFile::copy(path, backup);
+    const bool kept = QFile::copy(path, backup);
+    const QString name = FileNameFromPath(backup);
+    UiServices::prompter().showMessage(
+        QStringLiteral("The keyword lists could not be read completely.\n\n%1\n\n%2")
+            .arg(DescribeFailure(path, QStringLiteral("the file breaks off or is damaged")),
+                 kept ? QStringLiteral("The file was kept as \"%1\"; the lists show what was read.")
+                            .arg(name)
+                      : QStringLiteral("The file could not be kept as \"%1\": saving the project "
+                                       "replaces it with the lists that were read.")
+                            .arg(name)),
+        QString(), MessageButtons::Ok, MessageIcon::Warning);
 }

@@ -71,4 +71,5 @@ TEST_F(DocumentTest, ACutKeywordFileKeepsWhatWasReadAndABackup)
     ASSERT_TRUE(reader.OpenProjectByName(QStringLiteral("shop"), store));
     EXPECT_EQ(reader.GetKeywordList(kNames.at(0)).size(), 2);
     EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".bak")));
+    EXPECT_TRUE(messageShownContaining(QStringLiteral("keywordlists.bin.bak")));
 }
