@@ -24,7 +24,6 @@
 #include <QKeyEvent>
 
 #include <memory>
-#include <unordered_map>
 
 namespace Col = DomainTableColumns;
 
@@ -282,20 +281,15 @@ std::function<QString(int)> CDomainListView::columnTextReader(int column)
         caption.compare(Col::Domain, Qt::CaseInsensitive) != 0)
         return [this, column](int row) { return GetCellText(row, column); };
     // The names straight from the table: asking for each row's cell text
-    // would look its row up by SID and its column by name every time.
+    // would also find its column by name every time.
     const CDomainManagerData& table = m_document->domainData();
-    const int sidColumn = table.FindHeading(Col::SID);
     const int nameColumn = table.FindHeading(Col::Domain);
-    auto rowOfSid = std::make_shared<std::unordered_map<quint32, int>>();
-    rowOfSid->reserve(static_cast<size_t>(table.GetRowCount()));
-    for (int row = 0; row < table.GetRowCount(); ++row)
-        rowOfSid->emplace(static_cast<quint32>(table.GetValueAt(row, sidColumn).intValue()), row);
-    return [&table, rowOfSid, nameColumn](int viewIndex) {
+    return [&table, nameColumn](int viewIndex) {
         const std::vector<quint32>& sids = table.viewSids();
         if (viewIndex < 0 || size_t(viewIndex) >= sids.size())
             return QString();
-        const auto it = rowOfSid->find(sids[size_t(viewIndex)]);
-        return it == rowOfSid->end() ? QString() : table.GetStringAt(it->second, nameColumn);
+        const int row = table.FindRowBySid(sids[size_t(viewIndex)]);
+        return row < 0 ? QString() : table.GetStringAt(row, nameColumn);
     };
 }
 
