@@ -236,11 +236,6 @@ void WhoisRowStore::writeValues(int row, int kind, const QString& server, const 
     }
 }
 
-QString WhoisRowStore::parseServer(int row, int kind, const QString& text)
-{
-    return parseServerOf(rowServers(row, kind), kind, text);
-}
-
 QString WhoisRowStore::GetRowRawWhois(int row, int kind, bool clean)
 {
     if (row < 0 || row >= m_table.GetRowCount())

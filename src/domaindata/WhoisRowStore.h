@@ -51,10 +51,6 @@ public:
     /// The same for the row of a domain; "" when the domain is absent.
     QString GetRawWhoisText(const QString& domain, int kind, bool clean);
 
-    /// The server whose settings read the row's reply of the kind: the
-    /// registry server, else the registrar server the registry text refers
-    /// to, else the one named by a registrar-API marker in `text`.
-    QString parseServer(int row, int kind, const QString& text);
 
     /// The marker a registrar web-API reply carries on a line of its own to
     /// name the registrar's whois server.
@@ -74,6 +70,9 @@ private:
 
     bool canStore(int row, int kind) const;
     RowServers rowServers(int row, int kind);
+    /// The server whose settings read the row's reply of the kind: the
+    /// registry server, else the registrar server the registry text refers
+    /// to, else the one named by a registrar-API marker in the text.
     static QString parseServerOf(const RowServers& servers, int kind, const QString& cleanText);
     static bool keepsNameServers();
     /// The values give at least one of the row's values, or say that the
