@@ -153,6 +153,9 @@ protected:
 private:
     void finishLoad();
     int repairSids();
+    /// Whether every row has a SID of its own (and the next SID is above
+    /// them); then there is nothing to repair.
+    bool sidsAreSound(int column);
     /// A SID no row holds: the next one, or past the top the lowest free.
     quint32 takeSid();
     quint32 lowestFreeSid() const;

@@ -14,6 +14,7 @@
 #include <limits>
 #include <stdexcept>
 #include <unordered_set>
+#include <vector>
 
 namespace Col = DomainTableColumns;
 
@@ -83,9 +84,29 @@ void CBINDomainManagerData::restoreSidOrder(int firstNew)
     m_nameIndex.invalidate();
 }
 
+bool CBINDomainManagerData::sidsAreSound(int column)
+{
+    // The usual case, told without a set per row: every row has its own SID.
+    std::vector<qint32> sids;
+    sids.reserve(static_cast<size_t>(GetRowCount()));
+    for (int row = 0; row < GetRowCount(); ++row) {
+        const OleVariant& sid = GetValueAt(row, column);
+        if (sid.vt() != VT_I4)
+            return false;
+        sids.push_back(sid.intValue());
+        // The next SID lies above every SID in the table, whatever the file said.
+        m_dwNextSid = std::max(m_dwNextSid, static_cast<quint32>(sid.intValue()) + 1);
+    }
+    if (!std::is_sorted(sids.begin(), sids.end()))
+        std::sort(sids.begin(), sids.end());
+    return std::adjacent_find(sids.begin(), sids.end()) == sids.end();
+}
+
 int CBINDomainManagerData::repairSids()
 {
     const int column = FindHeading(Col::SID);
+    if (sidsAreSound(column))
+        return 0;
     std::unordered_set<qint32> used;
     used.reserve(static_cast<size_t>(GetRowCount()));
     // The next SID lies above every SID in the table, whatever the file said.

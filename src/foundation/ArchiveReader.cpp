@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr qint64 kReadBufferSize = 64 * 1024;
+// Large: every read and every seek past the buffer is a system call.
+constexpr qint64 kReadBufferSize = 256 * 1024;
 // Longer class names than the class library keeps are refused as unknown.
 constexpr quint16 kMaxClassNameLength = 63;
 
@@ -30,6 +31,21 @@ ArchiveReader::ArchiveReader(QIODevice& device, const QString& fileName)
         m_total = m_deviceLeft;
         m_buffer.resize(static_cast<qsizetype>(std::min(kReadBufferSize, m_deviceLeft)));
     }
+}
+
+char* ArchiveReader::RowTexts::append(size_t count)
+{
+    if (count > m_capacity - m_size) {
+        const size_t capacity = std::max({m_capacity * 2, m_size + count, size_t(4096)});
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (m_size > 0)
+            std::memcpy(grown.get(), m_data.get(), m_size);
+        m_data = std::move(grown);
+        m_capacity = capacity;
+    }
+    char* at = m_data.get() + m_size;
+    m_size += count;
+    return at;
 }
 
 void ArchiveReader::fail(ArchiveErrorCause cause)
@@ -88,6 +104,21 @@ void ArchiveReader::readRaw(void* data, qint64 size)
         out += n;
         size -= n;
     }
+}
+
+const char* ArchiveReader::readInPlace(qint64 size)
+{
+    checkLength(size);
+    if (m_end - m_pos < size) {
+        if (size > m_buffer.size())
+            return nullptr;
+        refill();
+        if (m_end - m_pos < size)
+            return nullptr;
+    }
+    const char* data = m_buffer.constData() + m_pos;
+    m_pos += size;
+    return data;
 }
 
 void ArchiveReader::skip(qint64 size)
@@ -205,7 +236,6 @@ quint32 ArchiveReader::nextIndex()
 bool ArchiveReader::readObjectHeader(const ArchiveClass& expected)
 {
     const quint16 tag = readWord();
-    const QByteArrayView wanted(expected.name);
     if (tag == ArchiveTag::NewClass) {
         const quint16 schema = readWord();
         const quint16 nameLength = readWord();
@@ -218,11 +248,11 @@ bool ArchiveReader::readObjectHeader(const ArchiveClass& expected)
         }
         QByteArray name(nameLength, Qt::Uninitialized);
         readRaw(name.data(), nameLength);
-        if (name != wanted)
+        if (name != QByteArrayView(expected.name))
             fail(ArchiveErrorCause::BadClass);
         if (schema != expected.schema && !expected.versionable)
             fail(ArchiveErrorCause::BadSchema);
-        m_classes.push_back({nextIndex(), name, schema});
+        m_classes.push_back({nextIndex(), name, schema, &expected});
         m_lastSchema = schema;
         nextIndex();
         return true;
@@ -237,14 +267,28 @@ bool ArchiveReader::readObjectHeader(const ArchiveClass& expected)
         // owner, so a second reference would make two owners of one object.
         fail(ArchiveErrorCause::BadIndex);
     }
-    const quint32 classIndex = objectTag & ~ArchiveTag::BigClass;
-    const auto it = std::find_if(m_classes.begin(), m_classes.end(),
-                                 [&](const LoadedClass& c) { return c.index == classIndex; });
-    if (it == m_classes.end())
-        fail(ArchiveErrorCause::BadIndex);
-    if (it->name != wanted)
-        fail(ArchiveErrorCause::BadClass);
-    m_lastSchema = it->schema;
+    LoadedClass& loaded = loadedClass(objectTag & ~ArchiveTag::BigClass);
+    if (loaded.matched != &expected) {
+        if (loaded.name != QByteArrayView(expected.name))
+            fail(ArchiveErrorCause::BadClass);
+        loaded.matched = &expected;
+    }
+    m_lastSchema = loaded.schema;
     nextIndex();
     return true;
+}
+
+ArchiveReader::LoadedClass& ArchiveReader::loadedClass(quint32 index)
+{
+    // A row's cells are all of one class: the last one found is usually
+    // the one.
+    if (m_lastClass < m_classes.size() && m_classes[m_lastClass].index == index)
+        return m_classes[m_lastClass];
+    for (size_t i = 0; i < m_classes.size(); ++i) {
+        if (m_classes[i].index == index) {
+            m_lastClass = i;
+            return m_classes[i];
+        }
+    }
+    fail(ArchiveErrorCause::BadIndex);
 }

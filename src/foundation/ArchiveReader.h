@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <string>
+#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -22,6 +22,26 @@ class TableFileSource;
 class ArchiveReader final
 {
 public:
+    /// Characters gathered one text after another, in a buffer that grows
+    /// and is used again (no characters are set on growing).
+    class RowTexts final
+    {
+    public:
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        const char* data() const { return m_data.get(); }
+        /// Room for `count` more characters at the end.
+        char* append(size_t count);
+        /// Forgets the characters from `size` on.
+        void truncate(size_t size) { m_size = size < m_size ? size : m_size; }
+        void clear() { m_size = 0; }
+
+    private:
+        std::unique_ptr<char[]> m_data;
+        size_t m_size = 0;
+        size_t m_capacity = 0;
+    };
+
     ArchiveReader(QIODevice& device, const QString& fileName);
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
@@ -41,8 +61,14 @@ public:
 
     /// Where the short Latin-1 texts of the row being read are gathered, for
     /// the row to keep in one block; nullptr (the default) outside a row.
-    std::string* rowTexts() const { return m_rowTexts; }
-    void setRowTexts(std::string* texts) { m_rowTexts = texts; }
+    RowTexts* rowTexts() const { return m_rowTexts; }
+    void setRowTexts(RowTexts* texts) { m_rowTexts = texts; }
+    /// An empty gathering place that rows may use one after another.
+    RowTexts& spareRowTexts()
+    {
+        m_spareRowTexts.clear();
+        return m_spareRowTexts;
+    }
 
     quint8 readByte();
     quint16 readWord();
@@ -51,6 +77,10 @@ public:
     double readDouble();
     /// Fills `size` bytes or throws EndOfFile (the rest of the data consumed).
     void readRaw(void* data, qint64 size);
+    /// Passes over the next `size` bytes and gives them where they lie in the
+    /// read buffer, valid until the next read; nullptr, having read nothing,
+    /// when they do not fit in it. Throws EndOfFile as readRaw does.
+    const char* readInPlace(qint64 size);
     /// A WORD count, or 0xFFFF and a DWORD count.
     quint32 readCount();
     /// A text: UTF-16 after the 0xFF 0xFFFE tag, else single-byte characters
@@ -73,7 +103,12 @@ private:
         quint32 index;
         QByteArray name;
         quint16 schema;
+        // The expected class this one was last found to be, so that the
+        // objects that follow need no second look at the name.
+        const ArchiveClass* matched = nullptr;
     };
+
+    LoadedClass& loadedClass(quint32 index);
 
     void refill();
     void checkLength(qint64 size);
@@ -88,8 +123,10 @@ private:
     qint64 m_start = 0; // the device position at the start
     qint64 m_total = 0; // the device bytes that were left at the start
     TableFileSource* m_textSource = nullptr;
-    std::string* m_rowTexts = nullptr;
+    RowTexts* m_rowTexts = nullptr;
+    RowTexts m_spareRowTexts;
     quint32 m_mapCount = 0;
     quint16 m_lastSchema = 0;
     std::vector<LoadedClass> m_classes;
+    size_t m_lastClass = 0; // where loadedClass() looks first
 };

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <vector>
 
 const ArchiveClass CGenericData::kClass = {"CGenericData", 1};
@@ -52,6 +51,29 @@ int valueSize(VARTYPE vt)
     }
 }
 
+// A short text of `length` little-endian UTF-16 units: with the other
+// texts of its row when every character is Latin-1, else on its own.
+OleVariant shortText(ArchiveReader::RowTexts* rowTexts, const char* raw, qsizetype length)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(raw);
+    if (rowTexts && length > 0) {
+        const size_t offset = rowTexts->size();
+        char* out = rowTexts->append(static_cast<size_t>(length));
+        uchar high = 0;
+        for (qsizetype i = 0; i < length; ++i) {
+            out[i] = static_cast<char>(bytes[2 * i]);
+            high |= bytes[2 * i + 1];
+        }
+        if (high == 0)
+            return OleVariant::fromRowText(offset, static_cast<quint32>(length));
+        rowTexts->truncate(offset);
+    }
+    char16_t units[kLongTextBytes / 2];
+    for (qsizetype i = 0; i < length; ++i)
+        units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return OleVariant::fromUtf16(units, length);
+}
+
 int sign(int v)
 {
     return (v > 0) - (v < 0);
@@ -81,25 +103,13 @@ OleVariant CGenericData::ReadVariant(ArchiveReader& ar)
         }
         if (bytes <= kLongTextBytes) {
             // Short texts, most of a table, are kept compact where they can be.
+            const char* raw = ar.readInPlace(bytes);
             char16_t units[kLongTextBytes / 2];
-            ar.readRaw(units, bytes);
-            if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-                for (char16_t& c : units)
-                    c = qFromLittleEndian<quint16>(c);
+            if (!raw) {
+                ar.readRaw(units, bytes);
+                raw = reinterpret_cast<const char*>(units);
             }
-            const auto length = static_cast<qsizetype>(bytes / 2);
-            std::string* rowTexts = ar.rowTexts();
-            if (rowTexts && length > 0 &&
-                std::all_of(units, units + length, [](char16_t c) { return c <= 0xFF; })) {
-                // Kept with the other texts of its row, in one block.
-                const size_t offset = rowTexts->size();
-                rowTexts->resize(offset + static_cast<size_t>(length));
-                char* out = rowTexts->data() + offset;
-                for (qsizetype i = 0; i < length; ++i)
-                    out[i] = static_cast<char>(units[i]);
-                return OleVariant::fromRowText(offset, static_cast<quint32>(length));
-            }
-            return OleVariant::fromUtf16(units, length);
+            return shortText(ar.rowTexts(), raw, static_cast<qsizetype>(bytes / 2));
         }
         QString text(static_cast<qsizetype>(bytes / 2), Qt::Uninitialized);
         ar.readRaw(text.data(), bytes);
@@ -211,12 +221,17 @@ void CGenericData::WriteVariant(ArchiveWriter& ar, const OleVariant& value)
 
 void CGenericData::Serialize(ArchiveReader& ar)
 {
-    m_value.clear();
+    *this = Read(ar);
+}
+
+CGenericData CGenericData::Read(ArchiveReader& ar)
+{
     try {
-        m_value = ReadVariant(ar);
+        return CGenericData(ReadVariant(ar));
     } catch (const ArchiveException& e) {
         ReportArchiveError(e);
     }
+    return CGenericData();
 }
 
 void CGenericData::Serialize(ArchiveWriter& ar) const

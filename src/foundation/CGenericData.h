@@ -33,6 +33,8 @@ public:
     /// reported and contained; the cell is then empty.
     void Serialize(ArchiveReader& ar);
     void Serialize(ArchiveWriter& ar) const;
+    /// A cell read as Serialize reads it, made in one step.
+    static CGenericData Read(ArchiveReader& ar);
 
     /// Reads one variant in the cell form; throws ArchiveException.
     static OleVariant ReadVariant(ArchiveReader& ar);

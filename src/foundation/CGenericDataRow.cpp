@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 const ArchiveClass CGenericDataRow::kClass = {"CGenericDataRow", 1};
 
@@ -20,9 +19,6 @@ const OleVariant& emptyValue()
 
 // A cell takes at least its object tag and its type word.
 constexpr qint64 kMinCellBytes = 4;
-// Room for the short texts of a typical row, so that gathering them rarely
-// grows the buffer.
-constexpr size_t kRowTextsGuess = 2048;
 
 } // namespace
 
@@ -57,20 +53,19 @@ void CGenericDataRow::Serialize(ArchiveReader& ar)
 {
     m_cells.clear();
     m_texts.reset();
-    std::string texts;
-    texts.reserve(kRowTextsGuess);
+    ArchiveReader::RowTexts& texts = ar.spareRowTexts();
     // Whatever ends the reading, even a device error, the texts read so far
     // get their block and the reader forgets the local gathering place.
     struct PlaceTexts
     {
         CGenericDataRow& row;
         ArchiveReader& ar;
-        std::string& texts;
+        ArchiveReader::RowTexts& texts;
         ~PlaceTexts()
         {
             ar.setRowTexts(nullptr);
             if (!texts.empty()) {
-                row.m_texts = std::make_unique_for_overwrite<char[]>(texts.size());
+                row.m_texts.reset(static_cast<char*>(BulkMemory::allocate(texts.size())));
                 std::memcpy(row.m_texts.get(), texts.data(), texts.size());
             }
             for (CGenericData& cell : row.m_cells)
@@ -92,7 +87,7 @@ void CGenericDataRow::readCells(ArchiveReader& ar)
                 m_cells.clear();
                 return;
             }
-            m_cells.emplace_back().Serialize(ar);
+            m_cells.push_back(CGenericData::Read(ar));
         }
     } catch (const ArchiveException& e) {
         ReportArchiveError(e);

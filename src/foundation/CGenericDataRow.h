@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ArchiveClass.h"
+#include "foundation/BulkMemory.h"
 #include "foundation/CGenericData.h"
 
 #include <memory>
@@ -34,6 +35,10 @@ public:
     CGenericDataRow& operator=(CGenericDataRow&&) noexcept = default;
     ~CGenericDataRow() = default;
 
+    // Rows read by a load sit in the load's bulk memory.
+    static void* operator new(std::size_t bytes) { return BulkMemory::allocate(bytes); }
+    static void operator delete(void* row) noexcept { BulkMemory::release(row); }
+
     int GetCount() const { return static_cast<int>(m_cells.size()); }
     /// The cell at an index; nullptr when the row has no such cell.
     const CGenericData* cellAt(int index) const
@@ -65,8 +70,13 @@ public:
 private:
     void readCells(ArchiveReader& ar);
 
-    std::vector<CGenericData> m_cells;
-    // The short Latin-1 texts of the cells as loaded, in one block: one heap
+    struct TextsRelease
+    {
+        void operator()(char* texts) const noexcept { BulkMemory::release(texts); }
+    };
+
+    std::vector<CGenericData, BulkAllocator<CGenericData>> m_cells;
+    // The short Latin-1 texts of the cells as loaded, in one block: one
     // block per row instead of one per text.
-    std::unique_ptr<char[]> m_texts;
+    std::unique_ptr<char[], TextsRelease> m_texts;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/ArchiveReader.h"
 #include "foundation/ArchiveWriter.h"
+#include "foundation/BulkMemory.h"
 #include "foundation/StringListUtils.h"
 #include "foundation/TableFileSource.h"
 #include "foundation/TableSorting.h"
@@ -326,6 +327,7 @@ void CGenericTableData::Serialize(ArchiveReader& ar)
 {
     m_headings.Serialize(ar);
     RemoveAll(false);
+    const BulkMemory::Scope bulk(static_cast<size_t>(std::max<qint64>(0, ar.bytesLeft())));
     try {
         const quint32 count = ar.readDword();
         m_items.reserve(

@@ -1,5 +1,6 @@
 #include "foundation/OleVariant.h"
 
+#include "foundation/BulkMemory.h"
 #include "foundation/TableFileSource.h"
 #include "foundation/VariantDateText.h"
 
@@ -63,9 +64,14 @@ QString currencyText(qint64 value)
 
 } // namespace
 
-OleVariant::~OleVariant()
+void* OleVariant::FileText::operator new(std::size_t bytes)
 {
-    destroy();
+    return BulkMemory::allocate(bytes);
+}
+
+void OleVariant::FileText::operator delete(void* text) noexcept
+{
+    BulkMemory::release(text);
 }
 
 void OleVariant::destroy() noexcept
@@ -147,11 +153,6 @@ void OleVariant::moveFrom(OleVariant&& other) noexcept
 OleVariant::OleVariant(const OleVariant& other)
 {
     copyFrom(other);
-}
-
-OleVariant::OleVariant(OleVariant&& other) noexcept
-{
-    moveFrom(std::move(other));
 }
 
 OleVariant& OleVariant::operator=(const OleVariant& other)

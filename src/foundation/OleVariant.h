@@ -48,9 +48,21 @@ class OleVariant final
 {
 public:
     OleVariant() noexcept : m_bits(0) {}
-    ~OleVariant();
+    // Inline: a load makes and moves millions of values.
+    ~OleVariant()
+    {
+        if (m_store != Store::Inline && m_store != Store::RowLatin1)
+            destroy();
+    }
     OleVariant(const OleVariant& other);
-    OleVariant(OleVariant&& other) noexcept;
+    OleVariant(OleVariant&& other) noexcept
+        : m_bits(other.m_bits), m_length(other.m_length), m_vt(other.m_vt), m_store(other.m_store)
+    {
+        other.m_store = Store::Inline;
+        other.m_bits = 0;
+        other.m_length = 0;
+        other.m_vt = VT_EMPTY;
+    }
     OleVariant& operator=(const OleVariant& other);
     OleVariant& operator=(OleVariant&& other) noexcept;
 
@@ -129,6 +141,10 @@ private:
     {
         TableFileSource* source; // one counted reference
         qint64 offset;
+
+        // Those of a load sit in the load's bulk memory.
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* text) noexcept;
     };
 
     void destroy() noexcept;

@@ -120,7 +120,7 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
     KeyKind kind = KeyKind::None;
     std::vector<SortKey> keys(rows.size());
     // Texts kept in the file are read once here, not at each comparison.
-    std::vector<QString> texts(rows.size());
+    std::vector<QString> texts;
     for (size_t i = 0; i < rows.size(); ++i) {
         SortKey& key = keys[i];
         key = {0.0, nullptr, static_cast<quint32>(i), 0};
@@ -137,8 +137,11 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
         if (!k || (kind != KeyKind::None && *k != kind))
             return false;
         kind = *k;
-        if (kind == KeyKind::Text)
+        if (kind == KeyKind::Text) {
+            if (texts.empty())
+                texts.resize(rows.size());
             key.text = &(texts[i] = value.textValue());
+        }
         else if (kind == KeyKind::Date)
             key.number = value.dateValue().linear();
         else
@@ -165,10 +168,17 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
         }
     }
     const bool foldedTexts = !folded.empty();
-    ShellSort(keys, [&](const SortKey& later, const SortKey& earlier) {
+    const auto laterFirst = [&](const SortKey& later, const SortKey& earlier) {
         const int c = compareKeys(later, earlier, kind, foldedTexts);
         return flag ? c : -c;
-    });
+    };
+    // Rows already in order (a table loaded as it was saved) would not move.
+    bool ordered = true;
+    for (size_t i = 1; i < keys.size() && ordered; ++i)
+        ordered = laterFirst(keys[i], keys[i - 1]) >= 0;
+    if (ordered)
+        return true;
+    ShellSort(keys, laterFirst);
     std::vector<std::unique_ptr<CGenericDataRow>> sorted;
     sorted.reserve(rows.size());
     for (const SortKey& key : keys)
