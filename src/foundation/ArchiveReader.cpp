@@ -1,7 +1,9 @@
 #include "foundation/ArchiveReader.h"
 
+#include "foundation/FileReadAhead.h"
 #include "platform/Windows1252Codec.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -12,6 +14,8 @@ namespace {
 
 // Large: every read and every seek past the buffer is a system call.
 constexpr qint64 kReadBufferSize = 256 * 1024;
+// Files this large are read ahead on a thread of their own.
+constexpr qint64 kLeastReadAhead = 16 * 1024 * 1024;
 // Longer class names than the class library keeps are refused as unknown.
 constexpr quint16 kMaxClassNameLength = 63;
 
@@ -29,7 +33,24 @@ ArchiveReader::ArchiveReader(QIODevice& device, const QString& fileName)
         m_start = device.pos();
         m_deviceLeft = std::max<qint64>(0, device.size() - m_start);
         m_total = m_deviceLeft;
+        const auto* file = qobject_cast<QFileDevice*>(&device);
+        if (file && file->handle() >= 0 && m_deviceLeft >= kLeastReadAhead)
+            m_ahead = FileReadAhead::start(file->handle(), m_start, m_deviceLeft);
+        if (m_ahead) {
+            m_capacity = FileReadAhead::kBlockBytes;
+            return;
+        }
         m_buffer.resize(static_cast<qsizetype>(std::min(kReadBufferSize, m_deviceLeft)));
+    }
+    m_data = m_buffer.constData();
+    m_capacity = m_buffer.size();
+}
+
+ArchiveReader::~ArchiveReader()
+{
+    if (m_ahead) {
+        m_ahead.reset();
+        m_device.seek(position());
     }
 }
 
@@ -59,6 +80,10 @@ void ArchiveReader::fail(ArchiveErrorCause cause)
 
 void ArchiveReader::refill()
 {
+    if (m_ahead) {
+        refillAhead();
+        return;
+    }
     const qint64 kept = m_end - m_pos;
     if (kept > 0 && m_pos > 0)
         std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, static_cast<size_t>(kept));
@@ -70,8 +95,31 @@ void ArchiveReader::refill()
     const qint64 got = m_device.read(m_buffer.data() + kept, want);
     if (got <= 0)
         throw ArchiveFileError(m_fileName);
+    m_data = m_buffer.constData();
     m_end += got;
     m_deviceLeft -= got;
+}
+
+void ArchiveReader::refillAhead()
+{
+    if (m_deviceLeft <= 0)
+        return;
+    // The unread end of the block (part of a short item) goes before the
+    // next block's data; the block itself is filled again.
+    char kept[FileReadAhead::kHeadroom];
+    const qint64 keptBytes = m_end - m_pos;
+    if (keptBytes > 0)
+        std::memcpy(kept, m_data + m_pos, static_cast<size_t>(keptBytes));
+    const FileReadAhead::Block block = m_ahead->next();
+    if (block.size <= 0)
+        throw ArchiveFileError(m_fileName);
+    char* data = block.data - keptBytes;
+    if (keptBytes > 0)
+        std::memcpy(data, kept, static_cast<size_t>(keptBytes));
+    m_data = data;
+    m_pos = 0;
+    m_end = keptBytes + block.size;
+    m_deviceLeft -= block.size;
 }
 
 void ArchiveReader::checkLength(qint64 size)
@@ -86,7 +134,7 @@ void ArchiveReader::readRaw(void* data, qint64 size)
     auto* out = static_cast<char*>(data);
     while (size > 0) {
         if (m_pos == m_end) {
-            if (size >= m_buffer.size()) {
+            if (!m_ahead && size >= m_capacity) {
                 // A large block goes straight from the device.
                 const qint64 got = m_device.read(out, size);
                 if (got <= 0)
@@ -99,7 +147,7 @@ void ArchiveReader::readRaw(void* data, qint64 size)
             refill();
         }
         const qint64 n = std::min(size, m_end - m_pos);
-        std::memcpy(out, m_buffer.constData() + m_pos, static_cast<size_t>(n));
+        std::memcpy(out, m_data + m_pos, static_cast<size_t>(n));
         m_pos += n;
         out += n;
         size -= n;
@@ -110,13 +158,15 @@ const char* ArchiveReader::readInPlace(qint64 size)
 {
     checkLength(size);
     if (m_end - m_pos < size) {
-        if (size > m_buffer.size())
+        // Kept in one piece by a refill: what fits in the buffer, or before
+        // a block read ahead.
+        if (size > (m_ahead ? FileReadAhead::kHeadroom : m_capacity))
             return nullptr;
         refill();
         if (m_end - m_pos < size)
             return nullptr;
     }
-    const char* data = m_buffer.constData() + m_pos;
+    const char* data = m_data + m_pos;
     m_pos += size;
     return data;
 }
@@ -129,8 +179,20 @@ void ArchiveReader::skip(qint64 size)
         m_pos += size;
         return;
     }
-    const qint64 beyond = size - buffered;
+    qint64 beyond = size - buffered;
     m_pos = m_end = 0;
+    if (m_ahead) {
+        // Read ahead all the same: passed over block by block.
+        while (beyond > 0) {
+            refillAhead();
+            if (m_end == 0)
+                fail(ArchiveErrorCause::EndOfFile);
+            const qint64 n = std::min(beyond, m_end);
+            m_pos = n;
+            beyond -= n;
+        }
+        return;
+    }
     if (!m_device.seek(m_device.pos() + beyond))
         throw ArchiveFileError(m_fileName);
     m_deviceLeft -= beyond;
@@ -139,7 +201,7 @@ void ArchiveReader::skip(qint64 size)
 quint8 ArchiveReader::readByte()
 {
     if (m_pos < m_end)
-        return static_cast<quint8>(m_buffer.at(m_pos++));
+        return static_cast<quint8>(m_data[m_pos++]);
     quint8 b = 0;
     readRaw(&b, 1);
     return b;
@@ -149,7 +211,7 @@ quint16 ArchiveReader::readWord()
 {
     uchar b[2];
     if (m_end - m_pos >= 2) {
-        std::memcpy(b, m_buffer.constData() + m_pos, 2);
+        std::memcpy(b, m_data + m_pos, 2);
         m_pos += 2;
     } else {
         readRaw(b, 2);
@@ -161,7 +223,7 @@ quint32 ArchiveReader::readDword()
 {
     uchar b[4];
     if (m_end - m_pos >= 4) {
-        std::memcpy(b, m_buffer.constData() + m_pos, 4);
+        std::memcpy(b, m_data + m_pos, 4);
         m_pos += 4;
     } else {
         readRaw(b, 4);

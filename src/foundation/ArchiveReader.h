@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class FileReadAhead;
 class QIODevice;
 class TableFileSource;
 
@@ -43,6 +44,8 @@ public:
     };
 
     ArchiveReader(QIODevice& device, const QString& fileName);
+    /// Leaves a file's position after the bytes that were read.
+    ~ArchiveReader();
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
@@ -111,12 +114,18 @@ private:
     LoadedClass& loadedClass(quint32 index);
 
     void refill();
+    void refillAhead();
     void checkLength(qint64 size);
     quint32 nextIndex();
 
     QIODevice& m_device;
     QString m_fileName;
     QByteArray m_buffer;
+    // A large file is read on a thread of its own, a block ahead; m_data
+    // is in its current block then, else in m_buffer.
+    std::unique_ptr<FileReadAhead> m_ahead;
+    const char* m_data = nullptr;
+    qint64 m_capacity = 0; // the most m_data holds
     qint64 m_pos = 0;
     qint64 m_end = 0;
     qint64 m_deviceLeft = 0;

@@ -131,6 +131,30 @@ TEST_F(TableFileText, LongTextsStayInTheFileAndReadBackEqual)
     EXPECT_TRUE(shown().isEmpty());
 }
 
+// A file of many megabytes is read ahead on another thread into the bulk
+// memory of the load; short texts of every length cross its blocks.
+TEST_F(TableFileText, ALargeFileLoadsAndSavesAsASmallOneDoes)
+{
+    CGenericTableData table;
+    for (int r = 0; r < 7000; ++r) {
+        table.SetString(r, kName, QString(r % 400 + 1, QChar(u'a' + r % 26)));
+        table.SetString(r, kShort, QStringLiteral("Zoë € %1").arg(r));
+        table.SetString(r, kReply, longText(r, 1200));
+        table.SetInt(r, QStringLiteral("Ttl"), r);
+    }
+    ASSERT_TRUE(table.SaveToFile(path));
+    const QByteArray saved = fileBytes(path);
+    ASSERT_GT(saved.size(), 16 * 1024 * 1024);
+
+    CGenericTableData loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(path));
+    expectSameTable(loaded, table);
+    const QString again = dir.filePath(QStringLiteral("again.bin"));
+    ASSERT_TRUE(loaded.SaveToFile(again));
+    EXPECT_TRUE(fileBytes(again) == saved);
+    EXPECT_TRUE(shown().isEmpty());
+}
+
 // Short Latin-1 texts of a loaded row share one block that the row owns.
 TEST_F(TableFileText, ShortTextsOfALoadedRowOutliveChangesToTheirRow)
 {
