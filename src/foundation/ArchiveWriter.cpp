@@ -45,6 +45,12 @@ void ArchiveWriter::writeFromSource(TableFileSource* source, qint64 offset, qint
     writeRaw(m_window.constData() + (offset - m_windowStart), size);
 }
 
+bool ArchiveWriter::lostTextSource() const
+{
+    return std::any_of(m_textSources.begin(), m_textSources.end(),
+                       [](TableFileSource* source) { return source->isLost(); });
+}
+
 void ArchiveWriter::throwFileError() const
 {
     throw ArchiveFileError(m_fileName);

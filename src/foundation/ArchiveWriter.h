@@ -30,7 +30,10 @@ public:
 
     /// Records where a text kept in the loaded file was copied to, so that
     /// the value can point into the new file once it is in place.
-    void noteCopiedText(const void* value, qint64 offset) { m_copiedTexts.emplace_back(value, offset); }
+    void noteCopiedText(const void* value, qint64 offset)
+    {
+        m_copiedTexts.emplace_back(value, offset);
+    }
     const std::vector<std::pair<const void*, qint64>>& copiedTexts() const { return m_copiedTexts; }
 
     /// The loaded files that texts were copied from in this save, each once:
@@ -38,10 +41,12 @@ public:
     const std::vector<TableFileSource*>& textSources() const { return m_textSources; }
     bool hasTextSource(const TableFileSource* source) const
     {
-        return std::find(m_textSources.begin(), m_textSources.end(), source) !=
-               m_textSources.end();
+        return std::find(m_textSources.begin(), m_textSources.end(), source) != m_textSources.end();
     }
     void addTextSource(TableFileSource* source) { m_textSources.push_back(source); }
+    /// Whether a loaded file that texts were copied from was found changed
+    /// or cut since its first copy.
+    bool lostTextSource() const;
 
     /// Copies `size` bytes at `offset` of a loaded file into the output.
     /// Short pieces come from a window read ahead, so that texts copied in

@@ -13,11 +13,13 @@
 ///
 /// While an active Scope is alive on a thread, allocate() on that thread
 /// cuts blocks from the scope's chunk; everywhere else, and for large
-/// blocks, it takes them from the heap. For a large load a helper thread
-/// touches the next chunks while the load fills the current one. release() takes either kind, on any thread. A
-/// chunk goes back to the system once its scope has moved on and its last
-/// block was released, so rows that outlive their table, or are rewritten
-/// into heap memory later, need nothing special.
+/// blocks, it takes them from the heap. For a large load helper threads
+/// touch the next chunks while the load fills the current one.
+///
+/// release() takes either kind, on any thread. A chunk goes back to the
+/// system once its scope has moved on and its last block was released, so
+/// rows that outlive their table, or are rewritten into heap memory later,
+/// need nothing special.
 class BulkMemory final
 {
 public:

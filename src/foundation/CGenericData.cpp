@@ -148,9 +148,9 @@ OleVariant CGenericData::ReadVariant(ArchiveReader& ar)
     return value;
 }
 
-// Copies the bytes of a text left in the loaded file. The file is checked once per save before its first copy
-// (and again by the caller after the last); a file that was changed
-// underneath has lost its texts, and they are written empty.
+// Copies the bytes of a text left in the loaded file. The file is checked once per save before its
+// first copy (and again by the caller after the last); a file that was changed underneath has lost
+// its texts, and they are written empty.
 void CGenericData::writeFileText(ArchiveWriter& ar, const OleVariant& value)
 {
     TableFileSource* source = value.fileSource();

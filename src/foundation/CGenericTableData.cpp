@@ -248,8 +248,16 @@ bool CGenericTableData::SaveToFile(const QString& path)
     bool sourceChanged = false;
     try {
         ArchiveWriter ar(file, path);
-        Serialize(ar);
-        ar.flush();
+        try {
+            Serialize(ar);
+            ar.flush();
+        } catch (const ArchiveFileError&) {
+            // A loaded file cut while its texts were copied is no fault of
+            // the target: written again below.
+            if (!ar.lostTextSource())
+                throw;
+            sourceChanged = true;
+        }
         // The loaded files were checked before the first text was copied
         // from them; one changed since may have given other bytes.
         for (TableFileSource* source : ar.textSources())
@@ -272,8 +280,7 @@ bool CGenericTableData::SaveToFile(const QString& path)
 }
 
 void CGenericTableData::pointCopiedTextsAt(
-    const QString& path, qint64 written,
-    const std::vector<std::pair<const void*, qint64>>& copied)
+    const QString& path, qint64 written, const std::vector<std::pair<const void*, qint64>>& copied)
 {
     if (copied.empty())
         return;
@@ -291,9 +298,9 @@ void CGenericTableData::pointCopiedTextsAt(
                 continue;
             const qint64 offset = copied[next++].second;
             // A text the old file had lost was written empty.
-            row->SetCell(c, offset < 0 ? OleVariant::fromString(QString())
-                                       : OleVariant::fromFileText(fresh.get(), offset,
-                                                                  value.fileBytes()));
+            row->SetCell(c, offset < 0
+                                ? OleVariant::fromString(QString())
+                                : OleVariant::fromFileText(fresh.get(), offset, value.fileBytes()));
         }
     }
 }

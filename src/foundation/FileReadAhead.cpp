@@ -87,8 +87,8 @@ std::unique_ptr<FileReadAhead> FileReadAhead::start(int descriptor, qint64 offse
     state->descriptor = descriptor;
     state->offset = offset;
     state->left = size;
-    void* area = ::mmap(nullptr, 2 * kAreaBytes, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* area =
+        ::mmap(nullptr, 2 * kAreaBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED)
         return nullptr;
     auto* start = static_cast<char*>(area);

@@ -112,7 +112,8 @@ public:
     QLatin1StringView latin1View() const
     {
         if (m_store == Store::Latin1)
-            return m_chars ? QLatin1StringView(m_chars, qsizetype(m_length)) : QLatin1StringView("");
+            return m_chars ? QLatin1StringView(m_chars, qsizetype(m_length))
+                           : QLatin1StringView("");
         if (m_store == Store::RowLatin1)
             return QLatin1StringView(m_rowChars, qsizetype(m_length));
         return QLatin1StringView();

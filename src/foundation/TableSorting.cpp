@@ -141,8 +141,7 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
             if (texts.empty())
                 texts.resize(rows.size());
             key.text = &(texts[i] = value.textValue());
-        }
-        else if (kind == KeyKind::Date)
+        } else if (kind == KeyKind::Date)
             key.number = value.dateValue().linear();
         else
             value.toNumber(&key.number);

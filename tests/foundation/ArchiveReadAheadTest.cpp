@@ -61,18 +61,24 @@ TEST_F(ArchiveReadAhead, ReadsAcrossBlocksAsASmallFileReads)
         };
         struct Step
         {
-            enum Kind { Skip, InPlace, Raw, Dword } kind;
+            enum Kind
+            {
+                Skip,
+                InPlace,
+                Raw,
+                Dword
+            } kind;
             qint64 size;
         };
         const Step steps[] = {
             {Step::Dword, 4},
-            {Step::Skip, kBlock - 600},          // next to the end of the first block
-            {Step::InPlace, 1000},               // across it, in one piece
+            {Step::Skip, kBlock - 600}, // next to the end of the first block
+            {Step::InPlace, 1000},      // across it, in one piece
             {Step::Dword, 4},
-            {Step::Skip, 3 * kBlock + 17},       // past several blocks
-            {Step::Raw, 2 * kBlock + 5},         // more than a block at once
+            {Step::Skip, 3 * kBlock + 17}, // past several blocks
+            {Step::Raw, 2 * kBlock + 5},   // more than a block at once
             {Step::Skip, kBlock - 1},
-            {Step::InPlace, 4096},               // the most kept in one piece
+            {Step::InPlace, 4096}, // the most kept in one piece
             {Step::Skip, 40 * kBlock},
             {Step::Dword, 4},
         };

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kName = QStringLiteral("Domain");
@@ -28,8 +30,8 @@ const QString kReply = QStringLiteral("Raw Whois");
 // A reply of about 1.6 KB with text outside Latin-1 and a surrogate pair.
 QString longText(int seed, int length = 800)
 {
-    QString text = QStringLiteral("Domain Name: D%1.COM\r\nRegistrant: Zoë Ünal €\U0001F600\r\n")
-                       .arg(seed);
+    QString text =
+        QStringLiteral("Domain Name: D%1.COM\r\nRegistrant: Zoë Ünal €\U0001F600\r\n").arg(seed);
     while (text.size() < length)
         text += QStringLiteral("NOTICE: line %1 of the legal notice.\r\n").arg(text.size());
     text.truncate(length);
@@ -351,6 +353,53 @@ TEST_F(TableFileText, AFileChangedDuringASaveIsSavedAgainWithoutItsTexts)
     ASSERT_TRUE(reloaded.LoadFromFile(saved));
     ASSERT_EQ(reloaded.GetRowCount(), 3);
     for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(reloaded.GetString(r, kName), QStringLiteral("d%1.com").arg(r));
+        EXPECT_EQ(reloaded.GetString(r, kReply), QString());
+    }
+    EXPECT_EQ(shown().size(), 1);
+}
+
+// Writes the rows as the table does, with a hook before the second.
+class CutWhileSaving final : public CGenericTableData
+{
+public:
+    using CGenericTableData::Serialize;
+    void Serialize(ArchiveWriter& ar) override
+    {
+        headings().Serialize(ar);
+        ar.writeDword(static_cast<quint32>(GetRowCount()));
+        for (int r = 0; r < GetRowCount(); ++r) {
+            if (r == 1 && beforeSecondRow)
+                std::exchange(beforeSecondRow, nullptr)();
+            ar.writeObjectHeader(CGenericDataRow::kClass);
+            row(r).Serialize(ar);
+        }
+    }
+    std::function<void()> beforeSecondRow;
+};
+
+// Texts this long are copied one by one: a cut between two copies fails a
+// read, and the save is written again with the texts the file lost empty.
+TEST_F(TableFileText, AFileCutDuringASaveIsSavedAgainWithoutItsTexts)
+{
+    CGenericTableData large;
+    fillTable(large, 2);
+    for (int r = 0; r < 2; ++r)
+        large.SetString(r, kReply, longText(r, 200 * 1024));
+    ASSERT_TRUE(large.SaveToFile(path));
+
+    CutWhileSaving table;
+    ASSERT_TRUE(table.LoadFromFile(path));
+    table.beforeSecondRow = [&] {
+        ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 1024), 0);
+    };
+    const QString saved = dir.filePath(QStringLiteral("saved.bin"));
+    ASSERT_TRUE(table.SaveToFile(saved));
+
+    CGenericTableData reloaded;
+    ASSERT_TRUE(reloaded.LoadFromFile(saved));
+    ASSERT_EQ(reloaded.GetRowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(reloaded.GetString(r, kName), QStringLiteral("d%1.com").arg(r));
         EXPECT_EQ(reloaded.GetString(r, kReply), QString());
     }
