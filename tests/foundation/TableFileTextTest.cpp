@@ -82,6 +82,20 @@ protected:
         return texts;
     }
 
+    // A save after the loaded file was lost: every row kept, every reply
+    // empty, the user told once.
+    void expectSavedWithoutReplies(const QString& saved, int rows)
+    {
+        CGenericTableData reloaded;
+        ASSERT_TRUE(reloaded.LoadFromFile(saved));
+        ASSERT_EQ(reloaded.GetRowCount(), rows);
+        for (int r = 0; r < rows; ++r) {
+            EXPECT_EQ(reloaded.GetString(r, kName), QStringLiteral("d%1.com").arg(r));
+            EXPECT_EQ(reloaded.GetString(r, kReply), QString());
+        }
+        EXPECT_EQ(shown().size(), 1);
+    }
+
     ScopedUiFakes fakes;
     QTemporaryDir dir;
     QString path;
@@ -348,15 +362,7 @@ TEST_F(TableFileText, AFileChangedDuringASaveIsSavedAgainWithoutItsTexts)
     table.afterRows = [&] { ASSERT_TRUE(writeFile(path, fileBytes(otherPath))); };
     const QString saved = dir.filePath(QStringLiteral("saved.bin"));
     ASSERT_TRUE(table.SaveToFile(saved));
-
-    CGenericTableData reloaded;
-    ASSERT_TRUE(reloaded.LoadFromFile(saved));
-    ASSERT_EQ(reloaded.GetRowCount(), 3);
-    for (int r = 0; r < 3; ++r) {
-        EXPECT_EQ(reloaded.GetString(r, kName), QStringLiteral("d%1.com").arg(r));
-        EXPECT_EQ(reloaded.GetString(r, kReply), QString());
-    }
-    EXPECT_EQ(shown().size(), 1);
+    expectSavedWithoutReplies(saved, 3);
 }
 
 // Writes the rows as the table does, with a hook before the second.
@@ -395,13 +401,5 @@ TEST_F(TableFileText, AFileCutDuringASaveIsSavedAgainWithoutItsTexts)
     };
     const QString saved = dir.filePath(QStringLiteral("saved.bin"));
     ASSERT_TRUE(table.SaveToFile(saved));
-
-    CGenericTableData reloaded;
-    ASSERT_TRUE(reloaded.LoadFromFile(saved));
-    ASSERT_EQ(reloaded.GetRowCount(), 2);
-    for (int r = 0; r < 2; ++r) {
-        EXPECT_EQ(reloaded.GetString(r, kName), QStringLiteral("d%1.com").arg(r));
-        EXPECT_EQ(reloaded.GetString(r, kReply), QString());
-    }
-    EXPECT_EQ(shown().size(), 1);
+    expectSavedWithoutReplies(saved, 2);
 }
