@@ -50,7 +50,8 @@ ArchiveReader::~ArchiveReader()
 {
     if (m_ahead) {
         m_ahead.reset();
-        m_device.seek(position());
+        if (m_device.isOpen())
+            m_device.seek(position());
     }
 }
 
