@@ -12,6 +12,7 @@
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisServerTable.h"
 #include "lookup/WhoisTokenLanguage.h"
+#include "lookup/WhoisTokenSetting.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisWords.h"
 #include "platform/ProfileStore.h"
@@ -30,9 +31,12 @@ constexpr qsizetype kMaxStoredReplies = 1 << 20;
 
 namespace {
 
+/// A token key as text; the keys are static, so their characters are not
+/// copied.
 QString key(const char16_t* k)
 {
-    return QString::fromUtf16(k);
+    return QString::fromRawData(reinterpret_cast<const QChar*>(k),
+                                std::char_traits<char16_t>::length(k));
 }
 
 /// The date of an RDAP event ("registration", "expiration", "last
@@ -245,6 +249,47 @@ WhoisChangeValues changeValuesOf(const WhoisReply& reply, const WhoisFieldExtrac
 
 } // namespace
 
+namespace {
+
+/// The settings changeValuesOf reads with.
+constexpr std::pair<const char16_t*, int> kComparedSettings[] = {
+    {Key::kExpiryDateToken, List::kExpiryDate},
+    {Key::kCreatedDateToken, List::kCreatedDate},
+    {Key::kUpdatedDateToken, List::kUpdatedDate},
+    {Key::kRegistrarToken, List::kRegistrar},
+    {Key::kStatusToken, List::kStatus},
+    {Key::kOwnerToken, List::kOwner},
+    {Key::kAdminEmailToken, List::kAdminEmail},
+    {Key::kRegistrantEmailToken, List::kRegistrantEmail},
+    {Key::kNameServerToken, List::kNameServer},
+};
+
+/// True when the compared values of the whois reply `raw` are those of its
+/// piece `text`: the piece is the raw text without the white space before
+/// it and the line ends after it (the readers treat the end of a text like
+/// a line end), and no label of the server's compared settings can stand
+/// over those edges.
+bool readsAsPiece(const QString& raw, const QString& text, const WhoisTokenSettings& tokens,
+                  const QString& server)
+{
+    if (WhoisReply::IsRdapText(raw) || WhoisReply::IsRdapText(text))
+        return false;
+    qsizetype start = 0;
+    while (start < raw.size() && raw[start].isSpace())
+        ++start;
+    qsizetype end = raw.size();
+    while (end > start && (raw[end - 1] == u'\r' || raw[end - 1] == u'\n'))
+        --end;
+    if (QStringView(raw).sliced(start, end - start) != text)
+        return false;
+    for (const auto& [tokenKey, list] : kComparedSettings)
+        if (!tokens.setting(server, key(tokenKey), list)->staysInside(raw, start, end))
+            return false;
+    return true;
+}
+
+} // namespace
+
 WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QString& server,
                                                 bool registryReply, bool withNameServers)
 {
@@ -339,10 +384,15 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     WhoisChangeValues change;
     const WhoisRowValues v =
         read(&whole, text, server, registryReply, withNameServers, keep ? &change : nullptr);
+    const bool settled = settings() == tokens && tokens->store()->generation() == generation;
     if (rawValues && !v.failedLookup) {
-        const std::shared_ptr<WhoisTokenSettings> now = settings();
-        *rawValues = changeValuesOf(whole, WhoisFieldExtractor(now), changeServer,
-                                    now->dateFormat(changeServer), nullptr, false);
+        if (keep && settled && readsAsPiece(raw, text, *tokens, server)) {
+            *rawValues = change;
+        } else {
+            const std::shared_ptr<WhoisTokenSettings> now = settings();
+            *rawValues = changeValuesOf(whole, WhoisFieldExtractor(now), changeServer,
+                                        now->dateFormat(changeServer), nullptr, false);
+        }
     }
     if (!keep)
         return v;
@@ -354,7 +404,7 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
         m_replacedSlot = slot;
         m_stored[slot].erase(old);
     }
-    if (v.failedLookup || tokens->store()->generation() != generation)
+    if (v.failedLookup || !settled)
         return v;
     if (m_stored[slot].size() >= kMaxStoredReplies)
         m_stored[slot].clear();
