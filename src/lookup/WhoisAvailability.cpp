@@ -3,6 +3,7 @@
 #include "foundation/TextHelpers.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisTextSpans.h"
 #include "lookup/WhoisTokenSetting.h"
 
 #include <array>
@@ -56,13 +57,15 @@ constexpr QStringView kRefusalPhrases[] = {
 /// What the RDAP transport writes for an HTTP 404 answer.
 constexpr QStringView kRdapNotFound = u"RDAP: 404:Domain not found";
 
-bool containsAtLineEnd(QStringView reply, QStringView phrase)
+/// True when one of kLineEndPhrases stands, in any case, just before a line
+/// end of the reply: the line ends are few, so only their places are looked
+/// at.
+bool holdsLineEndPhrase(QStringView reply)
 {
-    for (qsizetype at = IndexOfNoCase(reply, phrase); at >= 0;
-         at = IndexOfNoCase(reply, phrase, at + 1)) {
-        const qsizetype next = at + phrase.size();
-        if (next < reply.size() && (reply[next] == u'\n' || reply[next] == u'\r'))
-            return true;
+    for (qsizetype end = IndexOfLineBreak(reply); end >= 0; end = IndexOfLineBreak(reply, end + 1)) {
+        for (const QStringView phrase : kLineEndPhrases)
+            if (reply.first(end).endsWith(phrase, Qt::CaseInsensitive))
+                return true;
     }
     return false;
 }
@@ -122,9 +125,8 @@ PhraseMatch findNotFoundPhrase(const QString& reply)
     const int phrase = firstNotFoundPhrase(reply);
     if (phrase >= 0)
         return {true, kNotFoundPhrases[phrase].trimmed().toString()};
-    for (const QStringView phrase : kLineEndPhrases)
-        if (containsAtLineEnd(reply, phrase))
-            return {true, QString()};
+    if (holdsLineEndPhrase(reply))
+        return {true, QString()};
     if (reply.size() < kShortReplyLength) {
         for (const QStringView phrase : kShortReplies)
             if (reply == phrase)
@@ -230,8 +232,10 @@ bool WhoisAvailability::IsRefusedQuery(QStringView reply)
         for (size_t i = 0; phrases; ++i, phrases >>= 1) {
             if (!(phrases & 1))
                 continue;
+            // Every phrase has a third character, which rules out most
+            // places before the whole phrase is compared.
             const QStringView phrase = kRefusalPhrases[i];
-            if (reply.size() - at >= phrase.size() &&
+            if (reply.size() - at >= phrase.size() && fold(reply[at + 2]) == fold(phrase[2]) &&
                 reply.sliced(at, phrase.size()).compare(phrase, Qt::CaseInsensitive) == 0)
                 return true;
         }

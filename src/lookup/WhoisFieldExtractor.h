@@ -5,8 +5,10 @@
 #include <QStringView>
 
 #include <memory>
+#include <vector>
 
 class WhoisReply;
+class WhoisTokenSetting;
 class WhoisTokenSettings;
 
 /// Reads the fields of a whois or flattened RDAP reply with the token
@@ -15,8 +17,9 @@ class WhoisTokenSettings;
 /// numbers, e-mail addresses, statuses and the owner; and cuts a reply down
 /// with the server's cleanup markers.
 ///
-/// Keeps no state of its own beyond the shared settings cache; safe to use
-/// from several threads.
+/// Remembers the settings it has read while the settings stay unchanged, so
+/// the many fields of one reply do not look each one up again: build one per
+/// reading, for one thread at a time (they are cheap).
 class WhoisFieldExtractor final
 {
 public:
@@ -68,9 +71,24 @@ public:
     QString ApplyCleanupTokens(QString& text, const QString& server) const;
 
 private:
+    /// The settings' parsed setting, remembered.
+    std::shared_ptr<const WhoisTokenSetting> setting(const QString& server,
+                                                     const QString& tokenKey,
+                                                     int listNumber) const;
     QString field(QStringView within, const WhoisReply& reply, const QString& server,
                   const QString& tokenKey, int listNumber) const;
     int rdapNameServers(const QString& reply, QStringList& list) const;
 
+    struct Remembered
+    {
+        QString server;
+        QString tokenKey;
+        int listNumber;
+        std::shared_ptr<const WhoisTokenSetting> setting;
+    };
+
     std::shared_ptr<WhoisTokenSettings> m_settings;
+    /// Valid while the settings store is at m_generation.
+    mutable std::vector<Remembered> m_remembered;
+    mutable quint64 m_generation = 0;
 };

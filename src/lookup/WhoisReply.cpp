@@ -32,8 +32,11 @@ WhoisReply::WhoisReply(QString text) : m_text(std::move(text))
 void WhoisReply::recordGrams() const
 {
     const QChar* data = m_text.constData();
-    for (qsizetype i = 0; i + 2 < m_text.size(); ++i) {
+    const qsizetype grams = std::max<qsizetype>(m_text.size() - 2, 0);
+    m_keys.resize(size_t(grams));
+    for (qsizetype i = 0; i < grams; ++i) {
         const quint16 key = gramKey(data + i);
+        m_keys[size_t(i)] = key;
         m_grams[key >> 6] |= quint64(1) << (key & 63);
     }
     m_gramsRecorded = true;
@@ -64,17 +67,18 @@ void WhoisReply::indexPositions() const
 {
     // A counting sort of the positions by bucket; filled from the end, so
     // each bucket comes out in ascending order.
-    const QChar* data = m_text.constData();
-    const qsizetype grams = m_text.size() - 2;
+    if (!m_gramsRecorded)
+        recordGrams();
+    const qsizetype grams = qsizetype(m_keys.size());
     m_bucketStart.assign(kBuckets + 1, 0);
-    for (qsizetype i = 0; i < grams; ++i)
-        ++m_bucketStart[gramKey(data + i) >> kBucketShift];
+    for (const quint16 key : m_keys)
+        ++m_bucketStart[key >> kBucketShift];
     for (size_t b = 1; b < kBuckets; ++b)
         m_bucketStart[b] += m_bucketStart[b - 1];
     m_bucketStart[kBuckets] = qint32(grams);
     m_positions.resize(size_t(grams));
     for (qsizetype i = grams - 1; i >= 0; --i)
-        m_positions[size_t(--m_bucketStart[gramKey(data + i) >> kBucketShift])] = qint32(i);
+        m_positions[size_t(--m_bucketStart[m_keys[size_t(i)] >> kBucketShift])] = qint32(i);
 }
 
 qsizetype WhoisReply::findFrom(const WhoisLabel& label, qsizetype from) const

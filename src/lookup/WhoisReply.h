@@ -88,6 +88,8 @@ private:
 
     mutable std::array<quint64, 1024> m_grams{};
     mutable bool m_gramsRecorded = false;
+    /// The key of the run at each position, kept for the position buckets.
+    mutable std::vector<quint16> m_keys;
     /// The positions of each run of three characters, by the top bits of
     /// its key: bucket b holds m_positions[m_bucketStart[b] ..
     /// m_bucketStart[b + 1]), in ascending order.

@@ -114,6 +114,15 @@ WhoisTokenSetting::WhoisTokenSetting(const QString& text) : m_text(text)
 {
     for (QStringView piece : splitLines(text))
         m_alternatives.push_back(compileAlternative(piece));
+    const auto atEdge = [](const QString& label) {
+        return label.isEmpty() || label.front().isSpace() || label.back().isSpace();
+    };
+    for (const WhoisTokenAlternative& alternative : m_alternatives) {
+        if (atEdge(alternative.label.text))
+            m_edgeLabels.push_back(alternative.label.text);
+        if (alternative.hasAnchor && atEdge(alternative.anchor.text))
+            m_edgeLabels.push_back(alternative.anchor.text);
+    }
 
     if (text.size() > 4 && text.startsWith(QLatin1String("csv["), Qt::CaseInsensitive)) {
         const QStringView rest = QStringView(text).sliced(4);
@@ -136,12 +145,9 @@ const std::vector<WhoisMultiLinePlan>& WhoisTokenSetting::multiLinePlans() const
 
 bool WhoisTokenSetting::staysInside(QStringView whole, qsizetype start, qsizetype end) const
 {
-    for (const WhoisTokenAlternative& alternative : m_alternatives) {
-        if (!labelStaysInside(alternative.label.text, whole, start, end))
+    for (const QString& label : m_edgeLabels)
+        if (!labelStaysInside(label, whole, start, end))
             return false;
-        if (alternative.hasAnchor && !labelStaysInside(alternative.anchor.text, whole, start, end))
-            return false;
-    }
     return true;
 }
 

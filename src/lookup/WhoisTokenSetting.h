@@ -91,6 +91,8 @@ public:
 private:
     QString m_text;
     std::vector<WhoisTokenAlternative> m_alternatives;
+    /// The labels and anchors that are empty or begin or end with white space.
+    std::vector<QString> m_edgeLabels;
     bool m_csv = false;
     int m_csvField = 0;
     mutable std::once_flag m_plansOnce;
