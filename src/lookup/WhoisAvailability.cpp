@@ -8,7 +8,6 @@
 
 #include <array>
 #include <bit>
-#include <vector>
 
 namespace {
 
@@ -92,21 +91,29 @@ struct PhraseMatch
 int firstNotFoundPhrase(QStringView reply)
 {
     static_assert(std::size(kNotFoundPhrases) <= 32);
-    static const std::vector<quint32> pairs = [] {
-        std::vector<quint32> table(128 * 128, 0);
+    // By ASCII character, the phrases that have it first (second): a pair
+    // of characters is a candidate for the phrases of both masks.
+    struct Masks
+    {
+        std::array<quint32, 128> first{};
+        std::array<quint32, 128> second{};
+    };
+    static const Masks masks = [] {
+        Masks m;
         for (size_t i = 0; i < std::size(kNotFoundPhrases); ++i) {
             const QStringView phrase = kNotFoundPhrases[i].trimmed();
             Q_ASSERT(phrase.size() >= 2 && phrase[0].unicode() < 128 && phrase[1].unicode() < 128);
-            table[phrase[0].unicode() * 128 + phrase[1].unicode()] |= quint32(1) << i;
+            m.first[phrase[0].unicode()] |= quint32(1) << i;
+            m.second[phrase[1].unicode()] |= quint32(1) << i;
         }
-        return table;
+        return m;
     }();
     const char16_t* units = reply.utf16();
     quint32 found = 0;
     for (qsizetype at = 0; at + 1 < reply.size(); ++at) {
         if ((units[at] | units[at + 1]) >= 128)
             continue;
-        quint32 candidates = pairs[units[at] * 128 + units[at + 1]] & ~found;
+        quint32 candidates = masks.first[units[at]] & masks.second[units[at + 1]] & ~found;
         for (int i = 0; candidates; ++i, candidates >>= 1) {
             if (!(candidates & 1))
                 continue;
@@ -217,16 +224,23 @@ bool WhoisAvailability::IsRefusedQuery(QStringView reply)
         return pairs;
     }();
     static_assert(std::size(kRefusalPhrases) <= 16);
-    // For each pair of ASCII characters, the phrases that start with it in
-    // any letter case.
-    static const std::vector<quint16> asciiPairs = [] {
-        std::vector<quint16> table(128 * 128, 0);
-        for (char16_t a = 0; a < 128; ++a)
-            for (char16_t b = 0; b < 128; ++b)
-                for (size_t i = 0; i < starts.size(); ++i)
-                    if (starts[i].first == fold(QChar(a)) && starts[i].second == fold(QChar(b)))
-                        table[a * 128 + b] |= quint16(1u << i);
-        return table;
+    // By ASCII character, the phrases whose first (second) letter it is in
+    // any case: a pair of characters is a candidate for the phrases of both.
+    struct Masks
+    {
+        std::array<quint16, 128> first{};
+        std::array<quint16, 128> second{};
+    };
+    static const Masks asciiMasks = [] {
+        Masks m;
+        for (char16_t c = 0; c < 128; ++c)
+            for (size_t i = 0; i < starts.size(); ++i) {
+                if (starts[i].first == fold(QChar(c)))
+                    m.first[c] |= quint16(1u << i);
+                if (starts[i].second == fold(QChar(c)))
+                    m.second[c] |= quint16(1u << i);
+            }
+        return m;
     }();
     const auto matchesAt = [&](qsizetype at, quint16 phrases) {
         for (size_t i = 0; phrases; ++i, phrases >>= 1) {
@@ -247,7 +261,7 @@ bool WhoisAvailability::IsRefusedQuery(QStringView reply)
         const char16_t next = units[at + 1];
         quint16 phrases = 0;
         if ((unit | next) < 0x80) {
-            phrases = asciiPairs[unit * 128 + next];
+            phrases = asciiMasks.first[unit] & asciiMasks.second[next];
         } else {
             const char16_t first = fold(QChar(unit));
             const char16_t second = fold(QChar(next));

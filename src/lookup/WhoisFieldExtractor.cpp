@@ -49,17 +49,18 @@ std::shared_ptr<const WhoisTokenSetting>
 WhoisFieldExtractor::setting(const QString& server, const QString& tokenKey, int listNumber) const
 {
     const quint64 generation = m_settings->store()->generation();
-    if (generation != m_generation) {
-        m_remembered.clear();
+    if (generation != m_generation || !m_serverSettings || server != m_server) {
         m_generation = generation;
+        m_server = server;
+        m_serverSettings = m_settings->parsedSettingsOf(server);
     }
-    for (const Remembered& r : m_remembered)
-        if (r.listNumber == listNumber && r.tokenKey == tokenKey && r.server == server)
-            return r.setting;
+    if (m_serverSettings) {
+        for (const auto& entry : *m_serverSettings)
+            if (entry.listNumber == listNumber && entry.tokenKey == tokenKey)
+                return entry.setting;
+    }
     auto parsed = m_settings->setting(server, tokenKey, listNumber);
-    // A setting read while the store was written to is not remembered.
-    if (m_settings->store()->generation() == generation)
-        m_remembered.push_back({server, tokenKey, listNumber, parsed});
+    m_serverSettings.reset(); // taken anew, with the setting just parsed
     return parsed;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookup/WhoisTokenSettings.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -9,7 +11,6 @@
 
 class WhoisReply;
 class WhoisTokenSetting;
-class WhoisTokenSettings;
 
 /// Reads the fields of a whois or flattened RDAP reply with the token
 /// settings of the server that answered (its own settings, else the built-in
@@ -17,9 +18,10 @@ class WhoisTokenSettings;
 /// numbers, e-mail addresses, statuses and the owner; and cuts a reply down
 /// with the server's cleanup markers.
 ///
-/// Remembers the settings it has read while the settings stay unchanged, so
-/// the many fields of one reply do not look each one up again: build one per
-/// reading, for one thread at a time (they are cheap).
+/// Keeps the parsed settings of the server it last read for while the
+/// settings stay unchanged, so the many fields of a reply do not each look
+/// their setting up under the settings' lock: build one per reading, for one
+/// thread at a time (they are cheap).
 class WhoisFieldExtractor final
 {
 public:
@@ -79,16 +81,10 @@ private:
                   const QString& tokenKey, int listNumber) const;
     int rdapNameServers(const QString& reply, QStringList& list) const;
 
-    struct Remembered
-    {
-        QString server;
-        QString tokenKey;
-        int listNumber;
-        std::shared_ptr<const WhoisTokenSetting> setting;
-    };
-
     std::shared_ptr<WhoisTokenSettings> m_settings;
-    /// Valid while the settings store is at m_generation.
-    mutable std::vector<Remembered> m_remembered;
+    /// The settings of the server last asked for, as parsed while the store
+    /// was at m_generation.
+    mutable QString m_server;
+    mutable std::shared_ptr<const WhoisTokenSettings::ServerSettings> m_serverSettings;
     mutable quint64 m_generation = 0;
 };
