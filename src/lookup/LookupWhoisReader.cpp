@@ -18,6 +18,8 @@
 #include "platform/ProfileStore.h"
 
 #include <functional>
+#include <tuple>
+#include <vector>
 
 namespace Key = WhoisTokenKeys;
 namespace List = BuiltInTokenListNumber;
@@ -81,7 +83,7 @@ public:
             if (auto date = rdapEventDate(m_reply.text(), tokenKey))
                 return date;
         }
-        const QString value = m_fields.ExtractWhoisField(m_reply, m_server, key(tokenKey), list);
+        const QString value = extract(tokenKey, list);
         OleDateTime date;
         if (!ParseDate(value, date, m_hint))
             return std::nullopt;
@@ -90,10 +92,24 @@ public:
     const QString& hint() const { return m_hint; }
 
 private:
+    /// The field's text; one read again (the creation date of a registry
+    /// reply) is taken from the first reading and only parsed again, with
+    /// the order hint as it stands now.
+    QString extract(const char16_t* tokenKey, int list)
+    {
+        for (const auto& [readKey, readList, value] : m_read)
+            if (readKey == tokenKey && readList == list)
+                return value;
+        QString value = m_fields.ExtractWhoisField(m_reply, m_server, key(tokenKey), list);
+        m_read.emplace_back(tokenKey, list, value);
+        return value;
+    }
+
     const WhoisFieldExtractor& m_fields;
     const WhoisReply& m_reply;
     const QString& m_server;
     QString m_hint;
+    std::vector<std::tuple<const char16_t*, int, QString>> m_read;
 };
 
 } // namespace
@@ -197,13 +213,22 @@ QString rdapRegistrar(const QString& text)
 
 namespace {
 
+/// The texts of the status and owner settings as the row reading found them
+/// on its way (see ExtractWhoisStatus, ExtractWhoisOwner).
+struct RowFieldTexts
+{
+    QString status;
+    QString owner;
+};
+
 /// The compared values of a reply. With the row values `row` read from the
 /// same reply and server (not an RDAP reply, whose dates and registrar the
 /// row reads in RDAP's own forms), the values both read the same way are
 /// taken from them.
 WhoisChangeValues changeValuesOf(const WhoisReply& reply, const WhoisFieldExtractor& fields,
                                  const QString& server, const QString& dateFormat,
-                                 const WhoisRowValues* row, bool rowHasNameServers)
+                                 const WhoisRowValues* row, bool rowHasNameServers,
+                                 const RowFieldTexts* texts = nullptr)
 {
     WhoisChangeValues v;
     const bool shared = row && !reply.isRdap();
@@ -225,9 +250,12 @@ WhoisChangeValues changeValuesOf(const WhoisReply& reply, const WhoisFieldExtrac
         v.registrar =
             fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
     }
-    v.status = fields.ExtractWhoisField(reply, server, key(Key::kStatusToken), List::kStatus);
+    v.status = texts ? texts->status
+                     : fields.ExtractWhoisField(reply, server, key(Key::kStatusToken),
+                                                List::kStatus);
     StripEppStatusLinks(v.status);
-    v.owner = fields.ExtractWhoisField(reply, server, key(Key::kOwnerToken), List::kOwner);
+    v.owner = texts ? texts->owner
+                    : fields.ExtractWhoisField(reply, server, key(Key::kOwnerToken), List::kOwner);
     if (!shared) {
         v.adminEmail =
             fields.ExtractWhoisEmail(reply, server, key(Key::kAdminEmailToken), List::kAdminEmail);
@@ -325,8 +353,9 @@ WhoisRowValues LookupWhoisReader::read(const WhoisReply* whole, const QString& t
         reply.isRdap()
             ? rdapRegistrar(reply.text())
             : fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
-    fields.ExtractWhoisStatus(reply, server, v.status);
-    v.owner = fields.ExtractWhoisOwner(reply, server);
+    RowFieldTexts texts;
+    fields.ExtractWhoisStatus(reply, server, v.status, &texts.status);
+    v.owner = fields.ExtractWhoisOwner(reply, server, &texts.owner);
     v.organization =
         fields.ExtractWhoisField(reply, server, key(Key::kOrganizationToken), List::kOrganization);
     v.country = fields.ExtractWhoisField(reply, server, key(Key::kCountryToken), List::kCountry);
@@ -355,7 +384,7 @@ WhoisRowValues LookupWhoisReader::read(const WhoisReply* whole, const QString& t
         v.availability = decideAvailability(reply, server, tokens, registrationFound);
     }
     if (change)
-        *change = changeValuesOf(reply, fields, server, stored, &v, withNameServers);
+        *change = changeValuesOf(reply, fields, server, stored, &v, withNameServers, &texts);
     return v;
 }
 

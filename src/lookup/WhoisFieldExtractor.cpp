@@ -171,7 +171,7 @@ QString WhoisFieldExtractor::ExtractWhoisEmail(const WhoisReply& reply, const QS
 }
 
 QString WhoisFieldExtractor::ExtractWhoisStatus(const WhoisReply& reply, const QString& server,
-                                                QString& result) const
+                                                QString& result, QString* first) const
 {
     const auto statusSetting =
         setting(server, text(WhoisTokenKeys::kStatusToken), BuiltInTokenListNumber::kStatus);
@@ -179,6 +179,8 @@ QString WhoisFieldExtractor::ExtractWhoisStatus(const WhoisReply& reply, const Q
     QStringList statuses;
     for (int pass = 0; pass < kMaxStatuses; ++pass) {
         QString status = ExtractTokenValue(rest, *statusSetting, false, &reply);
+        if (pass == 0 && first)
+            *first = status;
         if (status.isEmpty())
             break;
         StripEppStatusLinks(status);
@@ -193,10 +195,13 @@ QString WhoisFieldExtractor::ExtractWhoisStatus(const WhoisReply& reply, const Q
     return result;
 }
 
-QString WhoisFieldExtractor::ExtractWhoisOwner(const WhoisReply& reply, const QString& server) const
+QString WhoisFieldExtractor::ExtractWhoisOwner(const WhoisReply& reply, const QString& server,
+                                               QString* field) const
 {
     QString owner = ExtractWhoisField(reply, server, text(WhoisTokenKeys::kOwnerToken),
                                       BuiltInTokenListNumber::kOwner);
+    if (field)
+        *field = owner;
     if (owner.size() >= 4 && owner.startsWith(u'[') && owner.endsWith(u']') &&
         ContainsNoCase(reply.text(), kHandleRegistrarMark)) {
         QStringView copy = reply.view();

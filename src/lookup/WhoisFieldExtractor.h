@@ -59,12 +59,16 @@ public:
                               const QString& tokenKey, int listNumber) const;
     /// The statuses of the reply (at most 8, links to the EPP status page
     /// removed), sorted by code unit, each once, joined with ","; appended to
-    /// `result`, which is returned.
-    QString ExtractWhoisStatus(const WhoisReply& reply, const QString& server,
-                               QString& result) const;
+    /// `result`, which is returned. `first`, when given, gets the first value
+    /// as read, which is ExtractWhoisField's value of the status setting.
+    QString ExtractWhoisStatus(const WhoisReply& reply, const QString& server, QString& result,
+                               QString* first = nullptr) const;
     /// The registrant's name. A bracketed handle in a reply of the registrar
     /// that writes handles there is replaced by the name two lines below it.
-    QString ExtractWhoisOwner(const WhoisReply& reply, const QString& server) const;
+    /// `field`, when given, gets ExtractWhoisField's value of the owner
+    /// setting, read on the way.
+    QString ExtractWhoisOwner(const WhoisReply& reply, const QString& server,
+                              QString* field = nullptr) const;
 
     /// Cuts the text with the server's cleanup markers: "Cleanup Token-2"
     /// cuts what follows it, then "Cleanup Token-1" what precedes it, each

@@ -102,22 +102,16 @@ qsizetype WhoisReply::findFrom(const WhoisLabel& label, qsizetype from) const
     return -1;
 }
 
-bool WhoisReply::mayContain(const WhoisLabel& label) const
-{
-    if (!m_gramsRecorded)
-        recordGrams();
-    for (const quint16 key : label.gramKeys)
-        if (!(m_grams[key >> 6] & (quint64(1) << (key & 63))))
-            return false;
-    return true;
-}
-
 qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
 {
     const QChar* base = m_text.constData();
     const bool inside =
         within.data() >= base && within.data() + within.size() <= base + m_text.size();
     if (m_whole && inside && !label.text.isEmpty()) {
+        // Most labels of a setting cannot occur: the whole's runs say so
+        // here already.
+        if (!m_whole->mayContain(label))
+            return -1;
         // The same characters in the whole's text give the same answer; the
         // whole's runs include this text's.
         const QStringView same(m_whole->m_text.constData() + m_offset + (within.data() - base),

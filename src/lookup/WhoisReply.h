@@ -1,13 +1,13 @@
 #pragma once
 
+#include "lookup/WhoisTokenSetting.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <array>
 #include <unordered_map>
 #include <vector>
-
-struct WhoisLabel;
 
 /// A whois or flattened RDAP reply prepared for parsing: besides its text it
 /// records which runs of three characters occur, so that the search for a
@@ -49,8 +49,17 @@ public:
     /// text, or any other text), relative to `within`; -1 when absent.
     /// Case-sensitive.
     qsizetype find(QStringView within, const WhoisLabel& label) const;
-    /// False when the label cannot occur anywhere in the reply.
-    bool mayContain(const WhoisLabel& label) const;
+    /// False when the label cannot occur anywhere in the reply. Inline: it
+    /// is asked for every label of every setting a reply is read with.
+    bool mayContain(const WhoisLabel& label) const
+    {
+        if (!m_gramsRecorded)
+            recordGrams();
+        for (const quint16 key : label.gramKeys)
+            if (!(m_grams[key >> 6] & (quint64(1) << (key & 63))))
+                return false;
+        return true;
+    }
 
     /// The key of the three characters at `chars`.
     static quint16 gramKey(const QChar* chars)
