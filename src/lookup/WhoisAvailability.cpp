@@ -6,8 +6,10 @@
 #include "lookup/WhoisTextSpans.h"
 #include "lookup/WhoisTokenSetting.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,14 @@ constexpr QStringView kRefusalPhrases[] = {
     u"exceeded your quota", u"query quota",          u"access control limit reached",
     u"per second allowed",  u"Request Denied",       u"Still in grace period",
 };
+
+/// The length of the shortest refusal phrase.
+constexpr qsizetype kRefusalWindow = [] {
+    qsizetype shortest = kRefusalPhrases[0].size();
+    for (const QStringView phrase : kRefusalPhrases)
+        shortest = std::min(shortest, phrase.size());
+    return shortest;
+}();
 
 /// What the RDAP transport writes for an HTTP 404 answer.
 constexpr QStringView kRdapNotFound = u"RDAP: 404:Domain not found";
@@ -208,8 +218,9 @@ bool WhoisAvailability::IsFailedLookupText(QStringView reply)
 bool WhoisAvailability::IsRefusedQuery(QStringView reply)
 {
     // One pass over the reply: the phrases are compared only where the
-    // first two letters of one of them stand. Two ASCII characters find
-    // their phrases in a table; other characters are case-folded first.
+    // first two letters of one of them stand, and most places are skipped
+    // (see below). Two ASCII characters find their phrases in a table; other
+    // characters are case-folded first.
     static constexpr auto fold = [](QChar c) {
         const char16_t u = c.unicode();
         if (u < 0x80)
@@ -255,22 +266,49 @@ bool WhoisAvailability::IsRefusedQuery(QStringView reply)
         }
         return false;
     };
-    const char16_t* units = reply.utf16();
-    for (qsizetype at = 0; at + 1 < reply.size(); ++at) {
-        const char16_t unit = units[at];
-        const char16_t next = units[at + 1];
+    const auto phrasesAt = [&](qsizetype at) {
+        const char16_t unit = reply[at].unicode();
+        const char16_t next = reply[at + 1].unicode();
+        if ((unit | next) < 0x80)
+            return quint16(asciiMasks.first[unit] & asciiMasks.second[next]);
         quint16 phrases = 0;
-        if ((unit | next) < 0x80) {
-            phrases = asciiMasks.first[unit] & asciiMasks.second[next];
-        } else {
-            const char16_t first = fold(QChar(unit));
-            const char16_t second = fold(QChar(next));
-            for (size_t i = 0; i < starts.size(); ++i)
-                if (starts[i].first == first && starts[i].second == second)
-                    phrases |= quint16(1u << i);
+        const char16_t first = fold(QChar(unit));
+        const char16_t second = fold(QChar(next));
+        for (size_t i = 0; i < starts.size(); ++i)
+            if (starts[i].first == first && starts[i].second == second)
+                phrases |= quint16(1u << i);
+        return phrases;
+    };
+    // A window as long as the shortest phrase moves over the reply; the two
+    // ASCII characters at its end tell how far it may move without passing
+    // the start of a phrase (other characters move it by one).
+    static const std::vector<quint8> shifts = [] {
+        std::vector<quint8> table(128 * 128, quint8(kRefusalWindow - 1));
+        for (const QStringView phrase : kRefusalPhrases)
+            for (qsizetype q = 1; q < kRefusalWindow; ++q)
+                for (char16_t a = 0; a < 128; ++a) {
+                    if (fold(QChar(a)) != fold(phrase[q - 1]))
+                        continue;
+                    for (char16_t b = 0; b < 128; ++b)
+                        if (fold(QChar(b)) == fold(phrase[q]))
+                            table[a * 128 + b] =
+                                std::min(table[a * 128 + b], quint8(kRefusalWindow - 1 - q));
+                }
+        return table;
+    }();
+    const char16_t* units = reply.utf16();
+    for (qsizetype at = 0; at + kRefusalWindow <= reply.size();) {
+        const char16_t a = units[at + kRefusalWindow - 2];
+        const char16_t b = units[at + kRefusalWindow - 1];
+        const qsizetype shift = (a | b) < 0x80 ? shifts[a * 128 + b] : 0;
+        if (shift > 0) {
+            at += shift;
+            continue;
         }
+        const quint16 phrases = phrasesAt(at);
         if (phrases && matchesAt(at, phrases))
             return true;
+        ++at;
     }
     return false;
 }
