@@ -36,6 +36,14 @@ constexpr QStringView kNotFoundPhrases[] = {
     u"Domain Status: No Object Found",
 };
 
+/// The length of the shortest not-registered phrase.
+const qsizetype kNotFoundWindow = [] {
+    qsizetype shortest = kNotFoundPhrases[0].trimmed().size();
+    for (const QStringView phrase : kNotFoundPhrases)
+        shortest = std::min(shortest, phrase.trimmed().size());
+    return shortest;
+}();
+
 /// Phrases that count only at the end of a line, in any case.
 constexpr QStringView kLineEndPhrases[] = {u"NOT FOUND", u"No match", u"no data found"};
 
@@ -118,9 +126,34 @@ int firstNotFoundPhrase(QStringView reply)
         }
         return m;
     }();
+    // A window as long as the shortest phrase moves over the reply; the two
+    // characters at its end tell how far it may move without passing the
+    // start of a phrase.
+    static const std::vector<quint8> shifts = [] {
+        std::vector<quint8> table(128 * 128, quint8(kNotFoundWindow - 1));
+        for (const QStringView untrimmed : kNotFoundPhrases) {
+            const QStringView phrase = untrimmed.trimmed();
+            for (qsizetype q = 1; q < kNotFoundWindow; ++q) {
+                const size_t pair = phrase[q - 1].unicode() * 128 + phrase[q].unicode();
+                table[pair] = std::min(table[pair], quint8(kNotFoundWindow - 1 - q));
+            }
+        }
+        return table;
+    }();
     const char16_t* units = reply.utf16();
     quint32 found = 0;
-    for (qsizetype at = 0; at + 1 < reply.size(); ++at) {
+    for (qsizetype at = 0; at + kNotFoundWindow <= reply.size(); ++at) {
+        const char16_t a = units[at + kNotFoundWindow - 2];
+        const char16_t b = units[at + kNotFoundWindow - 1];
+        // Characters beyond ASCII stand in no phrase: the window moves past
+        // them.
+        const qsizetype shift = (a | b) < 0x80 ? shifts[a * 128 + b]
+                                : b >= 0x80    ? kNotFoundWindow
+                                               : kNotFoundWindow - 1;
+        if (shift > 0) {
+            at += shift - 1;
+            continue;
+        }
         if ((units[at] | units[at + 1]) >= 128)
             continue;
         quint32 candidates = masks.first[units[at]] & masks.second[units[at + 1]] & ~found;
