@@ -9,9 +9,26 @@ namespace Col = DomainTableColumns;
 
 namespace {
 
-QString foldedName(const CBINDomainManagerData& table, int row)
+constexpr size_t kMinSlots = 64;
+
+/// Linear probing stays short while at most 7 slots in 10 are taken.
+bool overFull(size_t used, size_t slots)
 {
-    return table.GetStringAt(row, table.FindHeading(Col::Domain)).toCaseFolded();
+    return used * 10 > slots * 7;
+}
+
+/// Room for `names` with half the slots free.
+size_t slotsFor(size_t names)
+{
+    size_t slots = kMinSlots;
+    while (slots < names * 2)
+        slots *= 2;
+    return slots;
+}
+
+QString foldedText(const CGenericDataRow& row, int column)
+{
+    return row.cellValue(column).toText().toCaseFolded();
 }
 
 } // namespace
@@ -20,23 +37,27 @@ bool FoldedDomainNames::claim(const CBINDomainManagerData& table, const QString&
 {
     if (m_rowCount != table.GetRowCount())
         build(table);
-    if (!m_rows.try_emplace(folded, 1).second)
-        return false;
-    m_claimed = true;
+    const size_t hash = hashOf(folded);
+    const int column = table.FindHeading(Col::Domain);
+    for (size_t i = hash & mask(); m_slots[i].row != nullptr; i = (i + 1) & mask()) {
+        if (m_slots[i].hash == hash && foldedText(*m_slots[i].row, column) == folded)
+            return false;
+    }
+    m_claimed = hash;
     return true;
 }
 
 void FoldedDomainNames::rowAppended(const CBINDomainManagerData& table, int row)
 {
-    const bool claimed = std::exchange(m_claimed, false);
+    const std::optional<size_t> claimed = std::exchange(m_claimed, std::nullopt);
     if (m_rowCount < 0)
         return;
-    if (row != m_rowCount) {
+    if (row != m_rowCount || row + 1 != table.GetRowCount()) {
         invalidate();
         return;
     }
-    if (!claimed)
-        ++m_rows[foldedName(table, row)];
+    const CGenericDataRow& added = table.row(row);
+    insert(claimed ? *claimed : hashOf(foldedText(added, table.FindHeading(Col::Domain))), &added);
     ++m_rowCount;
 }
 
@@ -44,32 +65,84 @@ void FoldedDomainNames::rowRemoving(const CBINDomainManagerData& table, int row)
 {
     if (m_rowCount < 0)
         return;
-    const auto it = m_rows.find(foldedName(table, row));
-    if (it == m_rows.end()) {
+    if (m_rowCount != table.GetRowCount()) {
         invalidate();
         return;
     }
-    if (--it->second == 0)
-        m_rows.erase(it);
-    --m_rowCount;
+    const CGenericDataRow* doomed = &table.row(row);
+    const size_t hash = hashOf(foldedText(*doomed, table.FindHeading(Col::Domain)));
+    for (size_t i = hash & mask(); m_slots[i].row != nullptr; i = (i + 1) & mask()) {
+        if (m_slots[i].row == doomed) {
+            erase(i);
+            --m_rowCount;
+            return;
+        }
+    }
+    // The name changed behind our back.
+    invalidate();
 }
 
 void FoldedDomainNames::invalidate()
 {
-    m_rows.clear();
+    m_slots = {};
+    m_used = 0;
     m_rowCount = -1;
-    m_claimed = false;
+    m_claimed.reset();
 }
 
 void FoldedDomainNames::build(const CBINDomainManagerData& table)
 {
     invalidate();
     const int count = table.GetRowCount();
-    // Room for half as many again, so the next imports grow the table
-    // without rehashing every name.
-    m_rows.reserve(static_cast<size_t>(count) + static_cast<size_t>(count) / 2);
+    m_slots.resize(slotsFor(static_cast<size_t>(count)));
     const int column = table.FindHeading(Col::Domain);
-    for (int row = 0; row < count; ++row)
-        ++m_rows[table.GetStringAt(row, column).toCaseFolded()];
+    for (int row = 0; row < count; ++row) {
+        const CGenericDataRow& cells = table.row(row);
+        insert(hashOf(foldedText(cells, column)), &cells);
+    }
     m_rowCount = count;
+}
+
+void FoldedDomainNames::insert(size_t hash, const CGenericDataRow* row)
+{
+    if (overFull(m_used + 1, m_slots.size()))
+        resize(m_slots.size() * 2);
+    size_t i = hash & mask();
+    while (m_slots[i].row != nullptr)
+        i = (i + 1) & mask();
+    m_slots[i] = {hash, row};
+    ++m_used;
+}
+
+void FoldedDomainNames::erase(size_t slot)
+{
+    // Moves back each later slot of the run that may fill the hole, so no
+    // run is ever broken and no slot needs a deleted mark.
+    size_t hole = slot;
+    for (size_t i = (slot + 1) & mask(); m_slots[i].row != nullptr; i = (i + 1) & mask()) {
+        const size_t home = m_slots[i].hash & mask();
+        // The slot may move to the hole unless its home lies cyclically
+        // after the hole, up to the slot itself.
+        const bool homeAfterHole = ((i - home) & mask()) < ((i - hole) & mask());
+        if (!homeAfterHole) {
+            m_slots[hole] = m_slots[i];
+            hole = i;
+        }
+    }
+    m_slots[hole] = {0, nullptr};
+    --m_used;
+}
+
+void FoldedDomainNames::resize(size_t slots)
+{
+    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(slots));
+    const size_t newMask = mask();
+    for (const Slot& slot : old) {
+        if (slot.row == nullptr)
+            continue;
+        size_t i = slot.hash & newMask;
+        while (m_slots[i].row != nullptr)
+            i = (i + 1) & newMask;
+        m_slots[i] = slot;
+    }
 }

@@ -3,21 +3,30 @@
 #include <QHashFunctions>
 #include <QString>
 
-#include <unordered_map>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 class CBINDomainManagerData;
+class CGenericDataRow;
 
-/// The "Domain" texts of the table folded to one letter case, each with the
-/// number of rows holding it: whether a name is in the table in any letter
-/// case, without a pass over the table for every batch of added names.
+/// Whether a name is in the table in any letter case ("Domain" texts folded
+/// to one case), without a pass over the table for every batch of added
+/// names.
+///
+/// One open-addressed slot per row holds the hash of the row's folded name
+/// and the row object; the name itself is read from the row only when the
+/// hashes match. So a lookup touches one short run of slots, and growing
+/// moves 16-byte slots instead of rehashing a million strings.
 ///
 /// Built on first use, kept up to date as rows are appended and removed,
-/// and built again when the row count changed behind its back.
+/// and built again when the row count changed behind its back. Whatever
+/// frees rows without `rowRemoving` must call `invalidate`.
 class FoldedDomainNames final
 {
 public:
     /// Takes `folded` for the row appended next: false when a row holds it
-    /// already. One lookup serves both the test and the append.
+    /// already.
     bool claim(const CBINDomainManagerData& table, const QString& folded);
     /// A row was appended at the end of the table.
     void rowAppended(const CBINDomainManagerData& table, int row);
@@ -26,9 +35,22 @@ public:
     void invalidate();
 
 private:
-    void build(const CBINDomainManagerData& table);
+    struct Slot
+    {
+        size_t hash;
+        const CGenericDataRow* row; // nullptr: free
+    };
 
-    std::unordered_map<QString, int> m_rows;
+    void build(const CBINDomainManagerData& table);
+    size_t hashOf(QStringView folded) const { return qHash(folded, m_seed); }
+    void insert(size_t hash, const CGenericDataRow* row);
+    void erase(size_t slot);
+    void resize(size_t slots);
+    size_t mask() const { return m_slots.size() - 1; }
+
+    std::vector<Slot> m_slots; // a power of two in size once built
+    size_t m_used = 0;
+    size_t m_seed = QHashSeed::globalSeed();
     int m_rowCount = -1; // -1: not built
-    bool m_claimed = false; // the next appended row is counted already
+    std::optional<size_t> m_claimed; // the hash of the row appended next
 };

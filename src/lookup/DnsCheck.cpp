@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString kDnsCheckSettings = QStringLiteral("Settings");
 const QString kUseExternalDns = QStringLiteral("Use External DNS for IP Check");
 const QString kExternalDnsIp = QStringLiteral("External DNS IP (IPv4)");
 
@@ -96,14 +95,14 @@ bool StartDnsCheck(const QString& domain, const QStringList& prefixes, const QSt
 
 QString ChooseDnsCheckServer()
 {
-    if (GetProfileInt(kDnsCheckSettings, kUseExternalDns, 0) == 0)
+    if (GetProfileInt(kSettingsSection, kUseExternalDns, 0) == 0)
         return QString();
-    QString server = GetProfileString(kDnsCheckSettings, kExternalDnsIp);
+    QString server = GetProfileString(kSettingsSection, kExternalDnsIp);
     if (!server.isEmpty())
         return server;
     QStringList system;
     server = GetSystemNameServers(system) > 0 ? system.first()
                                               : QString::fromUtf16(kDnsCheckDefaultResolver);
-    WriteProfileString(kDnsCheckSettings, kExternalDnsIp, server);
+    WriteProfileString(kSettingsSection, kExternalDnsIp, server);
     return server;
 }

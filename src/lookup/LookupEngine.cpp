@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
 const QString kAuto = QStringLiteral("auto");
 constexpr std::chrono::milliseconds kStopWait{1000};
 
@@ -36,7 +35,7 @@ bool isKind(const QString& kind, const char16_t* name)
 
 int settingsInt(const QString& key, int defaultValue)
 {
-    return GetProfileInt(kSettings, key, defaultValue);
+    return GetProfileInt(kSettingsSection, key, defaultValue);
 }
 
 } // namespace

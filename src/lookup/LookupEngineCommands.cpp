@@ -81,6 +81,7 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
     }
     m_walkLookupInterval.reset();
     m_walkNow.reset();
+    m_queue.shrinkToFit();
     if (progress)
         progress->finish();
     if (skipped > 0)

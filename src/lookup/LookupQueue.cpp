@@ -217,6 +217,17 @@ void LookupQueue::reserve(size_t entries)
         rehash(std::bit_ceil(std::max(kMinSlots, entries * 2)));
 }
 
+void LookupQueue::shrinkToFit()
+{
+    if (m_count == 0) {
+        clear();
+        return;
+    }
+    const size_t needed = std::bit_ceil(std::max(kMinSlots, m_count * 2));
+    if (m_slots.size() > needed * 4)
+        rehash(needed);
+}
+
 void LookupQueue::rehash(size_t capacity)
 {
     std::vector<Slot> old = std::move(m_slots);

@@ -36,6 +36,11 @@ public:
     /// that queues many builds it once instead of doubling it again and
     /// again.
     void reserve(size_t entries);
+    /// Gives back what a `reserve` made room for and the walk did not use
+    /// (most domains are often not due).
+    void shrinkToFit();
+    /// Places in the side index; kept at most four times what the entries need.
+    size_t indexCapacity() const { return m_slots.size(); }
 
     int count() const { return static_cast<int>(m_count); }
     bool isEmpty() const { return m_count == 0; }

@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kLookupResultHandlerSettings = QStringLiteral("Settings");
 const QString kListPrefix = QStringLiteral("APIWHOIS_LIST_");
 const QString kWhoisPrefix = QStringLiteral("APIWHOIS_");
 
@@ -49,8 +48,7 @@ LookupResultHandler::LookupResultHandler(LookupResultFrame& frame, WhoisTextRead
 
 void LookupResultHandler::OnWhoisResult(int code, const QString& domain, const QString& server,
                                         const QString& reply, bool finder,
-                                        const std::function<void()>& finish,
-                                        const QString& failure)
+                                        const std::function<void()>& finish, const QString& failure)
 {
     const bool failed = code == QueryFailed;
     QString text = failed ? QString::fromUtf16(kLookupFailedText) : reply;
@@ -59,7 +57,8 @@ void LookupResultHandler::OnWhoisResult(int code, const QString& domain, const Q
     else if (failed && !failure.isEmpty())
         text = failure;
     LookupResultDocument* doc = m_frame.resultDocument();
-    bool secondary = GetProfileInt(kLookupResultHandlerSettings, QStringLiteral("Do Secondary Whois Lookup"), 1) != 0;
+    bool secondary =
+        GetProfileInt(kSettingsSection, QStringLiteral("Do Secondary Whois Lookup"), 1) != 0;
 
     if (code == NoDnsRecord && EqualsNoCase(server, u"dns")) {
         if (finish)
@@ -159,14 +158,15 @@ void LookupResultHandler::importDomainList(const QString& page, const QString& t
     const qsizetype underscore = tagRest.indexOf(u'_');
     const QString registrar = underscore < 0 ? tagRest : tagRest.left(underscore);
     const QString marker = underscore < 0 ? QString() : tagRest.mid(underscore + 1);
-    const bool lookupOnAdd = GetProfileInt(kLookupResultHandlerSettings, QStringLiteral("Do Lookup on Add"), 0) != 0;
+    const bool lookupOnAdd =
+        GetProfileInt(kSettingsSection, QStringLiteral("Do Lookup on Add"), 0) != 0;
     QStringList lines;
     SplitString(body, lines, u"\n");
     // The settings dialog keeps the limit with the whois settings; older
     // profiles have it under "Settings".
     const QString limitKey = QStringLiteral("Maximum Domains Per API Import");
     const int maximum = GetProfileInt(QStringLiteral("Whois Settings"), limitKey,
-                                      GetProfileInt(kLookupResultHandlerSettings, limitKey, 2000));
+                                      GetProfileInt(kSettingsSection, limitKey, 2000));
     const int limit = qMin(static_cast<int>(lines.size()), maximum);
 
     int added = 0;
@@ -293,7 +293,7 @@ void LookupResultHandler::OnZoneNsResult(const QString& domain, int code,
         return;
     if (code == 28)
         doc->StoreNameServers(domain, nameServers);
-    else if (GetProfileInt(kLookupResultHandlerSettings, QStringLiteral("Redo Failed ZoneNS Lookups"), 1) != 0)
+    else if (GetProfileInt(kSettingsSection, QStringLiteral("Redo Failed ZoneNS Lookups"), 1) != 0)
         m_frame.QueueLookup(QStringLiteral("zonens"), domain, QStringLiteral("-"), false);
 }
 

@@ -36,6 +36,8 @@ void WriteCompanyProfileInt(const QString& profileName, const QString& section,
 QString GetStylesPath(const QString& defaultText);
 
 // The application profile, read at the point of use and written at once.
+/// The section of the application's general settings.
+inline const QString kSettingsSection = QStringLiteral("Settings");
 QString GetProfileString(const QString& section, const QString& key,
                          const QString& defaultText = QString());
 bool WriteProfileString(const QString& section, const QString& key, const QString& text);

@@ -20,12 +20,10 @@
 
 namespace {
 
-const QString kColorThemeDlgSettings = QStringLiteral("Settings");
-
 QCheckBox* settingCheck(const QString& text, const QString& key, int defaultValue, QWidget* parent)
 {
     auto* check = new QCheckBox(text, parent);
-    check->setChecked(GetProfileInt(kColorThemeDlgSettings, key, defaultValue) != 0);
+    check->setChecked(GetProfileInt(kSettingsSection, key, defaultValue) != 0);
     return check;
 }
 
@@ -46,9 +44,10 @@ CColorThemeDlg::CColorThemeDlg(const QStringList& schemes, QWidget* parent)
     auto* loadStyle = new QPushButton(tr("Load Style From File..."), this);
     auto* close = new QPushButton(tr("Close"), this);
     close->setDefault(true);
-    auto* note = new QLabel(tr("Any customized toolbar buttons  /  custom toolbars will be lost if "
-                               "you switch your interface from the current to ribbon or vice versa."),
-                            this);
+    auto* note =
+        new QLabel(tr("Any customized toolbar buttons  /  custom toolbars will be lost if "
+                      "you switch your interface from the current to ribbon or vice versa."),
+                   this);
     note->setWordWrap(true);
 
     auto* files = new QHBoxLayout;
@@ -105,16 +104,18 @@ void CColorThemeDlg::FillSchemeCombo()
     m_combo->clear();
     m_schemes.append(SkinManager::kSystemDefault);
     for (const QString& scheme : m_schemes)
-        m_combo->addItem(scheme == SkinManager::kSystemDefault ? scheme : SchemeDisplayText(scheme));
-    const int index = GetProfileInt(kColorThemeDlgSettings, QStringLiteral("Color Scheme Selection"), 0);
+        m_combo->addItem(scheme == SkinManager::kSystemDefault ? scheme
+                                                               : SchemeDisplayText(scheme));
+    const int index = GetProfileInt(kSettingsSection, QStringLiteral("Color Scheme Selection"), 0);
     m_combo->setCurrentIndex(index >= 0 && index < m_combo->count() ? index : 0);
 }
 
 void CColorThemeDlg::OnDefaultStyle()
 {
     const QString path = SkinManager::DefaultStyleFile();
-    WriteProfileString(kColorThemeDlgSettings, QStringLiteral("Skin Style"), path);
-    WriteProfileString(kColorThemeDlgSettings, QStringLiteral("Color Scheme"), SkinManager::kSystemDefault);
+    WriteProfileString(kSettingsSection, QStringLiteral("Skin Style"), path);
+    WriteProfileString(kSettingsSection, QStringLiteral("Color Scheme"),
+                       SkinManager::kSystemDefault);
     ApplyStyleFile(path);
 }
 
@@ -138,8 +139,8 @@ void CColorThemeDlg::ApplyStyleFile(const QString& path)
         return;
     }
     const int systemIndex = SkinManager::SystemDefaultIndex(schemes);
-    WriteProfileString(kColorThemeDlgSettings, QStringLiteral("Skin Style"), path);
-    WriteProfileInt(kColorThemeDlgSettings, QStringLiteral("Color Scheme Selection"), systemIndex);
+    WriteProfileString(kSettingsSection, QStringLiteral("Skin Style"), path);
+    WriteProfileInt(kSettingsSection, QStringLiteral("Color Scheme Selection"), systemIndex);
     m_schemes = schemes;
     FillSchemeCombo();
     const int index = m_combo->currentIndex();
@@ -156,28 +157,30 @@ void CColorThemeDlg::OnSchemeSelected(int index)
 {
     if (index < 0 || index >= m_schemes.size())
         return;
-    WriteProfileString(kColorThemeDlgSettings, QStringLiteral("Color Scheme"), m_schemes[index]);
-    WriteProfileInt(kColorThemeDlgSettings, QStringLiteral("Color Scheme Selection"), index);
+    WriteProfileString(kSettingsSection, QStringLiteral("Color Scheme"), m_schemes[index]);
+    WriteProfileInt(kSettingsSection, QStringLiteral("Color Scheme Selection"), index);
     SkinManager::ApplySkinFromSettings(CTarnwickFrame::mainFrame());
 }
 
 void CColorThemeDlg::OnToolbarLabels()
 {
-    WriteProfileInt(kColorThemeDlgSettings, QStringLiteral("Toolbar Labels"), m_labels->isChecked() ? 1 : 0);
+    WriteProfileInt(kSettingsSection, QStringLiteral("Toolbar Labels"),
+                    m_labels->isChecked() ? 1 : 0);
     if (CTarnwickFrame* frame = CTarnwickFrame::mainFrame())
         SkinManager::ApplyToolbarLabels(*frame);
 }
 
 void CColorThemeDlg::OnLargeButtons()
 {
-    WriteProfileInt(kColorThemeDlgSettings, QStringLiteral("Large Toolbar Buttons"), m_large->isChecked() ? 1 : 0);
+    WriteProfileInt(kSettingsSection, QStringLiteral("Large Toolbar Buttons"),
+                    m_large->isChecked() ? 1 : 0);
     if (CTarnwickFrame* frame = CTarnwickFrame::mainFrame())
         SkinManager::ApplyLargeButtons(*frame);
 }
 
 void CColorThemeDlg::OnUseRibbon()
 {
-    WriteProfileInt(kColorThemeDlgSettings, QStringLiteral("Use Ribbon"), m_ribbon->isChecked() ? 1 : 0);
+    WriteProfileInt(kSettingsSection, QStringLiteral("Use Ribbon"), m_ribbon->isChecked() ? 1 : 0);
     if (CTarnwickFrame* frame = CTarnwickFrame::mainFrame()) {
         frame->ApplyRibbonSetting();
         SkinManager::ApplySkinFromSettings(frame);

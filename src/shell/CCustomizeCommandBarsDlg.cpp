@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString kCustomizeCommandBarsDlgSettings = QStringLiteral("Settings");
-
 QString plainCaption(const QAction* action)
 {
     QString text = action->text().section(QLatin1Char('\n'), 0, 0);
@@ -77,19 +75,20 @@ QWidget* CCustomizeCommandBarsDlg::createOptionsPage()
     auto* box = new QVBoxLayout(page);
     auto* labels = new QCheckBox(tr("Show text labels under toolbar buttons"), page);
     auto* large = new QCheckBox(tr("Large toolbar buttons"), page);
-    labels->setChecked(GetProfileInt(kCustomizeCommandBarsDlgSettings, QStringLiteral("Toolbar Labels"), 1) != 0);
-    large->setChecked(GetProfileInt(kCustomizeCommandBarsDlgSettings, QStringLiteral("Large Toolbar Buttons"), 0) != 0);
+    labels->setChecked(GetProfileInt(kSettingsSection, QStringLiteral("Toolbar Labels"), 1) != 0);
+    large->setChecked(GetProfileInt(kSettingsSection, QStringLiteral("Large Toolbar Buttons"), 0) !=
+                      0);
     // The ribbon has no toolbar buttons of its own to change.
     labels->setEnabled(m_ribbon == nullptr);
     large->setEnabled(m_ribbon == nullptr);
     auto* frame = qobject_cast<QMainWindow*>(parentWidget());
     connect(labels, &QCheckBox::toggled, this, [frame](bool on) {
-        WriteProfileInt(kCustomizeCommandBarsDlgSettings, QStringLiteral("Toolbar Labels"), on ? 1 : 0);
+        WriteProfileInt(kSettingsSection, QStringLiteral("Toolbar Labels"), on ? 1 : 0);
         if (frame)
             SkinManager::ApplyToolbarLabels(*frame);
     });
     connect(large, &QCheckBox::toggled, this, [frame](bool on) {
-        WriteProfileInt(kCustomizeCommandBarsDlgSettings, QStringLiteral("Large Toolbar Buttons"), on ? 1 : 0);
+        WriteProfileInt(kSettingsSection, QStringLiteral("Large Toolbar Buttons"), on ? 1 : 0);
         if (frame)
             SkinManager::ApplyLargeButtons(*frame);
     });

@@ -28,8 +28,6 @@ QPointer<CTarnwickApp>& appSlot()
     return app;
 }
 
-const QString kTarnwickAppSettings = QStringLiteral("Settings");
-
 } // namespace
 
 CTarnwickApp::CTarnwickApp(QObject* parent)
@@ -91,9 +89,10 @@ bool CTarnwickApp::InitInstance(const QStringList& arguments)
     m_frame->show();
     splash.Destroy(m_frame.get());
     AutoLoadLastProject();
-    m_runCount = ProfileRegistry::application()->updateInt(kTarnwickAppSettings, QStringLiteral("Run Count"),
-                                                           0, [](int n) { return n + 1; }) -
-                 1;
+    m_runCount =
+        ProfileRegistry::application()->updateInt(kSettingsSection, QStringLiteral("Run Count"), 0,
+                                                  [](int n) { return n + 1; }) -
+        1;
     return true;
 }
 
@@ -125,7 +124,7 @@ void CTarnwickApp::AutoLoadLastProject()
 {
     if (m_cmdInfo.noAutoLoad || !m_cmdInfo.fileName.isEmpty())
         m_noAutoLoad = true;
-    const int enabled = GetProfileInt(kTarnwickAppSettings, QStringLiteral("Enable Auto DocLoad"), 1);
+    const int enabled = GetProfileInt(kSettingsSection, QStringLiteral("Enable Auto DocLoad"), 1);
     if (m_noAutoLoad || enabled == 0)
         return;
     const QString last =
@@ -165,7 +164,7 @@ void CTarnwickApp::OnFileNew()
 
 void CTarnwickApp::OnFileOpen()
 {
-    if (GetProfileInt(kTarnwickAppSettings, QStringLiteral("Allow Full Project Browsing"), 0) != 0) {
+    if (GetProfileInt(kSettingsSection, QStringLiteral("Allow Full Project Browsing"), 0) != 0) {
         const QString path = UiServices::fileDialogs().openFileName(
             tr("Open"), QString(), m_template ? m_template->fileDialogFilter() : QString());
         if (!path.isEmpty())

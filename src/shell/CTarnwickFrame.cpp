@@ -14,6 +14,7 @@
 #include "platform/MessagePrompter.h"
 #include "platform/ProfileRegistry.h"
 #include "platform/ProfileStore.h"
+#include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 #include "platform/WorkerMessage.h"
 #include "shell/CommandImages.h"
@@ -59,7 +60,6 @@ QPointer<CTarnwickFrame>& mainFrameSlot()
 /// Ticks of the lookup timer running now; a tick never nests in another.
 int g_timerReentry = 0;
 
-const QString kTarnwickFrameSettings = QStringLiteral("Settings");
 const QString kCommandBars = QStringLiteral("CommandBars");
 const QString kProjectExtension = QStringLiteral(".kvsa");
 
@@ -345,7 +345,7 @@ void CTarnwickFrame::restoreWindowState(const CreateOptions& options)
 {
     const auto store = ProfileRegistry::application();
     const QByteArray geometry = QByteArray::fromBase64(
-        store->readString(kTarnwickFrameSettings, QStringLiteral("Window Position")).toLatin1());
+        store->readString(kSettingsSection, QStringLiteral("Window Position")).toLatin1());
     // The first start (or a stored place that no longer fits) takes the
     // default place on the primary screen.
     if (geometry.isEmpty() || !restoreGeometry(geometry))
@@ -382,13 +382,14 @@ void CTarnwickFrame::saveWindowState()
     if (!findChildren<QDockWidget*>().isEmpty())
         store->writeString(QStringLiteral("NormalLayout"), QStringLiteral("State"),
                            QString::fromLatin1(saveState(commandBarsMode()).toBase64()));
-    store->writeString(kTarnwickFrameSettings, QStringLiteral("Window Position"),
+    store->writeString(kSettingsSection, QStringLiteral("Window Position"),
                        QString::fromLatin1(saveGeometry().toBase64()));
 }
 
 int CTarnwickFrame::commandBarsMode()
 {
-    return ProfileRegistry::application()->readInt(kTarnwickFrameSettings, QStringLiteral("Use Ribbon"), 0) != 0
+    return ProfileRegistry::application()->readInt(kSettingsSection, QStringLiteral("Use Ribbon"),
+                                                   0) != 0
                ? 1
                : 0;
 }

@@ -25,8 +25,6 @@ namespace {
 /// Runs of the HTTP queue in progress; a run never nests in another.
 int g_queueReentry = 0;
 
-const QString kSettings = QStringLiteral("Settings");
-
 QString hostOf(const QString& address)
 {
     QString host = address;
@@ -121,7 +119,7 @@ int CTarnwickFrame::RunHttpQueue(QStringList& queue, const QString& contentType,
         ~Leave() { --g_queueReentry; }
     } leave;
     const int maxRunning =
-        GetProfileInt(kSettings, QStringLiteral("Max Simul Http Connections"), 4);
+        GetProfileInt(kSettingsSection, QStringLiteral("Max Simul Http Connections"), 4);
     if (theHttpGetArray.runningCount() > maxRunning)
         return 1;
     if (queue.isEmpty() || queue.first().isEmpty())

@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kSkinManagerSettings = QStringLiteral("Settings");
 const QString kDefaultStyleName = QStringLiteral("brevalo.qxstyles");
 
 struct Look
@@ -84,20 +83,20 @@ bool SkinManager::GetSkinSettings(QString& styleFile, QString& scheme)
 {
     WriteDefaultStyleFile();
     const QString fallback = DefaultStyleFile();
-    styleFile = GetProfileString(kSkinManagerSettings, QStringLiteral("Skin Style"), fallback);
+    styleFile = GetProfileString(kSettingsSection, QStringLiteral("Skin Style"), fallback);
     if (!QFileInfo(styleFile).isFile())
         styleFile = fallback;
     const QStringList schemes = ListColourSchemes(styleFile);
     QString defaultScheme = QStringLiteral("Default");
     if (!schemes.isEmpty()) {
         defaultScheme = kSystemDefault;
-        if (GetProfileString(kSkinManagerSettings, QStringLiteral("Color Scheme")).isEmpty()) {
-            WriteProfileString(kSkinManagerSettings, QStringLiteral("Color Scheme"), kSystemDefault);
-            WriteProfileInt(kSkinManagerSettings, QStringLiteral("Color Scheme Selection"),
+        if (GetProfileString(kSettingsSection, QStringLiteral("Color Scheme")).isEmpty()) {
+            WriteProfileString(kSettingsSection, QStringLiteral("Color Scheme"), kSystemDefault);
+            WriteProfileInt(kSettingsSection, QStringLiteral("Color Scheme Selection"),
                             SystemDefaultIndex(schemes));
         }
     }
-    scheme = GetProfileString(kSkinManagerSettings, QStringLiteral("Color Scheme"), defaultScheme);
+    scheme = GetProfileString(kSettingsSection, QStringLiteral("Color Scheme"), defaultScheme);
     return QFileInfo(styleFile).isFile();
 }
 
@@ -139,14 +138,15 @@ bool SkinManager::ApplySkinFromSettings(CTarnwickFrame* frame)
 
 void SkinManager::ApplyToolbarLabels(QMainWindow& frame)
 {
-    const bool labels = GetProfileInt(kSkinManagerSettings, QStringLiteral("Toolbar Labels"), 1) != 0;
+    const bool labels = GetProfileInt(kSettingsSection, QStringLiteral("Toolbar Labels"), 1) != 0;
     for (QToolBar* bar : frame.findChildren<QToolBar*>())
         bar->setToolButtonStyle(labels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
 }
 
 void SkinManager::ApplyLargeButtons(QMainWindow& frame)
 {
-    const bool large = GetProfileInt(kSkinManagerSettings, QStringLiteral("Large Toolbar Buttons"), 0) != 0;
+    const bool large =
+        GetProfileInt(kSettingsSection, QStringLiteral("Large Toolbar Buttons"), 0) != 0;
     for (QToolBar* bar : frame.findChildren<QToolBar*>())
         bar->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
 }

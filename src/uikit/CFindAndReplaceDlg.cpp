@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString kFindAndReplaceDlgSettings = QStringLiteral("Settings");
 const QString kFind = QStringLiteral("Find");
 const QString kReplaceWith = QStringLiteral("Replace With");
 constexpr int kFindAndReplaceDlgHistoryLength = 100;
@@ -20,8 +19,8 @@ CFindAndReplaceDlg::CFindAndReplaceDlg(QWidget* parent)
     : QDialog(parent), m_find(new CPersistentComboBox), m_replace(new CPersistentComboBox)
 {
     setWindowTitle(QStringLiteral("Search and Replace"));
-    findText = GetProfileString(kFindAndReplaceDlgSettings, kFind, QString());
-    replaceText = GetProfileString(kFindAndReplaceDlgSettings, kReplaceWith, QString());
+    findText = GetProfileString(kSettingsSection, kFind, QString());
+    replaceText = GetProfileString(kSettingsSection, kReplaceWith, QString());
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CFindAndReplaceDlg::OnOK);
@@ -61,8 +60,8 @@ void CFindAndReplaceDlg::OnOK()
     m_find->AddEntry(offered);
     offered = replaceText;
     m_replace->AddEntry(offered);
-    WriteProfileString(kFindAndReplaceDlgSettings, kFind, findText);
-    WriteProfileString(kFindAndReplaceDlgSettings, kReplaceWith, replaceText);
+    WriteProfileString(kSettingsSection, kFind, findText);
+    WriteProfileString(kSettingsSection, kReplaceWith, replaceText);
     done(QDialog::Accepted);
 }
 

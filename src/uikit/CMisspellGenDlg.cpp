@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString kMisspellGenDlgSettings = QStringLiteral("Settings");
 const QString kDuplicate = QStringLiteral("Duplicate Chars");
 const QString kSwapped = QStringLiteral("Swapped Chars");
 const QString kMissing = QStringLiteral("Missing Chars");
@@ -23,10 +22,10 @@ CMisspellGenDlg::CMisspellGenDlg(QWidget* parent)
       m_qwerty(new QCheckBox(QStringLiteral("QWERTY Keyboard Errors")))
 {
     setWindowTitle(QStringLiteral("Misspelling Generator"));
-    duplicateChars = GetProfileInt(kMisspellGenDlgSettings, kDuplicate, 1);
-    swappedChars = GetProfileInt(kMisspellGenDlgSettings, kSwapped, 1);
-    missingChars = GetProfileInt(kMisspellGenDlgSettings, kMissing, 1);
-    qwertyErrors = GetProfileInt(kMisspellGenDlgSettings, kQwerty, 1);
+    duplicateChars = GetProfileInt(kSettingsSection, kDuplicate, 1);
+    swappedChars = GetProfileInt(kSettingsSection, kSwapped, 1);
+    missingChars = GetProfileInt(kSettingsSection, kMissing, 1);
+    qwertyErrors = GetProfileInt(kSettingsSection, kQwerty, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMisspellGenDlg::OnOK);
@@ -53,10 +52,10 @@ void CMisspellGenDlg::OnOK()
     swappedChars = m_swapped->isChecked() ? 1 : 0;
     missingChars = m_missing->isChecked() ? 1 : 0;
     qwertyErrors = m_qwerty->isChecked() ? 1 : 0;
-    WriteProfileInt(kMisspellGenDlgSettings, kDuplicate, duplicateChars);
-    WriteProfileInt(kMisspellGenDlgSettings, kSwapped, swappedChars);
-    WriteProfileInt(kMisspellGenDlgSettings, kMissing, missingChars);
-    WriteProfileInt(kMisspellGenDlgSettings, kQwerty, qwertyErrors);
+    WriteProfileInt(kSettingsSection, kDuplicate, duplicateChars);
+    WriteProfileInt(kSettingsSection, kSwapped, swappedChars);
+    WriteProfileInt(kSettingsSection, kMissing, missingChars);
+    WriteProfileInt(kSettingsSection, kQwerty, qwertyErrors);
     done(QDialog::Accepted);
 }
 

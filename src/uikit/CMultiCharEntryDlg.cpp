@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
 const QString kAddTab = QStringLiteral("Add Tab Char");
 const QString kAddCR = QStringLiteral("Add CR Char");
 const QString kAddLF = QStringLiteral("Add LF Char");
@@ -74,11 +73,11 @@ CMultiCharEntryDlg::CMultiCharEntryDlg(QWidget* parent)
       m_lf(new QCheckBox(QStringLiteral("Include <Line Feed>")))
 {
     setWindowTitle(QStringLiteral("Remove Characters From Keywords"));
-    addTab = GetProfileInt(kSettings, kAddTab, 0);
-    addCR = GetProfileInt(kSettings, kAddCR, 0);
-    addLF = GetProfileInt(kSettings, kAddLF, 0);
-    preset = GetProfileInt(kSettings, kPreselect, 3);
-    position = GetProfileInt(kSettings, kCharPosition, 3);
+    addTab = GetProfileInt(kSettingsSection, kAddTab, 0);
+    addCR = GetProfileInt(kSettingsSection, kAddCR, 0);
+    addLF = GetProfileInt(kSettingsSection, kAddLF, 0);
+    preset = GetProfileInt(kSettingsSection, kPreselect, 3);
+    position = GetProfileInt(kSettingsSection, kCharPosition, 3);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMultiCharEntryDlg::OnOK);
@@ -170,11 +169,11 @@ void CMultiCharEntryDlg::OnOK()
     readControls();
     QString offered = characters;
     m_characters->AddEntry(offered);
-    WriteProfileInt(kSettings, kAddTab, addTab);
-    WriteProfileInt(kSettings, kAddCR, addCR);
-    WriteProfileInt(kSettings, kAddLF, addLF);
-    WriteProfileInt(kSettings, kPreselect, preset);
-    WriteProfileInt(kSettings, kCharPosition, position);
+    WriteProfileInt(kSettingsSection, kAddTab, addTab);
+    WriteProfileInt(kSettingsSection, kAddCR, addCR);
+    WriteProfileInt(kSettingsSection, kAddLF, addLF);
+    WriteProfileInt(kSettingsSection, kPreselect, preset);
+    WriteProfileInt(kSettingsSection, kCharPosition, position);
     result = characters;
     if (addTab)
         result += QLatin1Char('\t');

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kMultiRowEntryDlgSettings = QStringLiteral("Settings");
 const QString kWordPosition = QStringLiteral("Word Position");
 const QString kMultiRowEntryDlgPlacementSection = QStringLiteral("Multi Row Entry Dlg");
 
@@ -31,7 +30,7 @@ CMultiRowEntryDlg::CMultiRowEntryDlg(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Multiple Row Entry"));
     setSizeGripEnabled(true);
-    wordPosition = GetProfileInt(kMultiRowEntryDlgSettings, kWordPosition, 0);
+    wordPosition = GetProfileInt(kSettingsSection, kWordPosition, 0);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_ok = buttons->button(QDialogButtonBox::Ok);
@@ -100,7 +99,7 @@ void CMultiRowEntryDlg::OnOK()
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     wordPosition = m_positionCombo->currentIndex();
-    WriteProfileInt(kMultiRowEntryDlgSettings, kWordPosition, wordPosition);
+    WriteProfileInt(kSettingsSection, kWordPosition, wordPosition);
     done(QDialog::Accepted);
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kNumberSelectDlgSettings = QStringLiteral("Settings");
 const QString kCompareMode = QStringLiteral("CompareMode");
 const QString kNumber = QStringLiteral("Number");
 constexpr int kHighestNumber = 10;
@@ -28,8 +27,8 @@ CNumberSelectDlg::CNumberSelectDlg(QWidget* parent)
       m_number(new QComboBox), m_comparison(new QComboBox)
 {
     setWindowTitle(QStringLiteral("Number Selection"));
-    comparison = GetProfileInt(kNumberSelectDlgSettings, kCompareMode, 0);
-    numberIndex = GetProfileInt(kNumberSelectDlgSettings, kNumber, 1);
+    comparison = GetProfileInt(kSettingsSection, kCompareMode, 0);
+    numberIndex = GetProfileInt(kSettingsSection, kNumber, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CNumberSelectDlg::OnOK);
@@ -68,8 +67,8 @@ void CNumberSelectDlg::OnOK()
 {
     comparison = m_comparison->currentIndex();
     numberIndex = m_number->currentIndex();
-    WriteProfileInt(kNumberSelectDlgSettings, kCompareMode, comparison);
-    WriteProfileInt(kNumberSelectDlgSettings, kNumber, numberIndex);
+    WriteProfileInt(kSettingsSection, kCompareMode, comparison);
+    WriteProfileInt(kSettingsSection, kNumber, numberIndex);
     done(QDialog::Accepted);
 }
 

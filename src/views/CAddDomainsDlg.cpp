@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kAddDomainsDlgSettings = QStringLiteral("Settings");
 const QString kEnableIdn = QStringLiteral("Enable IDN Support");
 
 } // namespace
@@ -28,7 +27,7 @@ CAddDomainsDlg::CAddDomainsDlg(QWidget* parent)
       m_idnBox(new QCheckBox(QStringLiteral("Enable IDN (International Domain Names)")))
 {
     setWindowTitle(QStringLiteral("Add Domains"));
-    idnSupport = GetProfileInt(kAddDomainsDlgSettings, kEnableIdn, 1) != 0;
+    idnSupport = GetProfileInt(kSettingsSection, kEnableIdn, 1) != 0;
 
     auto* group = new QGroupBox(QStringLiteral("Select TLDs / ccTLDs"));
     auto* groupLayout = new QVBoxLayout(group);
@@ -69,7 +68,7 @@ void CAddDomainsDlg::OnOK()
     names = m_namesEdit->toPlainText().left(kMaxNamesLength);
     checkAll = m_checkAllBox->isChecked();
     idnSupport = m_idnBox->isChecked();
-    WriteProfileInt(kAddDomainsDlgSettings, kEnableIdn, idnSupport ? 1 : 0);
+    WriteProfileInt(kSettingsSection, kEnableIdn, idnSupport ? 1 : 0);
     tlds.clear();
     m_checkList->GetCheckedTlds(tlds);
     if (tlds.isEmpty() && !names.isEmpty() && !names.contains(QLatin1Char('.'))) {

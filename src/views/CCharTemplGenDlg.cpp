@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString kCharTemplGenDlgSettings = QStringLiteral("Settings");
 const QString kFromKey = QStringLiteral("Name Gen Export From");
 const QString kToKey = QStringLiteral("Name Gen Export To");
 const QString kTemplateKey = QStringLiteral("Name Gen Template");
@@ -50,9 +49,9 @@ CCharTemplGenDlg::CCharTemplGenDlg(AddDomainList addDomainList, QWidget* parent)
         [this](std::uint64_t done) { onProgress(done); },
         [this](QStringList names) { onFinished(std::move(names)); });
 
-    m_templateEdit->setText(GetProfileString(kCharTemplGenDlgSettings, kTemplateKey, QString()));
-    m_fromEdit->setText(QString::number(GetProfileInt(kCharTemplGenDlgSettings, kFromKey, 1)));
-    m_toEdit->setText(QString::number(GetProfileInt(kCharTemplGenDlgSettings, kToKey, 1000)));
+    m_templateEdit->setText(GetProfileString(kSettingsSection, kTemplateKey, QString()));
+    m_fromEdit->setText(QString::number(GetProfileInt(kSettingsSection, kFromKey, 1)));
+    m_toEdit->setText(QString::number(GetProfileInt(kSettingsSection, kToKey, 1000)));
     m_status->setTextFormat(Qt::PlainText);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
@@ -125,9 +124,9 @@ void CCharTemplGenDlg::OnInitDialog()
 
 void CCharTemplGenDlg::SaveSettings()
 {
-    WriteProfileInt(kCharTemplGenDlgSettings, kFromKey, m_fromEdit->text().trimmed().toInt());
-    WriteProfileInt(kCharTemplGenDlgSettings, kToKey, m_toEdit->text().trimmed().toInt());
-    WriteProfileString(kCharTemplGenDlgSettings, kTemplateKey, m_templateEdit->text());
+    WriteProfileInt(kSettingsSection, kFromKey, m_fromEdit->text().trimmed().toInt());
+    WriteProfileInt(kSettingsSection, kToKey, m_toEdit->text().trimmed().toInt());
+    WriteProfileString(kSettingsSection, kTemplateKey, m_templateEdit->text());
 }
 
 bool CCharTemplGenDlg::isGenerating() const

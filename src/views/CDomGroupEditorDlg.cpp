@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kDomGroupEditorDlgSettings = QStringLiteral("Settings");
 const QString kGroupKey = QStringLiteral("Domain Group Editor Group");
 
 CDomainListWnd* makeList(QWidget* parent, const char* name)
@@ -31,7 +30,7 @@ CDomainListWnd* makeList(QWidget* parent, const char* name)
 CDomGroupEditorDlg::CDomGroupEditorDlg(CKestravaDoc* doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_inGroup(makeList(this, "InGroup")),
       m_outOfGroup(makeList(this, "OutOfGroup")), m_combo(new QComboBox(this)),
-      m_groupName(GetProfileString(kDomGroupEditorDlgSettings, kGroupKey, QStringLiteral("Parked Domains")))
+      m_groupName(GetProfileString(kSettingsSection, kGroupKey, QStringLiteral("Parked Domains")))
 {
     setObjectName(QStringLiteral("DomainCategoryEditor"));
     setWindowTitle(tr("Domain Category Editor"));
@@ -140,6 +139,6 @@ void CDomGroupEditorDlg::moveSelection(CDomainListWnd& source, bool into)
 void CDomGroupEditorDlg::accept()
 {
     m_groupName = m_combo->currentText();
-    WriteProfileString(kDomGroupEditorDlgSettings, kGroupKey, m_groupName);
+    WriteProfileString(kSettingsSection, kGroupKey, m_groupName);
     QDialog::accept();
 }

@@ -1,4 +1,5 @@
 #include "views/CDomainListView.h"
+#include "platform/RegistryProfile.h"
 #include "views/FollowDocumentUpdates.h"
 
 #include "domaindata/CKestravaDoc.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString kDomainListViewSettings = QStringLiteral("Settings");
 const QString kDomainListViewColors = QStringLiteral("Colors");
 const QString kColumns = QStringLiteral("Columns");
 constexpr int kDomainListViewDefaultViewId = 32800;
@@ -93,8 +93,9 @@ void CDomainListView::OnInitialUpdate()
 {
     CXTListViewEx::OnInitialUpdate();
     OnUpdate(ViewUpdateHint::All, 0);
-    SelectView(profileStore().readInt(kDomainListViewSettings, QStringLiteral("Domain View ID"), kDomainListViewDefaultViewId));
-    if (profileStore().readInt(kDomainListViewSettings, QStringLiteral("Remember Sort Settings"), 0) != 0)
+    SelectView(profileStore().readInt(kSettingsSection, QStringLiteral("Domain View ID"),
+                                      kDomainListViewDefaultViewId));
+    if (profileStore().readInt(kSettingsSection, QStringLiteral("Remember Sort Settings"), 0) != 0)
         RestoreSortSettings();
     // A project remembers the domain last selected; with no row selected
     // now, the caption and details must not name it.
@@ -271,7 +272,8 @@ void CDomainListView::LoadRowColors(bool redraw)
 {
     const ProfileStore& store = profileStore();
     const auto colour = [&store](const char16_t* key, Colorref fallback) {
-        return Colorref(store.readInt(kDomainListViewColors, QString::fromUtf16(key), int(fallback)));
+        return Colorref(
+            store.readInt(kDomainListViewColors, QString::fromUtf16(key), int(fallback)));
     };
     using namespace DomainListColorDefaults;
     m_available.set(colour(u"Available Domain Row Background",
@@ -304,14 +306,15 @@ void CDomainListView::SelectView(int commandId)
     SaveColumnLayout();
     SetProfileSection(name);
     LoadColorsAndFont(true);
-    profileStore().writeInt(kDomainListViewSettings, QStringLiteral("Domain View ID"), commandId);
+    profileStore().writeInt(kSettingsSection, QStringLiteral("Domain View ID"), commandId);
 }
 
 bool CDomainListView::SortByColumn(int column, bool ascending)
 {
     if (!m_document)
         return false;
-    const QString lock = profileStore().readString(kDomainListViewSettings, QStringLiteral("Lock Column Sort"));
+    const QString lock =
+        profileStore().readString(kSettingsSection, QStringLiteral("Lock Column Sort"));
     if (lock.compare(QStringLiteral("asc"), Qt::CaseInsensitive) == 0)
         ascending = true;
     else if (lock.compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0)
@@ -321,16 +324,18 @@ bool CDomainListView::SortByColumn(int column, bool ascending)
     GetColumnTitle(column, caption);
     m_document->SortByColumn(caption, ascending);
     afterSort();
-    profileStore().writeString(kDomainListViewSettings, QStringLiteral("Last Sort Column"), caption);
-    profileStore().writeInt(kDomainListViewSettings, QStringLiteral("Last Sort Column Dir"), ascending ? 1 : 0);
+    profileStore().writeString(kSettingsSection, QStringLiteral("Last Sort Column"), caption);
+    profileStore().writeInt(kSettingsSection, QStringLiteral("Last Sort Column Dir"),
+                            ascending ? 1 : 0);
     return true;
 }
 
 bool CDomainListView::RestoreSortSettings()
 {
     const bool ascending =
-        profileStore().readInt(kDomainListViewSettings, QStringLiteral("Last Sort Column Dir"), 0) != 0;
-    const QString name = profileStore().readString(kDomainListViewSettings, QStringLiteral("Last Sort Column"));
+        profileStore().readInt(kSettingsSection, QStringLiteral("Last Sort Column Dir"), 0) != 0;
+    const QString name =
+        profileStore().readString(kSettingsSection, QStringLiteral("Last Sort Column"));
     if (name.isEmpty() || !m_document)
         return false;
     const int column = FindColumn(name);

@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kDomainPropertyViewSettings = QStringLiteral("Settings");
 const QString kDomain = QStringLiteral("Domain");
 const QString kWriteProtect = QStringLiteral("Write Protect");
 
@@ -122,9 +121,10 @@ void CDomainPropertyView::fill(const QString& selected)
 
 void CDomainPropertyView::OnGridValueChanged(PropertyGridItem* item)
 {
-    const bool disabled = GetProfileInt(kDomainPropertyViewSettings, QStringLiteral("Disable Manual Edits"), 0) != 0;
+    const bool disabled =
+        GetProfileInt(kSettingsSection, QStringLiteral("Disable Manual Edits"), 0) != 0;
     const bool protect =
-        GetProfileInt(kDomainPropertyViewSettings, QStringLiteral("Write Protect On Manual Edit"), 1) != 0;
+        GetProfileInt(kSettingsSection, QStringLiteral("Write Protect On Manual Edit"), 1) != 0;
     const QString name = item->caption();
     PropertyGridItem* domainItem = m_grid->FindItem(kDomain);
     if (!domainItem || !m_document)

@@ -28,7 +28,6 @@ static void initWordListResources()
 
 namespace {
 
-const QString kKeywordListDlgSettings = QStringLiteral("Settings");
 const QString kDontUseKeys[CKeywordListDlg::kListCount] = {QStringLiteral("KWGen-Disable-Left"),
                                                            QStringLiteral("KWGen-Disable-Mid"),
                                                            QStringLiteral("KWGen-Disable-Right")};
@@ -55,7 +54,7 @@ CKeywordListDlg::CKeywordListDlg(QWidget* parent)
     for (int i = 0; i < kListCount; ++i) {
         m_lists[size_t(i)] = new QPlainTextEdit;
         m_dontUse[size_t(i)] = new QCheckBox(QStringLiteral("Don't use"));
-        m_dontUse[size_t(i)]->setChecked(GetProfileInt(kKeywordListDlgSettings, kDontUseKeys[i], 0) != 0);
+        m_dontUse[size_t(i)]->setChecked(GetProfileInt(kSettingsSection, kDontUseKeys[i], 0) != 0);
         auto* autoButton = new QPushButton(QStringLiteral("Auto"));
         auto* clear = new QPushButton(QStringLiteral("Clear List"));
         auto* load = new QPushButton(QStringLiteral("..."));
@@ -71,7 +70,7 @@ CKeywordListDlg::CKeywordListDlg(QWidget* parent)
         connect(load, &QPushButton::clicked, this, [this, i] { OnLoadFile(i); });
         connect(m_dontUse[size_t(i)], &QCheckBox::clicked, this, [this, i] { OnDontUse(i); });
     }
-    m_hyphens->setChecked(GetProfileInt(kKeywordListDlgSettings, kHyphensKey, 0) != 0);
+    m_hyphens->setChecked(GetProfileInt(kSettingsSection, kHyphensKey, 0) != 0);
 
     auto* tldGroup = new QGroupBox(QStringLiteral("TLD / ccTLD List"));
     auto* tldLayout = new QVBoxLayout(tldGroup);
@@ -166,8 +165,9 @@ void CKeywordListDlg::OnOK()
     }
     m_abort = false;
     for (int i = 0; i < kListCount; ++i)
-        WriteProfileInt(kKeywordListDlgSettings, kDontUseKeys[i], m_dontUse[size_t(i)]->isChecked() ? 1 : 0);
-    WriteProfileInt(kKeywordListDlgSettings, kHyphensKey, m_hyphens->isChecked() ? 1 : 0);
+        WriteProfileInt(kSettingsSection, kDontUseKeys[i],
+                        m_dontUse[size_t(i)]->isChecked() ? 1 : 0);
+    WriteProfileInt(kSettingsSection, kHyphensKey, m_hyphens->isChecked() ? 1 : 0);
     m_ok->setText(QStringLiteral("Abort!"));
     QDir().mkpath(WordListFolder());
     for (int i = 0; i < kListCount; ++i)

@@ -15,15 +15,14 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kLookupDlgSettings = QStringLiteral("Settings");
 const QString kItems = QStringLiteral("Lookup Items");
 const QString kMode = QStringLiteral("Lookup Mode");
 const QString kLookupInterval = QStringLiteral("Lookup Interval");
 } // namespace
 
 CLookupDlg::CLookupDlg(QWidget* parent)
-    : QDialog(parent), m_lookupMode(GetProfileInt(kLookupDlgSettings, kMode, 0)),
-      m_lookupInterval(GetProfileInt(kLookupDlgSettings, kLookupInterval, 1440)),
+    : QDialog(parent), m_lookupMode(GetProfileInt(kSettingsSection, kMode, 0)),
+      m_lookupInterval(GetProfileInt(kSettingsSection, kLookupInterval, 1440)),
       m_items(new LookupKindCheckList(this)),
       m_selectAll(new QCheckBox(tr("Select / Unselect All"), this)), m_mode(new QComboBox(this)),
       m_interval(new QLineEdit(this))
@@ -69,8 +68,8 @@ void CLookupDlg::accept()
     }
     m_lookupInterval = interval;
     m_lookupMode = m_mode->currentIndex();
-    WriteProfileInt(kLookupDlgSettings, kLookupInterval, m_lookupInterval);
-    WriteProfileInt(kLookupDlgSettings, kMode, m_lookupMode);
+    WriteProfileInt(kSettingsSection, kLookupInterval, m_lookupInterval);
+    WriteProfileInt(kSettingsSection, kMode, m_lookupMode);
     m_lookupMask = 0;
     const QStringList texts = LookupKindCheckList::ItemTexts();
     const quint32 bits[] = {0x1, 0x2};

@@ -51,7 +51,6 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
 constexpr int kDefaultViewId = 32800;
 constexpr int kCaptionHeight = 22;
 constexpr int kAlphabetCommand = 32871;
@@ -302,15 +301,16 @@ bool CMainFrame::OnCreate()
         m_listView->OnInitialUpdate();
     if (m_detailView)
         m_detailView->OnInitialUpdate();
-    if (GetProfileInt(kSettings, QStringLiteral("Use Ribbon"), 0) != 0)
+    if (GetProfileInt(kSettingsSection, QStringLiteral("Use Ribbon"), 0) != 0)
         ApplyRibbonSetting(); // selects the view too
     else
-        SelectViewById(GetProfileInt(kSettings, QStringLiteral("Domain View ID"), kDefaultViewId));
-    if (GetProfileInt(kSettings, QStringLiteral("Run Count"), 0) == 0) {
+        SelectViewById(
+            GetProfileInt(kSettingsSection, QStringLiteral("Domain View ID"), kDefaultViewId));
+    if (GetProfileInt(kSettingsSection, QStringLiteral("Run Count"), 0) == 0) {
         PostCommand(32814);
         PostCommand(32813);
     }
-    if (GetProfileInt(kSettings, QStringLiteral("Prevent Hidden Data Panel"), 1) != 0) {
+    if (GetProfileInt(kSettingsSection, QStringLiteral("Prevent Hidden Data Panel"), 1) != 0) {
         // The stored heights count once the window has its size.
         if (m_outer->hasPendingPaneSizes())
             connect(m_outer, &CTWSplitterWnd::paneSizesApplied, this,
@@ -735,7 +735,7 @@ void CMainFrame::OnTimerTick(int timerId)
 void CMainFrame::OnStartupComplete()
 {
     m_newsCheckPending =
-        GetProfileInt(kSettings, QStringLiteral("Check Product News on Startup"), 0) != 0;
+        GetProfileInt(kSettingsSection, QStringLiteral("Check Product News on Startup"), 0) != 0;
     CTarnwickFrame::OnStartupComplete();
     ShowStandardToolBar();
 }

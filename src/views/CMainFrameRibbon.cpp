@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kMainFrameRibbonSettings = QStringLiteral("Settings");
 constexpr int kMainFrameRibbonDefaultViewId = 32800;
 constexpr int kViewsCombo = 32837;
 constexpr int kAlphabetGallery = 32871;
@@ -67,10 +66,11 @@ QComboBox* CMainFrame::viewsCombo() const
 
 void CMainFrame::ApplyRibbonSetting()
 {
-    const bool useRibbon = GetProfileInt(kMainFrameRibbonSettings, QStringLiteral("Use Ribbon"), 0) != 0;
+    const bool useRibbon = GetProfileInt(kSettingsSection, QStringLiteral("Use Ribbon"), 0) != 0;
     delete m_viewsCombo;
     CTarnwickFrame::ApplyRibbonSetting();
-    SelectViewById(GetProfileInt(kMainFrameRibbonSettings, QStringLiteral("Domain View ID"), kMainFrameRibbonDefaultViewId));
+    SelectViewById(GetProfileInt(kSettingsSection, QStringLiteral("Domain View ID"),
+                                 kMainFrameRibbonDefaultViewId));
     if (useRibbon)
         ShowDomainManager();
     else

@@ -36,7 +36,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Whois Diagnostics");
 const QString kPlacementKey = QStringLiteral("Pop WhoisDialog");
-const QString kPopWhoisDlgSettings = QStringLiteral("Settings");
 const QString kRequestTag = QStringLiteral("WHOIS::::SERVER");
 const QString kDefaultRootZoneBase = QStringLiteral("https://www.iana.org");
 const QString kNotFound = QStringLiteral("Not Found!");
@@ -50,9 +49,9 @@ constexpr int kDefaultHttpTimeoutSecs = 180;
 /// The root-zone database's base address; only an https address is used.
 QString rootZoneBase()
 {
-    QString base =
-        GetProfileString(kPopWhoisDlgSettings, QStringLiteral("Root Zone Database URL"), kDefaultRootZoneBase)
-            .trimmed();
+    QString base = GetProfileString(kSettingsSection, QStringLiteral("Root Zone Database URL"),
+                                    kDefaultRootZoneBase)
+                       .trimmed();
     if (!base.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
         base = kDefaultRootZoneBase;
     while (base.endsWith(u'/'))
@@ -316,7 +315,7 @@ void CPopWhoisDlg::OnFindWhoisServer()
     auto result = std::make_shared<Result>();
     const QString url = RootZonePageUrl(rootZoneBase(), tld);
     const int timeoutSecs =
-        GetProfileInt(kPopWhoisDlgSettings, QStringLiteral("HTTP Timeout"), kDefaultHttpTimeoutSecs);
+        GetProfileInt(kSettingsSection, QStringLiteral("HTTP Timeout"), kDefaultHttpTimeoutSecs);
     runInBackground(
         [result, url, timeoutSecs, cancel = m_cancel] {
             auto request = std::make_unique<CHttpGet>();

@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kSetupDomainColumnsDlgSettings = QStringLiteral("Settings");
 const QString kAutoFitKey = QStringLiteral("Auto Fit Columns");
 const QString kSetupDomainColumnsDlgPlacementKey = QStringLiteral("DomainColumnSetupDlg");
 const QString kRowNumber = QStringLiteral("#");
@@ -128,7 +127,7 @@ void ParseColumnSizing(const QString& item, int& width, bool& locked)
 }
 
 CSetupDomainColumnsDlg::CSetupDomainColumnsDlg(QWidget* parent)
-    : QDialog(parent), autoFit(GetProfileInt(kSetupDomainColumnsDlgSettings, kAutoFitKey, 0) != 0),
+    : QDialog(parent), autoFit(GetProfileInt(kSettingsSection, kAutoFitKey, 0) != 0),
       m_titleFont(QStringLiteral("Arial")), m_groupLabel(new QLabel(this)),
       m_gridHint(new QLabel(this)), m_orderHint(new QLabel(this)), m_grid(new QTreeWidget(this)),
       m_order(new CDragAndDropListBox(this)), m_autoFit(new QCheckBox(this)),
@@ -219,7 +218,8 @@ int CSetupDomainColumnsDlg::DoModal()
 void CSetupDomainColumnsDlg::OnInitDialog()
 {
     if (!displayGroupName.isEmpty())
-        setWindowTitle(kSetupDomainColumnsDlgCaption + QStringLiteral(" [") + displayGroupName + QLatin1Char(']'));
+        setWindowTitle(kSetupDomainColumnsDlgCaption + QStringLiteral(" [") + displayGroupName +
+                       QLatin1Char(']'));
     // Plain text without a buddy: an "&" in the name shows as it is.
     m_groupLabel->setText(QStringLiteral("Display Group: ") + displayGroupName);
     m_autoFit->setChecked(autoFit);
@@ -392,7 +392,7 @@ bool CSetupDomainColumnsDlg::ReadColumnRow(const QString& name, bool& shown, int
 void CSetupDomainColumnsDlg::OnOK()
 {
     autoFit = m_autoFit->isChecked();
-    WriteProfileInt(kSetupDomainColumnsDlgSettings, kAutoFitKey, autoFit ? 1 : 0);
+    WriteProfileInt(kSettingsSection, kAutoFitKey, autoFit ? 1 : 0);
     QString result;
     QString rowNumberItem;
     for (int i = 0; i < m_order->count(); ++i) {

@@ -24,14 +24,13 @@
 
 namespace {
 
-const QString kDomainImporterSettings = QStringLiteral("Settings");
 const QString kAddingDomains = QStringLiteral("Adding Domains...");
 const QString kInvalidCsv = QStringLiteral("Invalid CSV file");
 constexpr int kMaxDatesPerRow = 5;
 
 bool SettingOn(const QString& key, int defaultValue)
 {
-    return GetProfileInt(kDomainImporterSettings, key, defaultValue) != 0;
+    return GetProfileInt(kSettingsSection, key, defaultValue) != 0;
 }
 
 /// A usable domain name: something before its first dot.

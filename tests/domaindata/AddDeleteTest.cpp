@@ -134,6 +134,35 @@ TEST(AddDomainBatched, ALaterBatchSeesTheRowsAsTheyAreNow)
                                          QStringLiteral("A.com"), QStringLiteral("b.com")}));
 }
 
+TEST(AddDomainBatched, RowsRemovedOneByOneFreeTheirNamesAndOnlyThose)
+{
+    // Enough rows for the folded names to grow several times and form probe
+    // runs, so removals leave holes that later entries must move into. A few
+    // removals per round, then every name is tried again.
+    Table t;
+    const QStringList names = numberedNames(3000, QStringLiteral("name%1.com"));
+    addNames(t, names);
+    // Two rows of one name in different letter case: each keeps it taken.
+    ASSERT_TRUE(t.AddDomainWithCategory(QStringLiteral("NAME151.com"), QString()));
+    constexpr int kStride = 150;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        QStringList doomed;
+        for (int i = round; i < names.size(); i += kStride)
+            doomed << names.at(i);
+        ASSERT_EQ(t.DeleteDomains(doomed), doomed.size());
+        t.AddDomainBatched(Table::BeginBatch, QString(), QString());
+        for (int i = 0; i < names.size(); ++i) {
+            const bool freed = i % kStride == round && i != 151;
+            EXPECT_EQ(t.AddDomainBatched(Table::AddOne, names.at(i).toUpper(), QString()), freed)
+                << names.at(i).toStdString();
+        }
+        t.AddDomainBatched(Table::EndBatch, QString(), QString());
+        EXPECT_EQ(t.GetRowCount(), round == 0 ? 3001 : 3000);
+    }
+    expectInvariants(t);
+}
+
 TEST(AddDomain, PastTheTopNewRowsTakeTheLowestFreeSidsInSidOrder)
 {
     struct Case

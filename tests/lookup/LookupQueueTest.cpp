@@ -192,3 +192,22 @@ TEST(LookupQueue, LongMixedRunsMatchAPlainList)
         expected << m.text();
     EXPECT_EQ(texts(queue), expected);
 }
+
+// A walk reserves for every domain, but often few are due: what was not used
+// goes back, and the entries that were queued stay findable.
+TEST(LookupQueue, AReservationTheWalkDidNotUseIsGivenBack)
+{
+    LookupQueue queue;
+    queue.reserve(1'000'000);
+    queue.shrinkToFit();
+    EXPECT_EQ(queue.indexCapacity(), 0u);
+
+    queue.reserve(1'000'000);
+    for (int i = 0; i < 10; ++i)
+        queue.add(entry("whois", QByteArray::number(i).append(".com").constData(), "auto"), false);
+    queue.shrinkToFit();
+    EXPECT_LE(queue.indexCapacity(), 64u);
+    EXPECT_FALSE(queue.add(entry("whois", "3.com", "auto"), false));
+    EXPECT_TRUE(queue.add(entry("whois", "10.com", "auto"), false));
+    EXPECT_EQ(queue.count(), 11);
+}
