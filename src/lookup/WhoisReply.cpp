@@ -125,13 +125,11 @@ qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
 
     const qsizetype start = within.data() - base;
     const qsizetype end = start + within.size();
-    auto known = m_known.find(&label);
-    if (known == m_known.end() || known->second.text.constData() != label.text.constData() ||
-        start < known->second.from || (known->second.found >= 0 && start > known->second.found)) {
-        const qsizetype at = findFrom(label, start);
-        known = m_known.insert_or_assign(&label, Known{label.text, start, at}).first;
-    }
-    const qsizetype found = known->second.found;
+    Known& known = m_known[&label];
+    if (known.text.constData() != label.text.constData() || start < known.from ||
+        (known.found >= 0 && start > known.found))
+        known = Known{label.text, start, findFrom(label, start)};
+    const qsizetype found = known.found;
     if (found < 0 || found + label.text.size() > end)
         return -1;
     return found - start;

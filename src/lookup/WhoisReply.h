@@ -2,11 +2,11 @@
 
 #include "lookup/WhoisTokenSetting.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
 #include <array>
-#include <unordered_map>
 #include <vector>
 
 /// A whois or flattened RDAP reply prepared for parsing: besides its text it
@@ -83,8 +83,8 @@ private:
     struct Known
     {
         QString text;
-        qsizetype from;
-        qsizetype found;
+        qsizetype from = 0;
+        qsizetype found = -1;
     };
 
     QString m_text;
@@ -104,7 +104,7 @@ private:
     /// m_bucketStart[b + 1]), in ascending order.
     mutable std::vector<qint32> m_bucketStart;
     mutable std::vector<qint32> m_positions;
-    mutable std::unordered_map<const WhoisLabel*, Known> m_known;
+    mutable QHash<const WhoisLabel*, Known> m_known;
 };
 
 /// The first position of the label in the text; with a reply (whose text
