@@ -7,8 +7,9 @@
 
 namespace {
 
-// Positions are bucketed by the top 10 bits of their gram key.
-constexpr int kBucketShift = 6;
+// Positions are bucketed by the top 8 bits of their gram key: few buckets
+// make the index quick to build, and a bucket still holds few places.
+constexpr int kBucketShift = 8;
 constexpr size_t kBuckets = size_t(1) << (16 - kBucketShift);
 
 } // namespace
