@@ -149,11 +149,11 @@ int WhoisRowStore::StoreWhoisText(int row, const QString& reply, const QString& 
     // due for another lookup.
     if (!holdsWhoisData(values))
         return StoreWhoisFailure(row, failureOfReply(reply, values.failedLookup), kind);
-    m_table.SetString(row, column, reply);
-    m_table.SetDate(row, Col::Lookedup, UiServices::clock().now());
-    m_table.SetString(row, Col::LookupFailure, QString());
+    setCell(row, column, OleVariant::fromString(reply));
+    setCell(row, Col::Lookedup, OleVariant::fromDate(UiServices::clock().now()));
+    setCell(row, Col::LookupFailure, OleVariant::fromString(QString()));
     if (kind == Registry)
-        m_table.SetByte(row, Col::Edited, 0);
+        setCell(row, Col::Edited, OleVariant::fromByte(0));
     writeValues(row, kind, parseServer, values, keepsNameServers());
     if (!compare)
         return 0;
@@ -184,21 +184,40 @@ void WhoisRowStore::ParseWhoisIntoRow(int row, const QString& domain, int kind)
     writeValues(row, kind, server, v, keepNameServers);
 }
 
+void WhoisRowStore::setCell(int row, const QString& column, const OleVariant& value)
+{
+    const quint64 stamp = m_table.headings().stamp();
+    if (stamp != m_columnsStamp) {
+        m_columns.clear();
+        m_columnsStamp = stamp;
+    }
+    auto kept = m_columns.constFind(column.constData());
+    if (kept == m_columns.constEnd() || kept->name.size() != column.size()) {
+        const int index = m_table.FindHeading(column);
+        if (index < 0) {
+            m_table.SetValue(row, column, value); // adds the column
+            return;
+        }
+        kept = m_columns.insert(column.constData(), {column, index});
+    }
+    m_table.SetValueAt(row, kept->index, value);
+}
+
 void WhoisRowStore::writeValues(int row, int kind, const QString& server, const WhoisRowValues& v,
                                 bool keepNameServers)
 {
     const bool registry = kind == Registry;
     if (registry && v.availability) {
-        m_table.SetString(row, Col::Availability, *v.availability);
-        m_table.SetValue(row, Col::RegistrarExpiry, OleVariant());
+        setCell(row, Col::Availability, OleVariant::fromString(*v.availability));
+        setCell(row, Col::RegistrarExpiry, OleVariant());
         if (EqualsNoCase(*v.availability, u"Available"))
-            m_table.SetValue(row, Col::RegistryExpiry, OleVariant());
+            setCell(row, Col::RegistryExpiry, OleVariant());
     } else if (registry) {
-        m_table.SetValue(row, Col::RegistrarExpiry, OleVariant());
+        setCell(row, Col::RegistrarExpiry, OleVariant());
     }
     const auto putDate = [&](const std::optional<OleDateTime>& date, const QString& column) {
         if (date)
-            m_table.SetDate(row, column, *date);
+            setCell(row, column, OleVariant::fromDate(*date));
     };
     putDate(v.expiry, registry ? Col::RegistryExpiry : Col::RegistrarExpiry);
     putDate(v.created, Col::CreatedOn);
@@ -211,7 +230,7 @@ void WhoisRowStore::writeValues(int row, int kind, const QString& server, const 
     // reply only what it found.
     const auto put = [&](const QString& column, const QString& value) {
         if (registry || !value.isEmpty())
-            m_table.SetString(row, column, value);
+            setCell(row, column, OleVariant::fromString(value));
     };
     put(Col::Registrar, v.registrar);
     QString status = v.status;
@@ -228,7 +247,7 @@ void WhoisRowStore::writeValues(int row, int kind, const QString& server, const 
     put(Col::Id, v.id);
     put(Col::AdminPhone, v.adminPhone);
     put(Col::Address, v.address);
-    m_table.SetString(row, Col::WhoisServer, server);
+    setCell(row, Col::WhoisServer, OleVariant::fromString(server));
     if (!keepNameServers) {
         for (int i = 1; i <= 8; ++i)
             put(Col::NameServer(i),

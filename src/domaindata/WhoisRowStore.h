@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/OleVariant.h"
+
+#include <QHash>
 #include <QString>
 
 class CBINDomainManagerData;
@@ -81,6 +84,19 @@ private:
     static QString failureOfReply(const QString& reply, bool failedLookup);
     void writeValues(int row, int kind, const QString& server, const WhoisRowValues& values,
                      bool keepNameServers);
+    /// SetValue through the column found when the name was last written
+    /// while the table's headings stayed the same.
+    void setCell(int row, const QString& column, const OleVariant& value);
+
+    /// The table's columns by the address of their names' characters (the
+    /// column names are kept texts), valid for m_columnsStamp.
+    struct KeptColumn
+    {
+        QString name;
+        int index;
+    };
+    QHash<const QChar*, KeptColumn> m_columns;
+    quint64 m_columnsStamp = 0;
 
     CBINDomainManagerData& m_table;
     WhoisTextReader& m_reader;

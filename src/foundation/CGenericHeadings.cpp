@@ -6,6 +6,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <atomic>
 
 size_t CGenericHeadings::FoldedHash::operator()(QStringView s) const noexcept
 {
@@ -26,6 +27,12 @@ size_t CGenericHeadings::FoldedHash::operator()(QStringView s) const noexcept
     return h;
 }
 
+quint64 CGenericHeadings::Stamp::next()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 CGenericHeadings::CGenericHeadings(const CGenericHeadings& other)
     : m_names(other.m_names), m_arrTypes(other.m_arrTypes)
 {
@@ -39,6 +46,7 @@ CGenericHeadings& CGenericHeadings::operator=(const CGenericHeadings& other)
         m_arrTypes = other.m_arrTypes;
         rebuildIndex();
     }
+    m_stamp.bump();
     return *this;
 }
 
@@ -57,6 +65,7 @@ void CGenericHeadings::Add(const QString& name, VARTYPE type)
     // The index views the character data, which stays put when the list
     // moves its strings.
     m_index.emplace(QStringView(m_names.last()), static_cast<int>(m_names.size() - 1));
+    m_stamp.bump();
 }
 
 void CGenericHeadings::SetAt(int index, const QString& name)
@@ -70,10 +79,12 @@ void CGenericHeadings::RemoveAll()
     m_names.clear();
     m_arrTypes.clear();
     m_index.clear();
+    m_stamp.bump();
 }
 
 void CGenericHeadings::rebuildIndex()
 {
+    m_stamp.bump();
     m_index.clear();
     m_index.reserve(static_cast<size_t>(m_names.size()));
     for (int i = 0; i < m_names.size(); ++i)
@@ -89,6 +100,7 @@ void CGenericHeadings::Serialize(ArchiveReader& ar)
     for (quint32 i = 0; i < count; ++i) {
         m_names.append(ar.readString());
         m_index.emplace(QStringView(m_names.last()), static_cast<int>(i));
+        m_stamp.bump();
     }
 }
 

@@ -25,6 +25,10 @@ public:
     CGenericHeadings& operator=(CGenericHeadings&&) noexcept = default;
 
     int GetSize() const { return static_cast<int>(m_names.size()); }
+    /// A number that changes whenever the names may have changed (and on
+    /// every copy or move) and is never given twice, so a caller may keep
+    /// the columns it found while the number stays.
+    quint64 stamp() const { return m_stamp.value; }
     const QString& GetAt(int index) const { return m_names.at(index); }
     const QStringList& names() const { return m_names; }
     /// The type of the value whose store created each heading since the last
@@ -61,8 +65,31 @@ private:
 
     void rebuildIndex();
 
+    /// Takes a new value on every copy, move and bump.
+    struct Stamp
+    {
+        Stamp() : value(next()) {}
+        Stamp(const Stamp&) : value(next()) {}
+        Stamp(Stamp&& other) noexcept : value(next()) { other.bump(); }
+        Stamp& operator=(const Stamp&)
+        {
+            bump();
+            return *this;
+        }
+        Stamp& operator=(Stamp&& other) noexcept
+        {
+            bump();
+            other.bump();
+            return *this;
+        }
+        void bump() { value = next(); }
+        static quint64 next();
+        quint64 value;
+    };
+
     QStringList m_names;
     std::vector<VARTYPE> m_arrTypes;
+    Stamp m_stamp;
     // Keys view the names in m_names; the first of equal names wins.
     std::unordered_map<QStringView, int, FoldedHash, FoldedEqual> m_index;
 };

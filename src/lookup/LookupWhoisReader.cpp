@@ -12,11 +12,14 @@
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisServerTable.h"
 #include "lookup/WhoisTokenLanguage.h"
+#include "lookup/WhoisTokenSetting.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisWords.h"
 #include "platform/ProfileStore.h"
 
 #include <functional>
+#include <tuple>
+#include <vector>
 
 namespace Key = WhoisTokenKeys;
 namespace List = BuiltInTokenListNumber;
@@ -30,9 +33,12 @@ constexpr qsizetype kMaxStoredReplies = 1 << 20;
 
 namespace {
 
+/// A token key as text; the keys are static, so their characters are not
+/// copied.
 QString key(const char16_t* k)
 {
-    return QString::fromUtf16(k);
+    return QString::fromRawData(reinterpret_cast<const QChar*>(k),
+                                std::char_traits<char16_t>::length(k));
 }
 
 /// The date of an RDAP event ("registration", "expiration", "last
@@ -77,7 +83,7 @@ public:
             if (auto date = rdapEventDate(m_reply.text(), tokenKey))
                 return date;
         }
-        const QString value = m_fields.ExtractWhoisField(m_reply, m_server, key(tokenKey), list);
+        const QString value = extract(tokenKey, list);
         OleDateTime date;
         if (!ParseDate(value, date, m_hint))
             return std::nullopt;
@@ -86,10 +92,24 @@ public:
     const QString& hint() const { return m_hint; }
 
 private:
+    /// The field's text; one read again (the creation date of a registry
+    /// reply) is taken from the first reading and only parsed again, with
+    /// the order hint as it stands now.
+    QString extract(const char16_t* tokenKey, int list)
+    {
+        for (const auto& [readKey, readList, value] : m_read)
+            if (readKey == tokenKey && readList == list)
+                return value;
+        QString value = m_fields.ExtractWhoisField(m_reply, m_server, key(tokenKey), list);
+        m_read.emplace_back(tokenKey, list, value);
+        return value;
+    }
+
     const WhoisFieldExtractor& m_fields;
     const WhoisReply& m_reply;
     const QString& m_server;
     QString m_hint;
+    std::vector<std::tuple<const char16_t*, int, QString>> m_read;
 };
 
 } // namespace
@@ -193,13 +213,22 @@ QString rdapRegistrar(const QString& text)
 
 namespace {
 
+/// The texts of the status and owner settings as the row reading found them
+/// on its way (see ExtractWhoisStatus, ExtractWhoisOwner).
+struct RowFieldTexts
+{
+    QString status;
+    QString owner;
+};
+
 /// The compared values of a reply. With the row values `row` read from the
 /// same reply and server (not an RDAP reply, whose dates and registrar the
 /// row reads in RDAP's own forms), the values both read the same way are
 /// taken from them.
 WhoisChangeValues changeValuesOf(const WhoisReply& reply, const WhoisFieldExtractor& fields,
                                  const QString& server, const QString& dateFormat,
-                                 const WhoisRowValues* row, bool rowHasNameServers)
+                                 const WhoisRowValues* row, bool rowHasNameServers,
+                                 const RowFieldTexts* texts = nullptr)
 {
     WhoisChangeValues v;
     const bool shared = row && !reply.isRdap();
@@ -221,9 +250,12 @@ WhoisChangeValues changeValuesOf(const WhoisReply& reply, const WhoisFieldExtrac
         v.registrar =
             fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
     }
-    v.status = fields.ExtractWhoisField(reply, server, key(Key::kStatusToken), List::kStatus);
+    v.status = texts ? texts->status
+                     : fields.ExtractWhoisField(reply, server, key(Key::kStatusToken),
+                                                List::kStatus);
     StripEppStatusLinks(v.status);
-    v.owner = fields.ExtractWhoisField(reply, server, key(Key::kOwnerToken), List::kOwner);
+    v.owner = texts ? texts->owner
+                    : fields.ExtractWhoisField(reply, server, key(Key::kOwnerToken), List::kOwner);
     if (!shared) {
         v.adminEmail =
             fields.ExtractWhoisEmail(reply, server, key(Key::kAdminEmailToken), List::kAdminEmail);
@@ -241,6 +273,47 @@ WhoisChangeValues changeValuesOf(const WhoisReply& reply, const WhoisFieldExtrac
     for (const QString& name : names)
         v.nameServers += name + QLatin1Char(',');
     return v;
+}
+
+} // namespace
+
+namespace {
+
+/// The settings changeValuesOf reads with.
+constexpr std::pair<const char16_t*, int> kComparedSettings[] = {
+    {Key::kExpiryDateToken, List::kExpiryDate},
+    {Key::kCreatedDateToken, List::kCreatedDate},
+    {Key::kUpdatedDateToken, List::kUpdatedDate},
+    {Key::kRegistrarToken, List::kRegistrar},
+    {Key::kStatusToken, List::kStatus},
+    {Key::kOwnerToken, List::kOwner},
+    {Key::kAdminEmailToken, List::kAdminEmail},
+    {Key::kRegistrantEmailToken, List::kRegistrantEmail},
+    {Key::kNameServerToken, List::kNameServer},
+};
+
+/// True when the compared values of the whois reply `raw` are those of its
+/// piece `text`: the piece is the raw text without the white space before
+/// it and the line ends after it (the readers treat the end of a text like
+/// a line end), and no label of the server's compared settings can stand
+/// over those edges.
+bool readsAsPiece(const QString& raw, const QString& text, const WhoisTokenSettings& tokens,
+                  const QString& server)
+{
+    if (WhoisReply::IsRdapText(raw) || WhoisReply::IsRdapText(text))
+        return false;
+    qsizetype start = 0;
+    while (start < raw.size() && raw[start].isSpace())
+        ++start;
+    qsizetype end = raw.size();
+    while (end > start && (raw[end - 1] == u'\r' || raw[end - 1] == u'\n'))
+        --end;
+    if (QStringView(raw).sliced(start, end - start) != text)
+        return false;
+    for (const auto& [tokenKey, list] : kComparedSettings)
+        if (!tokens.setting(server, key(tokenKey), list)->staysInside(raw, start, end))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -280,8 +353,9 @@ WhoisRowValues LookupWhoisReader::read(const WhoisReply* whole, const QString& t
         reply.isRdap()
             ? rdapRegistrar(reply.text())
             : fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
-    fields.ExtractWhoisStatus(reply, server, v.status);
-    v.owner = fields.ExtractWhoisOwner(reply, server);
+    RowFieldTexts texts;
+    fields.ExtractWhoisStatus(reply, server, v.status, &texts.status);
+    v.owner = fields.ExtractWhoisOwner(reply, server, &texts.owner);
     v.organization =
         fields.ExtractWhoisField(reply, server, key(Key::kOrganizationToken), List::kOrganization);
     v.country = fields.ExtractWhoisField(reply, server, key(Key::kCountryToken), List::kCountry);
@@ -310,7 +384,7 @@ WhoisRowValues LookupWhoisReader::read(const WhoisReply* whole, const QString& t
         v.availability = decideAvailability(reply, server, tokens, registrationFound);
     }
     if (change)
-        *change = changeValuesOf(reply, fields, server, stored, &v, withNameServers);
+        *change = changeValuesOf(reply, fields, server, stored, &v, withNameServers, &texts);
     return v;
 }
 
@@ -339,10 +413,15 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     WhoisChangeValues change;
     const WhoisRowValues v =
         read(&whole, text, server, registryReply, withNameServers, keep ? &change : nullptr);
+    const bool settled = settings() == tokens && tokens->store()->generation() == generation;
     if (rawValues && !v.failedLookup) {
-        const std::shared_ptr<WhoisTokenSettings> now = settings();
-        *rawValues = changeValuesOf(whole, WhoisFieldExtractor(now), changeServer,
-                                    now->dateFormat(changeServer), nullptr, false);
+        if (keep && settled && readsAsPiece(raw, text, *tokens, server)) {
+            *rawValues = change;
+        } else {
+            const std::shared_ptr<WhoisTokenSettings> now = settings();
+            *rawValues = changeValuesOf(whole, WhoisFieldExtractor(now), changeServer,
+                                        now->dateFormat(changeServer), nullptr, false);
+        }
     }
     if (!keep)
         return v;
@@ -354,7 +433,7 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
         m_replacedSlot = slot;
         m_stored[slot].erase(old);
     }
-    if (v.failedLookup || tokens->store()->generation() != generation)
+    if (v.failedLookup || !settled)
         return v;
     if (m_stored[slot].size() >= kMaxStoredReplies)
         m_stored[slot].clear();

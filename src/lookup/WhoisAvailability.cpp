@@ -3,8 +3,10 @@
 #include "foundation/TextHelpers.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisServerSettings.h"
+#include "lookup/WhoisTextSpans.h"
 #include "lookup/WhoisTokenSetting.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <vector>
@@ -34,6 +36,14 @@ constexpr QStringView kNotFoundPhrases[] = {
     u"Domain Status: No Object Found",
 };
 
+/// The length of the shortest not-registered phrase.
+const qsizetype kNotFoundWindow = [] {
+    qsizetype shortest = kNotFoundPhrases[0].trimmed().size();
+    for (const QStringView phrase : kNotFoundPhrases)
+        shortest = std::min(shortest, phrase.trimmed().size());
+    return shortest;
+}();
+
 /// Phrases that count only at the end of a line, in any case.
 constexpr QStringView kLineEndPhrases[] = {u"NOT FOUND", u"No match", u"no data found"};
 
@@ -53,16 +63,26 @@ constexpr QStringView kRefusalPhrases[] = {
     u"per second allowed",  u"Request Denied",       u"Still in grace period",
 };
 
+/// The length of the shortest refusal phrase.
+constexpr qsizetype kRefusalWindow = [] {
+    qsizetype shortest = kRefusalPhrases[0].size();
+    for (const QStringView phrase : kRefusalPhrases)
+        shortest = std::min(shortest, phrase.size());
+    return shortest;
+}();
+
 /// What the RDAP transport writes for an HTTP 404 answer.
 constexpr QStringView kRdapNotFound = u"RDAP: 404:Domain not found";
 
-bool containsAtLineEnd(QStringView reply, QStringView phrase)
+/// True when one of kLineEndPhrases stands, in any case, just before a line
+/// end of the reply: the line ends are few, so only their places are looked
+/// at.
+bool holdsLineEndPhrase(QStringView reply)
 {
-    for (qsizetype at = IndexOfNoCase(reply, phrase); at >= 0;
-         at = IndexOfNoCase(reply, phrase, at + 1)) {
-        const qsizetype next = at + phrase.size();
-        if (next < reply.size() && (reply[next] == u'\n' || reply[next] == u'\r'))
-            return true;
+    for (qsizetype end = IndexOfLineBreak(reply); end >= 0; end = IndexOfLineBreak(reply, end + 1)) {
+        for (const QStringView phrase : kLineEndPhrases)
+            if (reply.first(end).endsWith(phrase, Qt::CaseInsensitive))
+                return true;
     }
     return false;
 }
@@ -89,21 +109,54 @@ struct PhraseMatch
 int firstNotFoundPhrase(QStringView reply)
 {
     static_assert(std::size(kNotFoundPhrases) <= 32);
-    static const std::vector<quint32> pairs = [] {
-        std::vector<quint32> table(128 * 128, 0);
+    // By ASCII character, the phrases that have it first (second): a pair
+    // of characters is a candidate for the phrases of both masks.
+    struct Masks
+    {
+        std::array<quint32, 128> first{};
+        std::array<quint32, 128> second{};
+    };
+    static const Masks masks = [] {
+        Masks m;
         for (size_t i = 0; i < std::size(kNotFoundPhrases); ++i) {
             const QStringView phrase = kNotFoundPhrases[i].trimmed();
             Q_ASSERT(phrase.size() >= 2 && phrase[0].unicode() < 128 && phrase[1].unicode() < 128);
-            table[phrase[0].unicode() * 128 + phrase[1].unicode()] |= quint32(1) << i;
+            m.first[phrase[0].unicode()] |= quint32(1) << i;
+            m.second[phrase[1].unicode()] |= quint32(1) << i;
+        }
+        return m;
+    }();
+    // A window as long as the shortest phrase moves over the reply; the two
+    // characters at its end tell how far it may move without passing the
+    // start of a phrase.
+    static const std::vector<quint8> shifts = [] {
+        std::vector<quint8> table(128 * 128, quint8(kNotFoundWindow - 1));
+        for (const QStringView untrimmed : kNotFoundPhrases) {
+            const QStringView phrase = untrimmed.trimmed();
+            for (qsizetype q = 1; q < kNotFoundWindow; ++q) {
+                const size_t pair = phrase[q - 1].unicode() * 128 + phrase[q].unicode();
+                table[pair] = std::min(table[pair], quint8(kNotFoundWindow - 1 - q));
+            }
         }
         return table;
     }();
     const char16_t* units = reply.utf16();
     quint32 found = 0;
-    for (qsizetype at = 0; at + 1 < reply.size(); ++at) {
+    for (qsizetype at = 0; at + kNotFoundWindow <= reply.size(); ++at) {
+        const char16_t a = units[at + kNotFoundWindow - 2];
+        const char16_t b = units[at + kNotFoundWindow - 1];
+        // Characters beyond ASCII stand in no phrase: the window moves past
+        // them.
+        const qsizetype shift = (a | b) < 0x80 ? shifts[a * 128 + b]
+                                : b >= 0x80    ? kNotFoundWindow
+                                               : kNotFoundWindow - 1;
+        if (shift > 0) {
+            at += shift - 1;
+            continue;
+        }
         if ((units[at] | units[at + 1]) >= 128)
             continue;
-        quint32 candidates = pairs[units[at] * 128 + units[at + 1]] & ~found;
+        quint32 candidates = masks.first[units[at]] & masks.second[units[at + 1]] & ~found;
         for (int i = 0; candidates; ++i, candidates >>= 1) {
             if (!(candidates & 1))
                 continue;
@@ -122,9 +175,8 @@ PhraseMatch findNotFoundPhrase(const QString& reply)
     const int phrase = firstNotFoundPhrase(reply);
     if (phrase >= 0)
         return {true, kNotFoundPhrases[phrase].trimmed().toString()};
-    for (const QStringView phrase : kLineEndPhrases)
-        if (containsAtLineEnd(reply, phrase))
-            return {true, QString()};
+    if (holdsLineEndPhrase(reply))
+        return {true, QString()};
     if (reply.size() < kShortReplyLength) {
         for (const QStringView phrase : kShortReplies)
             if (reply == phrase)
@@ -199,8 +251,9 @@ bool WhoisAvailability::IsFailedLookupText(QStringView reply)
 bool WhoisAvailability::IsRefusedQuery(QStringView reply)
 {
     // One pass over the reply: the phrases are compared only where the
-    // first two letters of one of them stand. Two ASCII characters find
-    // their phrases in a table; other characters are case-folded first.
+    // first two letters of one of them stand, and most places are skipped
+    // (see below). Two ASCII characters find their phrases in a table; other
+    // characters are case-folded first.
     static constexpr auto fold = [](QChar c) {
         const char16_t u = c.unicode();
         if (u < 0x80)
@@ -215,44 +268,80 @@ bool WhoisAvailability::IsRefusedQuery(QStringView reply)
         return pairs;
     }();
     static_assert(std::size(kRefusalPhrases) <= 16);
-    // For each pair of ASCII characters, the phrases that start with it in
-    // any letter case.
-    static const std::vector<quint16> asciiPairs = [] {
-        std::vector<quint16> table(128 * 128, 0);
-        for (char16_t a = 0; a < 128; ++a)
-            for (char16_t b = 0; b < 128; ++b)
-                for (size_t i = 0; i < starts.size(); ++i)
-                    if (starts[i].first == fold(QChar(a)) && starts[i].second == fold(QChar(b)))
-                        table[a * 128 + b] |= quint16(1u << i);
-        return table;
+    // By ASCII character, the phrases whose first (second) letter it is in
+    // any case: a pair of characters is a candidate for the phrases of both.
+    struct Masks
+    {
+        std::array<quint16, 128> first{};
+        std::array<quint16, 128> second{};
+    };
+    static const Masks asciiMasks = [] {
+        Masks m;
+        for (char16_t c = 0; c < 128; ++c)
+            for (size_t i = 0; i < starts.size(); ++i) {
+                if (starts[i].first == fold(QChar(c)))
+                    m.first[c] |= quint16(1u << i);
+                if (starts[i].second == fold(QChar(c)))
+                    m.second[c] |= quint16(1u << i);
+            }
+        return m;
     }();
     const auto matchesAt = [&](qsizetype at, quint16 phrases) {
         for (size_t i = 0; phrases; ++i, phrases >>= 1) {
             if (!(phrases & 1))
                 continue;
+            // Every phrase has a third character, which rules out most
+            // places before the whole phrase is compared.
             const QStringView phrase = kRefusalPhrases[i];
-            if (reply.size() - at >= phrase.size() &&
+            if (reply.size() - at >= phrase.size() && fold(reply[at + 2]) == fold(phrase[2]) &&
                 reply.sliced(at, phrase.size()).compare(phrase, Qt::CaseInsensitive) == 0)
                 return true;
         }
         return false;
     };
-    const char16_t* units = reply.utf16();
-    for (qsizetype at = 0; at + 1 < reply.size(); ++at) {
-        const char16_t unit = units[at];
-        const char16_t next = units[at + 1];
+    const auto phrasesAt = [&](qsizetype at) {
+        const char16_t unit = reply[at].unicode();
+        const char16_t next = reply[at + 1].unicode();
+        if ((unit | next) < 0x80)
+            return quint16(asciiMasks.first[unit] & asciiMasks.second[next]);
         quint16 phrases = 0;
-        if ((unit | next) < 0x80) {
-            phrases = asciiPairs[unit * 128 + next];
-        } else {
-            const char16_t first = fold(QChar(unit));
-            const char16_t second = fold(QChar(next));
-            for (size_t i = 0; i < starts.size(); ++i)
-                if (starts[i].first == first && starts[i].second == second)
-                    phrases |= quint16(1u << i);
+        const char16_t first = fold(QChar(unit));
+        const char16_t second = fold(QChar(next));
+        for (size_t i = 0; i < starts.size(); ++i)
+            if (starts[i].first == first && starts[i].second == second)
+                phrases |= quint16(1u << i);
+        return phrases;
+    };
+    // A window as long as the shortest phrase moves over the reply; the two
+    // ASCII characters at its end tell how far it may move without passing
+    // the start of a phrase (other characters move it by one).
+    static const std::vector<quint8> shifts = [] {
+        std::vector<quint8> table(128 * 128, quint8(kRefusalWindow - 1));
+        for (const QStringView phrase : kRefusalPhrases)
+            for (qsizetype q = 1; q < kRefusalWindow; ++q)
+                for (char16_t a = 0; a < 128; ++a) {
+                    if (fold(QChar(a)) != fold(phrase[q - 1]))
+                        continue;
+                    for (char16_t b = 0; b < 128; ++b)
+                        if (fold(QChar(b)) == fold(phrase[q]))
+                            table[a * 128 + b] =
+                                std::min(table[a * 128 + b], quint8(kRefusalWindow - 1 - q));
+                }
+        return table;
+    }();
+    const char16_t* units = reply.utf16();
+    for (qsizetype at = 0; at + kRefusalWindow <= reply.size();) {
+        const char16_t a = units[at + kRefusalWindow - 2];
+        const char16_t b = units[at + kRefusalWindow - 1];
+        const qsizetype shift = (a | b) < 0x80 ? shifts[a * 128 + b] : 0;
+        if (shift > 0) {
+            at += shift;
+            continue;
         }
+        const quint16 phrases = phrasesAt(at);
         if (phrases && matchesAt(at, phrases))
             return true;
+        ++at;
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include "lookup/WhoisTokenSetting.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisWords.h"
+#include "platform/ProfileStore.h"
 
 namespace {
 
@@ -25,9 +26,11 @@ const QString kRdapNameServerLine = QStringLiteral("\nnameservers:ldhName: ");
 const QString kHandleRegistrarMark = QStringLiteral("Moniker Whois Server");
 const QString kHandleOwnerSetting = QStringLiteral("Registrant [@@#L#2");
 
+/// A static text without copying it.
 QString text(const char16_t* s)
 {
-    return QString::fromUtf16(s);
+    return QString::fromRawData(reinterpret_cast<const QChar*>(s),
+                                std::char_traits<char16_t>::length(s));
 }
 
 } // namespace
@@ -42,12 +45,30 @@ WhoisFieldExtractor WhoisFieldExtractor::current()
     return WhoisFieldExtractor(WhoisTokenSettings::current());
 }
 
+std::shared_ptr<const WhoisTokenSetting>
+WhoisFieldExtractor::setting(const QString& server, const QString& tokenKey, int listNumber) const
+{
+    const quint64 generation = m_settings->store()->generation();
+    if (generation != m_generation || !m_serverSettings || server != m_server) {
+        m_generation = generation;
+        m_server = server;
+        m_serverSettings = m_settings->parsedSettingsOf(server);
+    }
+    if (m_serverSettings) {
+        for (const auto& entry : *m_serverSettings)
+            if (entry.listNumber == listNumber && entry.tokenKey == tokenKey)
+                return entry.setting;
+    }
+    auto parsed = m_settings->setting(server, tokenKey, listNumber);
+    m_serverSettings.reset(); // taken anew, with the setting just parsed
+    return parsed;
+}
+
 QString WhoisFieldExtractor::field(QStringView within, const WhoisReply& reply,
                                    const QString& server, const QString& tokenKey,
                                    int listNumber) const
 {
-    const auto setting = m_settings->setting(server, tokenKey, listNumber);
-    return ExtractTokenValue(within, *setting, true, &reply);
+    return ExtractTokenValue(within, *setting(server, tokenKey, listNumber), true, &reply);
 }
 
 QString WhoisFieldExtractor::ExtractWhoisField(const WhoisReply& reply, const QString& server,
@@ -59,14 +80,14 @@ QString WhoisFieldExtractor::ExtractWhoisField(const WhoisReply& reply, const QS
 QString WhoisFieldExtractor::ExtractWhoisBlock(const WhoisReply& reply, const QString& server,
                                                const QString& tokenKey, int listNumber) const
 {
-    return ExtractTokenBlock(reply.view(), *m_settings->setting(server, tokenKey, listNumber),
+    return ExtractTokenBlock(reply.view(), *setting(server, tokenKey, listNumber),
                              &reply);
 }
 
 QString WhoisFieldExtractor::ExtractMultiLineField(const WhoisReply& reply, const QString& server,
                                                    const QString& tokenKey, int listNumber) const
 {
-    return ExtractMultiLineValues(reply.view(), *m_settings->setting(server, tokenKey, listNumber),
+    return ExtractMultiLineValues(reply.view(), *setting(server, tokenKey, listNumber),
                                   &reply);
 }
 
@@ -150,14 +171,16 @@ QString WhoisFieldExtractor::ExtractWhoisEmail(const WhoisReply& reply, const QS
 }
 
 QString WhoisFieldExtractor::ExtractWhoisStatus(const WhoisReply& reply, const QString& server,
-                                                QString& result) const
+                                                QString& result, QString* first) const
 {
-    const auto setting = m_settings->setting(server, text(WhoisTokenKeys::kStatusToken),
-                                             BuiltInTokenListNumber::kStatus);
+    const auto statusSetting =
+        setting(server, text(WhoisTokenKeys::kStatusToken), BuiltInTokenListNumber::kStatus);
     QStringView rest = reply.view();
     QStringList statuses;
     for (int pass = 0; pass < kMaxStatuses; ++pass) {
-        QString status = ExtractTokenValue(rest, *setting, false, &reply);
+        QString status = ExtractTokenValue(rest, *statusSetting, false, &reply);
+        if (pass == 0 && first)
+            *first = status;
         if (status.isEmpty())
             break;
         StripEppStatusLinks(status);
@@ -172,10 +195,13 @@ QString WhoisFieldExtractor::ExtractWhoisStatus(const WhoisReply& reply, const Q
     return result;
 }
 
-QString WhoisFieldExtractor::ExtractWhoisOwner(const WhoisReply& reply, const QString& server) const
+QString WhoisFieldExtractor::ExtractWhoisOwner(const WhoisReply& reply, const QString& server,
+                                               QString* field) const
 {
     QString owner = ExtractWhoisField(reply, server, text(WhoisTokenKeys::kOwnerToken),
                                       BuiltInTokenListNumber::kOwner);
+    if (field)
+        *field = owner;
     if (owner.size() >= 4 && owner.startsWith(u'[') && owner.endsWith(u']') &&
         ContainsNoCase(reply.text(), kHandleRegistrarMark)) {
         QStringView copy = reply.view();

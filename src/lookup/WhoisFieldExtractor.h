@@ -1,13 +1,16 @@
 #pragma once
 
+#include "lookup/WhoisTokenSettings.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <memory>
+#include <vector>
 
 class WhoisReply;
-class WhoisTokenSettings;
+class WhoisTokenSetting;
 
 /// Reads the fields of a whois or flattened RDAP reply with the token
 /// settings of the server that answered (its own settings, else the built-in
@@ -15,8 +18,10 @@ class WhoisTokenSettings;
 /// numbers, e-mail addresses, statuses and the owner; and cuts a reply down
 /// with the server's cleanup markers.
 ///
-/// Keeps no state of its own beyond the shared settings cache; safe to use
-/// from several threads.
+/// Keeps the parsed settings of the server it last read for while the
+/// settings stay unchanged, so the many fields of a reply do not each look
+/// their setting up under the settings' lock: build one per reading, for one
+/// thread at a time (they are cheap).
 class WhoisFieldExtractor final
 {
 public:
@@ -54,12 +59,16 @@ public:
                               const QString& tokenKey, int listNumber) const;
     /// The statuses of the reply (at most 8, links to the EPP status page
     /// removed), sorted by code unit, each once, joined with ","; appended to
-    /// `result`, which is returned.
-    QString ExtractWhoisStatus(const WhoisReply& reply, const QString& server,
-                               QString& result) const;
+    /// `result`, which is returned. `first`, when given, gets the first value
+    /// as read, which is ExtractWhoisField's value of the status setting.
+    QString ExtractWhoisStatus(const WhoisReply& reply, const QString& server, QString& result,
+                               QString* first = nullptr) const;
     /// The registrant's name. A bracketed handle in a reply of the registrar
     /// that writes handles there is replaced by the name two lines below it.
-    QString ExtractWhoisOwner(const WhoisReply& reply, const QString& server) const;
+    /// `field`, when given, gets ExtractWhoisField's value of the owner
+    /// setting, read on the way.
+    QString ExtractWhoisOwner(const WhoisReply& reply, const QString& server,
+                              QString* field = nullptr) const;
 
     /// Cuts the text with the server's cleanup markers: "Cleanup Token-2"
     /// cuts what follows it, then "Cleanup Token-1" what precedes it, each
@@ -68,9 +77,18 @@ public:
     QString ApplyCleanupTokens(QString& text, const QString& server) const;
 
 private:
+    /// The settings' parsed setting, remembered.
+    std::shared_ptr<const WhoisTokenSetting> setting(const QString& server,
+                                                     const QString& tokenKey,
+                                                     int listNumber) const;
     QString field(QStringView within, const WhoisReply& reply, const QString& server,
                   const QString& tokenKey, int listNumber) const;
     int rdapNameServers(const QString& reply, QStringList& list) const;
 
     std::shared_ptr<WhoisTokenSettings> m_settings;
+    /// The settings of the server last asked for, as parsed while the store
+    /// was at m_generation.
+    mutable QString m_server;
+    mutable std::shared_ptr<const WhoisTokenSettings::ServerSettings> m_serverSettings;
+    mutable quint64 m_generation = 0;
 };

@@ -7,8 +7,9 @@
 
 namespace {
 
-// Positions are bucketed by the top 10 bits of their gram key.
-constexpr int kBucketShift = 6;
+// Positions are bucketed by the top 8 bits of their gram key: few buckets
+// make the index quick to build, and a bucket still holds few places.
+constexpr int kBucketShift = 8;
 constexpr size_t kBuckets = size_t(1) << (16 - kBucketShift);
 
 } // namespace
@@ -32,8 +33,11 @@ WhoisReply::WhoisReply(QString text) : m_text(std::move(text))
 void WhoisReply::recordGrams() const
 {
     const QChar* data = m_text.constData();
-    for (qsizetype i = 0; i + 2 < m_text.size(); ++i) {
+    const qsizetype grams = std::max<qsizetype>(m_text.size() - 2, 0);
+    m_keys.resize(size_t(grams));
+    for (qsizetype i = 0; i < grams; ++i) {
         const quint16 key = gramKey(data + i);
+        m_keys[size_t(i)] = key;
         m_grams[key >> 6] |= quint64(1) << (key & 63);
     }
     m_gramsRecorded = true;
@@ -64,17 +68,18 @@ void WhoisReply::indexPositions() const
 {
     // A counting sort of the positions by bucket; filled from the end, so
     // each bucket comes out in ascending order.
-    const QChar* data = m_text.constData();
-    const qsizetype grams = m_text.size() - 2;
+    if (!m_gramsRecorded)
+        recordGrams();
+    const qsizetype grams = qsizetype(m_keys.size());
     m_bucketStart.assign(kBuckets + 1, 0);
-    for (qsizetype i = 0; i < grams; ++i)
-        ++m_bucketStart[gramKey(data + i) >> kBucketShift];
+    for (const quint16 key : m_keys)
+        ++m_bucketStart[key >> kBucketShift];
     for (size_t b = 1; b < kBuckets; ++b)
         m_bucketStart[b] += m_bucketStart[b - 1];
     m_bucketStart[kBuckets] = qint32(grams);
     m_positions.resize(size_t(grams));
     for (qsizetype i = grams - 1; i >= 0; --i)
-        m_positions[size_t(--m_bucketStart[gramKey(data + i) >> kBucketShift])] = qint32(i);
+        m_positions[size_t(--m_bucketStart[m_keys[size_t(i)] >> kBucketShift])] = qint32(i);
 }
 
 qsizetype WhoisReply::findFrom(const WhoisLabel& label, qsizetype from) const
@@ -98,22 +103,16 @@ qsizetype WhoisReply::findFrom(const WhoisLabel& label, qsizetype from) const
     return -1;
 }
 
-bool WhoisReply::mayContain(const WhoisLabel& label) const
-{
-    if (!m_gramsRecorded)
-        recordGrams();
-    for (const quint16 key : label.gramKeys)
-        if (!(m_grams[key >> 6] & (quint64(1) << (key & 63))))
-            return false;
-    return true;
-}
-
 qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
 {
     const QChar* base = m_text.constData();
     const bool inside =
         within.data() >= base && within.data() + within.size() <= base + m_text.size();
     if (m_whole && inside && !label.text.isEmpty()) {
+        // Most labels of a setting cannot occur: the whole's runs say so
+        // here already.
+        if (!m_whole->mayContain(label))
+            return -1;
         // The same characters in the whole's text give the same answer; the
         // whole's runs include this text's.
         const QStringView same(m_whole->m_text.constData() + m_offset + (within.data() - base),
@@ -127,13 +126,11 @@ qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
 
     const qsizetype start = within.data() - base;
     const qsizetype end = start + within.size();
-    auto known = m_known.find(&label);
-    if (known == m_known.end() || known->second.text.constData() != label.text.constData() ||
-        start < known->second.from || (known->second.found >= 0 && start > known->second.found)) {
-        const qsizetype at = findFrom(label, start);
-        known = m_known.insert_or_assign(&label, Known{label.text, start, at}).first;
-    }
-    const qsizetype found = known->second.found;
+    Known& known = m_known[&label];
+    if (known.text.constData() != label.text.constData() || start < known.from ||
+        (known.found >= 0 && start > known.found))
+        known = Known{label.text, start, findFrom(label, start)};
+    const qsizetype found = known.found;
     if (found < 0 || found + label.text.size() > end)
         return -1;
     return found - start;

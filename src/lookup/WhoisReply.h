@@ -1,13 +1,13 @@
 #pragma once
 
+#include "lookup/WhoisTokenSetting.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
 #include <array>
-#include <unordered_map>
 #include <vector>
-
-struct WhoisLabel;
 
 /// A whois or flattened RDAP reply prepared for parsing: besides its text it
 /// records which runs of three characters occur, so that the search for a
@@ -49,8 +49,17 @@ public:
     /// text, or any other text), relative to `within`; -1 when absent.
     /// Case-sensitive.
     qsizetype find(QStringView within, const WhoisLabel& label) const;
-    /// False when the label cannot occur anywhere in the reply.
-    bool mayContain(const WhoisLabel& label) const;
+    /// False when the label cannot occur anywhere in the reply. Inline: it
+    /// is asked for every label of every setting a reply is read with.
+    bool mayContain(const WhoisLabel& label) const
+    {
+        if (!m_gramsRecorded)
+            recordGrams();
+        for (const quint16 key : label.gramKeys)
+            if (!(m_grams[key >> 6] & (quint64(1) << (key & 63))))
+                return false;
+        return true;
+    }
 
     /// The key of the three characters at `chars`.
     static quint16 gramKey(const QChar* chars)
@@ -74,8 +83,8 @@ private:
     struct Known
     {
         QString text;
-        qsizetype from;
-        qsizetype found;
+        qsizetype from = 0;
+        qsizetype found = -1;
     };
 
     QString m_text;
@@ -88,12 +97,14 @@ private:
 
     mutable std::array<quint64, 1024> m_grams{};
     mutable bool m_gramsRecorded = false;
+    /// The key of the run at each position, kept for the position buckets.
+    mutable std::vector<quint16> m_keys;
     /// The positions of each run of three characters, by the top bits of
     /// its key: bucket b holds m_positions[m_bucketStart[b] ..
     /// m_bucketStart[b + 1]), in ascending order.
     mutable std::vector<qint32> m_bucketStart;
     mutable std::vector<qint32> m_positions;
-    mutable std::unordered_map<const WhoisLabel*, Known> m_known;
+    mutable QHash<const WhoisLabel*, Known> m_known;
 };
 
 /// The first position of the label in the text; with a reply (whose text

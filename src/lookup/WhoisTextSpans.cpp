@@ -3,7 +3,7 @@
 QStringView TrimLeadingChars(QStringView text, QStringView set)
 {
     qsizetype start = 0;
-    while (start < text.size() && set.contains(text[start]))
+    while (start < text.size() && IsOneOf(text[start], set))
         ++start;
     return text.sliced(start);
 }
@@ -11,7 +11,7 @@ QStringView TrimLeadingChars(QStringView text, QStringView set)
 QStringView TrimTrailingChars(QStringView text, QStringView set)
 {
     qsizetype end = text.size();
-    while (end > 0 && set.contains(text[end - 1]))
+    while (end > 0 && IsOneOf(text[end - 1], set))
         --end;
     return text.first(end);
 }

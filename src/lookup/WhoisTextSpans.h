@@ -4,6 +4,16 @@
 
 // Cutting pieces of whois texts without copying them.
 
+/// True when the character is one of the few of `set`; inline, as it is
+/// asked for every character of a reply.
+inline bool IsOneOf(QChar c, QStringView set)
+{
+    for (const QChar member : set)
+        if (member == c)
+            return true;
+    return false;
+}
+
 /// The text without the characters of `set` at its start.
 QStringView TrimLeadingChars(QStringView text, QStringView set);
 /// The text without the characters of `set` at its end.

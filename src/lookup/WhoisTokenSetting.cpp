@@ -72,6 +72,32 @@ WhoisMultiLinePlan compilePlan(QStringView raw)
     return plan;
 }
 
+/// See WhoisTokenSetting::staysInside, for one label.
+bool labelStaysInside(QStringView label, QStringView whole, qsizetype start, qsizetype end)
+{
+    // An empty label is found at the start of the text, one of white space
+    // alone anywhere in it.
+    if (label.trimmed().isEmpty())
+        return start == 0 && end == whole.size();
+    // Over an edge, the label's part inside the piece starts (ends) with
+    // its first (last) character that is no white space.
+    if (start > 0 && label.front().isSpace()) {
+        QStringView core = label;
+        while (core.front().isSpace())
+            core = core.sliced(1);
+        if (whole.sliced(start).startsWith(core))
+            return false;
+    }
+    if (end < whole.size() && label.back().isSpace()) {
+        QStringView core = label;
+        while (core.back().isSpace())
+            core.chop(1);
+        if (whole.first(end).endsWith(core))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 WhoisLabel::WhoisLabel(QString labelText) : text(std::move(labelText))
@@ -88,6 +114,15 @@ WhoisTokenSetting::WhoisTokenSetting(const QString& text) : m_text(text)
 {
     for (QStringView piece : splitLines(text))
         m_alternatives.push_back(compileAlternative(piece));
+    const auto atEdge = [](const QString& label) {
+        return label.isEmpty() || label.front().isSpace() || label.back().isSpace();
+    };
+    for (const WhoisTokenAlternative& alternative : m_alternatives) {
+        if (atEdge(alternative.label.text))
+            m_edgeLabels.push_back(alternative.label.text);
+        if (alternative.hasAnchor && atEdge(alternative.anchor.text))
+            m_edgeLabels.push_back(alternative.anchor.text);
+    }
 
     if (text.size() > 4 && text.startsWith(QLatin1String("csv["), Qt::CaseInsensitive)) {
         const QStringView rest = QStringView(text).sliced(4);
@@ -106,6 +141,14 @@ const std::vector<WhoisMultiLinePlan>& WhoisTokenSetting::multiLinePlans() const
             m_plans.push_back(compilePlan(piece));
     });
     return m_plans;
+}
+
+bool WhoisTokenSetting::staysInside(QStringView whole, qsizetype start, qsizetype end) const
+{
+    for (const QString& label : m_edgeLabels)
+        if (!labelStaysInside(label, whole, start, end))
+            return false;
+    return true;
 }
 
 QString ReplaceTokenEscapes(QString text)

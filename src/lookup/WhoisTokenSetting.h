@@ -82,9 +82,17 @@ public:
     /// The plans of the alternatives for a multi-line field, in order.
     const std::vector<WhoisMultiLinePlan>& multiLinePlans() const;
 
+    /// True when no label or anchor of the setting can stand in `whole` over
+    /// an edge of its piece [start, end) that is bounded by white space: an
+    /// empty one or one that begins or ends with white space could, so the
+    /// whole and the piece would read differently.
+    bool staysInside(QStringView whole, qsizetype start, qsizetype end) const;
+
 private:
     QString m_text;
     std::vector<WhoisTokenAlternative> m_alternatives;
+    /// The labels and anchors that are empty or begin or end with white space.
+    std::vector<QString> m_edgeLabels;
     bool m_csv = false;
     int m_csvField = 0;
     mutable std::once_flag m_plansOnce;

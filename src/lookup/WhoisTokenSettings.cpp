@@ -14,10 +14,18 @@ constexpr qsizetype kMaxCachedSettings = 4096;
 
 } // namespace
 
-size_t qHash(const WhoisTokenSettings::SettingKey& key, size_t seed)
+namespace {
+
+std::shared_ptr<const WhoisTokenSetting> findIn(const WhoisTokenSettings::ServerSettings& list,
+                                                const QString& tokenKey, int listNumber)
 {
-    return qHashMulti(seed, key.server, key.tokenKey, key.listNumber);
+    for (const auto& entry : list)
+        if (entry.listNumber == listNumber && entry.tokenKey == tokenKey)
+            return entry.setting;
+    return nullptr;
 }
+
+} // namespace
 
 WhoisTokenSettings::WhoisTokenSettings(std::shared_ptr<ProfileStore> store)
     : m_store(std::move(store))
@@ -40,9 +48,10 @@ std::shared_ptr<WhoisTokenSettings> WhoisTokenSettings::current()
 void WhoisTokenSettings::dropIfStale() const
 {
     const quint64 generation = m_store->generation();
-    if (generation != m_generation || m_byKey.size() > kMaxCachedSettings ||
+    if (generation != m_generation || m_settingCount > kMaxCachedSettings ||
         m_values.size() > kMaxCachedSettings) {
-        m_byKey.clear();
+        m_byServer.clear();
+        m_settingCount = 0;
         m_values.clear();
         m_generation = generation;
     }
@@ -50,16 +59,20 @@ void WhoisTokenSettings::dropIfStale() const
         m_byText.clear();
 }
 
+std::shared_ptr<const WhoisTokenSettings::ServerSettings>
+WhoisTokenSettings::parsedSettingsOf(const QString& server) const
+{
+    QMutexLocker lock(&m_mutex);
+    dropIfStale();
+    return m_byServer.value(server);
+}
+
 std::shared_ptr<const WhoisTokenSetting>
 WhoisTokenSettings::setting(const QString& server, const QString& tokenKey, int listNumber) const
 {
-    const SettingKey cacheKey{server, tokenKey, listNumber};
-    {
-        QMutexLocker lock(&m_mutex);
-        dropIfStale();
-        const auto found = m_byKey.constFind(cacheKey);
-        if (found != m_byKey.constEnd())
-            return found.value();
+    if (const auto list = parsedSettingsOf(server)) {
+        if (auto found = findIn(*list, tokenKey, listNumber))
+            return found;
     }
     // Read outside the lock: the store has its own, and a concurrent reader
     // at worst parses the same text twice.
@@ -67,8 +80,15 @@ WhoisTokenSettings::setting(const QString& server, const QString& tokenKey, int 
     auto parsedSetting =
         parsed(WhoisServerSettings(m_store).GetServerTokenSetting(server, tokenKey, listNumber));
     QMutexLocker lock(&m_mutex);
-    if (generation == m_generation)
-        m_byKey.insert(cacheKey, parsedSetting);
+    if (generation != m_generation)
+        return parsedSetting;
+    std::shared_ptr<const ServerSettings>& list = m_byServer[server];
+    if (list && findIn(*list, tokenKey, listNumber))
+        return parsedSetting;
+    auto grown = std::make_shared<ServerSettings>(list ? *list : ServerSettings());
+    grown->push_back({tokenKey, listNumber, parsedSetting});
+    list = std::move(grown);
+    ++m_settingCount;
     return parsedSetting;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 class ProfileStore;
 class WhoisTokenSetting;
@@ -48,16 +49,19 @@ public:
     /// WhoisServerSettings::GetServerDateFormat.
     QString dateFormat(const QString& server) const;
 
-    /// Where a parsed setting came from; names are kept as the caller spells
+    /// One parsed setting of a server; names are kept as the caller spells
     /// them (another spelling only costs one more entry).
-    struct SettingKey
+    struct ServerSetting
     {
-        QString server;
         QString tokenKey;
         int listNumber;
-        friend bool operator==(const SettingKey&, const SettingKey&) = default;
-        friend size_t qHash(const SettingKey& key, size_t seed);
+        std::shared_ptr<const WhoisTokenSetting> setting;
     };
+    using ServerSettings = std::vector<ServerSetting>;
+    /// The settings of the server parsed so far (by `setting`), as a list
+    /// that is never changed, so a reader may search it without a lock;
+    /// null when none. Valid while the store's generation stays.
+    std::shared_ptr<const ServerSettings> parsedSettingsOf(const QString& server) const;
 
 private:
     enum class ServerValue
@@ -75,7 +79,9 @@ private:
     std::shared_ptr<ProfileStore> m_store;
     mutable QMutex m_mutex;
     mutable quint64 m_generation = 0;
-    mutable QHash<SettingKey, std::shared_ptr<const WhoisTokenSetting>> m_byKey;
+    /// By server: a new list replaces the old one when a setting is added.
+    mutable QHash<QString, std::shared_ptr<const ServerSettings>> m_byServer;
+    mutable qsizetype m_settingCount = 0;
     mutable QHash<QString, std::shared_ptr<const WhoisTokenSetting>> m_byText;
     mutable QHash<std::pair<int, QString>, QString> m_values;
 };

@@ -21,7 +21,7 @@ template <typename Accept> QString firstWord(QStringView text, Accept accept)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || kWordSeparators.contains(text[i])) {
+        if (i == text.size() || IsOneOf(text[i], kWordSeparators)) {
             const QStringView word = text.sliced(start, i - start);
             if (!word.isEmpty() && accept(word))
                 return word.toString();

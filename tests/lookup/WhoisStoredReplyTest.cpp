@@ -1,0 +1,111 @@
+// The compared values a reader gives for a reply it stores: read in the same
+// pass as the row values, they must be what reading the raw reply on its own
+// gives, for the real sample replies and for settings whose labels reach
+// over the white space around a reply.
+
+#include "lookup/LookupWhoisReader.h"
+#include "lookup/WhoisTokenSettings.h"
+#include "platform/ProfileStore.h"
+#include "support/TempProfile.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kStoredReplySamples = QStringLiteral(KESTRAVA_TEST_DATA "/whois/");
+
+std::string describeChangeValues(const WhoisChangeValues& v)
+{
+    const auto date = [](const OleDateTime& d) {
+        return d.isValid() ? d.date().toString(Qt::ISODate) : QStringLiteral("-");
+    };
+    return QStringList{date(v.expiry), date(v.created), date(v.updated), v.registrar, v.status,
+                       v.owner, v.adminEmail, v.registrantEmail, v.nameServers}
+        .join(u'|')
+        .toStdString();
+}
+
+struct StoredReplyFixture
+{
+    TempProfile profile;
+    std::shared_ptr<ProfileStore> store =
+        std::make_shared<ProfileStore>(profile.filePath(QStringLiteral("company.ini")));
+    std::shared_ptr<WhoisTokenSettings> settings = std::make_shared<WhoisTokenSettings>(store);
+    LookupWhoisReader reader{settings, nullptr};
+
+    /// The raw reply's compared values as the stored reply gives them, after
+    /// a first store that lets the server settle its settings.
+    std::string storedRawValues(const QString& raw, const QString& server)
+    {
+        const QString text = reader.cleanText(raw, server);
+        std::optional<WhoisChangeValues> values;
+        for (int pass = 0; pass < 2; ++pass)
+            reader.readStoredReply(QStringLiteral("example.test"), 1, raw, text, server, server,
+                                   true, true, &values);
+        return values ? describeChangeValues(*values) : "none";
+    }
+    std::string rawValues(const QString& raw, const QString& server)
+    {
+        return describeChangeValues(reader.readChangeValues(raw, server));
+    }
+};
+
+TEST(WhoisStoredReply, RawValuesOfEverySampleAreThoseOfTheRawReply)
+{
+    StoredReplyFixture f;
+    QDirIterator it(kStoredReplySamples, {QStringLiteral("*.txt")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int samples = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString raw = QString::fromUtf8(file.readAll());
+        const QString server = path.mid(kStoredReplySamples.size()).section(u'/', 0, 0);
+        const std::string stored = f.storedRawValues(raw, server);
+        if (stored != "none") {
+            EXPECT_EQ(stored, f.rawValues(raw, server)) << path.toStdString();
+        }
+        ++samples;
+    }
+    EXPECT_GT(samples, 0);
+}
+
+TEST(WhoisStoredReply, LabelsOverTheEdgesOfTheTrimmedReplyReadTheRawReply)
+{
+    const QString server = QStringLiteral("whois.edge.test");
+    struct Case
+    {
+        const char* name;
+        const char* tokenKey;
+        const char* setting;
+        QString raw;
+    };
+    const Case cases[] = {
+        // The anchor stands only with the line end after the last line: in
+        // the raw reply it is found and leaves nothing to search.
+        {"anchor ending in a line end", "Admin Email Token", "Admin Contact:{lf}@@Email:",
+         QStringLiteral("Domain Name: edge.test\nEmail: a@edge.test\nAdmin Contact:\n")},
+        // The label starts in the blank lines before the reply.
+        {"label starting with blanks", "Registrar Token", " {lf}Sponsor:",
+         QStringLiteral(" \nSponsor: Registrar A\nDomain Name: edge.test\nSponsor: Registrar B\n")},
+        // A cleanup marker cuts the reply: the raw reply keeps the cut part.
+        {"cut reply", "Registrar Token", "Registrar:",
+         QStringLiteral("Registrar: Registrar Old\n#CUT#\nDomain Name: edge.test\n"
+                        "Registrar: Registrar New\n") +
+             QString(300, u'x') + u'\n'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoredReplyFixture f;
+        f.store->writeString(server, QString::fromLatin1(c.tokenKey),
+                             QString::fromLatin1(c.setting));
+        f.store->writeString(server, QStringLiteral("Cleanup Token-1"), QStringLiteral("#CUT#"));
+        EXPECT_EQ(f.storedRawValues(c.raw, server), f.rawValues(c.raw, server));
+    }
+}
+
+} // namespace
