@@ -1,5 +1,7 @@
 #include "foundation/BulkMemory.h"
 
+#include "foundation/SizeAlignedMapping.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -70,25 +72,13 @@ void setMapped(const void* chunk, bool mapped)
 // system refuses.
 char* mapChunk()
 {
-    const std::size_t span = 2 * kChunkBytes;
-    void* area = ::mmap(nullptr, span, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (area == MAP_FAILED)
+    char* chunk = MapSizeAligned(kChunkBytes, true);
+    if (!chunk)
         return nullptr;
-    auto* start = static_cast<char*>(area);
-    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(start);
-    char* chunk = start + ((kChunkBytes - address % kChunkBytes) % kChunkBytes);
-    if (chunk > start)
-        ::munmap(start, static_cast<std::size_t>(chunk - start));
-    char* end = chunk + kChunkBytes;
-    if (end < start + span)
-        ::munmap(end, static_cast<std::size_t>(start + span - end));
     if (reinterpret_cast<std::uintptr_t>(chunk) >> kAddressBits) {
         ::munmap(chunk, kChunkBytes);
         return nullptr;
     }
-    // Huge pages where the system offers them; plain pages otherwise.
-    ::madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
     new (chunk) ChunkHeader{1};
     setMapped(chunk, true);
     return chunk;

@@ -1,5 +1,7 @@
 #include "foundation/FileReadAhead.h"
 
+#include "foundation/SizeAlignedMapping.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -87,19 +89,9 @@ std::unique_ptr<FileReadAhead> FileReadAhead::start(int descriptor, qint64 offse
     state->descriptor = descriptor;
     state->offset = offset;
     state->left = size;
-    void* area =
-        ::mmap(nullptr, 2 * kAreaBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED)
+    char* aligned = MapSizeAligned(kAreaBytes, false);
+    if (!aligned)
         return nullptr;
-    auto* start = static_cast<char*>(area);
-    const auto address = reinterpret_cast<std::uintptr_t>(start);
-    char* aligned = start + (kAreaBytes - address % kAreaBytes) % kAreaBytes;
-    if (aligned > start)
-        ::munmap(start, static_cast<std::size_t>(aligned - start));
-    if (aligned + kAreaBytes < start + 2 * kAreaBytes)
-        ::munmap(aligned + kAreaBytes,
-                 static_cast<std::size_t>(start + 2 * kAreaBytes - (aligned + kAreaBytes)));
-    ::madvise(aligned, kAreaBytes, MADV_HUGEPAGE);
     state->area = aligned;
     for (int i = 0; i < kBlocks; ++i)
         state->free.push_back(aligned + i * kSlotBytes);
