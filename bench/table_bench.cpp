@@ -7,6 +7,7 @@
 
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
+#include "foundation/BulkMemory.h"
 #include "support/BenchMain.h"
 #include "support/DomainTableFixture.h"
 #include "support/ResidentMemory.h"
@@ -112,11 +113,12 @@ void BM_PlainRead(benchmark::State& state)
     setThroughput(state, f.bytes);
 }
 
-// Heap in use, from the allocator's own count.
+// Memory in use: the heap by the allocator's own count, and the chunks a
+// large load cuts its rows from, which the allocator does not see.
 double heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd);
+    return static_cast<double>(info.uordblks + info.hblkhd + BulkMemory::heldBytes());
 }
 
 void BM_MemoryPerRow(benchmark::State& state)

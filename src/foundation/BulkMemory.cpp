@@ -46,7 +46,11 @@ struct ChunkHeader
 {
     // The scope's own reference counts while it cuts from the chunk.
     std::atomic<std::size_t> live;
+    // What the chunk counts in g_heldBytes.
+    std::size_t held;
 };
+
+std::atomic<std::size_t> g_heldBytes{0};
 
 std::size_t slotOf(const void* p)
 {
@@ -79,7 +83,8 @@ char* mapChunk()
         ::munmap(chunk, kChunkBytes);
         return nullptr;
     }
-    new (chunk) ChunkHeader{1};
+    new (chunk) ChunkHeader{1, kChunkBytes};
+    g_heldBytes.fetch_add(kChunkBytes, std::memory_order_relaxed);
     setMapped(chunk, true);
     return chunk;
 }
@@ -96,6 +101,7 @@ void dropReference(ChunkHeader* header) noexcept
     if (header->live.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
     setMapped(header, false);
+    g_heldBytes.fetch_sub(header->held, std::memory_order_relaxed);
     header->~ChunkHeader();
     ::munmap(header, kChunkBytes);
 }
@@ -191,8 +197,11 @@ BulkMemory::Scope::~Scope()
         return;
     // What the load did not use of a touched chunk goes back now.
     const std::size_t kept = (m_used + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-    if (kept < kChunkBytes)
-        ::madvise(m_chunk + kept, kChunkBytes - kept, MADV_DONTNEED);
+    if (kept < kChunkBytes && ::madvise(m_chunk + kept, kChunkBytes - kept, MADV_DONTNEED) == 0) {
+        // Still under the scope's reference: no other thread reads it yet.
+        headerOf(m_chunk)->held = kept;
+        g_heldBytes.fetch_sub(kChunkBytes - kept, std::memory_order_relaxed);
+    }
     dropReference(headerOf(m_chunk));
 }
 
@@ -240,4 +249,9 @@ bool BulkMemory::owns(const void* block) noexcept
         return false;
     const std::size_t slot = slotOf(block);
     return (g_mapped[slot / 64].load(std::memory_order_acquire) >> (slot % 64)) & 1;
+}
+
+std::size_t BulkMemory::heldBytes() noexcept
+{
+    return g_heldBytes.load(std::memory_order_relaxed);
 }

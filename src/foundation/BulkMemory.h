@@ -58,6 +58,9 @@ public:
     static void release(void* block) noexcept;
     /// Whether a block was cut from a chunk (false for heap blocks).
     static bool owns(const void* block) noexcept;
+    /// The bytes of chunks held from the system now, less the unused ends
+    /// given back when their scope closed (for measuring a load's memory).
+    static std::size_t heldBytes() noexcept;
 };
 
 /// A standard allocator over BulkMemory, for containers that a load fills.

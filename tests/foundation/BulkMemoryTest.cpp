@@ -46,6 +46,7 @@ TEST(BulkMemory, OnlyALargeScopeCutsBlocksFromChunks)
 
 TEST(BulkMemory, AChunkGoesBackWhenItsScopeEndedAndItsLastBlockIsReleased)
 {
+    const std::size_t heldBefore = BulkMemory::heldBytes();
     char* first = nullptr;
     char* second = nullptr;
     {
@@ -60,6 +61,8 @@ TEST(BulkMemory, AChunkGoesBackWhenItsScopeEndedAndItsLastBlockIsReleased)
         EXPECT_TRUE(BulkMemory::owns(third));
         BulkMemory::release(third);
     }
+    // The chunks prepared ahead and the unused end of the last went back.
+    EXPECT_LE(BulkMemory::heldBytes() - heldBefore, std::size_t(2) << 20);
     // The blocks outlive the scope that cut them.
     EXPECT_STREQ(first, "first");
     BulkMemory::release(first);
@@ -67,6 +70,7 @@ TEST(BulkMemory, AChunkGoesBackWhenItsScopeEndedAndItsLastBlockIsReleased)
     EXPECT_STREQ(second, "second");
     std::thread([second] { BulkMemory::release(second); }).join();
     EXPECT_FALSE(BulkMemory::owns(second));
+    EXPECT_EQ(BulkMemory::heldBytes(), heldBefore);
 }
 
 TEST(BulkMemory, RowsLoadedInBulkOutliveTheirTableAndChangeAsAnyRow)
