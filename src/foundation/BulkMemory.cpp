@@ -8,7 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <new>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -174,17 +174,19 @@ BulkMemory::Scope::Scope(std::size_t expectedBytes)
 {
     if (!m_active)
         return;
-    t_scope = this;
-    if (expectedBytes < kLeastPreparedLoad)
-        return;
-    m_preparer = new Preparer;
-    try {
-        const std::lock_guard lock(m_preparer->mutex);
-        for (int i = 0; i < kPreparingThreads; ++i)
-            m_preparer->threads.emplace_back([preparer = m_preparer] { preparer->run(); });
-    } catch (const std::system_error&) {
-        // With fewer threads (or none) chunks are mapped as they are needed.
+    if (expectedBytes >= kLeastPreparedLoad) {
+        try {
+            m_preparer = new Preparer;
+            const std::lock_guard lock(m_preparer->mutex);
+            for (int i = 0; i < kPreparingThreads; ++i)
+                m_preparer->threads.emplace_back([preparer = m_preparer] { preparer->run(); });
+        } catch (const std::exception&) {
+            // With fewer threads (or none) chunks are mapped as they are needed.
+        }
     }
+    // Set last: a constructor that threw would leave the thread pointing at
+    // a scope that never lived.
+    t_scope = this;
 }
 
 BulkMemory::Scope::~Scope()
