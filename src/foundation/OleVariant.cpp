@@ -138,18 +138,6 @@ void OleVariant::copyFrom(const OleVariant& other)
     }
 }
 
-void OleVariant::moveFrom(OleVariant&& other) noexcept
-{
-    m_vt = other.m_vt;
-    m_store = other.m_store;
-    m_length = other.m_length;
-    m_bits = other.m_bits; // the pointer, whichever it is, moves
-    other.m_store = Store::Inline;
-    other.m_bits = 0;
-    other.m_length = 0;
-    other.m_vt = VT_EMPTY;
-}
-
 OleVariant::OleVariant(const OleVariant& other)
 {
     copyFrom(other);

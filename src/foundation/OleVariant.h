@@ -55,14 +55,7 @@ public:
             destroy();
     }
     OleVariant(const OleVariant& other);
-    OleVariant(OleVariant&& other) noexcept
-        : m_bits(other.m_bits), m_length(other.m_length), m_vt(other.m_vt), m_store(other.m_store)
-    {
-        other.m_store = Store::Inline;
-        other.m_bits = 0;
-        other.m_length = 0;
-        other.m_vt = VT_EMPTY;
-    }
+    OleVariant(OleVariant&& other) noexcept { moveFrom(std::move(other)); }
     OleVariant& operator=(const OleVariant& other);
     OleVariant& operator=(OleVariant&& other) noexcept;
 
@@ -150,7 +143,18 @@ private:
 
     void destroy() noexcept;
     void copyFrom(const OleVariant& other);
-    void moveFrom(OleVariant&& other) noexcept;
+    // Inline: a load makes and moves millions of values.
+    void moveFrom(OleVariant&& other) noexcept
+    {
+        m_bits = other.m_bits; // the pointer, whichever it is, moves
+        m_length = other.m_length;
+        m_vt = other.m_vt;
+        m_store = other.m_store;
+        other.m_store = Store::Inline;
+        other.m_bits = 0;
+        other.m_length = 0;
+        other.m_vt = VT_EMPTY;
+    }
     // Where the value is: the bits (by the type), or for a text a QString of
     // its own, Latin-1 characters of its own or in its row's block, or the
     // file.
