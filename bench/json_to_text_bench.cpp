@@ -22,26 +22,15 @@ QString wideJson(int members)
     return json + u']';
 }
 
-QString deepJson(int depth)
+// `depth` levels, each opening with `open` and closing with `close`.
+QString nestedJson(int depth, QStringView open, QStringView close)
 {
     QString json;
     for (int i = 0; i < depth; ++i)
-        json += QStringLiteral("{\"k\":");
+        json += open;
     json += QStringLiteral("\"v\"");
     for (int i = 0; i < depth; ++i)
-        json += u'}';
-    return json;
-}
-
-// Objects in arrays in objects: every array overlaps the object it holds.
-QString deepArraysJson(int depth)
-{
-    QString json;
-    for (int i = 0; i < depth; ++i)
-        json += QStringLiteral("{\"k\":[");
-    json += QStringLiteral("\"v\"");
-    for (int i = 0; i < depth; ++i)
-        json += QStringLiteral("]}");
+        json += close;
     return json;
 }
 
@@ -62,13 +51,14 @@ BENCHMARK(BM_JsonToTextWide)->RangeMultiplier(4)->Range(256, 16384)->Complexity(
 
 void BM_JsonToTextDeep(benchmark::State& state)
 {
-    PrintRepeatedly(state, deepJson(static_cast<int>(state.range(0))));
+    PrintRepeatedly(state, nestedJson(static_cast<int>(state.range(0)), u"{\"k\":", u"}"));
 }
 BENCHMARK(BM_JsonToTextDeep)->RangeMultiplier(4)->Range(256, 65536)->Complexity();
 
 void BM_JsonToTextDeepArrays(benchmark::State& state)
 {
-    PrintRepeatedly(state, deepArraysJson(static_cast<int>(state.range(0))));
+    // Objects in arrays in objects: every array overlaps the object it holds.
+    PrintRepeatedly(state, nestedJson(static_cast<int>(state.range(0)), u"{\"k\":[", u"]}"));
 }
 BENCHMARK(BM_JsonToTextDeepArrays)->RangeMultiplier(4)->Range(256, 65536)->Complexity();
 

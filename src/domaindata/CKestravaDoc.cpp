@@ -5,6 +5,7 @@
 #include "domaindata/KeywordListsFile.h"
 #include "domaindata/MessageCounter.h"
 #include "domaindata/StringListFile.h"
+#include "domaindata/WhoisTextReader.h"
 #include "foundation/Folders.h"
 #include "foundation/StringListUtils.h"
 #include "platform/MessagePrompter.h"
@@ -132,6 +133,10 @@ bool CKestravaDoc::ResetProject()
     if (frame() && frame()->IsLookupQueued())
         frame()->PostStopAllLookups();
     m_domainData.Reset(true);
+    // The reader keeps the last replies of this project's rows with their
+    // texts; another project never asks for them.
+    if (m_whoisReader)
+        m_whoisReader->forgetStoredReplies();
     m_finder.RemoveAll();
     m_keywordLists.fill(CUndoStringArray());
     m_damagedDataPath.clear();

@@ -18,6 +18,8 @@ namespace {
 
 const QString kMarkerStart = QStringLiteral("[default_whois_server_for_api_profile:");
 constexpr qsizetype kFailureLineCap = 200;
+// Columns kept by WhoisRowStore::setCell before it starts again.
+constexpr qsizetype kMaxKeptColumns = 256;
 
 /// The registrar's statuses followed by each stored status it lacks.
 QString mergeStatus(const QString& fresh, const QString& stored)
@@ -198,6 +200,10 @@ void WhoisRowStore::setCell(int row, const QString& column, const OleVariant& va
             m_table.SetValue(row, column, value); // adds the column
             return;
         }
+        // A name built for the call, not a kept text, would add an entry on
+        // every call: the table's columns are far fewer than this.
+        if (m_columns.size() >= kMaxKeptColumns)
+            m_columns.clear();
         kept = m_columns.insert(column.constData(), {column, index});
     }
     m_table.SetValueAt(row, kept->index, value);

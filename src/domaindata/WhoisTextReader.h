@@ -114,4 +114,7 @@ public:
     /// True for the texts stored for a failed lookup (empty, "Lookup Failed",
     /// the unknown-server explanation), which say nothing about the domain.
     virtual bool isFailedLookupText(QStringView text) const = 0;
+    /// Lets go of whatever was kept of stored replies: the project whose
+    /// rows held them is gone.
+    virtual void forgetStoredReplies() {}
 };

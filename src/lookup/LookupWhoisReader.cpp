@@ -471,3 +471,18 @@ std::optional<WhoisChangeValues> LookupWhoisReader::previousChangeValues(const Q
     }
     return WhoisTextReader::previousChangeValues(domain, kind, raw, server);
 }
+
+void LookupWhoisReader::forgetStoredReplies()
+{
+    QMutexLocker lock(&m_storedMutex);
+    for (auto& kind : m_stored)
+        kind = {};
+    m_replaced = StoredReply();
+    m_replacedDomain.clear();
+}
+
+qsizetype LookupWhoisReader::keptReplyCount()
+{
+    QMutexLocker lock(&m_storedMutex);
+    return m_stored[0].size() + m_stored[1].size();
+}

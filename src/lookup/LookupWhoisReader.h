@@ -50,6 +50,9 @@ public:
     /// Also true for a server's refusal to answer for now: it holds no data
     /// of the domain either.
     bool isFailedLookupText(QStringView text) const override;
+    void forgetStoredReplies() override;
+    /// Replies whose compared values are kept, of both kinds.
+    qsizetype keptReplyCount();
 
 private:
     /// The compared values of a domain's last stored text of one kind, and

@@ -55,9 +55,8 @@ WhoisFieldExtractor::setting(const QString& server, const QString& tokenKey, int
         m_serverSettings = m_settings->parsedSettingsOf(server);
     }
     if (m_serverSettings) {
-        for (const auto& entry : *m_serverSettings)
-            if (entry.listNumber == listNumber && entry.tokenKey == tokenKey)
-                return entry.setting;
+        if (auto found = WhoisTokenSettings::findIn(*m_serverSettings, tokenKey, listNumber))
+            return found;
     }
     auto parsed = m_settings->setting(server, tokenKey, listNumber);
     m_serverSettings.reset(); // taken anew, with the setting just parsed

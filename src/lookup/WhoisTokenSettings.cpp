@@ -14,19 +14,6 @@ constexpr qsizetype kMaxCachedSettings = 4096;
 
 } // namespace
 
-namespace {
-
-std::shared_ptr<const WhoisTokenSetting> findIn(const WhoisTokenSettings::ServerSettings& list,
-                                                const QString& tokenKey, int listNumber)
-{
-    for (const auto& entry : list)
-        if (entry.listNumber == listNumber && entry.tokenKey == tokenKey)
-            return entry.setting;
-    return nullptr;
-}
-
-} // namespace
-
 WhoisTokenSettings::WhoisTokenSettings(std::shared_ptr<ProfileStore> store)
     : m_store(std::move(store))
 {

@@ -62,6 +62,17 @@ public:
     /// that is never changed, so a reader may search it without a lock;
     /// null when none. Valid while the store's generation stays.
     std::shared_ptr<const ServerSettings> parsedSettingsOf(const QString& server) const;
+    /// The setting of `list` for the token key and list number; null when
+    /// it was not parsed yet.
+    /// Inline: asked for every field of every reply.
+    static std::shared_ptr<const WhoisTokenSetting>
+    findIn(const ServerSettings& list, const QString& tokenKey, int listNumber)
+    {
+        for (const auto& entry : list)
+            if (entry.listNumber == listNumber && entry.tokenKey == tokenKey)
+                return entry.setting;
+        return nullptr;
+    }
 
 private:
     enum class ServerValue

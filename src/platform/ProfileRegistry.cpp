@@ -53,6 +53,15 @@ QString findDirNoCase(const QString& parent, const QString& name)
     return parent + QLatin1Char('/') + name;
 }
 
+/// The configuration root, taken from the environment on first use; the
+/// registry's mutex is held.
+const QString& rootLocked(Registry& r)
+{
+    if (r.root.isEmpty())
+        r.root = defaultRoot();
+    return r.root;
+}
+
 std::shared_ptr<ProfileStore> storeFor(Registry& r, const QString& path)
 {
     auto& slot = r.stores[path.toLower()];
@@ -67,9 +76,7 @@ QString ProfileRegistry::configRoot()
 {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    if (r.root.isEmpty())
-        r.root = defaultRoot();
-    return r.root;
+    return rootLocked(r);
 }
 
 void ProfileRegistry::setConfigRoot(const QString& root)
@@ -96,11 +103,8 @@ std::shared_ptr<ProfileStore> ProfileRegistry::application()
 {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    if (!r.application) {
-        if (r.root.isEmpty())
-            r.root = defaultRoot();
-        r.application = storeFor(r, r.root + QStringLiteral("/Kestrava/Kestrava.ini"));
-    }
+    if (!r.application)
+        r.application = storeFor(r, rootLocked(r) + QStringLiteral("/Kestrava/Kestrava.ini"));
     return r.application;
 }
 

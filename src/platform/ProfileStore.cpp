@@ -41,8 +41,9 @@ std::atomic<quint64> g_saves{0};
 std::atomic<QCoreApplication*> g_countedApp{nullptr};
 QMutex g_countMutex;
 constexpr std::chrono::milliseconds kLongestTrust{500};
-// Section names come from replies (server names), so the read memo is bounded.
-constexpr qsizetype kMaxMemoSections = 4096;
+// Section and key names can come from replies (server names, TLDs), so the
+// read memo is bounded.
+constexpr qsizetype kMaxMemoReads = 16384;
 
 void countTurnsOfTheApplication()
 {
@@ -176,7 +177,7 @@ ProfileStore::FileStamp ProfileStore::stampOf(const QString& path)
 
 void ProfileStore::loadCacheLocked(Session& s) const
 {
-    m_reads.clear();
+    forgetReadsLocked();
     m_sections.clear();
     m_keys.clear();
     m_values.clear();
@@ -239,9 +240,10 @@ QString ProfileStore::readLocked(Session* s, const QString& section, const QStri
     const auto it =
         m_values.constFind(group.toLower() + QLatin1Char('/') + storedKey(group, key).toLower());
     *found = it != m_values.constEnd();
-    if (m_reads.size() >= kMaxMemoSections)
-        m_reads.clear();
+    if (m_readCount >= kMaxMemoReads)
+        forgetReadsLocked();
     m_reads[section].insert(key, *found ? std::optional<QString>(*it) : std::nullopt);
+    ++m_readCount;
     return *found ? *it : QString();
 }
 
@@ -253,7 +255,7 @@ bool ProfileStore::writeLocked(Session& s, const QString& section, const QString
     const QString name = storedKey(group, key);
     s.settings.setValue(group + QLatin1Char('/') + name, value);
     bumpGeneration();
-    m_reads.clear();
+    forgetReadsLocked();
     m_sections.insert(group.toLower(), group);
     m_keys[group.toLower()].insert(name.toLower(), name);
     m_values.insert(group.toLower() + QLatin1Char('/') + name.toLower(), value);
@@ -319,7 +321,7 @@ bool ProfileStore::removeKey(const QString& section, const QString& key)
     const QString name = storedKey(group, key);
     s.settings.remove(group + QLatin1Char('/') + name);
     bumpGeneration();
-    m_reads.clear();
+    forgetReadsLocked();
     m_keys[group.toLower()].remove(name.toLower());
     m_values.remove(group.toLower() + QLatin1Char('/') + name.toLower());
     return syncLocked(s);
@@ -333,7 +335,7 @@ bool ProfileStore::removeSection(const QString& section)
     const QString group = storedSection(section);
     s.settings.remove(group);
     bumpGeneration();
-    m_reads.clear();
+    forgetReadsLocked();
     const QString lowerGroup = group.toLower();
     for (const QString& lowerKey : m_keys.value(lowerGroup).keys())
         m_values.remove(lowerGroup + QLatin1Char('/') + lowerKey);

@@ -85,6 +85,11 @@ private:
     QString storedKey(const QString& storedSectionName, const QString& key) const;
 
     void bumpGeneration() const { m_generation.fetch_add(1, std::memory_order_acq_rel); }
+    void forgetReadsLocked() const
+    {
+        m_reads.clear();
+        m_readCount = 0;
+    }
 
     QString m_path;
     mutable QMutex m_mutex;
@@ -111,6 +116,7 @@ private:
     /// Values as last read, by section and key spelled as the reader asked
     /// (absent: not in the file); emptied whenever the values change.
     mutable QHash<QString, QHash<QString, std::optional<QString>>> m_reads;
+    mutable qsizetype m_readCount = 0; ///< Entries of m_reads, in all sections.
 };
 
 /// The operations of one `ProfileStore::batch` call; valid only inside it.
