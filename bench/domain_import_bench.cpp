@@ -61,9 +61,9 @@ void ImportInto(benchmark::State& state, int existingNames)
         benchmark::DoNotOptimize(added);
     }
     state.counters["rows"] = doc.domainData().GetRowCount();
-    state.counters["us_per_name"] = benchmark::Counter(
-        double(kNames) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                   benchmark::Counter::kInvert);
+    state.counters["us_per_name"] =
+        benchmark::Counter(double(kNames) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 
 void BM_ImportIntoEmptyProject(benchmark::State& state)

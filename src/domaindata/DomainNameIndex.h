@@ -61,7 +61,10 @@ private:
     /// compares them.
     struct NameHash
     {
-        size_t operator()(const QString& name) const { return qHash(name, QHashSeed::globalSeed()); }
+        size_t operator()(const QString& name) const
+        {
+            return qHash(name, QHashSeed::globalSeed());
+        }
     };
 
     std::unordered_map<QString, Entry, NameHash> m_rows;

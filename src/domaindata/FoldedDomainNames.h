@@ -51,6 +51,6 @@ private:
     std::vector<Slot> m_slots; // a power of two in size once built
     size_t m_used = 0;
     size_t m_seed = QHashSeed::globalSeed();
-    int m_rowCount = -1; // -1: not built
+    int m_rowCount = -1;             // -1: not built
     std::optional<size_t> m_claimed; // the hash of the row appended next
 };

@@ -54,7 +54,6 @@ public:
     /// The same for the row of a domain; "" when the domain is absent.
     QString GetRawWhoisText(const QString& domain, int kind, bool clean);
 
-
     /// The marker a registrar web-API reply carries on a line of its own to
     /// name the registrar's whois server.
     static QString ApiProfileMarker(const QString& server);

@@ -19,8 +19,8 @@ public:
                             int intervalMinutes) const = 0;
     /// The same test against `now` (local time), which a walk over many
     /// domains reads once; a document that cannot take it reads the clock.
-    virtual bool NeedsCheckAt(const QString& domain, const QString& dateColumn,
-                              int intervalMinutes, const OleDateTime& now) const
+    virtual bool NeedsCheckAt(const QString& domain, const QString& dateColumn, int intervalMinutes,
+                              const OleDateTime& now) const
     {
         static_cast<void>(now);
         return NeedsCheck(domain, dateColumn, intervalMinutes);

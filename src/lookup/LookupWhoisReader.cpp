@@ -250,9 +250,9 @@ WhoisChangeValues changeValuesOf(const WhoisReply& reply, const WhoisFieldExtrac
         v.registrar =
             fields.ExtractWhoisField(reply, server, key(Key::kRegistrarToken), List::kRegistrar);
     }
-    v.status = texts ? texts->status
-                     : fields.ExtractWhoisField(reply, server, key(Key::kStatusToken),
-                                                List::kStatus);
+    v.status = texts
+                   ? texts->status
+                   : fields.ExtractWhoisField(reply, server, key(Key::kStatusToken), List::kStatus);
     StripEppStatusLinks(v.status);
     v.owner = texts ? texts->owner
                     : fields.ExtractWhoisField(reply, server, key(Key::kOwnerToken), List::kOwner);

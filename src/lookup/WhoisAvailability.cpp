@@ -79,7 +79,8 @@ constexpr QStringView kRdapNotFound = u"RDAP: 404:Domain not found";
 /// at.
 bool holdsLineEndPhrase(QStringView reply)
 {
-    for (qsizetype end = IndexOfLineBreak(reply); end >= 0; end = IndexOfLineBreak(reply, end + 1)) {
+    for (qsizetype end = IndexOfLineBreak(reply); end >= 0;
+         end = IndexOfLineBreak(reply, end + 1)) {
         for (const QStringView phrase : kLineEndPhrases)
             if (reply.first(end).endsWith(phrase, Qt::CaseInsensitive))
                 return true;

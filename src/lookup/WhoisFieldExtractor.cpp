@@ -79,15 +79,13 @@ QString WhoisFieldExtractor::ExtractWhoisField(const WhoisReply& reply, const QS
 QString WhoisFieldExtractor::ExtractWhoisBlock(const WhoisReply& reply, const QString& server,
                                                const QString& tokenKey, int listNumber) const
 {
-    return ExtractTokenBlock(reply.view(), *setting(server, tokenKey, listNumber),
-                             &reply);
+    return ExtractTokenBlock(reply.view(), *setting(server, tokenKey, listNumber), &reply);
 }
 
 QString WhoisFieldExtractor::ExtractMultiLineField(const WhoisReply& reply, const QString& server,
                                                    const QString& tokenKey, int listNumber) const
 {
-    return ExtractMultiLineValues(reply.view(), *setting(server, tokenKey, listNumber),
-                                  &reply);
+    return ExtractMultiLineValues(reply.view(), *setting(server, tokenKey, listNumber), &reply);
 }
 
 int WhoisFieldExtractor::rdapNameServers(const QString& reply, QStringList& list) const

@@ -78,8 +78,7 @@ public:
 
 private:
     /// The settings' parsed setting, remembered.
-    std::shared_ptr<const WhoisTokenSetting> setting(const QString& server,
-                                                     const QString& tokenKey,
+    std::shared_ptr<const WhoisTokenSetting> setting(const QString& server, const QString& tokenKey,
                                                      int listNumber) const;
     QString field(QStringView within, const WhoisReply& reply, const QString& server,
                   const QString& tokenKey, int listNumber) const;

@@ -219,7 +219,8 @@ QString WhoisServerTable::restoreMissingTld(const QString& tld)
         return server;
     // Workers resolving names under the same TLD at once add it only once.
     m_store->batch([&](Batch& b) {
-        const int index = findIndex(b, b.readInt(kWhoisServerTableSection, kWhoisServerTableCount, 0), tld);
+        const int index =
+            findIndex(b, b.readInt(kWhoisServerTableSection, kWhoisServerTableCount, 0), tld);
         if (index >= 0)
             server = b.readString(kWhoisServerTableSection, serverKey(index + 1));
         else

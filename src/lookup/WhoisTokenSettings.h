@@ -65,8 +65,8 @@ public:
     /// The setting of `list` for the token key and list number; null when
     /// it was not parsed yet.
     /// Inline: asked for every field of every reply.
-    static std::shared_ptr<const WhoisTokenSetting>
-    findIn(const ServerSettings& list, const QString& tokenKey, int listNumber)
+    static std::shared_ptr<const WhoisTokenSetting> findIn(const ServerSettings& list,
+                                                           const QString& tokenKey, int listNumber)
     {
         for (const auto& entry : list)
             if (entry.listNumber == listNumber && entry.tokenKey == tokenKey)

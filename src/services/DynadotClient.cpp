@@ -27,7 +27,8 @@ const RegistrarInfo& registrar()
 
 QString commandAddress(const QString& key, const QString& command)
 {
-    return RegistrarApiBase(QString::fromUtf16(kDynadotClientRegistrarName), QStringLiteral("api3.xml")) +
+    return RegistrarApiBase(QString::fromUtf16(kDynadotClientRegistrarName),
+                            QStringLiteral("api3.xml")) +
            QLatin1String("?key=") + PercentEncoded(key) + QLatin1String("&command=") + command;
 }
 

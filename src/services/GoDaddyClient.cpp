@@ -98,7 +98,8 @@ std::optional<QString> authorizationHeader()
 
 QString apiBase()
 {
-    return RegistrarApiBase(QString::fromUtf16(kGoDaddyClientRegistrarName), QStringLiteral("v1/domains/"));
+    return RegistrarApiBase(QString::fromUtf16(kGoDaddyClientRegistrarName),
+                            QStringLiteral("v1/domains/"));
 }
 
 } // namespace
@@ -144,7 +145,8 @@ int GoDaddyListPage(QStringList& list, QString& marker)
     const std::optional<QString> header = authorizationHeader();
     if (!header)
         return 0;
-    QString address = apiBase() + QStringLiteral("?statusGroups=VISIBLE&limit=%1").arg(kGoDaddyClientPageSize);
+    QString address =
+        apiBase() + QStringLiteral("?statusGroups=VISIBLE&limit=%1").arg(kGoDaddyClientPageSize);
     if (!marker.isEmpty())
         address += QLatin1String("&marker=") + PercentEncoded(marker);
     const std::optional<QString> reply =
@@ -211,12 +213,12 @@ QString GoDaddyDomainText(const QString& domain)
 
 void StartGoDaddyListRequest(const QString& marker, int number)
 {
-    RegistrarRequests::instance().startList(*FindRegistrar(QString::fromUtf16(kGoDaddyClientRegistrarName)),
-                                            marker, number);
+    RegistrarRequests::instance().startList(
+        *FindRegistrar(QString::fromUtf16(kGoDaddyClientRegistrarName)), marker, number);
 }
 
 void StartGoDaddyWhoisRequest(const QString& domain)
 {
-    RegistrarRequests::instance().startWhois(*FindRegistrar(QString::fromUtf16(kGoDaddyClientRegistrarName)),
-                                             domain);
+    RegistrarRequests::instance().startWhois(
+        *FindRegistrar(QString::fromUtf16(kGoDaddyClientRegistrarName)), domain);
 }

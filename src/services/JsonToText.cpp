@@ -259,8 +259,8 @@ QString JsonPrinter::replaceBlocks(qsizetype begin, qsizetype end, int depth)
     for (size_t i = 0; i < listed.size(); ++i) {
         if (!replaced[i])
             continue;
-        m_placeholders.append(depth < kJsonMaxDepth ? print(listed[i].begin, listed[i].end, depth + 1)
-                                                    : QString());
+        m_placeholders.append(
+            depth < kJsonMaxDepth ? print(listed[i].begin, listed[i].end, depth + 1) : QString());
         numbers[i] = m_placeholders.size() - 1;
     }
 

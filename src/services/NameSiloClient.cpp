@@ -79,7 +79,8 @@ const QStringList& NameSiloContactFields()
 
 QString NameSiloBaseUrl()
 {
-    return RegistrarApiBase(QString::fromUtf16(kNameSiloClientRegistrarName), QStringLiteral("api/"));
+    return RegistrarApiBase(QString::fromUtf16(kNameSiloClientRegistrarName),
+                            QStringLiteral("api/"));
 }
 
 QString NameSiloRequest(const QString& tagName, const QString& command, const QString& parameters)

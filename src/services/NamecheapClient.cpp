@@ -92,7 +92,8 @@ const ApiFieldTable& NamecheapContactFieldTable()
 
 QString NamecheapBaseUrl()
 {
-    return RegistrarApiBase(QString::fromUtf16(kNamecheapClientRegistrarName), QStringLiteral("xml.response"));
+    return RegistrarApiBase(QString::fromUtf16(kNamecheapClientRegistrarName),
+                            QStringLiteral("xml.response"));
 }
 
 QString NamecheapRequest(const QString& domain, const QString& command)
@@ -125,8 +126,9 @@ int NamecheapListDomains(QStringList& list, int limit)
 {
     for (int page = 1; page <= kNamecheapClientMaxPages; ++page) {
         const std::optional<QString> reply = RunApiRequest(
-            callAddress(QStringLiteral("namecheap.domains.getList"),
-                        QStringLiteral("Page=%1&PageSize=%2").arg(page).arg(kNamecheapClientPageSize)),
+            callAddress(
+                QStringLiteral("namecheap.domains.getList"),
+                QStringLiteral("Page=%1&PageSize=%2").arg(page).arg(kNamecheapClientPageSize)),
             QStringLiteral("*::::APIWHOIS_LIST_NAMECHEAP"));
         int added = 0;
         if (reply && isOk(*reply)) {

@@ -33,8 +33,8 @@ void KeyboardShortcuts::Restore(CommandRegistry& commands, QWidget& window)
         // A command this build no longer has, or a damaged entry, is skipped.
         if (!ok || !commands.contains(id))
             continue;
-        const QKeySequence keys = QKeySequence::fromString(store->readString(kKeyboardShortcutsSection, key),
-                                                           QKeySequence::PortableText);
+        const QKeySequence keys = QKeySequence::fromString(
+            store->readString(kKeyboardShortcutsSection, key), QKeySequence::PortableText);
         commands.action(id)->setShortcut(keys);
     }
     MakeReachable(commands, window);

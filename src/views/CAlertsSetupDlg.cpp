@@ -100,8 +100,8 @@ QString profileText(const char* key, const QString& fallback = QString())
 PropertyGridNumberItem* addInterval(PropertyGridItem* parent, const QString& caption,
                                     const QString& description = QString())
 {
-    auto* item = parent->AddChildItem(
-        new PropertyGridNumberItem(caption, GetProfileInt(kAlertsSetupDlgSection, caption, 1440), description));
+    auto* item = parent->AddChildItem(new PropertyGridNumberItem(
+        caption, GetProfileInt(kAlertsSetupDlgSection, caption, 1440), description));
     item->setRange(kMinInterval, kMaxInterval);
     return item;
 }
@@ -167,8 +167,8 @@ void CAlertsSetupDlg::buildGroups()
 {
     PropertyGridCategory* alerts = m_grid->AddCategory(tr("Alerts"));
     const QString days = QStringLiteral("Expiry Highlight (Days)");
-    auto* highlight =
-        alerts->AddChildItem(new PropertyGridNumberItem(days, GetProfileInt(kAlertsSetupDlgSection, days, 30)));
+    auto* highlight = alerts->AddChildItem(
+        new PropertyGridNumberItem(days, GetProfileInt(kAlertsSetupDlgSection, days, 30)));
     highlight->setRange(0, kMaxHighlightDays);
     alerts->expand();
 
@@ -182,8 +182,8 @@ void CAlertsSetupDlg::buildGroups()
                    "minutes (once a month) or more"));
     whoisSwitch->expand();
     const QString dns = QStringLiteral("DNS / IP Check");
-    auto* dnsSwitch =
-        scans->AddChildItem(new PropertyGridBoolItem(dns, GetProfileInt(kAlertsSetupDlgSection, dns, 0) != 0));
+    auto* dnsSwitch = scans->AddChildItem(
+        new PropertyGridBoolItem(dns, GetProfileInt(kAlertsSetupDlgSection, dns, 0) != 0));
     addInterval(dnsSwitch, QStringLiteral("DNS Interval (min)"));
     dnsSwitch->expand();
     scans->expand();
@@ -214,7 +214,8 @@ void CAlertsSetupDlg::OnGridValueChanged(PropertyGridItem* item)
     const QString& caption = item->caption();
     if (caption == kSmtpPassword) {
         // The password goes to the credential store only, never into the profile.
-        ApiCredentialStore::instance().setValue(kAlertsSetupDlgSection, kSmtpPassword, item->value());
+        ApiCredentialStore::instance().setValue(kAlertsSetupDlgSection, kSmtpPassword,
+                                                item->value());
         return;
     }
     if (isOneOf(caption, kTextKeys)) {
@@ -307,6 +308,7 @@ void CAlertsSetupDlg::OnTestWebScript()
     const QString variable = profileText("Script Post Variable");
     if (url.isEmpty() || variable.isEmpty())
         return;
-    const bool utf8 = GetProfileInt(kAlertsSetupDlgSection, QStringLiteral("Post as UTF-8"), 0) != 0;
+    const bool utf8 =
+        GetProfileInt(kAlertsSetupDlgSection, QStringLiteral("Post as UTF-8"), 0) != 0;
     AlertDispatcher::PostToWebScript(url, TestWebScriptBody(variable, utf8), m_mailbox);
 }

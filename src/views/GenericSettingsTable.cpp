@@ -61,7 +61,8 @@ constexpr std::array kGenericSettingsTableSettings = std::to_array<GenericSettin
      "Specify a comma separated list of domain status string tokens. If any of these is "
      "present in the actual domain status, the domain row will have an alert icon."},
     {"Do Lookup on Add", "bool", "1", "Look up domains as soon as they are added."},
-    {"Check Product News on Startup", "bool", "0", "Look for product news when the program starts."},
+    {"Check Product News on Startup", "bool", "0",
+     "Look for product news when the program starts."},
     {"Remember Sort Settings", "bool", "0", "Keep the sort column of the domain list."},
     {"Use Ribbon", "bool", "0", "Show the ribbon instead of menus and tool bars."},
     {"For Export Replace Linefeeds with", "text", "",

@@ -482,7 +482,9 @@ TEST(FindDomainRow, WalksInTableOrderAgreeWithTheScan)
     const std::vector<std::function<void()>> changes = {
         [] {},
         [&t] { t.ModifyDomainName(QStringLiteral("w4.com"), QStringLiteral("w5.com")); },
-        [&t] { t.DeleteDomains({QStringLiteral("w7.com"), QStringLiteral("w8.com")}); },
+        [&t] {
+            t.DeleteDomains({QStringLiteral("w7.com"), QStringLiteral("w8.com")});
+        },
         [&t] { t.Sort(QStringLiteral("Domain"), true); },
         [&t] { t.AddDomainBatched(Table::AddOne, QStringLiteral("w1.com"), QString()); },
         [&t] { t.RemoveDuplicates(); },

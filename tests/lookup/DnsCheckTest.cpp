@@ -128,7 +128,8 @@ TEST_F(DnsCheckOnDnsmasq, PostsItsResultAndIsFreedByTheHandler)
     EXPECT_EQ(receivedCode, kDnsCheckResultCode);
     EXPECT_EQ(received->values.domain, QStringLiteral("bare.zone.test"));
     EXPECT_EQ(received->values.hostPrefixes, (QStringList{QString(), QStringLiteral("www")}));
-    EXPECT_EQ(received->values.addresses, (QStringList{kDnsCheckDash, QStringLiteral("127.0.0.1")}));
+    EXPECT_EQ(received->values.addresses,
+              (QStringList{kDnsCheckDash, QStringLiteral("127.0.0.1")}));
     EXPECT_TRUE(lists.contains(received->job));
     EXPECT_TRUE(lists.FreeNetworkJob(received->job));
     EXPECT_FALSE(lists.FreeNetworkJob(received->job));

@@ -31,7 +31,8 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(s_dnsResolverServer->isReady()) << s_dnsResolverServer->errorText().toStdString();
+        ASSERT_TRUE(s_dnsResolverServer->isReady())
+            << s_dnsResolverServer->errorText().toStdString();
         m_options.port = s_dnsResolverServer->port();
     }
 

@@ -113,9 +113,9 @@ TEST_F(DocumentWhoisResultTest, ANewProjectLetsGoOfTheKeptRepliesOfTheOldOne)
     // The first store may teach the server its date order, which is not
     // kept; the second is.
     for (int store = 0; store < 2; ++store)
-        ASSERT_TRUE(doc.StoreWhoisResult(
-            QStringLiteral("google.com"),
-            sample("whois.verisign-grs.com/com/status_registered.txt"), {}, 1));
+        ASSERT_TRUE(doc.StoreWhoisResult(QStringLiteral("google.com"),
+                                         sample("whois.verisign-grs.com/com/status_registered.txt"),
+                                         {}, 1));
     ASSERT_GT(reader->keptReplyCount(), 0);
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(reader->keptReplyCount(), 0);

@@ -63,7 +63,8 @@ TEST_F(RdapQuery, FlattensRealRepliesLineByLine)
         QString reply;
         EXPECT_TRUE(QueryWhoisServer(name, s_rdapQueryServer->base() + u'/', QString(), reply, 43,
                                      kWhoisReceiveTimeoutMs));
-        EXPECT_EQ(reply, heading(s_rdapQueryServer->base() + QStringLiteral("/domain/") + name) + expected);
+        EXPECT_EQ(reply, heading(s_rdapQueryServer->base() + QStringLiteral("/domain/") + name) +
+                             expected);
     }
 }
 
@@ -118,8 +119,8 @@ TEST_F(RdapQuery, FollowsTheRegistrarLinkAsGiven)
                                   lines.join(u'\n') + u'\n';
     const QString link = WhoisReferral::current().GetRegistrarWhoisServer(registryReply, registry);
     ASSERT_EQ(link, QStringLiteral("https://rdap.fabulous.com/rdap/domain/HHGAMES.COM"));
-    const QString loopbackLink =
-        QString(link).replace(QStringLiteral("https://rdap.fabulous.com/rdap"), s_rdapQueryServer->base());
+    const QString loopbackLink = QString(link).replace(
+        QStringLiteral("https://rdap.fabulous.com/rdap"), s_rdapQueryServer->base());
 
     QString reply;
     EXPECT_TRUE(QueryWhoisServer(QStringLiteral("hhgames.com"), loopbackLink, QString(), reply, 43,
@@ -130,11 +131,11 @@ TEST_F(RdapQuery, FollowsTheRegistrarLinkAsGiven)
 TEST_F(RdapQuery, RefusesAServerWithAnUntrustedCertificate)
 {
     QString reply;
-    EXPECT_FALSE(QueryWhoisServer(QStringLiteral("example.cz"), s_rdapQueryServer->base(false), QString(),
-                                  reply, 43, kWhoisReceiveTimeoutMs));
-    EXPECT_TRUE(
-        reply.startsWith(heading(s_rdapQueryServer->base(false) + QStringLiteral("/domain/example.cz")) +
-                         QStringLiteral("RDAP: ")));
+    EXPECT_FALSE(QueryWhoisServer(QStringLiteral("example.cz"), s_rdapQueryServer->base(false),
+                                  QString(), reply, 43, kWhoisReceiveTimeoutMs));
+    EXPECT_TRUE(reply.startsWith(
+        heading(s_rdapQueryServer->base(false) + QStringLiteral("/domain/example.cz")) +
+        QStringLiteral("RDAP: ")));
     EXPECT_FALSE(reply.contains(QStringLiteral("nameserver")));
 }
 

@@ -111,11 +111,12 @@ QByteArray registryReply(const char* expiry)
            "   Name Server: NS2.SHOP.ZZE\r\n>>> Last update <<<\r\n";
 }
 
-const QByteArray kWhoisResultEndToEndRegistrarReply("Domain Name: shop.zze\r\n"
-                                 "Registrar: Loopback Registrar, Inc.\r\n"
-                                 "Registrar Registration Expiration Date: 2031-02-03\r\n"
-                                 "Registrant Email: owner@shop.zze\r\n"
-                                 "Name Server: ns1.shop.zze\r\n");
+const QByteArray
+    kWhoisResultEndToEndRegistrarReply("Domain Name: shop.zze\r\n"
+                                       "Registrar: Loopback Registrar, Inc.\r\n"
+                                       "Registrar Registration Expiration Date: 2031-02-03\r\n"
+                                       "Registrant Email: owner@shop.zze\r\n"
+                                       "Name Server: ns1.shop.zze\r\n");
 
 class WhoisResultEndToEnd : public LookupEngineFixture
 {
@@ -183,7 +184,8 @@ TEST_F(WhoisResultEndToEnd, RegistryThenRegistrarThenOneChangeDelivered)
     const int row = t.FindDomainRow(domain);
     EXPECT_EQ(t.GetString(row, Col::RegistryWhois),
               QString::fromLatin1(registryReply("2030-01-02T00:00:00Z")));
-    EXPECT_EQ(t.GetString(row, Col::RegistrarWhois), QString::fromLatin1(kWhoisResultEndToEndRegistrarReply));
+    EXPECT_EQ(t.GetString(row, Col::RegistrarWhois),
+              QString::fromLatin1(kWhoisResultEndToEndRegistrarReply));
     EXPECT_EQ(t.GetString(row, Col::Registrar), QStringLiteral("Loopback Registrar, Inc"));
     EXPECT_EQ(t.GetValue(row, Col::RegistryExpiry).dateValue().date(), QDate(2030, 1, 2));
     EXPECT_EQ(t.GetValue(row, Col::RegistrarExpiry).dateValue().date(), QDate(2031, 2, 3));

@@ -25,11 +25,13 @@ protected:
 TEST_F(WhoisServerSettingsTest, MissingSearchTokenRestoresTheServerRow)
 {
     store->writeInt(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kPort), 4343);
-    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kCommandLine), QStringLiteral("custom"));
+    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kCommandLine),
+                       QStringLiteral("custom"));
     EXPECT_EQ(settings.GetServerSearchToken(QStringLiteral("WHOIS.Verisign-GRS.com")),
               QStringLiteral("No match for"));
     EXPECT_EQ(settings.GetServerPort(kWhoisServerSettingsVerisign), 43);
-    EXPECT_EQ(settings.GetServerCommandLine(kWhoisServerSettingsVerisign), QStringLiteral("domain"));
+    EXPECT_EQ(settings.GetServerCommandLine(kWhoisServerSettingsVerisign),
+              QStringLiteral("domain"));
     EXPECT_EQ(store->readString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kSearchToken)),
               QStringLiteral("No match for"));
 }
@@ -67,7 +69,8 @@ TEST_F(WhoisServerSettingsTest, DefaultsOfServersWithoutSettings)
     const QString other = QStringLiteral("whois.nowhere.test");
     EXPECT_EQ(settings.GetServerPort(other), 43);
     EXPECT_EQ(settings.GetServerCommandLine(other), QString());
-    EXPECT_EQ(settings.GetServerCommandLine(kWhoisServerSettingsVerisign), QStringLiteral("domain"));
+    EXPECT_EQ(settings.GetServerCommandLine(kWhoisServerSettingsVerisign),
+              QStringLiteral("domain"));
     EXPECT_EQ(settings.GetServerSearchToken(other), QString());
     EXPECT_EQ(settings.GetServerCleanupToken(other, false), QString());
     EXPECT_EQ(settings.GetServerDateFormat(other), QString());
@@ -81,7 +84,8 @@ TEST_F(WhoisServerSettingsTest, DefaultsOfServersWithoutSettings)
 
 TEST_F(WhoisServerSettingsTest, EmptyServerGivesDefaultsAndRestoresNothing)
 {
-    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kSearchToken), QStringLiteral("mine"));
+    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kSearchToken),
+                       QStringLiteral("mine"));
     EXPECT_EQ(settings.GetServerSearchToken(QString()), QString());
     EXPECT_EQ(settings.GetServerCleanupToken(QString(), true), QString());
     EXPECT_EQ(settings.GetServerDateFormat(QString()), QString());
@@ -95,13 +99,16 @@ TEST_F(WhoisServerSettingsTest, EmptyServerGivesDefaultsAndRestoresNothing)
 
 TEST_F(WhoisServerSettingsTest, QuestionMarkRestoresOneCleanupMarker)
 {
-    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kCleanupToken1), QStringLiteral("?"));
-    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kCleanupToken2), QStringLiteral("mine"));
+    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kCleanupToken1),
+                       QStringLiteral("?"));
+    store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kCleanupToken2),
+                       QStringLiteral("mine"));
     EXPECT_EQ(settings.GetServerCleanupToken(kWhoisServerSettingsVerisign, false),
               QStringLiteral("for detailed information."));
     EXPECT_EQ(store->readString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kCleanupToken1)),
               QStringLiteral("for detailed information."));
-    EXPECT_EQ(settings.GetServerCleanupToken(kWhoisServerSettingsVerisign, true), QStringLiteral("mine"));
+    EXPECT_EQ(settings.GetServerCleanupToken(kWhoisServerSettingsVerisign, true),
+              QStringLiteral("mine"));
 
     const QString arin = QString::fromUtf16(WhoisDefaults::kDefaultIpWhoisServer);
     store->writeString(arin, key(WhoisServerKeys::kCleanupToken2), QStringLiteral("?"));
@@ -168,7 +175,8 @@ TEST_F(WhoisServerSettingsTest, WhoisServerTokenFallsBackToTheBuiltInOne)
               QStringLiteral("Registrar WHOIS Server:"));
     store->writeString(kWhoisServerSettingsVerisign, key(WhoisServerKeys::kWhoisServerToken),
                        QStringLiteral("Whois:"));
-    EXPECT_EQ(settings.GetServerWhoisServerToken(kWhoisServerSettingsVerisign), QStringLiteral("Whois:"));
+    EXPECT_EQ(settings.GetServerWhoisServerToken(kWhoisServerSettingsVerisign),
+              QStringLiteral("Whois:"));
     EXPECT_EQ(WhoisServerSettings::GetDefaultWhoisServerToken(kWhoisServerSettingsVerisign),
               QStringLiteral("Registrar WHOIS Server:"));
     EXPECT_TRUE(store->keyNames(QStringLiteral("ccwhois.verisign-grs.com")).isEmpty());
@@ -177,7 +185,8 @@ TEST_F(WhoisServerSettingsTest, WhoisServerTokenFallsBackToTheBuiltInOne)
 TEST_F(WhoisServerSettingsTest, TokenSettingsAreReadPerServer)
 {
     const QString statusKey = QStringLiteral("Status Token");
-    store->writeString(kWhoisServerSettingsVerisign, statusKey, QStringLiteral("Domain Status:\nStatus:"));
+    store->writeString(kWhoisServerSettingsVerisign, statusKey,
+                       QStringLiteral("Domain Status:\nStatus:"));
     EXPECT_EQ(settings.GetServerTokenSetting(kWhoisServerSettingsVerisign, statusKey, 416),
               QStringLiteral("Domain Status:\nStatus:"));
     // Without a stored value the built-in list is used and nothing is stored.

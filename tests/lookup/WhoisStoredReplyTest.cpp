@@ -22,8 +22,8 @@ std::string describeChangeValues(const WhoisChangeValues& v)
     const auto date = [](const OleDateTime& d) {
         return d.isValid() ? d.date().toString(Qt::ISODate) : QStringLiteral("-");
     };
-    return QStringList{date(v.expiry), date(v.created), date(v.updated), v.registrar, v.status,
-                       v.owner, v.adminEmail, v.registrantEmail, v.nameServers}
+    return QStringList{date(v.expiry), date(v.created), date(v.updated),   v.registrar,  v.status,
+                       v.owner,        v.adminEmail,    v.registrantEmail, v.nameServers}
         .join(u'|')
         .toStdString();
 }

@@ -211,7 +211,10 @@ TEST_F(NamecheapClientTest, ErrorRepliesGiveNoTextAndNoNames)
          {200, kContacts},
          1},
         {"empty", {200, ""}, {200, kContacts}, 1},
-        {"contacts refused", {200, kNamecheapInfo}, {200, errorReply("500000", "Too many requests")}, 2},
+        {"contacts refused",
+         {200, kNamecheapInfo},
+         {200, errorReply("500000", "Too many requests")},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

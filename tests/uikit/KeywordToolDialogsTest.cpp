@@ -91,7 +91,8 @@ TEST(KeywordToolDialogs, FindAndReplaceRemembersBothTexts)
         dialog.replaceCombo()->setEditText(QStringLiteral("auto"));
         dialog.OnOK();
         EXPECT_EQ(dialog.findText, QStringLiteral("car"));
-        EXPECT_EQ(GetProfileString(kKeywordToolDialogsSettings, QStringLiteral("Replace With"), QString()),
+        EXPECT_EQ(GetProfileString(kKeywordToolDialogsSettings, QStringLiteral("Replace With"),
+                                   QString()),
                   QStringLiteral("auto"));
     }
     CFindAndReplaceDlg again;
