@@ -17,6 +17,8 @@
 #include "shell/FrameMessageHub.h"
 #include "shell/ProjectDocument.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -106,6 +108,7 @@ bool CTarnwickApp::processShellCommand()
     CommandRegistry& commands = m_frame->commands();
     commands.setHandler(CommandId(FrameCommand::FileNew), [this] { OnFileNew(); });
     commands.setHandler(CommandId(FrameCommand::FileOpen), [this] { OnFileOpen(); });
+    registerRecentFileCommands(commands);
     CTarnwickFrame::CreateOptions options;
     options.skipCommandBarState = m_cmdInfo.skipCommandBarState;
     options.skipPaneLayout = m_cmdInfo.skipPaneLayout;
@@ -118,6 +121,48 @@ bool CTarnwickApp::processShellCommand()
     if (!m_cmdInfo.fileName.isEmpty())
         return OpenDocumentFile(m_cmdInfo.fileName);
     return true;
+}
+
+void CTarnwickApp::registerRecentFileCommands(CommandRegistry& commands)
+{
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const int id = CommandId(FrameCommand::RecentFile1) + i;
+        commands.setHandler(id, [this, i] { OnOpenRecentFile(i); });
+        commands.setUpdateHandler(id, [this, i](QAction& entry) {
+            const QString path = m_recentFiles.at(i);
+            // An empty list still shows where its entries will be.
+            entry.setVisible(i == 0 || !path.isEmpty());
+            entry.setEnabled(!path.isEmpty());
+            entry.setText(path.isEmpty() ? tr("Recent File")
+                                         : QStringLiteral("&%1 %2").arg(i + 1).arg(
+                                               QDir::toNativeSeparators(path).replace(
+                                                   QLatin1Char('&'), QStringLiteral("&&"))));
+        });
+    }
+}
+
+void CTarnwickApp::OnOpenRecentFile(int index)
+{
+    const QString path = m_recentFiles.at(index);
+    if (path.isEmpty() || !m_document)
+        return;
+    if (!QFileInfo::exists(path)) {
+        m_recentFiles.Remove(path);
+        m_recentFiles.WriteList();
+        if (m_frame)
+            m_frame->commands().requestUpdate();
+        UiServices::prompter().showMessage(
+            tr("The project file\n%1\nno longer exists. It has been removed from the list "
+               "of recent projects.")
+                .arg(QDir::toNativeSeparators(path)),
+            QString(), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    // The open project is not opened again, so there is nothing to save.
+    const bool open = QFileInfo(path) == QFileInfo(m_document->pathName());
+    if (open || !m_document->saveModified())
+        return;
+    OpenDocumentFile(path);
 }
 
 void CTarnwickApp::AutoLoadLastProject()
@@ -154,6 +199,8 @@ void CTarnwickApp::AddToRecentFileList(const QString& path)
         return;
     m_recentFiles.Add(QFileInfo(path).absoluteFilePath());
     m_recentFiles.WriteList();
+    if (m_frame)
+        m_frame->commands().requestUpdate();
 }
 
 void CTarnwickApp::OnFileNew()

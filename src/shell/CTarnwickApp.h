@@ -9,6 +9,7 @@
 #include <memory>
 
 class CSingleDocTemplate;
+class CommandRegistry;
 class CTarnwickFrame;
 class FrameListServices;
 class FrameMessageHub;
@@ -47,6 +48,9 @@ public:
     bool OpenDocumentFile(const QString& path);
     void OnFileNew();
     void OnFileOpen();
+    /// Opens the project of a recent-file entry (0 is the newest). An entry
+    /// whose file is gone is removed, and the user is told.
+    void OnOpenRecentFile(int index);
 
     CTarnwickFrame* mainFrame() const { return m_frame.get(); }
     ProjectDocument* document() const { return m_document.get(); }
@@ -63,6 +67,7 @@ public:
 
 private:
     bool processShellCommand();
+    void registerRecentFileCommands(CommandRegistry& commands);
 
     bool m_noAutoLoad = false;
     int m_runCount = 0;

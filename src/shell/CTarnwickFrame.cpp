@@ -263,6 +263,14 @@ void CTarnwickFrame::CreateMenus()
     file->addAction(saveAction);
     file->addAction(c.action(CommandId(FrameCommand::SaveProjectAs), tr("Save &As...")));
     c.setHandler(CommandId(FrameCommand::SaveProjectAs), [this] { SaveProjectAs(); });
+    // The application fills the recent projects in; until it does they are
+    // hidden, and so is the separator that would stand alone.
+    file->addSeparator();
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        QAction* recent = c.action(CommandId(FrameCommand::RecentFile1) + i);
+        recent->setVisible(false);
+        file->addAction(recent);
+    }
     file->addSeparator();
     file->addAction(c.action(CommandId(FrameCommand::SetDataStorePath)));
     file->addAction(c.action(CommandId(FrameCommand::SendToTray)));

@@ -17,8 +17,13 @@ enum class FrameCommand : int
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,
+    /// The first of the recent-file entries; they follow one another.
+    RecentFile1 = 57616,
     AppAbout = 57664,
 };
+
+/// How many recent projects the File menu lists.
+inline constexpr int kRecentFileCount = 4;
 
 constexpr int CommandId(FrameCommand command)
 {

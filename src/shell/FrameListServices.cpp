@@ -86,9 +86,12 @@ bool FrameListServices::runColorsDialog(const QString& section, bool specialRows
 
 std::optional<QString> FrameListServices::runSetupColumnsDialog(const QString& section,
                                                                 const QString& currentSpec,
-                                                                const QString& catalogue)
+                                                                const QString& catalogue,
+                                                                bool copyMode)
 {
     CListColSetupDlg dialog(m_frame);
+    if (copyMode)
+        dialog.setUpForCopy();
     dialog.setSection(section);
     dialog.setSpec(currentSpec);
     dialog.setCatalogue(catalogue);

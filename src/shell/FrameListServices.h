@@ -27,7 +27,7 @@ public:
                          int resultCount) override;
     bool runColorsDialog(const QString& section, bool specialRows) override;
     std::optional<QString> runSetupColumnsDialog(const QString& section, const QString& currentSpec,
-                                                 const QString& catalogue) override;
+                                                 const QString& catalogue, bool copyMode) override;
 
 private:
     QPointer<CTarnwickFrame> m_frame;

@@ -31,6 +31,11 @@ bool KestravaProjectDocument::openFile(const QString& path)
     return m_document->OpenDocumentFile(path);
 }
 
+QString KestravaProjectDocument::pathName() const
+{
+    return m_document->GetPathName();
+}
+
 bool KestravaProjectDocument::saveModified()
 {
     return m_document->SaveModified();

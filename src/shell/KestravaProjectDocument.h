@@ -29,6 +29,7 @@ public:
     // ProjectDocument.
     QString title() const override;
     bool openFile(const QString& path) override;
+    QString pathName() const override;
     bool saveModified() override;
     void newProject(const QString& name, const QString& dataFolder) override;
     void saveProjectAs(const QString& name, const QString& dataFolder) override;

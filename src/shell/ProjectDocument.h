@@ -13,6 +13,8 @@ public:
     virtual QString title() const = 0;
     /// Opens a project file into the document; false when it cannot be read.
     virtual bool openFile(const QString& path) = 0;
+    /// The open project's file; empty when none is open.
+    virtual QString pathName() const = 0;
     /// Gives the user the chance to save changes; false when the user
     /// cancels and the document must stay open.
     virtual bool saveModified() = 0;

@@ -500,7 +500,7 @@ bool CXTListViewEx::SelectColumnsToCopy(QString& copySpec)
     if (m_availableColumns.isEmpty() || !frame)
         return false;
     const std::optional<QString> chosen =
-        frame->runSetupColumnsDialog(m_section, GetColumnLayout(true), m_availableColumns);
+        frame->runSetupColumnsDialog(m_section, GetColumnLayout(true), m_availableColumns, true);
     if (!chosen)
         return false;
     copySpec = *chosen;
@@ -530,7 +530,7 @@ void CXTListViewEx::ShowSetupColumnsDialog()
     if (!frame)
         return;
     const std::optional<QString> chosen =
-        frame->runSetupColumnsDialog(m_section, GetColumnLayout(true), m_availableColumns);
+        frame->runSetupColumnsDialog(m_section, GetColumnLayout(true), m_availableColumns, false);
     if (!chosen)
         return;
     ApplyColumnLayout(*chosen);

@@ -35,10 +35,12 @@ public:
                                  int resultCount) = 0;
     /// The colours and font dialog on a section; true when it ended with OK.
     virtual bool runColorsDialog(const QString& section, bool specialRows) = 0;
-    /// The column set-up dialog; the chosen spec when it ended with OK.
+    /// The column set-up dialog; the chosen spec when it ended with OK. In
+    /// copy mode it asks for the columns of a copy, without widths.
     virtual std::optional<QString> runSetupColumnsDialog(const QString& section,
                                                          const QString& currentSpec,
-                                                         const QString& catalogue) = 0;
+                                                         const QString& catalogue,
+                                                         bool copyMode) = 0;
 
     /// The frame's tab appearance and tab colour numbers for tab views; -1
     /// when there is no main window (the tabs keep their own look).

@@ -365,6 +365,7 @@ void CMainFrame::createStatusPanes()
         statusBar()->addPermanentWidget(pane);
         m_statusPanes.insert(spec.id, pane);
     }
+    makeStatusPanesClickable();
 }
 
 void CMainFrame::RefreshLook()
@@ -858,8 +859,11 @@ void CMainFrame::showLookupState(int, int runningWhoisCount)
 
 void CMainFrame::postPendingNews()
 {
-    // The news request is a later command; the flag is cleared either way.
+    if (!m_newsCheckPending)
+        return;
+    // Cleared now, so the lookups of this command ask for the news once.
     m_newsCheckPending = false;
+    PostCommand(32968);
 }
 
 int CMainFrame::runningHttpRequestsTagged(const QString&) const

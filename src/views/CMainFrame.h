@@ -233,6 +233,8 @@ private:
     KestravaProjectDocument* project() const;
     CKestravaDoc* document() const;
     void createStatusPanes();
+    /// The panes that run a command when clicked; they must exist first.
+    void makeStatusPanesClickable();
     void setStatusPane(int paneId, const QString& text);
     void registerViewCommands();
     void registerPaneCommands();
@@ -281,6 +283,9 @@ private:
     void OnDeleteAllDomains();
     void OnModifyDomainName();
     void OnAutoWhoisInterval();
+    /// Opens the whois setup on the selected domain's registrar server, or
+    /// says why there is none.
+    void OnRegistrarWhoisSettings();
     void OnSetupAlerts();
     void OnImportFromRegistrars();
     void OnInvalidSiteIps();

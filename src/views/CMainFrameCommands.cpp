@@ -1,6 +1,6 @@
 // The commands of the main frame's menus, toolbars and context menus that
-// DNS. Commands whose dialog or target is not part of this build are
-// registered disabled, so every menu is complete.
+// add, import and edit domains, and the lookup commands besides whois and
+// DNS.
 
 #include "views/CMainFrame.h"
 #include "views/CDomainPadList.h"
@@ -171,10 +171,6 @@ void CMainFrame::setEnableRule(int id, int rule)
     case CommandRule::Doc:
         c.setUpdateHandler(id, [this](QAction& a) { a.setEnabled(document() != nullptr); });
         return;
-    case CommandRule::Disabled:
-        c.action(id)->setEnabled(false);
-        c.setUpdateHandler(id, [](QAction& a) { a.setEnabled(false); });
-        return;
     }
 }
 
@@ -188,6 +184,12 @@ void CMainFrame::registerMainCommands()
             FindOrAddMenu(*menuBar(), tr(caption))->addAction(action);
         setEnableRule(command.id, static_cast<int>(command.rule));
     }
+    // "Use Ribbon" also shows the setting as its check.
+    c.action(32964)->setCheckable(true);
+    c.setUpdateHandler(32964, [](QAction& a) {
+        a.setEnabled(true);
+        a.setChecked(GetProfileInt(kSettingsSection, QStringLiteral("Use Ribbon"), 0) != 0);
+    });
     PutMenusBeforeView(*menuBar(), {tr("&Edit"), tr("&Manager")});
     for (QAction* menu : menuBar()->actions()) {
         if (menu->menu())

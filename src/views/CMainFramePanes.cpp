@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace {
 
@@ -29,6 +30,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonRelease) {
+            // A press dragged off the pane is no click.
+            const auto* release = static_cast<QMouseEvent*>(event);
+            const auto* pane = qobject_cast<QWidget*>(watched);
+            if (release->button() != Qt::LeftButton ||
+                (pane && !pane->rect().contains(release->position().toPoint())))
+                return false;
             m_commands.updateAll();
             if (m_commands.action(m_commandId)->isEnabled())
                 m_commands.execute(m_commandId);
@@ -84,9 +91,15 @@ void CMainFrame::registerPaneListCommands()
         if (m_engine)
             m_engine->OnStopSomeLookups();
     });
+}
+
+void CMainFrame::makeStatusPanesClickable()
+{
     for (const int id : {int(TotalDomainsPane), int(QueuedPane), int(DatabaseTypePane)}) {
-        if (QLabel* pane = m_statusPanes.value(id))
-            pane->installEventFilter(new StatusPaneClick(c, id, pane));
+        if (QLabel* pane = m_statusPanes.value(id)) {
+            pane->installEventFilter(new StatusPaneClick(commands(), id, pane));
+            pane->setCursor(Qt::PointingHandCursor);
+        }
     }
 }
 

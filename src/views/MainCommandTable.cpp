@@ -35,8 +35,7 @@ constexpr std::array kCommands = {
     MainCommand{2112, R::Always, M::Help, "Home Page..."},
     MainCommand{2114, R::Always, M::Help, "Online Help..."},
     MainCommand{2113, R::Always, M::Help, "Product Extras..."},
-    // The about box is not part of this build.
-    MainCommand{57664, R::Disabled, M::Help, "&About..."},
+    MainCommand{57664, R::Always, M::Help, "&About..."},
     // File: the menu is the framework frame's; the open project is saved.
     MainCommand{57603, R::Doc, M::NoEntry, "&Save"},
     // Toolbars, status panes and the domain list's context menu.
@@ -68,7 +67,7 @@ constexpr std::array kCommands = {
     MainCommand{32926, R::One, M::NoEntry, "Edit Categories..."},
     MainCommand{32847, R::Many, M::NoEntry, "Remove Categories..."},
     // Commands without an entry.
-    MainCommand{32964, R::Disabled, M::NoEntry, ""},
+    MainCommand{32964, R::Always, M::NoEntry, ""},
     MainCommand{32967, R::None, M::NoEntry, ""},
     MainCommand{32973, R::None, M::NoEntry, ""},
     MainCommand{32969, R::None, M::NoEntry, "Domain Manager"},

@@ -20,8 +20,6 @@ enum class CommandRule
     /// A project is open.
     Doc,
     Always,
-    /// The command's target is not available in this build.
-    Disabled,
 };
 
 /// The menus that hold commands of this table; "&Edit" and "&Manager" stand

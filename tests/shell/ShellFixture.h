@@ -21,6 +21,7 @@ class FakeProjectDocument final : public ProjectDocument
 public:
     QString title() const override { return titleText; }
     bool openFile(const QString& path) override;
+    QString pathName() const override { return opened.isEmpty() ? QString() : opened.last(); }
     bool saveModified() override
     {
         ++saveModifiedCalls;

@@ -446,6 +446,7 @@ TEST(CXTListViewEx, SetupColumnsAppliesAndSavesTheDialogsSpec)
     f.view.OnCommand(int(ListViewCommand::SetupColumns));
     EXPECT_EQ(f.frame.columnDialogs.last(),
               s("List View|Domain:w150,Registrar:w120|Domain:w100,Registrar:w100,Status:w80"));
+    EXPECT_EQ(f.frame.columnDialogCopyModes, (std::vector<bool>{false, false}));
     EXPECT_EQ(f.view.GetColumnLayout(true), s("Registrar:w90,Domain:w0"));
     EXPECT_EQ(appProfile().readString(s("List View"), s("Columns")), s("Registrar:w90,Domain:w0"));
 

@@ -163,6 +163,8 @@ TEST(CXTListViewExCopy, CopiesTheColumnsChosenInTheDialog)
     f.view.SetAvailableColumns(s("Domain:w150,Registrar:w90"));
     EXPECT_TRUE(f.view.OnCommand(int(ListViewCommand::SelectColumnsAllRows)));
     EXPECT_EQ(f.fakes.clipboard.content, s("R1,a.com\r\nR2,b.com\r\n"));
+    // The dialog asks for the columns of a copy, not for the list's set-up.
+    EXPECT_EQ(f.frame.columnDialogCopyModes, std::vector<bool>{true});
 }
 
 TEST(CXTListViewExCopy, ExportsCsvAsUtf16WithTheHeadingLine)

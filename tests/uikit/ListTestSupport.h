@@ -33,7 +33,7 @@ public:
                          int resultCount) override;
     bool runColorsDialog(const QString& section, bool specialRows) override;
     std::optional<QString> runSetupColumnsDialog(const QString& section, const QString& currentSpec,
-                                                 const QString& catalogue) override;
+                                                 const QString& catalogue, bool copyMode) override;
 
     int theme = 7;
     bool hasCommandBars = true;
@@ -52,6 +52,8 @@ public:
     QStringList colorsDialogs;
     std::deque<std::optional<QString>> columnAnswers;
     QStringList columnDialogs;
+    /// Whether each column dialog was asked for in copy mode.
+    std::vector<bool> columnDialogCopyModes;
 
 private:
     ListFrameServices* m_before;

@@ -4,20 +4,28 @@
 #include "domaindata/DomainTableColumns.h"
 #include "domaindata/IgnoredSiteIps.h"
 #include "lookup/LookupEngine.h"
+#include "lookup/WhoisServerTable.h"
+#include "services/RegistrarName.h"
+#include "shell/CCustomAboutDlg.h"
 #include "platform/RegistryProfile.h"
 #include "shell/CKestravaApp.h"
 #include "shell/CommandRegistry.h"
 #include "shell/KestravaProjectDocument.h"
+#include "uikit/CListColSetupDlg.h"
 #include "uikit/CMultiRowEntryDlg.h"
+#include "uikit/ListCommandIds.h"
 #include "uikit/CPersistentComboBox.h"
 #include "uikit/CSingleRowEntryDlg.h"
 #include "views/CAddDomainsDlg.h"
 #include "views/CDomainListView.h"
 #include "views/CMainFrame.h"
+#include "views/CWhoisSetupDlg.h"
 #include "views/MainCommandTable.h"
 #include "views/MainFrameComponents.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeySequence>
@@ -102,8 +110,9 @@ TEST_F(MainFrameCommandsTest, MenusInOrderAndEveryCommandRouted)
 
     for (const MainCommand& command : MainCommandTable()) {
         ASSERT_TRUE(commands().contains(command.id)) << command.id;
-        if (command.rule == CommandRule::Disabled) {
-            EXPECT_FALSE(enabled(command.id)) << command.id;
+        // A menu entry that runs nothing is a dead end.
+        if (command.menu != CommandMenu::NoEntry) {
+            EXPECT_TRUE(commands().hasHandler(command.id)) << command.id;
         }
     }
     // Every lookup command of the engine reaches it.
@@ -216,6 +225,164 @@ TEST_F(MainFrameCommandsTest, EnableRulesFollowTheList)
     EXPECT_FALSE(enabled(32799));
     commands().execute(32784); // DNS check of the selection
     EXPECT_TRUE(enabled(32799));
+}
+
+TEST_F(MainFrameCommandsTest, EveryCommandOfTheTableIsEnabledUnderItsRule)
+{
+    struct State
+    {
+        const char* name;
+        int rows;
+        int selected;
+        bool queued;
+    };
+    const auto expected = [](CommandRule rule, const State& s) {
+        switch (rule) {
+        case CommandRule::Sel:
+            return s.selected > 0;
+        case CommandRule::One:
+            return s.selected == 1;
+        case CommandRule::Many:
+            return s.selected > 1;
+        case CommandRule::Rows:
+            return s.rows > 0;
+        case CommandRule::Queue:
+            return s.queued;
+        case CommandRule::None:
+        case CommandRule::Doc: // the fixture's project is open
+        case CommandRule::Always:
+            break;
+        }
+        return true;
+    };
+    const State states[] = {
+        {"empty list", 0, 0, false},
+        {"rows, none selected", 3, 0, false},
+        {"one selected", 3, 1, false},
+        {"two selected", 3, 2, false},
+        {"two selected, lookups queued", 3, 2, true},
+    };
+    const QStringList names{QStringLiteral("a.com"), QStringLiteral("b.com"),
+                            QStringLiteral("c.com")};
+    for (const State& state : states) {
+        if (state.rows > 0 && doc().domainData().GetRowCount() == 0)
+            AddDomains(doc(), names);
+        selectDomains({}, names.mid(0, state.selected));
+        if (state.queued)
+            commands().execute(32784); // DNS check of the selection
+        for (const MainCommand& command : MainCommandTable()) {
+            // "None" leaves the state to the command's own update handler.
+            if (!commands().hasHandler(command.id) || command.rule == CommandRule::None)
+                continue;
+            EXPECT_EQ(enabled(command.id), expected(command.rule, state))
+                << command.id << " " << command.text << ", " << state.name;
+        }
+    }
+}
+
+TEST_F(MainFrameCommandsTest, AboutOpensTheAboutBox)
+{
+    bool shown = false;
+    AnswerNextModal<CCustomAboutDlg>([&shown](CCustomAboutDlg& about) {
+        shown = about.windowTitle().startsWith(QStringLiteral("About "));
+        about.accept();
+    });
+    commands().action(57664)->trigger();
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(MainFrameCommandsTest, RegistrarWhoisSettingsInEveryView)
+{
+    const auto table = WhoisServerTable::current();
+    ASSERT_NE(table, nullptr);
+    const QString byProfile = GetRegistrarDefaultWhoisServer(QStringLiteral("GoDaddy"));
+    ASSERT_FALSE(byProfile.isEmpty());
+    const QString notLookedUp = QStringLiteral("This domain has not been looked up yet.");
+    const QString sameServer =
+        QStringLiteral("This domain doesn't seem to have a separate registrar whois server.");
+    const struct
+    {
+        const char16_t* domain;
+        const char16_t* whoisServer;
+        const char16_t* apiProfile;
+        QString dialogServer; // empty: the message instead
+        QString message;
+    } cases[] = {
+        {u"fresh.com", u"", u"", {}, notLookedUp},
+        {u"thin.com", nullptr, u"", {}, sameServer}, // the registry's own server
+        {u"thick.com", u"whois.registrar.example", u"", QStringLiteral("whois.registrar.example"),
+         {}},
+        {u"api.com", u"", u"GoDaddy", byProfile, {}},
+    };
+    QStringList names;
+    for (const auto& c : cases)
+        names << QString::fromUtf16(c.domain);
+    AddDomains(doc(), names);
+    auto& data = doc().domainData();
+    for (const auto& c : cases) {
+        const QString domain = QString::fromUtf16(c.domain);
+        const int row = data.FindDomainRow(domain);
+        const QString server = c.whoisServer ? QString::fromUtf16(c.whoisServer)
+                                             : table->GetWhoisServerForDomain(domain);
+        data.SetValue(row, Col::WhoisServer, OleVariant::fromString(server));
+        data.SetValue(row, Col::ApiProfile, OleVariant::fromString(QString::fromUtf16(c.apiProfile)));
+    }
+    for (const int view : {32800, 32801, 32802, 32803, 32807, 32808, 32809}) {
+        frame->SelectViewById(view);
+        for (const auto& c : cases) {
+            const QString domain = QString::fromUtf16(c.domain);
+            selectDomains({}, {domain});
+            ui.prompter.messages.clear();
+            QString opened;
+            if (!c.dialogServer.isEmpty()) {
+                AnswerNextModal<CWhoisSetupDlg>([&opened](CWhoisSetupDlg& dialog) {
+                    opened = dialog.server;
+                    dialog.reject();
+                });
+            }
+            commands().execute(32852);
+            EXPECT_EQ(opened, c.dialogServer) << view << " " << domain.toStdString();
+            if (c.message.isEmpty()) {
+                EXPECT_TRUE(ui.prompter.messages.empty()) << view;
+            } else {
+                ASSERT_EQ(ui.prompter.messages.size(), 1U) << view << " " << domain.toStdString();
+                EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(c.message));
+            }
+        }
+    }
+}
+
+TEST_F(MainFrameCommandsTest, FirstLookupAsksForTheNewsWhenStartUpSaysSo)
+{
+    int newsRequests = 0;
+    for (const int onStartup : {0, 1}) {
+        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Check Product News on Startup"),
+                        onStartup);
+        frame->OnStartupComplete();
+        commands().setHandler(32968, [&newsRequests] { ++newsRequests; });
+        newsRequests = 0;
+        selectDomains({QStringLiteral("n%1.com").arg(onStartup)},
+                      {QStringLiteral("n%1.com").arg(onStartup)});
+        commands().execute(32784);
+        commands().execute(32784);
+        QCoreApplication::processEvents(); // the posted command
+        EXPECT_EQ(newsRequests, onStartup);
+    }
+}
+
+TEST_F(MainFrameCommandsTest, SelectColumnsAndCopyAsksForTheColumnsToCopy)
+{
+    selectDomains({QStringLiteral("a.com")}, {QStringLiteral("a.com")});
+    bool copyMode = false;
+    AnswerNextModal<CListColSetupDlg>([&copyMode](CListColSetupDlg& dialog) {
+        copyMode = dialog.windowTitle().startsWith(QStringLiteral("Select Columns To Copy [")) &&
+                   dialog.promptLabel().text() ==
+                       QStringLiteral("Please select the columns you want to copy.") &&
+                   dialog.widthEdit().isHidden() && dialog.freezeBox().isHidden();
+        dialog.reject();
+    });
+    frame->domainListView()->OnCommand(int(ListViewCommand::SelectColumnsSelectedRows));
+    EXPECT_TRUE(copyMode);
 }
 
 TEST_F(MainFrameCommandsTest, ToolbarButtonsFollowTheSelection)

@@ -10,7 +10,10 @@
 #include "shell/KestravaProjectDocument.h"
 #include "shell/RibbonBar.h"
 #include "shell/RibbonHost.h"
+#include "uikit/CXTPPropertyGridEx.h"
+#include "uikit/PropertyGridItem.h"
 #include "views/CDomainListView.h"
+#include "views/CGenericSetupDlg.h"
 #include "views/CMainFrame.h"
 #include "views/CSetupDomainColumnsDlg.h"
 #include "views/DomainViewTable.h"
@@ -114,6 +117,45 @@ TEST_F(MainFrameRibbonTest, SwitchingKeepsEveryCommandReachable)
     EXPECT_FALSE(f.findChild<QToolBar*>(QStringLiteral("Standard"))->isHidden());
     EXPECT_FALSE(f.findChild<QToolBar*>(QStringLiteral("Setup"))->isHidden());
     EXPECT_EQ(RibbonHost::ClassicCommands(f), classic);
+}
+
+TEST_F(MainFrameRibbonTest, SettingsDialogSwitchesTheBarsWhenUseRibbonChanged)
+{
+    const struct
+    {
+        int atStart;
+        const char* chosen; // the dialog's "Use Ribbon"; null: left alone
+        bool ribbonAfter;
+    } cases[] = {
+        {0, "true", true},
+        {1, "false", false},
+        {0, nullptr, false},
+        {1, "true", true},
+    };
+    for (const auto& c : cases) {
+        CMainFrame& f = start(c.atStart);
+        f.commands().updateAll();
+        QAction* toggle = f.commands().action(32964);
+        EXPECT_TRUE(toggle->isEnabled());
+        EXPECT_EQ(toggle->isChecked(), c.atStart != 0);
+        const char* chosen = c.chosen;
+        AnswerNextModal<CGenericSetupDlg>([chosen](CGenericSetupDlg& dialog) {
+            if (chosen) {
+                PropertyGridItem* item = dialog.grid()->FindItem(QStringLiteral("Use Ribbon"));
+                ASSERT_NE(item, nullptr);
+                item->setValue(QString::fromLatin1(chosen));
+                PropertyGridNotice notice;
+                notice.item = item;
+                dialog.grid()->notify(GridValueChanged, notice);
+            }
+            dialog.accept();
+        });
+        f.commands().execute(2208);
+        EXPECT_EQ(f.ribbon() != nullptr, c.ribbonAfter) << c.atStart << " " << (chosen ? chosen : "-");
+        EXPECT_EQ(f.menuBar()->isHidden(), c.ribbonAfter);
+        f.commands().updateAll();
+        EXPECT_EQ(toggle->isChecked(), c.ribbonAfter);
+    }
 }
 
 TEST_F(MainFrameRibbonTest, RibbonHasItsTabsSystemMenuAndShortCaptions)
@@ -330,7 +372,7 @@ public:
         return true;
     }
     std::optional<QString> runSetupColumnsDialog(const QString& section, const QString&,
-                                                 const QString&) override
+                                                 const QString&, bool) override
     {
         asked.append(QStringLiteral("columns ") + section);
         return columns;

@@ -15,6 +15,7 @@
 #include "uikit/CXTHeaderCtrlEx.h"
 #include "support/ScopedDataDir.h"
 #include "support/WaitUntil.h"
+#include "views/CAddDomainsDlg.h"
 #include "views/CDomainPadList.h"
 #include "views/CLookupDlg.h"
 #include "views/CLookupQueueList.h"
@@ -30,8 +31,13 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
+
+#include <functional>
 
 namespace {
 
@@ -473,4 +479,95 @@ TEST_F(MainFrameTest, ALongFailureInTheCaptionDoesNotWidenTheWindow)
     EXPECT_TRUE(f.captionText().endsWith(failure));
     EXPECT_EQ(f.minimumSizeHint().width(), narrowest);
     EXPECT_EQ(f.width(), width);
+}
+
+TEST_F(MainFrameTest, FileMenuListsTheRecentProjectsAcrossARestart)
+{
+    // The visible recent-file entries of the File menu, as the menu shows them.
+    const auto recent = [this] {
+        frame()->commands().updateAll();
+        QStringList entries;
+        for (const QAction* action : frame()->menuBar()->actions().front()->menu()->actions()) {
+            const int id = action->property("commandId").toInt();
+            if (id >= 57616 && id <= 57619 && action->isVisible())
+                entries << (action->isEnabled() ? action->text() : QStringLiteral("-"));
+        }
+        return entries;
+    };
+    const auto path = [this](const char* name) {
+        return QDir::toNativeSeparators(
+            QFileInfo(store() + QStringLiteral("%1/%1.Kvsa").arg(QLatin1String(name)))
+                .absoluteFilePath());
+    };
+    start();
+    EXPECT_EQ(recent(), QStringList{QStringLiteral("-")}); // "Recent File", disabled
+    for (const char* name : {"First", "Second"}) {
+        dialogs.name = QString::fromLatin1(name);
+        frame()->OnNewProject();
+        AddDomains(doc(), {QStringLiteral("kept.com")});
+        ASSERT_TRUE(doc().DoFileSave());
+    }
+    const QStringList both{QStringLiteral("&1 ") + path("Second"),
+                           QStringLiteral("&2 ") + path("First")};
+    EXPECT_EQ(recent(), both);
+
+    start();
+    EXPECT_EQ(app->document()->title(), QStringLiteral("Second"));
+    EXPECT_EQ(recent(), both);
+    frame()->commands().execute(57617);
+    EXPECT_EQ(app->document()->title(), QStringLiteral("First"));
+    EXPECT_EQ(recent(), (QStringList{QStringLiteral("&1 ") + path("First"),
+                                     QStringLiteral("&2 ") + path("Second")}));
+
+    // A project that is gone leaves the list, with a word.
+    ASSERT_TRUE(QDir(store() + QStringLiteral("Second")).removeRecursively());
+    frame()->commands().execute(57617);
+    EXPECT_EQ(app->document()->title(), QStringLiteral("First"));
+    ASSERT_EQ(fakes.prompter.messages.size(), 1U);
+    EXPECT_TRUE(fakes.prompter.messages[0].text.contains(path("Second")));
+    EXPECT_EQ(recent(), QStringList{QStringLiteral("&1 ") + path("First")});
+}
+
+TEST_F(MainFrameTest, StatusPanesRunTheirCommandsWhenClicked)
+{
+    CMainFrame& f = start();
+    AddDomains(doc(), {QStringLiteral("a.com")});
+    f.show();
+    bool opened = false;
+    const struct
+    {
+        int pane;
+        std::function<void()> expectDialog; // none: a message
+    } cases[] = {
+        {CMainFrame::TotalDomainsPane,
+         [&opened] {
+             AnswerNextModal<CAddDomainsDlg>([&opened](CAddDomainsDlg& dialog) {
+                 opened = true;
+                 dialog.reject();
+             });
+         }},
+        {CMainFrame::QueuedPane,
+         [&opened] {
+             AnswerNextModal<CLookupDlg>([&opened](CLookupDlg& dialog) {
+                 opened = true;
+                 dialog.reject();
+             });
+         }},
+        {CMainFrame::DatabaseTypePane, nullptr}, // the project information
+    };
+    for (const auto& c : cases) {
+        opened = false;
+        fakes.prompter.messages.clear();
+        if (c.expectDialog)
+            c.expectDialog();
+        auto* pane = f.findChild<QLabel*>(QStringLiteral("statusPane%1").arg(c.pane));
+        ASSERT_NE(pane, nullptr);
+        QTest::mouseClick(pane, Qt::LeftButton);
+        if (c.expectDialog) {
+            EXPECT_TRUE(opened) << c.pane;
+        } else {
+            ASSERT_EQ(fakes.prompter.messages.size(), 1U);
+            EXPECT_TRUE(fakes.prompter.messages[0].text.contains(QStringLiteral("Project Information")));
+        }
+    }
 }
