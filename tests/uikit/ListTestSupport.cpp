@@ -103,8 +103,7 @@ bool FakeListFrame::runColorsDialog(const QString& section, bool specialRows)
 
 std::optional<QString> FakeListFrame::runSetupColumnsDialog(const QString& section,
                                                             const QString& currentSpec,
-                                                            const QString& catalogue,
-                                                            bool copyMode)
+                                                            const QString& catalogue, bool copyMode)
 {
     columnDialogs << section + QLatin1Char('|') + currentSpec + QLatin1Char('|') + catalogue;
     columnDialogCopyModes.push_back(copyMode);

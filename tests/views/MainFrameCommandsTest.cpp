@@ -295,6 +295,7 @@ TEST_F(MainFrameCommandsTest, RegistrarWhoisSettingsInEveryView)
 {
     const auto table = WhoisServerTable::current();
     ASSERT_NE(table, nullptr);
+    const QString registrar = QStringLiteral("whois.registrar.example");
     const QString byProfile = GetRegistrarDefaultWhoisServer(QStringLiteral("GoDaddy"));
     ASSERT_FALSE(byProfile.isEmpty());
     const QString notLookedUp = QStringLiteral("This domain has not been looked up yet.");
@@ -310,8 +311,7 @@ TEST_F(MainFrameCommandsTest, RegistrarWhoisSettingsInEveryView)
     } cases[] = {
         {u"fresh.com", u"", u"", {}, notLookedUp},
         {u"thin.com", nullptr, u"", {}, sameServer}, // the registry's own server
-        {u"thick.com", u"whois.registrar.example", u"", QStringLiteral("whois.registrar.example"),
-         {}},
+        {u"thick.com", u"whois.registrar.example", u"", registrar, {}},
         {u"api.com", u"", u"GoDaddy", byProfile, {}},
     };
     QStringList names;
@@ -325,7 +325,8 @@ TEST_F(MainFrameCommandsTest, RegistrarWhoisSettingsInEveryView)
         const QString server = c.whoisServer ? QString::fromUtf16(c.whoisServer)
                                              : table->GetWhoisServerForDomain(domain);
         data.SetValue(row, Col::WhoisServer, OleVariant::fromString(server));
-        data.SetValue(row, Col::ApiProfile, OleVariant::fromString(QString::fromUtf16(c.apiProfile)));
+        data.SetValue(row, Col::ApiProfile,
+                      OleVariant::fromString(QString::fromUtf16(c.apiProfile)));
     }
     for (const int view : {32800, 32801, 32802, 32803, 32807, 32808, 32809}) {
         frame->SelectViewById(view);

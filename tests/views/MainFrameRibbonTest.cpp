@@ -151,7 +151,8 @@ TEST_F(MainFrameRibbonTest, SettingsDialogSwitchesTheBarsWhenUseRibbonChanged)
             dialog.accept();
         });
         f.commands().execute(2208);
-        EXPECT_EQ(f.ribbon() != nullptr, c.ribbonAfter) << c.atStart << " " << (chosen ? chosen : "-");
+        EXPECT_EQ(f.ribbon() != nullptr, c.ribbonAfter)
+            << c.atStart << " " << (chosen ? chosen : "-");
         EXPECT_EQ(f.menuBar()->isHidden(), c.ribbonAfter);
         f.commands().updateAll();
         EXPECT_EQ(toggle->isChecked(), c.ribbonAfter);

@@ -567,7 +567,8 @@ TEST_F(MainFrameTest, StatusPanesRunTheirCommandsWhenClicked)
             EXPECT_TRUE(opened) << c.pane;
         } else {
             ASSERT_EQ(fakes.prompter.messages.size(), 1U);
-            EXPECT_TRUE(fakes.prompter.messages[0].text.contains(QStringLiteral("Project Information")));
+            EXPECT_TRUE(
+                fakes.prompter.messages[0].text.contains(QStringLiteral("Project Information")));
         }
     }
 }
