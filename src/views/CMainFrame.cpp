@@ -858,8 +858,12 @@ void CMainFrame::showLookupState(int, int runningWhoisCount)
 
 void CMainFrame::postPendingNews()
 {
-    // The news request is a later command; the flag is cleared either way.
+    if (!m_newsCheckPending)
+        return;
+    // The news request is a later command.
     m_newsCheckPending = false;
+    m_quietNewsRequest = true;
+    PostCommand(32968);
 }
 
 int CMainFrame::runningHttpRequestsTagged(const QString&) const
