@@ -104,8 +104,15 @@ void CDomainListView::OnInitialUpdate()
     OnUpdate(ViewUpdateHint::All, 0);
     SelectView(profileStore().readInt(kSettingsSection, QStringLiteral("Domain View ID"),
                                       kDomainListViewDefaultViewId));
-    if (profileStore().readInt(kSettingsSection, QStringLiteral("Remember Sort Settings"), 0) != 0)
+    if (profileStore().readInt(kSettingsSection, QStringLiteral("Remember Sort Settings"), 0) !=
+        0) {
+        // The row remembered from the last run is a row of the sorted list:
+        // this sort leaves the selection on its row number.
+        const std::vector<RowRange> selected = selectedRanges();
         RestoreSortSettings();
+        if (!selected.empty())
+            selectRows(selected, RowSelection::Replace);
+    }
     // A project remembers the domain last selected; with no row selected
     // now, the caption and details must not name it.
     if (m_document && GetSelectedCount() == 0)
