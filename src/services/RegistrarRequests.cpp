@@ -71,8 +71,8 @@ QString runWhois(const RegistrarInfo& row, const QString& tag)
     return WebClientWhois(domain, row.webClientName);
 }
 
-void post(const RegistrarRequests::Job& job, std::uint64_t serial, const QString& body,
-          const QString& failure)
+void postNotice(const RegistrarRequests::Job& job, std::uint64_t serial, const QString& body,
+                const QString& failure)
 {
     auto notice = std::make_unique<HttpGetNotice>();
     notice->serial = serial;
@@ -83,8 +83,7 @@ void post(const RegistrarRequests::Job& job, std::uint64_t serial, const QString
                       failure.isEmpty() ? kHttpGetDone : kHttpGetFailed, std::move(notice));
 }
 
-/// A domain list that failed is told as a failure of its own; the names it
-/// brought before the failure are still imported first.
+/// What the user reads when a domain list failed: the registrar and why.
 QString listFailureText(const RegistrarInfo& row, const QString& reason)
 {
     return QStringLiteral("The domains of %1 could not be imported: %2")
@@ -104,12 +103,13 @@ void work(const std::shared_ptr<RegistrarRequests::Job>& job)
     }
     if (job->mailbox && !job->cancel.load()) {
         if (!job->list || failure.isEmpty()) {
-            post(*job, job->serial, body, QString());
+            postNotice(*job, job->serial, body, QString());
         } else {
-            // The request's own entry ends with the last notice.
+            // The names read before the failure are still imported; the
+            // request's own entry ends with the failure's notice.
             if (!body.isEmpty())
-                post(*job, 0, body, QString());
-            post(*job, job->serial, QString(), listFailureText(*job->row, failure));
+                postNotice(*job, 0, body, QString());
+            postNotice(*job, job->serial, QString(), listFailureText(*job->row, failure));
         }
     }
     std::lock_guard lock(job->mutex);

@@ -429,10 +429,10 @@ TEST_F(DomainListFrameTest, CancelOverASelectionWithGapsStopsTheWholeCommand)
     const auto selectThreeBlocks = [this] {
         list().selectionModel()->clearSelection();
         for (const auto& [first, last] : {std::pair{0, 49}, {60, 109}, {120, 169}})
-            list().selectionModel()->select(
-                QItemSelection(list().listModel().index(first, 0),
-                               list().listModel().index(last, 0)),
-                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            list().selectionModel()->select(QItemSelection(list().listModel().index(first, 0),
+                                                           list().listModel().index(last, 0)),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
         return list().GetSelectedCount();
     };
     struct Case

@@ -286,9 +286,9 @@ TEST(DomainViewTableTest, ViewCommandsAndCatalogue)
 
 TEST_F(DomainListViewTest, SelectionFollowsItsDomainsThroughSortFilterAndDelete)
 {
-    AddDomains(doc, {QStringLiteral("zeta.com"), QStringLiteral("beta.com"),
-                     QStringLiteral("alpha.com"), QStringLiteral("bravo.com"),
-                     QStringLiteral("charlie.com")});
+    AddDomains(doc,
+               {QStringLiteral("zeta.com"), QStringLiteral("beta.com"), QStringLiteral("alpha.com"),
+                QStringLiteral("bravo.com"), QStringLiteral("charlie.com")});
     makeView();
     const int domainColumn = view->FindColumn(QStringLiteral("Domain"));
     const auto selected = [this] {

@@ -123,14 +123,14 @@ protected:
     {
         const QByteArray target = request.target();
         const QUrlQuery query(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
-        const QString marker =
-            query.queryItemValue(QStringLiteral("marker"), QUrl::FullyDecoded);
+        const QString marker = query.queryItemValue(QStringLiteral("marker"), QUrl::FullyDecoded);
         const int limit = query.queryItemValue(QStringLiteral("limit")).toInt();
         QByteArray body = "[";
         int listed = 0;
         for (int i = 0; i < count && listed < limit; ++i) {
-            const QString name =
-                QStringLiteral("%1%2.zzq").arg(QLatin1String(prefix)).arg(i, 4, 10, QLatin1Char('0'));
+            const QString name = QStringLiteral("%1%2.zzq")
+                                     .arg(QLatin1String(prefix))
+                                     .arg(i, 4, 10, QLatin1Char('0'));
             if (!marker.isEmpty() && name <= marker)
                 continue;
             body += (listed++ ? ",{\"domain\":\"" : "{\"domain\":\"") + name.toUtf8() +
@@ -226,7 +226,8 @@ TEST_F(RegistrarImportTest, AFailedImportIsToldOnceWithTheRegistrarAndTheReason)
         QCoreApplication::processEvents();
         ASSERT_EQ(ui.prompter.messages.size(), 1U) << "one notice per registrar";
         const QString text = ui.prompter.messages[0].text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("The domains of GoDaddy could not be imported: ")))
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("The domains of GoDaddy could not be imported: ")))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.reason), Qt::CaseInsensitive))
             << text.toStdString();
