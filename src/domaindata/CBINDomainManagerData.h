@@ -105,12 +105,15 @@ public:
     void SortByTld(bool flag);
     /// True when a domain is due for a lookup: it exists, is not write
     /// protected, and the date in the column is unusable or at least the
-    /// interval old.
+    /// interval old, or the column is "Lookedup" and the last whois lookup
+    /// failed.
     bool IsLookupDue(const QString& domain, const QString& dateColumn, int minutes) const;
     /// The same test against `now` (local time), which a pass over many
     /// domains reads once.
     bool IsLookupDue(const QString& domain, const QString& dateColumn, int minutes,
                      const OleDateTime& now) const;
+    /// True when the domain exists and its row is write-protected.
+    bool IsWriteProtected(const QString& domain) const;
     /// Moves a row's values into (read) or out of the value arrays of an
     /// edit form whose fields are triples of column, type and label. The
     /// number of fields handled. A write whose texts or flags run short
@@ -151,6 +154,7 @@ protected:
     CEventAlertArray m_arrAlerts;
 
 private:
+    bool isRowWriteProtected(int row) const;
     void finishLoad();
     int repairSids();
     /// Whether every row has a SID of its own (and the next SID is above

@@ -131,16 +131,30 @@ bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& da
                                         int minutes, const OleDateTime& now) const
 {
     const int row = FindDomainRow(domain);
-    if (row < 0)
-        return false;
-    if (IsFlagTextSet(GetValueAt(row, FindHeading(Col::WriteProtect))))
+    if (row < 0 || isRowWriteProtected(row))
         return false;
     if (minutes < 1)
+        return true;
+    // A whois lookup that failed at any step is tried again at once, even
+    // when an earlier step of it stamped the lookup time.
+    if (EqualsNoCase(dateColumn, Col::Lookedup) &&
+        !GetValueAt(row, FindHeading(Col::LookupFailure)).textValue().isEmpty())
         return true;
     const OleDateTime last = CellDate(GetValueAt(row, FindHeading(dateColumn)));
     if (!IsUsableDate(last))
         return true;
     return !(last.addMinutes(minutes) > now);
+}
+
+bool CBINDomainManagerData::IsWriteProtected(const QString& domain) const
+{
+    const int row = FindDomainRow(domain);
+    return row >= 0 && isRowWriteProtected(row);
+}
+
+bool CBINDomainManagerData::isRowWriteProtected(int row) const
+{
+    return IsFlagTextSet(GetValueAt(row, FindHeading(Col::WriteProtect)));
 }
 
 int CBINDomainManagerData::ExchangeFields(int row, const QStringList& fieldDefs, int defCount,

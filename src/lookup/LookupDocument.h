@@ -13,8 +13,8 @@ public:
 
     /// The due test: false when the domain is not in the table or its row
     /// is write-protected, or when `dateColumn` holds a usable time less
-    /// than `intervalMinutes` ago; true otherwise (always for an interval
-    /// below 1).
+    /// than `intervalMinutes` ago (for "Lookedup", unless the last whois
+    /// lookup failed); true otherwise (always for an interval below 1).
     virtual bool NeedsCheck(const QString& domain, const QString& dateColumn,
                             int intervalMinutes) const = 0;
     /// The same test against `now` (local time), which a walk over many
@@ -25,6 +25,8 @@ public:
         static_cast<void>(now);
         return NeedsCheck(domain, dateColumn, intervalMinutes);
     }
+    /// Whether the domain's row is write-protected (never due).
+    virtual bool IsWriteProtected(const QString& domain) const = 0;
     /// The domain finder's own due test (the finder is not shown).
     virtual bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const = 0;
     /// Rows of the domain table.

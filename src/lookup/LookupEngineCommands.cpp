@@ -24,15 +24,26 @@ int alertSetting(const char16_t* key, int defaultValue)
     return GetProfileInt(kAlertSettings, QString::fromUtf16(key), defaultValue);
 }
 
-void showSkippedMessage(int skipped, int total)
+/// One message for the whois lookups left out: those of recently checked
+/// domains and those of write-protected ones, each with its own reason.
+void showSkippedMessage(int recent, int writeProtected, int total)
 {
-    const QString text =
-        (skipped < total ? QStringLiteral("Some ") : QStringLiteral("The ")) +
-        QStringLiteral("whois lookups were cancelled because the domains were very recently "
-                       "checked. Please use the 'App Settings' to configure the 'Lookup "
-                       "Interval' if you want to change this behaviour.");
-    UiServices::prompter().showMessage(text, QString(), MessageButtons::Ok,
-                                       MessageIcon::Information);
+    QStringList parts;
+    const auto opening = [total](int skipped) {
+        return skipped < total ? QStringLiteral("Some ") : QStringLiteral("The ");
+    };
+    if (recent > 0)
+        parts << opening(recent) +
+                     QStringLiteral("whois lookups were cancelled because the domains were very "
+                                    "recently checked. Please use the 'App Settings' to configure "
+                                    "the 'Lookup Interval' if you want to change this behaviour.");
+    if (writeProtected > 0)
+        parts << opening(writeProtected) +
+                     QStringLiteral("whois lookups were cancelled because the domains are "
+                                    "write-protected. Remove the write protection to look them "
+                                    "up again.");
+    UiServices::prompter().showMessage(parts.join(QStringLiteral("\n\n")), QString(),
+                                       MessageButtons::Ok, MessageIcon::Information);
 }
 
 } // namespace
@@ -59,6 +70,7 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
         }
     }
     int skipped = 0;
+    int writeProtected = 0;
     const int perDomain = (mask & LookupKindMask::kWhois ? 1 : 0) +
                           (mask & LookupKindMask::kWhoisNow ? 1 : 0) +
                           (mask & LookupKindMask::kDns ? 1 : 0);
@@ -68,8 +80,13 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
     for (int i = 0; i < total; ++i) {
         const QString& domain = (*names)[i];
         if (mask == LookupKindMask::kWhois) {
-            if (!QueueWhoisLookup(domain, QStringLiteral("auto"), false, false))
-                ++skipped;
+            if (!QueueWhoisLookup(domain, QStringLiteral("auto"), false, false)) {
+                const LookupDocument* document = m_shell.activeDocument();
+                if (document && document->IsWriteProtected(domain))
+                    ++writeProtected;
+                else
+                    ++skipped;
+            }
         } else {
             QueueChecksForDomain(domain, mask);
         }
@@ -84,8 +101,8 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
     m_queue.shrinkToFit();
     if (progress)
         progress->finish();
-    if (skipped > 0)
-        showSkippedMessage(skipped, total);
+    if (skipped > 0 || writeProtected > 0)
+        showSkippedMessage(skipped, writeProtected, total);
     return true;
 }
 

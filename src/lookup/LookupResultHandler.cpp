@@ -14,6 +14,7 @@
 #include "lookup/LookupResultTargets.h"
 #include "lookup/WhoisAvailability.h"
 #include "platform/Clock.h"
+#include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 
@@ -117,12 +118,16 @@ bool LookupResultHandler::OnHttpGetDone(const QString& key1, const QString& key2
     if (key2.startsWith(kListPrefix)) {
         if (ok)
             importDomainList(key1, key2.mid(kListPrefix.size()), body);
+        else
+            showFailure(body);
     } else if (key2.startsWith(kWhoisPrefix)) {
         if (ok)
             storeRegistrarWhois(key1, key2.mid(kWhoisPrefix.size()), body);
     } else if (EqualsNoCase(key2, u"NEWS")) {
         if (ok)
             showNews(body);
+        else if (!EqualsNoCase(key1, kQuietNewsKey))
+            showFailure(QStringLiteral("The latest news could not be fetched: ") + body);
     } else if (EqualsNoCase(key2, u"KVSA_NOHCW")) {
         doc->StoreHomePageCheck(key1, body, headers, ok);
     } else if (EqualsNoCase(key2, u"alexa")) {
@@ -148,6 +153,11 @@ bool LookupResultHandler::OnHttpGetDone(const QString& key1, const QString& key2
             OnTrademarkLogin(body);
     }
     return true;
+}
+
+void LookupResultHandler::showFailure(const QString& text)
+{
+    UiServices::prompter().showMessage(text, QString(), MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void LookupResultHandler::importDomainList(const QString& page, const QString& tagRest,

@@ -17,6 +17,10 @@ class WhoisTextReader;
 class LookupResultHandler final
 {
 public:
+    /// The first key of a news request nobody asked for (the check after
+    /// start-up): its failure is not shown.
+    static constexpr char16_t kQuietNewsKey[] = u"NEWS_STARTUP";
+
     /// The whois result codes.
     enum WhoisResultCode
     {
@@ -34,7 +38,8 @@ public:
     void OnWhoisResult(int code, const QString& domain, const QString& server, const QString& reply,
                        bool finder, const std::function<void()>& finish,
                        const QString& failure = QString());
-    /// A finished HTTP request, its tag split at "::::". Always true.
+    /// A finished HTTP request, its tag split at "::::"; `body` is the
+    /// reason when it failed. Always true.
     bool OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
                        const QString& headers, bool ok);
     bool OnDnsResult(const QString& domain, const QStringList& prefixes,
@@ -54,6 +59,8 @@ private:
     void importDomainList(const QString& page, const QString& tagRest, const QString& body);
     void storeRegistrarWhois(const QString& domain, const QString& registrar, const QString& body);
     void showNews(const QString& body);
+    /// A failure the user has to hear of: a warning message.
+    static void showFailure(const QString& text);
 
     LookupResultFrame& m_frame;
     WhoisTextReader& m_servers;

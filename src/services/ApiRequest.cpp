@@ -6,14 +6,22 @@
 #include "foundation/HttpSettings.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
 thread_local const std::atomic<bool>* t_cancel = nullptr;
+thread_local QString t_failure;
 
 bool cancelled()
 {
     return t_cancel && t_cancel->load();
+}
+
+void noteFailure(const QString& reason)
+{
+    if (t_failure.isEmpty())
+        t_failure = reason;
 }
 
 } // namespace
@@ -53,8 +61,17 @@ std::optional<QString> RunApiRequest(const QString& address, const QString& tag,
         // Given up: the registry stops it at its next chunk and frees it.
         if (request->Abandon(theHttpGetArray)) {
             request.release();
+            if (late)
+                noteFailure(QStringLiteral("The request timed out"));
             return std::nullopt;
         }
     }
+    if (!request->GetErrorText().isEmpty())
+        noteFailure(request->GetErrorText());
     return request->replyText();
+}
+
+QString TakeApiRequestFailure()
+{
+    return std::exchange(t_failure, QString());
 }

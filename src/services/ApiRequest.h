@@ -29,3 +29,8 @@ private:
 /// cancelled. The address is never logged or shown: it may carry keys.
 std::optional<QString> RunApiRequest(const QString& address, const QString& tag,
                                      const std::optional<QString>& headers = std::nullopt);
+
+/// Why the first request of the calling thread that failed since the last
+/// call failed (the HTTP layer's text, e.g. "Access Denied" or a connection
+/// error); empty when none failed. Clears it.
+QString TakeApiRequestFailure();

@@ -36,14 +36,23 @@ struct RegistrarRequests::Job
 
 namespace {
 
-QString runList(const RegistrarInfo& row, const QString& tag)
+/// The account's names, one a line; `failure` tells why a request of the
+/// source that answered failed.
+QString runList(const RegistrarInfo& row, const QString& tag, QString& failure)
 {
     ApiListTag parts;
     if (!ParseApiListTag(tag, parts))
         return {};
     QStringList names;
-    if (WebClientDomainList(names, row.webClientName, parts.marker) == 0 && row.listDomains)
+    TakeApiRequestFailure();
+    const bool fromWebClient = WebClientDomainList(names, row.webClientName, parts.marker) != 0;
+    // A web client that gave nothing hands over to the API: only the
+    // API's own failure counts then.
+    failure = TakeApiRequestFailure();
+    if (!fromWebClient && row.listDomains) {
         row.listDomains(names, parts.number);
+        failure = TakeApiRequestFailure();
+    }
     QString body;
     for (const QString& name : std::as_const(names))
         body += name + u'\n';
@@ -62,22 +71,47 @@ QString runWhois(const RegistrarInfo& row, const QString& tag)
     return WebClientWhois(domain, row.webClientName);
 }
 
+void postNotice(const RegistrarRequests::Job& job, std::uint64_t serial, const QString& body,
+                const QString& failure)
+{
+    auto notice = std::make_unique<HttpGetNotice>();
+    notice->serial = serial;
+    notice->requestTag = job.tag;
+    notice->replyText = body;
+    notice->errorText = failure;
+    job.mailbox->post(static_cast<int>(WorkerMessage::HttpGetNotify),
+                      failure.isEmpty() ? kHttpGetDone : kHttpGetFailed, std::move(notice));
+}
+
+/// What the user reads when a domain list failed: the registrar and why.
+QString listFailureText(const RegistrarInfo& row, const QString& reason)
+{
+    return QStringLiteral("The domains of %1 could not be imported: %2")
+        .arg(row.name, reason.section(u'\n', 0, 0).trimmed());
+}
+
 void work(const std::shared_ptr<RegistrarRequests::Job>& job)
 {
     QString body;
+    QString failure;
     try {
         const ScopedApiCancelFlag cancel(&job->cancel);
-        body = job->list ? runList(*job->row, job->tag) : runWhois(*job->row, job->tag);
-    } catch (const std::exception&) {
+        body = job->list ? runList(*job->row, job->tag, failure) : runWhois(*job->row, job->tag);
+    } catch (const std::exception& e) {
         body.clear(); // a failed registrar call shows as an empty body
+        failure = QString::fromUtf8(e.what());
     }
-    auto notice = std::make_unique<HttpGetNotice>();
-    notice->serial = job->serial;
-    notice->requestTag = job->tag;
-    notice->replyText = body;
-    if (job->mailbox && !job->cancel.load())
-        job->mailbox->post(static_cast<int>(WorkerMessage::HttpGetNotify), kHttpGetDone,
-                           std::move(notice));
+    if (job->mailbox && !job->cancel.load()) {
+        if (!job->list || failure.isEmpty()) {
+            postNotice(*job, job->serial, body, QString());
+        } else {
+            // The names read before the failure are still imported; the
+            // request's own entry ends with the failure's notice.
+            if (!body.isEmpty())
+                postNotice(*job, 0, body, QString());
+            postNotice(*job, job->serial, QString(), listFailureText(*job->row, failure));
+        }
+    }
     std::lock_guard lock(job->mutex);
     job->done = true;
     job->ended.notify_all();

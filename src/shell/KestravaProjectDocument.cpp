@@ -68,6 +68,11 @@ bool KestravaProjectDocument::NeedsCheckAt(const QString& domain, const QString&
     return m_document->NeedsCheck(domain, dateColumn, intervalMinutes, now);
 }
 
+bool KestravaProjectDocument::IsWriteProtected(const QString& domain) const
+{
+    return m_document->domainData().IsWriteProtected(domain);
+}
+
 bool KestravaProjectDocument::FinderNeedsCheck(const QString& domain, int intervalMinutes) const
 {
     return m_document->FinderNeedsCheck(domain, intervalMinutes);

@@ -40,6 +40,7 @@ public:
                     int intervalMinutes) const override;
     bool NeedsCheckAt(const QString& domain, const QString& dateColumn, int intervalMinutes,
                       const OleDateTime& now) const override;
+    bool IsWriteProtected(const QString& domain) const override;
     bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const override;
     int domainRowCount() const override;
     QString GetAutoLookupDomain(int row) const override;

@@ -17,6 +17,7 @@
 #include "views/DomainViewTable.h"
 
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QPalette>
 
 namespace {
@@ -80,6 +81,13 @@ CDomainListView::CDomainListView(QWidget* parent) : CXTListViewEx(parent)
     SetDefaultColumns(defaultSpec());
     SetAvailableColumns(GetDomainColumnCatalogSpec());
     listModel().setImageList(MakeDomainStateImages());
+    // The current row moves after the selection has changed.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_followingRows && m_document)
+                    m_keptSelection.rememberCurrent(current.row(),
+                                                    m_document->domainData().viewSids());
+            });
 }
 
 CDomainListView::~CDomainListView() = default;
@@ -87,6 +95,7 @@ CDomainListView::~CDomainListView() = default;
 void CDomainListView::SetDocument(CKestravaDoc* document)
 {
     FollowDocumentUpdates(this, m_document, document);
+    m_keptSelection.clear();
 }
 
 void CDomainListView::OnInitialUpdate()
@@ -95,8 +104,15 @@ void CDomainListView::OnInitialUpdate()
     OnUpdate(ViewUpdateHint::All, 0);
     SelectView(profileStore().readInt(kSettingsSection, QStringLiteral("Domain View ID"),
                                       kDomainListViewDefaultViewId));
-    if (profileStore().readInt(kSettingsSection, QStringLiteral("Remember Sort Settings"), 0) != 0)
+    if (profileStore().readInt(kSettingsSection, QStringLiteral("Remember Sort Settings"), 0) !=
+        0) {
+        // The row remembered from the last run is a row of the sorted list:
+        // this sort leaves the selection on its row number.
+        const std::vector<RowRange> selected = selectedRanges();
         RestoreSortSettings();
+        if (!selected.empty())
+            selectRows(selected, RowSelection::Replace);
+    }
     // A project remembers the domain last selected; with no row selected
     // now, the caption and details must not name it.
     if (m_document && GetSelectedCount() == 0)
@@ -114,7 +130,12 @@ void CDomainListView::OnUpdate(ViewUpdateHint hint, qint64 number)
         // would only undo the sort arrow the user just set.
         if (m_sendingUpdate)
             return;
+        // The selection model keeps row numbers while the rows under them
+        // change; the selection is put back on its domains afterwards.
+        m_followingRows = true;
         SetItemCount(int(m_document->domainData().viewSids().size()));
+        m_followingRows = false;
+        followSelectedDomains();
         OnRowSelected(GetSingleSelection());
         clearSortIndicator();
         OfferAllColumns();
@@ -198,6 +219,45 @@ void CDomainListView::OnRowSelected(int)
     m_sendingUpdate = true;
     m_document->UpdateAllViews(ViewUpdateHint::All);
     m_sendingUpdate = false;
+}
+
+void CDomainListView::OnSelectionChanged()
+{
+    if (m_followingRows)
+        return;
+    rememberSelection();
+    CXTListViewEx::OnSelectionChanged();
+}
+
+void CDomainListView::rememberSelection()
+{
+    if (!m_document) {
+        m_keptSelection.clear();
+        return;
+    }
+    m_keptSelection.remember(selectedRanges(), currentIndex().row(),
+                             m_document->domainData().viewSids(), m_document->GetPathName());
+}
+
+void CDomainListView::followSelectedDomains()
+{
+    if (!m_document)
+        return;
+    const std::vector<quint32>& sids = m_document->domainData().viewSids();
+    // Another project may number its domains alike.
+    if (m_keptSelection.project() != m_document->GetPathName())
+        m_keptSelection.clear();
+    if (m_keptSelection.heldBy(selectedRanges(), sids))
+        return;
+    int current = -1;
+    const std::vector<RowRange> ranges = m_keptSelection.rangesIn(sids, current);
+    m_followingRows = true;
+    selectRows(ranges, RowSelection::Replace);
+    if (current >= 0)
+        selectionModel()->setCurrentIndex(listModel().index(current, 0),
+                                          QItemSelectionModel::NoUpdate);
+    m_followingRows = false;
+    rememberSelection();
 }
 
 QString CDomainListView::GetCellText(int row, int column)
@@ -364,6 +424,7 @@ void CDomainListView::paintEvent(QPaintEvent* event)
 
 void CDomainListView::afterSort()
 {
+    followSelectedDomains();
     m_stateCache.clear();
     RedrawVisibleRows();
     RefreshMainFrameViews(-1);

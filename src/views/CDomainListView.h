@@ -4,6 +4,7 @@
 #include "domaindata/ViewUpdateHint.h"
 #include "uikit/CXTListViewEx.h"
 #include "uikit/ListColourRecord.h"
+#include "views/KeptSelection.h"
 
 #include <QHash>
 #include <QPointer>
@@ -49,6 +50,7 @@ public:
     /// The domain list's own column dialog for the view on show.
     void ShowSetupColumnsDialog() override;
     void OnRowSelected(int row) override;
+    void OnSelectionChanged() override;
     QString GetCellText(int row, int column) override;
     int GetCellImage(int row, int column) override;
     /// The state picture's tip says why the row's last lookup failed.
@@ -110,6 +112,10 @@ private:
     /// The row's state, worked out once per paint.
     int rowState(int row);
     void afterSort();
+    void rememberSelection();
+    /// After the shown rows were re-ordered, filtered or deleted: selects
+    /// again the remembered domains that are still shown.
+    void followSelectedDomains();
     void clearSortIndicator();
     std::vector<RowRange> rowsToVisit(bool allRows, int& count) const;
     int exportXml(bool allRows, const QString& caption, const QString& title,
@@ -122,6 +128,8 @@ private:
     QPointer<CKestravaDoc> m_document;
     QHash<int, int> m_stateCache;
     bool m_sendingUpdate = false;
+    KeptSelection m_keptSelection;
+    bool m_followingRows = false;
     ListColourRecord m_available{0xE0FFE0, 0};
     ListColourRecord m_expiry{0xEBEBFF, 0};
     ListColourRecord m_odd{0xFFF8F1, 0};

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <functional>
 #include <memory>
 
 namespace Col = DomainTableColumns;
@@ -55,6 +56,21 @@ enum Command : int
 constexpr int kMaxFittedColumns = 16;
 
 const QString kExporting = QStringLiteral("Exporting Data");
+
+/// Visits the rows of every range in order; a cancel stops the whole walk,
+/// not only the range under way.
+void forEachRowUntilCancelled(const std::vector<RowRange>& ranges, ListProgress& progress,
+                              int total, const std::function<void(int)>& visit)
+{
+    int done = 0;
+    for (const RowRange& range : ranges) {
+        for (int row = range.first; row <= range.last; ++row) {
+            visit(row);
+            if (progress.stepCancelled(++done, total))
+                return;
+        }
+    }
+}
 
 } // namespace
 
@@ -142,14 +158,13 @@ int CDomainListView::exportXml(bool allRows, const QString& caption, const QStri
     ListProgress progress(count > kRowsWithoutProgress, caption);
     QString records;
     int done = 0;
-    for (const RowRange& range : rows) {
-        for (int row = range.first; row <= range.last && row < GetItemCount(); ++row) {
-            const QString domain = GetCellText(row, domainColumn);
-            records += DomainXmlRecord(domain, element, text(domain));
-            if (progress.stepCancelled(++done, count))
-                break;
-        }
-    }
+    forEachRowUntilCancelled(rows, progress, count, [&](int row) {
+        if (row >= GetItemCount())
+            return;
+        const QString domain = GetCellText(row, domainColumn);
+        records += DomainXmlRecord(domain, element, text(domain));
+        ++done;
+    });
     if (!records.isEmpty())
         SaveXmlAs(DomainXmlDocument(records), title);
     return count;
@@ -182,16 +197,9 @@ int CDomainListView::DeleteSelectedDomains()
     {
         ListProgress progress(count > kRowsWithoutProgress,
                               QStringLiteral("Getting Domain Names From Selection"));
-        bool cancelled = false;
         const std::function<QString(int)> name = columnTextReader(domainColumn);
-        for (const RowRange& range : selectedRanges()) {
-            for (int row = range.first; row <= range.last && !cancelled; ++row) {
-                names << name(row);
-                cancelled = progress.stepCancelled(int(names.size()), count);
-            }
-            if (cancelled)
-                break;
-        }
+        forEachRowUntilCancelled(selectedRanges(), progress, count,
+                                 [&](int row) { names << name(row); });
     }
     if (names.isEmpty())
         return 0;
@@ -232,15 +240,12 @@ int CDomainListView::ReparseSelectedWhois(int kind)
     ListProgress progress(count > kRowsWithoutProgress, QStringLiteral("Parsing Whois Data"));
     int done = 0;
     int parsed = 0;
-    for (const RowRange& range : selectedRanges()) {
-        for (int row = range.first; row <= range.last; ++row) {
-            const QString domain = GetCellText(row, domainColumn);
-            if (m_document->ReparseWhois(m_document->FindDomainRow(domain), domain, kind))
-                ++parsed;
-            if (progress.stepCancelled(++done, count))
-                break;
-        }
-    }
+    forEachRowUntilCancelled(selectedRanges(), progress, count, [&](int row) {
+        const QString domain = GetCellText(row, domainColumn);
+        if (m_document->ReparseWhois(m_document->FindDomainRow(domain), domain, kind))
+            ++parsed;
+        ++done;
+    });
     if (count > 0)
         m_document->SetModifiedFlag();
     if (parsed < done)

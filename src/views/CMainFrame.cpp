@@ -863,6 +863,7 @@ void CMainFrame::postPendingNews()
         return;
     // Cleared now, so the lookups of this command ask for the news once.
     m_newsCheckPending = false;
+    m_quietNewsRequest = true;
     PostCommand(32968);
 }
 

@@ -321,6 +321,9 @@ private:
     QHash<int, QLabel*> m_statusPanes;
     LookupCloseGuard m_closeGuard;
     bool m_newsCheckPending = false;
+    /// The next news request is the check after start-up: its failure is
+    /// not shown.
+    bool m_quietNewsRequest = false;
     QPointer<QComboBox> m_viewsCombo;
     QPointer<QMenu> m_customViewMenu;
     QPointer<QComboBox> m_ribbonQuickAdd;

@@ -54,6 +54,17 @@ const QString kWhoisInterval = QStringLiteral("Whois Interval (min)");
 constexpr int kRowsRuleLookups[] = {32794, 32943, 32945};
 constexpr int kNoRuleLookups[] = {32827, 32828};
 
+/// Opens a page of the product's web site; the user hears when no browser
+/// took it.
+void OpenWebLink(const QString& address)
+{
+    if (UiServices::urlOpener().openUrl(QUrl(address)))
+        return;
+    UiServices::prompter().showMessage(
+        QStringLiteral("Unable to open URL\nNo web browser could be started for %1").arg(address),
+        QString(), MessageButtons::Ok, MessageIcon::Warning);
+}
+
 const char* MenuCaption(CommandMenu menu)
 {
     switch (menu) {
@@ -249,7 +260,7 @@ void CMainFrame::registerMainCommands()
     const std::pair<int, QString (*)()> links[] = {
         {2112, &GetHomePageUrl}, {2114, &GetDocsPageUrl}, {2113, &GetExtrasPageUrl}};
     for (const auto& [id, page] : links)
-        c.setHandler(id, [page] { UiServices::urlOpener().openUrl(QUrl(page())); });
+        c.setHandler(id, [page] { OpenWebLink(page()); });
     c.setUpdateHandler(32917, [](QAction& a) {
         const QFileInfo log(ChangeLogPath());
         a.setEnabled(!log.filePath().isEmpty() && log.isFile());

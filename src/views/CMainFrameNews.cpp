@@ -3,9 +3,12 @@
 #include "views/CMainFrame.h"
 
 #include "foundation/SiteLinks.h"
+#include "lookup/LookupResultHandler.h"
 #include "shell/CommandRegistry.h"
 #include "uikit/CModelessWindowRegistry.h"
 #include "views/CNewsDialog.h"
+
+#include <utility>
 
 namespace {
 
@@ -30,10 +33,12 @@ void CMainFrame::registerNewsCommands()
 void CMainFrame::OnRequestNews()
 {
     m_newsCheckPending = false;
+    const QString asker = std::exchange(m_quietNewsRequest, false)
+                              ? QString::fromUtf16(LookupResultHandler::kQuietNewsKey)
+                              : QStringLiteral("NEWS");
     QString url = GetSiteBaseUrl();
     BuildSitePageUrl(QStringLiteral("news"), url);
-    StartHttpGet(url, QStringLiteral("NEWS"), QStringLiteral("NEWS"), 5000,
-                 QStringLiteral("text/xml"), true);
+    StartHttpGet(url, asker, QStringLiteral("NEWS"), 5000, QStringLiteral("text/xml"), true);
 }
 
 void CMainFrame::OnShowNews()

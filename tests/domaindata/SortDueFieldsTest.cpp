@@ -157,7 +157,8 @@ TEST(IsLookupDue, WhenADomainIsDue)
     ScopedUiFakes fakes;
     const OleDateTime now = fakes.clock.now();
     Table t;
-    addNames(t, latinList({"ten.com", "late.com", "wp.com", "wptext.com", "never.com", "old.com"}));
+    addNames(t, latinList({"ten.com", "late.com", "wp.com", "wptext.com", "never.com", "old.com",
+                           "failed.com", "wpfailed.com"}));
     t.SetDate(0, Col::Lookedup, now.addMinutes(-10));
     t.SetDate(1, Col::Lookedup, now.addMinutes(-1441));
     t.SetDate(2, Col::Lookedup, now.addDays(-400));
@@ -166,6 +167,13 @@ TEST(IsLookupDue, WhenADomainIsDue)
     t.SetString(3, Col::WriteProtect, QStringLiteral("YES"));
     t.SetDate(5, Col::Lookedup, OleDateTime(1970, 1, 1));
     t.SetDate(0, Col::IpCheckedAt, now.addMinutes(-100));
+    // The registry step stamped the time, then the registrar step failed.
+    for (const int row : {6, 7}) {
+        t.SetDate(row, Col::Lookedup, now.addMinutes(-10));
+        t.SetDate(row, Col::IpCheckedAt, now.addMinutes(-10));
+        t.SetString(row, Col::LookupFailure, QStringLiteral("Registrar whois: Lookup Failed"));
+    }
+    t.SetByte(7, Col::WriteProtect, 1);
     struct Case
     {
         const char* domain;
@@ -185,6 +193,9 @@ TEST(IsLookupDue, WhenADomainIsDue)
         {"never.com", Col::Lookedup, 1440, true},
         {"old.com", Col::Lookedup, 1440, true}, // 1970 is no usable date
         {"TEN.COM", Col::Lookedup, 0, false},   // absent: the name is exact
+        {"failed.com", Col::Lookedup, 1440, true},
+        {"failed.com", Col::IpCheckedAt, 1440, false}, // only the whois lookup failed
+        {"wpfailed.com", Col::Lookedup, 1440, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.domain) + " " + c.column.toStdString());

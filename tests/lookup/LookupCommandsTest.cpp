@@ -1,6 +1,9 @@
 #include "LookupEngineFixture.h"
 
+#include "domaindata/DomainTableColumns.h"
 #include "platform/RegistryProfile.h"
+
+#include <string>
 
 namespace {
 
@@ -12,6 +15,9 @@ QString text(const char* latin)
 const char* const kSkipTail =
     "whois lookups were cancelled because the domains were very recently checked. Please use the "
     "'App Settings' to configure the 'Lookup Interval' if you want to change this behaviour.";
+const char* const kProtectedTail =
+    "whois lookups were cancelled because the domains are write-protected. Remove the write "
+    "protection to look them up again.";
 
 } // namespace
 
@@ -72,13 +78,23 @@ TEST_F(LookupCommands, SkippedWhoisLookupsAreReported)
     struct Case
     {
         std::vector<const char*> recent;
+        std::vector<const char*> failed; // recent, but the last lookup failed
+        std::vector<const char*> writeProtected;
         int queued;
-        const char* opening; // nullptr: no message
+        const char* message; // nullptr: no message
     };
+    const std::string some = std::string("Some ") + kSkipTail;
+    const std::string all = std::string("The ") + kSkipTail;
+    const std::string someProtected = std::string("Some ") + kProtectedTail;
+    const std::string bothReasons = some + "\n\n" + someProtected;
     const Case cases[] = {
-        {{"a.com"}, 1, "Some "},
-        {{"a.com", "c.com"}, 0, "The "},
-        {{}, 2, nullptr},
+        {{"a.com"}, {}, {}, 1, some.c_str()},
+        {{"a.com", "c.com"}, {}, {}, 0, all.c_str()},
+        {{}, {}, {}, 2, nullptr},
+        {{"a.com"}, {"c.com"}, {}, 1, some.c_str()},
+        {{}, {"a.com", "c.com"}, {}, 2, nullptr},
+        {{}, {}, {"c.com"}, 1, someProtected.c_str()},
+        {{"a.com"}, {}, {"c.com"}, 0, bothReasons.c_str()},
     };
     for (const Case& c : cases) {
         FakeLookupDocument fresh;
@@ -86,16 +102,24 @@ TEST_F(LookupCommands, SkippedWhoisLookupsAreReported)
         shell.document = &fresh;
         for (const char* d : c.recent)
             fresh.setLookedUp(text(d), 10);
+        for (const char* d : c.failed) {
+            fresh.setLookedUp(text(d), 10);
+            fresh.table.SetString(fresh.table.FindDomainRow(text(d)),
+                                  DomainTableColumns::LookupFailure,
+                                  text("Registrar whois: Lookup Failed"));
+        }
+        for (const char* d : c.writeProtected)
+            fresh.setWriteProtected(text(d));
         ui.prompter.messages.clear();
         LookupEngine& e = makeEngine();
         e.OnLookupCommand(32782);
         EXPECT_EQ(e.queue().count(), c.queued);
-        if (!c.opening) {
+        if (!c.message) {
             EXPECT_TRUE(ui.prompter.messages.empty());
             continue;
         }
         ASSERT_EQ(ui.prompter.messages.size(), 1u);
-        EXPECT_EQ(ui.prompter.messages[0].text, text(c.opening) + text(kSkipTail));
+        EXPECT_EQ(ui.prompter.messages[0].text, text(c.message));
         // The forced check and the DNS check skip without a word.
         ui.prompter.messages.clear();
         e.OnLookupCommand(32845);

@@ -22,6 +22,11 @@ bool FakeLookupDocument::NeedsCheck(const QString& domain, const QString& dateCo
     return table.IsLookupDue(domain, dateColumn, intervalMinutes);
 }
 
+bool FakeLookupDocument::IsWriteProtected(const QString& domain) const
+{
+    return table.IsWriteProtected(domain);
+}
+
 bool FakeLookupDocument::FinderNeedsCheck(const QString& domain, int) const
 {
     return !domain.isEmpty();

@@ -21,6 +21,7 @@ public:
 
     bool NeedsCheck(const QString& domain, const QString& dateColumn,
                     int intervalMinutes) const override;
+    bool IsWriteProtected(const QString& domain) const override;
     bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const override;
     int domainRowCount() const override;
     QString GetAutoLookupDomain(int row) const override;

@@ -365,6 +365,40 @@ TEST_F(LookupResultHandlerTest, NewsIsShownInsideItsWindowOrWithAnUpdate)
     EXPECT_EQ(r.events, events({"news:|||Go"}));
 }
 
+TEST_F(LookupResultHandlerTest, FailedRequestsTheUserAskedForAreTold)
+{
+    struct Case
+    {
+        QString key1;
+        const char* key2;
+        const char* reason;
+        const char* message; // nullptr: nothing shown
+    };
+    const Case cases[] = {
+        {QStringLiteral("0"), "APIWHOIS_LIST_GODADDY",
+         "The domains of GoDaddy could not be imported: Access Denied",
+         "The domains of GoDaddy could not be imported: Access Denied"},
+        {QStringLiteral("NEWS"), "NEWS", "Could not resolve host",
+         "The latest news could not be fetched: Could not resolve host"},
+        {QString::fromUtf16(LookupResultHandler::kQuietNewsKey), "NEWS", "Could not resolve host",
+         nullptr},
+        {QStringLiteral("a.com"), "APIWHOIS_GODADDY", "Error", nullptr},
+    };
+    for (const Case& c : cases) {
+        fakes.prompter.messages.clear();
+        handler.OnHttpGetDone(c.key1, QLatin1String(c.key2), QLatin1String(c.reason), QString(),
+                              false);
+        if (!c.message) {
+            EXPECT_TRUE(fakes.prompter.messages.empty()) << c.key1.toStdString();
+            continue;
+        }
+        ASSERT_EQ(fakes.prompter.messages.size(), 1U) << c.key1.toStdString();
+        EXPECT_EQ(fakes.prompter.messages[0].text, QLatin1String(c.message));
+        EXPECT_EQ(fakes.prompter.messages[0].icon, MessageIcon::Warning);
+    }
+    EXPECT_TRUE(frame.doc.domains.isEmpty());
+}
+
 TEST_F(LookupResultHandlerTest, NetworkResultsReachTheDocument)
 {
     handler.OnDnsResult(QStringLiteral("a.com"), {QString()}, {QStringLiteral("192.0.2.1")},

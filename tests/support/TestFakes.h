@@ -78,9 +78,11 @@ public:
     bool openUrl(const QUrl& url) override
     {
         opened.push_back(url);
-        return true;
+        return !fails;
     }
     std::vector<QUrl> opened;
+    /// Plays a desktop where no browser can be started.
+    bool fails = false;
 };
 
 /// A clock that stands still until the test moves it.

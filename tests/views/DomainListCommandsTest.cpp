@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -416,6 +417,50 @@ TEST_F(DomainListFrameTest, ReparseSkipsWriteProtectedRows)
     list().SelectOnly(0);
     EXPECT_EQ(list().ReparseSelectedWhois(2), 1);
     EXPECT_TRUE(ui.prompter.messages.empty());
+}
+
+TEST_F(DomainListFrameTest, CancelOverASelectionWithGapsStopsTheWholeCommand)
+{
+    QStringList names;
+    for (int i = 0; i < 180; ++i)
+        names << QStringLiteral("n%1.example").arg(i, 3, 10, QLatin1Char('0'));
+    AddDomains(doc(), names);
+    QTemporaryDir dir;
+    const auto selectThreeBlocks = [this] {
+        list().selectionModel()->clearSelection();
+        for (const auto& [first, last] : {std::pair{0, 49}, {60, 109}, {120, 169}})
+            list().selectionModel()->select(QItemSelection(list().listModel().index(first, 0),
+                                                           list().listModel().index(last, 0)),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
+        return list().GetSelectedCount();
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<int()> rowsWritten;
+    };
+    const Case cases[] = {
+        {"re-parse", [this] { return list().ReparseSelectedWhois(1); }},
+        {"raw whois export",
+         [this, &dir] {
+             const QString path = dir.filePath(QStringLiteral("whois.xml"));
+             ui.fileDialogs.answers.push_back(path);
+             list().ExportRawWhoisXml(false);
+             QFile file(path);
+             if (!file.open(QIODevice::ReadOnly))
+                 return -1;
+             const QByteArray bytes = file.readAll();
+             const QString text = QString::fromUtf16(
+                 reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+             return int(text.count(QStringLiteral("<record>")));
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(selectThreeBlocks(), 150);
+        ui.progress.cancelAtPercent = 0; // the first row asks to cancel
+        EXPECT_EQ(c.rowsWritten(), 1) << c.name;
+    }
 }
 
 TEST_F(DomainListFrameTest, ContextMenuEnablesTheListCommandsBySelection)

@@ -7,6 +7,8 @@
 #include <QItemSelectionModel>
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace {
 
 enum class Colours
@@ -280,4 +282,55 @@ TEST(DomainViewTableTest, ViewCommandsAndCatalogue)
         GetDomainColumnCatalogSpec().split(QLatin1Char(','), Qt::SkipEmptyParts);
     EXPECT_EQ(items.size(), 41);
     EXPECT_EQ(items.at(35), QStringLiteral("Write Protect:w:50"));
+}
+
+TEST_F(DomainListViewTest, SelectionFollowsItsDomainsThroughSortFilterAndDelete)
+{
+    AddDomains(doc,
+               {QStringLiteral("zeta.com"), QStringLiteral("beta.com"), QStringLiteral("alpha.com"),
+                QStringLiteral("bravo.com"), QStringLiteral("charlie.com")});
+    makeView();
+    const int domainColumn = view->FindColumn(QStringLiteral("Domain"));
+    const auto selected = [this] {
+        QStringList names;
+        view->GetSelectedDomains(names);
+        names.sort();
+        return names;
+    };
+    const auto deleteDomain = [this](const char* name) {
+        doc.domainData().DeleteDomains({QString::fromLatin1(name)});
+        doc.UpdateAllViews(ViewUpdateHint::All);
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> run;
+        QStringList selected; // in name order
+    };
+    const QStringList both = {QStringLiteral("beta.com"), QStringLiteral("bravo.com")};
+    const Step steps[] = {
+        {"sort up", [&] { view->SortByColumn(domainColumn, true); }, both},
+        {"sort down", [&] { view->SortByColumn(domainColumn, false); }, both},
+        {"letter filter", [&] { doc.SelectDomainGroup(QStringLiteral("Alpha B")); }, both},
+        {"all domains", [&] { doc.SelectDomainGroup(QStringLiteral("all domains")); }, both},
+        {"delete another domain", [&] { deleteDomain("charlie.com"); }, both},
+        {"delete one of them", [&] { deleteDomain("bravo.com"); }, {QStringLiteral("beta.com")}},
+        {"filtered out", [&] { doc.SelectDomainGroup(QStringLiteral("Alpha Z")); }, {}},
+        {"shown again, no longer selected",
+         [&] { doc.SelectDomainGroup(QStringLiteral("all domains")); },
+         {}},
+    };
+    select({rowOf(QStringLiteral("beta.com")), rowOf(QStringLiteral("bravo.com"))});
+    ASSERT_EQ(selected(), both);
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(selected(), step.selected) << step.name;
+    }
+
+    // The detail area stays on the one selected domain.
+    select({rowOf(QStringLiteral("zeta.com"))});
+    view->SortByColumn(domainColumn, true);
+    doc.SelectDomainGroup(QStringLiteral("Alpha Z"));
+    EXPECT_EQ(view->GetSingleSelection(), rowOf(QStringLiteral("zeta.com")));
+    EXPECT_EQ(doc.GetSelectedDomain(), QStringLiteral("zeta.com"));
 }

@@ -497,6 +497,15 @@ TEST_F(MainFrameCommandsTest, SaveAndHelpHaveTheirPlaces)
     commands().execute(2114);
     ASSERT_EQ(ui.urlOpener.opened.size(), 1u);
     EXPECT_TRUE(ui.urlOpener.opened.front().toString().contains(QStringLiteral("docs")));
+    EXPECT_TRUE(ui.prompter.messages.empty());
+
+    // Without a browser the user is told, with the address.
+    ui.urlOpener.fails = true;
+    commands().execute(2114);
+    ASSERT_EQ(ui.prompter.messages.size(), 1u);
+    EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
+        QStringLiteral("Unable to open URL\nNo web browser could be started for ")));
+    EXPECT_TRUE(ui.prompter.messages[0].text.contains(QStringLiteral("docs")));
 }
 
 TEST_F(MainFrameCommandsTest, ProjectInformationRendersItsMarkup)

@@ -115,27 +115,32 @@ protected:
     static void serveAccount(int count, const char* prefix)
     {
         s_server->setHandler([count, prefix](const FakeHttpsServer::Request& request) {
-            const QByteArray target = request.target();
-            const QUrlQuery query(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
-            const QString marker =
-                query.queryItemValue(QStringLiteral("marker"), QUrl::FullyDecoded);
-            const int limit = query.queryItemValue(QStringLiteral("limit")).toInt();
-            QByteArray body = "[";
-            int listed = 0;
-            for (int i = 0; i < count && listed < limit; ++i) {
-                const QString name =
-                    QStringLiteral("%1%2.zzq").arg(QLatin1String(prefix)).arg(i, 4, 10, QLatin1Char('0'));
-                if (!marker.isEmpty() && name <= marker)
-                    continue;
-                body += (listed++ ? ",{\"domain\":\"" : "{\"domain\":\"") + name.toUtf8() +
-                        "\",\"status\":\"ACTIVE\"}";
-            }
-            return FakeHttpsServer::Reply{200, body + ']'};
+            return accountPage(count, prefix, request);
         });
     }
-    /// Runs the command, ticks every registrar in the dialog and waits for
-    /// the list to be imported.
-    void importAll(int expectedRows)
+    static FakeHttpsServer::Reply accountPage(int count, const char* prefix,
+                                              const FakeHttpsServer::Request& request)
+    {
+        const QByteArray target = request.target();
+        const QUrlQuery query(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
+        const QString marker = query.queryItemValue(QStringLiteral("marker"), QUrl::FullyDecoded);
+        const int limit = query.queryItemValue(QStringLiteral("limit")).toInt();
+        QByteArray body = "[";
+        int listed = 0;
+        for (int i = 0; i < count && listed < limit; ++i) {
+            const QString name = QStringLiteral("%1%2.zzq")
+                                     .arg(QLatin1String(prefix))
+                                     .arg(i, 4, 10, QLatin1Char('0'));
+            if (!marker.isEmpty() && name <= marker)
+                continue;
+            body += (listed++ ? ",{\"domain\":\"" : "{\"domain\":\"") + name.toUtf8() +
+                    "\",\"status\":\"ACTIVE\"}";
+        }
+        return FakeHttpsServer::Reply{200, body + ']'};
+    }
+    /// Runs the command, ticks every registrar in the dialog and sends the
+    /// list requests.
+    void startImport()
     {
         AnswerNextModal<CRegistrarSelectDlg>([](CRegistrarSelectDlg& dialog) {
             dialog.selectAllBox()->setChecked(true);
@@ -145,6 +150,11 @@ protected:
         commands().execute(32974);
         ASSERT_TRUE(frame->engine().IsLookupQueued(QStringLiteral("apiwhoislist")));
         frame->engine().DispatchLookupQueue();
+    }
+    /// Imports every ticked registrar and waits for the list to be imported.
+    void importAll(int expectedRows)
+    {
+        startImport();
         ASSERT_TRUE(waitUntil([&] { return doc().domainData().GetRowCount() == expectedRows; },
                               180000))
             << doc().domainData().GetRowCount();
@@ -176,6 +186,53 @@ TEST_F(RegistrarImportTest, ImportsEveryPageOnceAndQueuesLookupsWhenAsked)
     EXPECT_TRUE(frame->engine().IsLookupQueued(QStringLiteral("dns")));
     frame->engine().RemoveQueuedLookups(QStringLiteral("whois"));
     frame->engine().RemoveQueuedLookups(QStringLiteral("dns"));
+}
+
+TEST_F(RegistrarImportTest, AFailedImportIsToldOnceWithTheRegistrarAndTheReason)
+{
+    setGoDaddyCredentials();
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Do Lookup on Add"), 0);
+    struct Case
+    {
+        const char* name;
+        bool reachable;
+        int failingPage; // the request that fails, counted from 0
+        int status;
+        const char* reason;
+        int rowsImported;
+    };
+    const Case cases[] = {
+        {"keys refused", true, 0, 401, "Access Denied", 0},
+        {"server error on the second page", true, 1, 500, "Error: 500", 1000},
+        {"unreachable", false, 0, 0, "connect", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc().DeleteAllDomains();
+        ui.prompter.messages.clear();
+        WriteProfileString(QString::fromUtf16(kApiEndpointSection), QStringLiteral("GoDaddy"),
+                           c.reachable ? s_server->baseUrl()
+                                       : QStringLiteral("https://127.0.0.1:1/"));
+        const bool laterPageFails = c.failingPage > 0;
+        const int status = c.status;
+        s_server->setHandler([laterPageFails, status](const FakeHttpsServer::Request& request) {
+            if (request.target().contains("marker=") == laterPageFails)
+                return FakeHttpsServer::Reply{status, "{\"code\":\"refused\"}"};
+            return accountPage(1500, "f", request);
+        });
+        startImport();
+        ASSERT_TRUE(waitUntil([&] { return !ui.prompter.messages.empty(); }, 60000));
+        EXPECT_TRUE(waitUntil([] { return theHttpGetArray.runningCount() == 0; }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.prompter.messages.size(), 1U) << "one notice per registrar";
+        const QString text = ui.prompter.messages[0].text;
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("The domains of GoDaddy could not be imported: ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason), Qt::CaseInsensitive))
+            << text.toStdString();
+        EXPECT_EQ(doc().domainData().GetRowCount(), c.rowsImported);
+    }
 }
 
 TEST_F(RegistrarImportTest, WithoutConfiguredRegistrarsTheUserIsTold)
