@@ -5,6 +5,7 @@
 #include "foundation/HttpGetSync.h"
 #include "foundation/HttpSettings.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -69,6 +70,26 @@ std::optional<QString> RunApiRequest(const QString& address, const QString& tag,
     if (!request->GetErrorText().isEmpty())
         noteFailure(request->GetErrorText());
     return request->replyText();
+}
+
+void NoteApiReplyError(const QString& text)
+{
+    // The registrar's words are shown to the user: one line, no control
+    // characters, and not a whole page of them.
+    QString line;
+    line.reserve(std::min(text.size(), kApiReplyErrorCap + 1));
+    for (const QChar c : text) {
+        const bool space = c.isSpace() || c.category() == QChar::Other_Control;
+        if (space && (line.isEmpty() || line.endsWith(u' ')))
+            continue;
+        line += space ? QChar(u' ') : c;
+        if (line.size() > kApiReplyErrorCap)
+            break;
+    }
+    line = line.trimmed();
+    if (line.size() > kApiReplyErrorCap)
+        line = line.left(kApiReplyErrorCap - 3).trimmed() + QLatin1String("...");
+    noteFailure(line.isEmpty() ? QStringLiteral("The registrar refused the request") : line);
 }
 
 QString TakeApiRequestFailure()

@@ -7,6 +7,8 @@
 
 /// The largest registrar reply read; the rest is dropped.
 inline constexpr quint32 kApiReplyByteCap = 64u * 1024u * 1024u;
+/// The longest reason taken from a registrar's error reply.
+inline constexpr qsizetype kApiReplyErrorCap = 200;
 
 /// Makes the API requests of the calling thread give up once `flag` is set
 /// (shut-down), for the life of this object.
@@ -34,3 +36,10 @@ std::optional<QString> RunApiRequest(const QString& address, const QString& tag,
 /// call failed (the HTTP layer's text, e.g. "Access Denied" or a connection
 /// error); empty when none failed. Clears it.
 QString TakeApiRequestFailure();
+
+/// A registrar that answered a request with its own error reply (wrong
+/// keys, a client address it does not allow): `text`, made one plain line
+/// of at most kApiReplyErrorCap characters, becomes the calling thread's
+/// failure unless a request failed before. An empty text is told as a
+/// refusal without a reason.
+void NoteApiReplyError(const QString& text);

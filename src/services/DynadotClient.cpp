@@ -69,6 +69,23 @@ ApiFieldTable buildFieldTable()
     return table;
 }
 
+/// Dynadot heads every reply with a response code (SuccessCode in older
+/// replies): 0 is success; any other comes with the reason in Error.
+void noteDynadotError(const QString& reply)
+{
+    QString code;
+    if (!ExtractBetween(reply, QStringLiteral("<ResponseCode>"), QStringLiteral("</ResponseCode>"),
+                        code) &&
+        !ExtractBetween(reply, QStringLiteral("<SuccessCode>"), QStringLiteral("</SuccessCode>"),
+                        code))
+        return;
+    if (code.trimmed() == QLatin1String("0"))
+        return;
+    QString reason;
+    ExtractBetween(reply, QStringLiteral("<Error>"), QStringLiteral("</Error>"), reason);
+    NoteApiReplyError(reason);
+}
+
 } // namespace
 
 const ApiFieldTable& DynadotFieldTable()
@@ -143,6 +160,7 @@ int DynadotListDomains(QStringList& list, int /*limit*/)
                       QStringLiteral("*::::APIWHOIS_LIST_DYNADOT"));
     if (!reply)
         return static_cast<int>(list.size());
+    noteDynadotError(*reply);
     QStringList names;
     ExtractAllBetween(*reply, names, QStringLiteral("<Name>"), QStringLiteral("</Name>"));
     AppendImportableDomainNames(names, list);

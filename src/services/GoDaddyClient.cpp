@@ -6,6 +6,7 @@
 #include "services/ApiRequest.h"
 #include "services/ApiWebClient.h"
 #include "services/ImportedDomainName.h"
+#include "services/JsonReplyMember.h"
 #include "services/JsonToText.h"
 #include "services/RegistrarName.h"
 #include "services/RegistrarRequests.h"
@@ -102,6 +103,15 @@ QString apiBase()
                             QStringLiteral("v1/domains/"));
 }
 
+/// A domain list is an array; an error is an object with a "code" and,
+/// mostly, a "message" that tells why.
+void noteGoDaddyError(const QString& reply)
+{
+    const std::optional<QString> code = JsonReplyMember(reply, "code");
+    if (code)
+        NoteApiReplyError(JsonReplyMember(reply, "message").value_or(*code));
+}
+
 } // namespace
 
 const ApiFieldTable& GoDaddyFieldTable()
@@ -153,6 +163,7 @@ int GoDaddyListPage(QStringList& list, QString& marker)
         RunApiRequest(address, marker + QLatin1String("::::APIWHOIS_LIST_GODADDY"), header);
     if (!reply)
         return 0;
+    noteGoDaddyError(*reply);
     QStringList texts;
     GoDaddyParseDomains(*reply, texts);
     int added = 0;

@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 constexpr char16_t kInternetBsClientRegistrarName[] = u"InternetBS";
@@ -35,17 +37,31 @@ QStringList replyLines(const QString& reply)
     return reply.split(breaks, Qt::SkipEmptyParts);
 }
 
+/// The value of the first "key=value" line of `key` (ignoring case),
+/// trimmed; nothing when there is none.
+std::optional<QString> lineValue(const QStringList& lines, QLatin1String key)
+{
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 1 && line.left(eq).compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return std::nullopt;
+}
+
 /// Internet.bs begins every reply with a "status" line; anything but
 /// SUCCESS is an error (wrong credentials, a domain not in the account).
 bool reportsSuccess(const QStringList& lines)
 {
-    for (const QString& line : lines) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 1 && line.left(eq).compare(QLatin1String("status"), Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed().compare(QLatin1String("SUCCESS"),
-                                                      Qt::CaseInsensitive) == 0;
-    }
-    return false;
+    const std::optional<QString> status = lineValue(lines, QLatin1String("status"));
+    return status && status->compare(QLatin1String("SUCCESS"), Qt::CaseInsensitive) == 0;
+}
+
+/// An error reply tells why on its "message" line.
+void noteInternetBsError(const QStringList& lines)
+{
+    if (lineValue(lines, QLatin1String("status")) && !reportsSuccess(lines))
+        NoteApiReplyError(lineValue(lines, QLatin1String("message")).value_or(QString()));
 }
 
 ApiFieldTable buildFieldTable()
@@ -129,8 +145,10 @@ int InternetBsListDomains(QStringList& list, int limit)
                       QStringLiteral("*::::APIWHOIS_LIST_INTERNETBS"));
     if (!reply)
         return static_cast<int>(list.size());
+    const QStringList lines = replyLines(*reply);
+    noteInternetBsError(lines);
     int count = 0;
-    for (const QString& line : replyLines(*reply)) {
+    for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(u'=');
         if (line.startsWith(QLatin1String("domain_")) && eq >= 1) {
             const QString name = line.mid(eq + 1).trimmed();

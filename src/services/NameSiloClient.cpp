@@ -66,6 +66,20 @@ bool isSuccess(const QString& reply)
     return code && code->trimmed() == QString::fromUtf16(kSuccessCode);
 }
 
+/// NameSilo answers every call with a reply code and its detail: the 3xx
+/// codes report success, any other is an error (110, a key that is not
+/// valid).
+void noteNameSiloError(const QString& reply)
+{
+    const QString root = QStringLiteral("namesilo");
+    const QString answer = QStringLiteral("reply");
+    const std::optional<QString> code = ReadXmlPath(reply, {root, answer, QStringLiteral("code")});
+    if (!code || code->trimmed().startsWith(u'3'))
+        return;
+    NoteApiReplyError(
+        ReadXmlPath(reply, {root, answer, QStringLiteral("detail")}).value_or(QString()));
+}
+
 } // namespace
 
 const QStringList& NameSiloContactFields()
@@ -123,6 +137,7 @@ int NameSiloListDomains(QStringList& list, int /*limit*/)
                       QStringLiteral("*::::APIWHOIS_LIST_NAMESILO"));
     if (!reply)
         return static_cast<int>(list.size());
+    noteNameSiloError(*reply);
     QStringList names;
     ExtractAllBetween(*reply, names, QStringLiteral("<domain>"), QStringLiteral("</domain>"));
     AppendImportableDomainNames(names, list);

@@ -49,6 +49,17 @@ bool isOk(const QString& reply)
     return status && status->compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0;
 }
 
+/// An error reply tells why in its first Errors/Error element.
+void noteNamecheapError(const QString& reply)
+{
+    const std::optional<QString> status = ReadXmlRootAttribute(reply, QStringLiteral("Status"));
+    if (!status || status->compare(QLatin1String("ERROR"), Qt::CaseInsensitive) != 0)
+        return;
+    NoteApiReplyError(ReadXmlPath(reply, {QStringLiteral("ApiResponse"), QStringLiteral("Errors"),
+                                          QStringLiteral("Error")})
+                          .value_or(QString()));
+}
+
 /// The first element's value in the text; empty when missing.
 QString elementValue(const QString& text, const QString& element)
 {
@@ -135,6 +146,8 @@ int NamecheapListDomains(QStringList& list, int limit)
             QStringList names;
             ExtractAllBetween(*reply, names, QStringLiteral("Name=\""), QStringLiteral("\""));
             added = AppendImportableDomainNames(names, list);
+        } else if (reply) {
+            noteNamecheapError(*reply);
         }
         if (added == 0 || (added < kNamecheapClientPageSize && page > kShortPageEndsAfter) ||
             (limit > 0 && list.size() >= limit))

@@ -6,6 +6,7 @@
 #include "services/ApiTimestampDate.h"
 #include "services/ApiWebClient.h"
 #include "services/ImportedDomainName.h"
+#include "services/JsonReplyMember.h"
 #include "services/JsonToText.h"
 #include "services/RegistrarName.h"
 #include "services/RegistrarRequests.h"
@@ -64,6 +65,14 @@ bool isErrorReply(const QString& reply)
         return false;
     return QString::fromUtf8(json_object_get_string(status))
                .compare(QLatin1String("ERROR"), Qt::CaseInsensitive) == 0;
+}
+
+/// An error reply tells why in its "message".
+void noteResellerClubError(const QString& reply)
+{
+    const std::optional<QString> status = JsonReplyMember(reply, "status");
+    if (status && status->compare(QLatin1String("ERROR"), Qt::CaseInsensitive) == 0)
+        NoteApiReplyError(JsonReplyMember(reply, "message").value_or(QString()));
 }
 
 ApiFieldTable buildFieldTable()
@@ -249,6 +258,7 @@ int ResellerClubListDomains(QStringList& list, int limit)
             QStringLiteral("%1::::APIWHOIS_LIST_RESELLERCLUB").arg(page));
         if (!reply)
             break;
+        noteResellerClubError(*reply);
         QString text = *reply;
         StripEnclosingPair(text, u'{', u'}');
         QStringList records;

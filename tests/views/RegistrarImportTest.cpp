@@ -4,6 +4,7 @@
 #include "foundation/CHttpGetArray.h"
 #include "lookup/LookupEngine.h"
 #include "services/ApiCredentialStore.h"
+#include "services/ApiRequest.h"
 #include "services/RegistrarName.h"
 #include "support/WaitUntil.h"
 #include "views/CRegistrarSelectDlg.h"
@@ -155,8 +156,8 @@ protected:
     void importAll(int expectedRows)
     {
         startImport();
-        ASSERT_TRUE(waitUntil([&] { return doc().domainData().GetRowCount() == expectedRows; },
-                              180000))
+        ASSERT_TRUE(
+            waitUntil([&] { return doc().domainData().GetRowCount() == expectedRows; }, 180000))
             << doc().domainData().GetRowCount();
         EXPECT_TRUE(waitUntil([] { return theHttpGetArray.runningCount() == 0; }));
     }
@@ -232,6 +233,81 @@ TEST_F(RegistrarImportTest, AFailedImportIsToldOnceWithTheRegistrarAndTheReason)
         EXPECT_TRUE(text.contains(QLatin1String(c.reason), Qt::CaseInsensitive))
             << text.toStdString();
         EXPECT_EQ(doc().domainData().GetRowCount(), c.rowsImported);
+    }
+}
+
+TEST_F(RegistrarImportTest, ARegistrarThatRefusesInItsReplyIsToldOnceWithItsOwnReason)
+{
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Do Lookup on Add"), 0);
+    struct Case
+    {
+        const char* registrar;
+        QStringList credentials;
+        QByteArray reply; // served with status 200
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"GoDaddy",
+         {QStringLiteral("GoDaddy API Key"), QStringLiteral("GoDaddy API Secret")},
+         // A long reason over several lines is told as one bounded line.
+         R"({"code":"UNABLE_TO_AUTHENTICATE","message":"Unable to authenticate user\n)" +
+             QByteArray(400, 'x') + R"("})",
+         "Unable to authenticate user x"},
+        {"Dynadot",
+         {QStringLiteral("Dynadot API Key")},
+         "<ListDomainInfoResponse><ListDomainInfoHeader><ResponseCode>-1</ResponseCode>"
+         "<Status>error</Status><Error>invalid key</Error></ListDomainInfoHeader>"
+         "</ListDomainInfoResponse>",
+         "invalid key"},
+        {"ResellerClub",
+         {QStringLiteral("ResellerClub Customer ID"), QStringLiteral("ResellerClub API Key")},
+         R"({"status":"ERROR","message":"Invalid auth-userid or api-key"})",
+         "Invalid auth-userid or api-key"},
+        {"Namecheap",
+         {QStringLiteral("Namecheap API Key"), QStringLiteral("Namecheap API User"),
+          QStringLiteral("Namecheap User Name"), QStringLiteral("Namecheap IP Address")},
+         R"(<?xml version="1.0" encoding="UTF-8"?>)"
+         R"(<ApiResponse Status="ERROR" xmlns="http://api.namecheap.com/xml.response">)"
+         R"(<Errors><Error Number="1011102">API Key is invalid &amp; access is off</Error>)"
+         "</Errors><RequestedCommand>namecheap.domains.getList</RequestedCommand></ApiResponse>",
+         "API Key is invalid & access is off"},
+        {"InternetBS",
+         {QStringLiteral("InternetBS Access Key"), QStringLiteral("InternetBS Password")},
+         "transactid=1\r\nstatus=FAILURE\r\nmessage=Invalid API key and/or Password\r\n"
+         "code=107002\r\n",
+         "Invalid API key and/or Password"},
+        {"NameSilo",
+         {QStringLiteral("NameSilo API Key")},
+         "<?xml version=\"1.0\"?><namesilo><request><operation>listDomains</operation>"
+         "<ip>127.0.0.1</ip></request><reply><code>110</code><detail>Invalid API Key</detail>"
+         "</reply></namesilo>",
+         "Invalid API Key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.registrar);
+        const QString registrar = QLatin1String(c.registrar);
+        ApiCredentialStore::instance().reset();
+        for (const QString& key : c.credentials)
+            ASSERT_TRUE(SetApiProfileValue(key, QStringLiteral("wrong")));
+        WriteProfileString(QString::fromUtf16(kApiEndpointSection), registrar, s_server->baseUrl());
+        ui.prompter.messages.clear();
+        const QByteArray reply = c.reply;
+        s_server->setHandler([reply](const FakeHttpsServer::Request&) {
+            return FakeHttpsServer::Reply{200, reply};
+        });
+        startImport();
+        ASSERT_TRUE(waitUntil([&] { return !ui.prompter.messages.empty(); }, 60000));
+        EXPECT_TRUE(waitUntil([] { return theHttpGetArray.runningCount() == 0; }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.prompter.messages.size(), 1U) << "one notice per registrar";
+        const QString text = ui.prompter.messages[0].text;
+        const QString head =
+            QStringLiteral("The domains of %1 could not be imported: ").arg(registrar);
+        EXPECT_TRUE(text.startsWith(head)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
+        EXPECT_FALSE(text.contains(u'\n')) << text.toStdString();
+        EXPECT_LE(text.size(), head.size() + kApiReplyErrorCap) << text.toStdString();
+        EXPECT_EQ(doc().domainData().GetRowCount(), 0);
     }
 }
 
