@@ -10,10 +10,12 @@
 #include "foundation/SiteInfoHelpers.h"
 #include "foundation/StringListUtils.h"
 #include "foundation/TextHelpers.h"
+#include "lookup/ApiImportLimit.h"
 #include "lookup/HostNameCheck.h"
 #include "lookup/LookupResultTargets.h"
 #include "lookup/WhoisAvailability.h"
 #include "platform/Clock.h"
+#include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 
@@ -37,6 +39,33 @@ OleDateTime dateBetween(const QString& text, const char* start, const char* end)
     if (ExtractBetween(text, QLatin1String(start), QLatin1String(end), value))
         ParseDate(value, date, hint);
     return date;
+}
+
+/// A reply line is outside input: only a domain name may become a row.
+bool isDomainLine(const QString& trimmed)
+{
+    return trimmed.contains(u'.') && IsValidHostName(trimmed);
+}
+
+/// The domain names among the lines, counted up to `most`.
+int countDomainLines(const QStringList& lines, int most)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < lines.size() && count < most; ++i)
+        if (isDomainLine(lines.at(i).trimmed()))
+            ++count;
+    return count;
+}
+
+void tellListCut(const QString& registrar, int maximum)
+{
+    UiServices::prompter().showMessage(
+        QStringLiteral("%1 lists more domains than one import takes (%2, the setting "
+                       "\"Maximum Domains Per API Import\"). The list was cut there, and the "
+                       "domains after it were not imported; raise that setting to import them.")
+            .arg(registrar)
+            .arg(maximum),
+        QStringLiteral("Import From Registrars"), MessageButtons::Ok, MessageIcon::Information);
 }
 
 } // namespace
@@ -162,11 +191,7 @@ void LookupResultHandler::importDomainList(const QString& page, const QString& t
         GetProfileInt(kSettingsSection, QStringLiteral("Do Lookup on Add"), 0) != 0;
     QStringList lines;
     SplitString(body, lines, u"\n");
-    // The settings dialog keeps the limit with the whois settings; older
-    // profiles have it under "Settings".
-    const QString limitKey = QStringLiteral("Maximum Domains Per API Import");
-    const int maximum = GetProfileInt(QStringLiteral("Whois Settings"), limitKey,
-                                      GetProfileInt(kSettingsSection, limitKey, 2000));
+    const int maximum = MaximumDomainsPerApiImport();
     const int limit = qMin(static_cast<int>(lines.size()), maximum);
 
     int added = 0;
@@ -174,8 +199,7 @@ void LookupResultHandler::importDomainList(const QString& page, const QString& t
         RowProgress progress(limit > 100, QStringLiteral("Importing Domains From ") + registrar);
         for (qsizetype i = 0; i < lines.size() && added < maximum; ++i) {
             const QString name = lines.at(i).trimmed();
-            // A reply line is outside input: only a domain name may become a row.
-            if (!name.contains(u'.') || !IsValidHostName(name))
+            if (!isDomainLine(name))
                 continue;
             const bool isNew = doc->AddDomainWithCategory(name, QString());
             if (isNew)
@@ -192,6 +216,10 @@ void LookupResultHandler::importDomainList(const QString& page, const QString& t
     }
     if (added > 0 || !marker.isEmpty())
         doc->DomainsImported();
+    // The list is fetched only a little beyond the maximum: more names than
+    // that mean the account holds more than one import takes.
+    if (countDomainLines(lines, maximum + 1) > maximum)
+        tellListCut(registrar, maximum);
 }
 
 void LookupResultHandler::storeRegistrarWhois(const QString& domain, const QString& registrar,

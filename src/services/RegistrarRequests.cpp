@@ -7,6 +7,7 @@
 #include "foundation/CHttpGet.h"
 #include "foundation/CHttpGetArray.h"
 #include "foundation/HttpGetNotice.h"
+#include "lookup/ApiImportLimit.h"
 #include "platform/WorkerMailbox.h"
 #include "platform/WorkerPool.h"
 #include "platform/WorkerMessage.h"
@@ -41,9 +42,14 @@ QString runList(const RegistrarInfo& row, const QString& tag)
     ApiListTag parts;
     if (!ParseApiListTag(tag, parts))
         return {};
+    // Nothing asks for more than the import takes, plus one name to tell
+    // that the account holds more; the clients stop paging there.
+    const int limit = parts.number > 0 ? parts.number : MaximumDomainsPerApiImport() + 1;
     QStringList names;
     if (WebClientDomainList(names, row.webClientName, parts.marker) == 0 && row.listDomains)
-        row.listDomains(names, parts.number);
+        row.listDomains(names, limit);
+    if (names.size() > limit)
+        names.resize(limit);
     QString body;
     for (const QString& name : std::as_const(names))
         body += name + u'\n';

@@ -314,6 +314,39 @@ TEST_F(LookupResultHandlerTest, RegistrarListImportStopsAtTheMaximum)
     EXPECT_TRUE(r.has(QStringLiteral("imported")));
 }
 
+TEST_F(LookupResultHandlerTest, RegistrarListBeyondTheMaximumIsToldAsCut)
+{
+    WriteProfileInt(QStringLiteral("Whois Settings"),
+                    QStringLiteral("Maximum Domains Per API Import"), 3);
+    const struct
+    {
+        const char* body;
+        bool told;
+    } cases[] = {
+        {"a.com\nb.com\nc.com\n", false},
+        {"a.com\nnot a name\nb.com\n<html>\nc.com\n", false},
+        {"a.com\nb.com\nc.com\nd.com\n", true},
+        // Names the table holds already count: the rest was not fetched.
+        {"a.com\nb.com\nc.com\ne.com\n", true},
+        {"a.com\nb.com\nc.com\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        fakes.prompter.messages.clear();
+        handler.OnHttpGetDone(QStringLiteral("0"), QStringLiteral("APIWHOIS_LIST_GODADDY"),
+                              QString::fromLatin1(c.body), QString(), true);
+        ASSERT_EQ(fakes.prompter.messages.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith(
+                QStringLiteral("GODADDY lists more domains than one import takes (3, the "
+                               "setting \"Maximum Domains Per API Import\").")))
+                << fakes.prompter.messages[0].text.toStdString();
+        }
+    }
+    // Up to 3 new names from each list.
+    EXPECT_EQ(frame.doc.domains.size(), 5);
+}
+
 TEST_F(LookupResultHandlerTest, RegistrarListImportsOnlyDomainNames)
 {
     const QString body = QStringLiteral(
