@@ -48,6 +48,7 @@ private:
     QString m_expectedContentType;
     quint32 m_byteCap;
     quint32 m_timeoutMs;
+    std::chrono::milliseconds m_overallLimit;
     bool m_noRedirect;
     /// Twice the time-out from the start of the first hop; none without one.
     std::chrono::steady_clock::time_point m_deadline{};
