@@ -326,7 +326,7 @@ TEST_F(LookupResultHandlerTest, RegistrarListBeyondTheMaximumIsToldAsCut)
         {"a.com\nb.com\nc.com\n", false},
         {"a.com\nnot a name\nb.com\n<html>\nc.com\n", false},
         {"a.com\nb.com\nc.com\nd.com\n", true},
-        // Names the table holds already count: the rest was not fetched.
+        // Names the table holds already count towards the cut.
         {"a.com\nb.com\nc.com\ne.com\n", true},
         {"a.com\nb.com\nc.com\n", false},
     };
