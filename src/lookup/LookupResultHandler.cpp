@@ -57,15 +57,28 @@ int countDomainLines(const QStringList& lines, int most)
     return count;
 }
 
-void tellListCut(const QString& registrar, int maximum)
+void tellListCut(const QString& text)
 {
-    UiServices::prompter().showMessage(
-        QStringLiteral("%1 lists more domains than one import takes (%2, the setting "
-                       "\"Maximum Domains Per API Import\"). The list was cut there, and the "
-                       "domains after it were not imported; raise that setting to import them.")
-            .arg(registrar)
-            .arg(maximum),
-        QStringLiteral("Import From Registrars"), MessageButtons::Ok, MessageIcon::Information);
+    UiServices::prompter().showMessage(text, QStringLiteral("Import From Registrars"),
+                                       MessageButtons::Ok, MessageIcon::Information);
+}
+
+void tellListCutAtMaximum(const QString& registrar, int maximum)
+{
+    tellListCut(QStringLiteral("%1 lists more domains than one import takes (%2, the setting "
+                               "\"Maximum Domains Per API Import\"). The list was cut there, "
+                               "and the domains after it were not imported; raise that setting "
+                               "to import them.")
+                    .arg(registrar)
+                    .arg(maximum));
+}
+
+void tellListCutAtPageCap(const QString& registrar)
+{
+    tellListCut(QStringLiteral("%1 kept sending pages of its domain list beyond the most that "
+                               "are asked for. The list was cut there, and the domains after "
+                               "it were not imported.")
+                    .arg(registrar));
 }
 
 } // namespace
@@ -145,7 +158,7 @@ bool LookupResultHandler::OnHttpGetDone(const QString& key1, const QString& key2
         return true;
     if (key2.startsWith(kListPrefix)) {
         if (ok)
-            importDomainList(key1, key2.mid(kListPrefix.size()), body);
+            importDomainList(key1, key2.mid(kListPrefix.size()), body, headers);
     } else if (key2.startsWith(kWhoisPrefix)) {
         if (ok)
             storeRegistrarWhois(key1, key2.mid(kWhoisPrefix.size()), body);
@@ -180,7 +193,7 @@ bool LookupResultHandler::OnHttpGetDone(const QString& key1, const QString& key2
 }
 
 void LookupResultHandler::importDomainList(const QString& page, const QString& tagRest,
-                                           const QString& body)
+                                           const QString& body, const QString& headers)
 {
     Q_UNUSED(page);
     LookupResultDocument* doc = m_frame.resultDocument();
@@ -219,7 +232,9 @@ void LookupResultHandler::importDomainList(const QString& page, const QString& t
     // The list is fetched only a little beyond the maximum: more names than
     // that mean the account holds more than one import takes.
     if (countDomainLines(lines, maximum + 1) > maximum)
-        tellListCut(registrar, maximum);
+        tellListCutAtMaximum(registrar, maximum);
+    else if (headers.contains(QString::fromUtf16(kApiListPageCapHeader)))
+        tellListCutAtPageCap(registrar);
 }
 
 void LookupResultHandler::storeRegistrarWhois(const QString& domain, const QString& registrar,

@@ -51,7 +51,8 @@ public:
     void OnTrademarkLogin(const QString& body);
 
 private:
-    void importDomainList(const QString& page, const QString& tagRest, const QString& body);
+    void importDomainList(const QString& page, const QString& tagRest, const QString& body,
+                          const QString& headers);
     void storeRegistrarWhois(const QString& domain, const QString& registrar, const QString& body);
     void showNews(const QString& body);
 

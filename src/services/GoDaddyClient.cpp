@@ -180,8 +180,11 @@ int GoDaddyListDomains(QStringList& list, int limit)
     // A page that brings no new marker would repeat forever: stop there. A
     // server that always brings new ones stops at the page cap.
     QSet<QString> seen;
-    for (int page = 2;
-         page <= kGoDaddyClientMaxPages && !marker.isEmpty() && !seen.contains(marker); ++page) {
+    for (int page = 2; !marker.isEmpty() && !seen.contains(marker); ++page) {
+        if (page > kGoDaddyClientMaxPages) {
+            NoteApiListPageCap();
+            break;
+        }
         seen.insert(marker);
         if (GoDaddyListPage(list, marker) == 0)
             break;

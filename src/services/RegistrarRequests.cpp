@@ -37,7 +37,8 @@ struct RegistrarRequests::Job
 
 namespace {
 
-QString runList(const RegistrarInfo& row, const QString& tag)
+/// The names of the list, one a line; `pageCapped` when a page cap ended it.
+QString runList(const RegistrarInfo& row, const QString& tag, bool& pageCapped)
 {
     ApiListTag parts;
     if (!ParseApiListTag(tag, parts))
@@ -46,8 +47,10 @@ QString runList(const RegistrarInfo& row, const QString& tag)
     // that the account holds more; the clients stop paging there.
     const int limit = parts.number > 0 ? parts.number : MaximumDomainsPerApiImport() + 1;
     QStringList names;
+    TakeApiListPageCap();
     if (WebClientDomainList(names, row.webClientName, parts.marker) == 0 && row.listDomains)
         row.listDomains(names, limit);
+    pageCapped = TakeApiListPageCap() && names.size() < limit;
     if (names.size() > limit)
         names.resize(limit);
     QString body;
@@ -71,9 +74,10 @@ QString runWhois(const RegistrarInfo& row, const QString& tag)
 void work(const std::shared_ptr<RegistrarRequests::Job>& job)
 {
     QString body;
+    bool pageCapped = false;
     try {
         const ScopedApiCancelFlag cancel(&job->cancel);
-        body = job->list ? runList(*job->row, job->tag) : runWhois(*job->row, job->tag);
+        body = job->list ? runList(*job->row, job->tag, pageCapped) : runWhois(*job->row, job->tag);
     } catch (const std::exception&) {
         body.clear(); // a failed registrar call shows as an empty body
     }
@@ -81,6 +85,8 @@ void work(const std::shared_ptr<RegistrarRequests::Job>& job)
     notice->serial = job->serial;
     notice->requestTag = job->tag;
     notice->replyText = body;
+    if (pageCapped)
+        notice->responseHeaders = QString::fromUtf16(kApiListPageCapHeader);
     if (job->mailbox && !job->cancel.load())
         job->mailbox->post(static_cast<int>(WorkerMessage::HttpGetNotify), kHttpGetDone,
                            std::move(notice));

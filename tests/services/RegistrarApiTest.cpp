@@ -9,6 +9,7 @@
 #include "services/RegistrarRequests.h"
 #include "foundation/CHttpGetArray.h"
 #include "foundation/HttpGetNotice.h"
+#include "lookup/ApiImportLimit.h"
 #include "platform/RegistryProfile.h"
 #include "platform/WorkerHub.h"
 #include "platform/WorkerMessage.h"
@@ -100,10 +101,11 @@ TEST_F(RegistrarApiTest, AnEndlessListStopsJustBeyondTheImportLimitOrAtThePageCa
         int perPage;
         size_t requests;
         int names;
+        bool pageCapped; // told to the import beside the names
     } cases[] = {
-        {"the default limit of 2,000", 0, 1000, 3, 2001},
-        {"a limit below one page", 10, 1000, 2, 11},
-        {"a limit no page cap reaches", 100000000, 1, 1000, 1000},
+        {"the default limit of 2,000", 0, 1000, 3, 2001, false},
+        {"a limit below one page", 10, 1000, 2, 11, false},
+        {"a limit no page cap reaches", 100000000, 1, 1000, 1000, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +122,8 @@ TEST_F(RegistrarApiTest, AnEndlessListStopsJustBeyondTheImportLimitOrAtThePageCa
         EXPECT_EQ(s_server->requests().size(), c.requests);
         EXPECT_EQ(body.count(u'\n'), c.names);
         EXPECT_TRUE(body.startsWith(QStringLiteral("e0000001.com\ne0000002.com\n")));
+        EXPECT_EQ(m_notices[0].second.responseHeaders,
+                  c.pageCapped ? QString::fromUtf16(kApiListPageCapHeader) : QString());
         std::cout << "[ figures  ] " << c.name << ": " << s_server->requests().size()
                   << " requests, " << body.count(u'\n') << " names kept, " << body.size() * 2
                   << " bytes of names held\n";
