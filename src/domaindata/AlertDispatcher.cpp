@@ -154,10 +154,13 @@ QString AlertDispatcher::FormBody(const QString& variable, const QString& text, 
 }
 
 void AlertDispatcher::PostToWebScript(const QString& url, const QString& data,
-                                      std::shared_ptr<WorkerMailbox> notify)
+                                      std::shared_ptr<WorkerMailbox> notify,
+                                      std::chrono::milliseconds unattendedLimit)
 {
     const quint32 timeoutMs = HttpSettings::timeoutMs();
     auto request = std::make_unique<CHttpGet>();
+    if (timeoutMs == 0)
+        request->setOverallLimit(unattendedLimit);
     request->SetRequestTag(QStringLiteral("ALERT::::WEBSCRIPT"));
     request->SetPostData(data);
     request->setMessageId(static_cast<int>(WorkerMessage::HttpGetNotify));

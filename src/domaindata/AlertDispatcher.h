@@ -1,8 +1,11 @@
 #pragma once
 
+#include "foundation/HttpSettings.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class AlertChannels;
@@ -38,10 +41,17 @@ public:
     /// (blanks as "%20"), the text's bytes in UTF-8 or in the ANSI code page.
     static QString FormBody(const QString& variable, const QString& text, bool utf8);
 
+    /// How long a post may take when "HTTP Timeout" is 0 ("no time-out"):
+    /// nobody waits for it or can cancel it, so it always has an end.
+    static constexpr std::chrono::milliseconds kUnattendedPostLimit{
+        std::chrono::seconds(HttpSettings::kDefaultTimeoutSecs)};
+
     /// Starts the POST as the alert's own request (tag ALERT::::WEBSCRIPT),
     /// lists it with the running HTTP requests; completion goes to `notify`.
+    /// With "HTTP Timeout" 0 the post ends after `unattendedLimit`.
     static void PostToWebScript(const QString& url, const QString& data,
-                                std::shared_ptr<WorkerMailbox> notify);
+                                std::shared_ptr<WorkerMailbox> notify,
+                                std::chrono::milliseconds unattendedLimit = kUnattendedPostLimit);
 
 private:
     void sendEmail(const QString& body);

@@ -2,11 +2,12 @@
 
 #include "foundation/DateParser.h"
 #include "foundation/Folders.h"
+#include "foundation/TextFiles.h"
 #include "platform/RegistryProfile.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -95,15 +96,22 @@ QStringList WhoisHistoryFiles::DatedStamps(const QStringList& stamps)
 }
 
 QString WhoisHistoryFiles::ReadHistoryFile(const QString& folder, const QString& domain,
-                                           int kindIndex, const QString& stamp)
+                                           int kindIndex, const QString& stamp, QString* error)
 {
     if (folder.isEmpty() || !IsSafeDomainName(domain) || !IsSafeStamp(stamp))
         return QString();
-    QFile file(DomainFolder(folder, domain) + FilePrefix(domain, kindIndex) + stamp +
-               QStringLiteral(".txt"));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = DomainFolder(folder, domain) + FilePrefix(domain, kindIndex) + stamp +
+                         QStringLiteral(".txt");
+    if (!QFileInfo::exists(path))
         return QString();
-    const QByteArray bytes = file.readAll();
+    // A damaged or hostile file must not take all the memory there is.
+    const TextFileBytes read = ReadTextFileBytes(path);
+    if (!read) {
+        if (error)
+            *error = read.error;
+        return QString();
+    }
+    const QByteArray& bytes = read.bytes;
     const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
     QStringDecoder decoder(bom.value_or(QStringConverter::Utf16LE));
     QString text = decoder.decode(bytes);

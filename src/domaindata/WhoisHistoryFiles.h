@@ -28,7 +28,9 @@ public:
     static QStringList DatedStamps(const QStringList& stamps);
     /// The text of one file, each line followed by "\n"; a byte-order mark
     /// decides the encoding, UTF-16LE without one. Empty when the name or
-    /// stamp is unsafe or the file cannot be read.
+    /// stamp is unsafe or the file cannot be read; then `error`, when given,
+    /// says why a file that was there could not be read (for example one
+    /// beyond the size limit of text files).
     static QString ReadHistoryFile(const QString& folder, const QString& domain, int kindIndex,
-                                   const QString& stamp);
+                                   const QString& stamp, QString* error = nullptr);
 };

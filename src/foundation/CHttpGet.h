@@ -84,6 +84,12 @@ public:
     std::shared_ptr<WorkerMailbox> notifyMailbox() const;
     void setNotifyMailbox(std::shared_ptr<WorkerMailbox> mailbox);
     quint32 timeoutMs() const { return m_timeoutMs; }
+    /// The whole request ends after this long, whatever the time-out. Zero
+    /// (the default) gives twice the time-out, and no limit when the
+    /// time-out is 0: owners that wait give up on their own, and this stays
+    /// clear of them. Requests nobody waits for set it.
+    std::chrono::milliseconds overallLimit() const { return m_overallLimit; }
+    void setOverallLimit(std::chrono::milliseconds limit) { m_overallLimit = limit; }
 
     /// Starts the worker. A non-null URL replaces the one set; a non-null
     /// mailbox becomes the notify mailbox. False only when the request was
@@ -154,6 +160,7 @@ private:
     QString m_postData;
     QString m_url;
     quint32 m_timeoutMs = 0;
+    std::chrono::milliseconds m_overallLimit{0};
     int m_messageId = 0;
     bool m_noRedirect = false;
 

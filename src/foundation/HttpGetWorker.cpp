@@ -117,7 +117,8 @@ HttpGetWorker::HttpGetWorker(CHttpGet& request)
       m_proxyLogin(request.m_proxyLogin), m_proxyPassword(request.m_proxyPassword),
       m_clientCertificate(request.m_clientCertificate),
       m_expectedContentType(request.m_expectedContentType), m_byteCap(request.m_byteCap),
-      m_timeoutMs(request.m_timeoutMs), m_noRedirect(request.m_noRedirect)
+      m_timeoutMs(request.m_timeoutMs), m_overallLimit(request.m_overallLimit),
+      m_noRedirect(request.m_noRedirect)
 {
 }
 
@@ -174,7 +175,9 @@ void HttpGetWorker::execute()
         return fail(QStringLiteral("The HTTP session could not be opened"));
     // Owners that wait give up after the time-out; this limit ends requests
     // nobody waits for (alert posts) and stays clear of those owners.
-    if (m_timeoutMs > 0)
+    if (m_overallLimit.count() > 0)
+        m_deadline = std::chrono::steady_clock::now() + m_overallLimit;
+    else if (m_timeoutMs > 0)
         m_deadline = std::chrono::steady_clock::now() + 2 * std::chrono::milliseconds(m_timeoutMs);
     int hops = 0;
     for (;;) {

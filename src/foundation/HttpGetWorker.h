@@ -48,7 +48,9 @@ private:
     QString m_expectedContentType;
     quint32 m_byteCap;
     quint32 m_timeoutMs;
+    std::chrono::milliseconds m_overallLimit;
     bool m_noRedirect;
-    /// Twice the time-out from the start of the first hop; none without one.
+    /// The overall limit (else twice the time-out) from the start of the
+    /// first hop; none without either.
     std::chrono::steady_clock::time_point m_deadline{};
 };

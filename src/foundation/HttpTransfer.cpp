@@ -286,17 +286,17 @@ int HttpTransfer::Impl::onProgress(curl_off_t dlnow, curl_off_t ulnow)
         return 1;
     }
     const SteadyClock::time_point now = SteadyClock::now();
+    // A peer that trickles bytes would hold the request for ever without an
+    // overall limit; it holds while bytes still come.
+    if (hop->deadline != SteadyClock::time_point{} && now >= hop->deadline) {
+        stop = Stop::Stalled;
+        return 1;
+    }
     const curl_off_t total = dlnow + ulnow;
     if (total != lastTotal) {
         lastTotal = total;
         lastActivity = now;
         return 0;
-    }
-    // A peer that trickles bytes would hold the request for ever without an
-    // overall limit.
-    if (hop->deadline != SteadyClock::time_point{} && now >= hop->deadline) {
-        stop = Stop::Stalled;
-        return 1;
     }
     // Sending and receiving each get a third of the time-out without progress.
     const auto stall = std::chrono::milliseconds(hop->timeoutMs / 3);

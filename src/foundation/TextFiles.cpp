@@ -56,11 +56,15 @@ QByteArray toUtf16LeWithCrLf(const QString& text)
 
 } // namespace
 
-qsizetype ReadTextFile(const QString& path, QString& text)
+TextFileBytes ReadTextFileBytes(const QString& path)
 {
+    const QString tooLarge =
+        QStringLiteral("The file is larger than %1 MiB.").arg(kMaxTextFileBytes / (1024 * 1024));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTextFileBytes)
-        return 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("The file cannot be opened: ") + file.errorString()};
+    if (file.size() > kMaxTextFileBytes)
+        return {{}, tooLarge};
     // QFile::read allocates what it is asked for: ask for the size the file
     // has, then read on in small steps in case it grew or reports no size.
     QByteArray bytes = file.read(file.size() + 1);
@@ -72,7 +76,18 @@ qsizetype ReadTextFile(const QString& path, QString& text)
         bytes += more;
     }
     if (bytes.size() > kMaxTextFileBytes)
+        return {{}, tooLarge};
+    if (file.error() != QFileDevice::NoError)
+        return {{}, QStringLiteral("The file cannot be read: ") + file.errorString()};
+    return {bytes, {}};
+}
+
+qsizetype ReadTextFile(const QString& path, QString& text)
+{
+    const TextFileBytes read = ReadTextFileBytes(path);
+    if (!read)
         return 0;
+    const QByteArray& bytes = read.bytes;
     if (startsWith(bytes, "\xFF\xFE", 2))
         text = fromUtf16Le(QByteArrayView(bytes).sliced(2));
     else if (startsWith(bytes, "\xEF\xBB\xBF", 3))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -9,6 +10,18 @@
 /// Files larger than this are not read as text.
 inline constexpr qint64 kMaxTextFileBytes = 256 * 1024 * 1024;
 
+/// The bytes of a whole file read under the text-file limit, or why they
+/// could not be read.
+struct TextFileBytes
+{
+    QByteArray bytes;
+    QString error; ///< empty when the bytes were read
+    explicit operator bool() const { return error.isEmpty(); }
+};
+
+/// Reads a whole file of at most `kMaxTextFileBytes` bytes; a larger file
+/// is refused without reading it all.
+TextFileBytes ReadTextFileBytes(const QString& path);
 /// Reads a whole text file: after FF FE the rest is UTF-16LE, after EF BB BF
 /// UTF-8; otherwise UTF-8 when the bytes are valid UTF-8, else the ANSI code
 /// page. Returns the length in characters; 0 with `text` unchanged when the

@@ -10,6 +10,7 @@
 #include "foundation/SiteInfoHelpers.h"
 #include "foundation/StringListUtils.h"
 #include "foundation/TextHelpers.h"
+#include "lookup/ApiImportLimit.h"
 #include "lookup/HostNameCheck.h"
 #include "lookup/LookupResultTargets.h"
 #include "lookup/WhoisAvailability.h"
@@ -38,6 +39,46 @@ OleDateTime dateBetween(const QString& text, const char* start, const char* end)
     if (ExtractBetween(text, QLatin1String(start), QLatin1String(end), value))
         ParseDate(value, date, hint);
     return date;
+}
+
+/// A reply line is outside input: only a domain name may become a row.
+bool isDomainLine(const QString& trimmed)
+{
+    return trimmed.contains(u'.') && IsValidHostName(trimmed);
+}
+
+/// The domain names among the lines, counted up to `most`.
+int countDomainLines(const QStringList& lines, int most)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < lines.size() && count < most; ++i)
+        if (isDomainLine(lines.at(i).trimmed()))
+            ++count;
+    return count;
+}
+
+void tellListCut(const QString& text)
+{
+    UiServices::prompter().showMessage(text, QStringLiteral("Import From Registrars"),
+                                       MessageButtons::Ok, MessageIcon::Information);
+}
+
+void tellListCutAtMaximum(const QString& registrar, int maximum)
+{
+    tellListCut(QStringLiteral("%1 lists more domains than one import takes (%2, the setting "
+                               "\"Maximum Domains Per API Import\"). The list was cut there, "
+                               "and the domains after it were not imported; raise that setting "
+                               "to import them.")
+                    .arg(registrar)
+                    .arg(maximum));
+}
+
+void tellListCutAtPageCap(const QString& registrar)
+{
+    tellListCut(QStringLiteral("%1 kept sending pages of its domain list beyond the most that "
+                               "are asked for. The list was cut there, and the domains after "
+                               "it were not imported.")
+                    .arg(registrar));
 }
 
 } // namespace
@@ -117,7 +158,7 @@ bool LookupResultHandler::OnHttpGetDone(const QString& key1, const QString& key2
         return true;
     if (key2.startsWith(kListPrefix)) {
         if (ok)
-            importDomainList(key1, key2.mid(kListPrefix.size()), body);
+            importDomainList(key1, key2.mid(kListPrefix.size()), body, headers);
         else
             showFailure(body);
     } else if (key2.startsWith(kWhoisPrefix)) {
@@ -161,7 +202,7 @@ void LookupResultHandler::showFailure(const QString& text)
 }
 
 void LookupResultHandler::importDomainList(const QString& page, const QString& tagRest,
-                                           const QString& body)
+                                           const QString& body, const QString& headers)
 {
     Q_UNUSED(page);
     LookupResultDocument* doc = m_frame.resultDocument();
@@ -172,11 +213,7 @@ void LookupResultHandler::importDomainList(const QString& page, const QString& t
         GetProfileInt(kSettingsSection, QStringLiteral("Do Lookup on Add"), 0) != 0;
     QStringList lines;
     SplitString(body, lines, u"\n");
-    // The settings dialog keeps the limit with the whois settings; older
-    // profiles have it under "Settings".
-    const QString limitKey = QStringLiteral("Maximum Domains Per API Import");
-    const int maximum = GetProfileInt(QStringLiteral("Whois Settings"), limitKey,
-                                      GetProfileInt(kSettingsSection, limitKey, 2000));
+    const int maximum = MaximumDomainsPerApiImport();
     const int limit = qMin(static_cast<int>(lines.size()), maximum);
 
     int added = 0;
@@ -184,8 +221,7 @@ void LookupResultHandler::importDomainList(const QString& page, const QString& t
         RowProgress progress(limit > 100, QStringLiteral("Importing Domains From ") + registrar);
         for (qsizetype i = 0; i < lines.size() && added < maximum; ++i) {
             const QString name = lines.at(i).trimmed();
-            // A reply line is outside input: only a domain name may become a row.
-            if (!name.contains(u'.') || !IsValidHostName(name))
+            if (!isDomainLine(name))
                 continue;
             const bool isNew = doc->AddDomainWithCategory(name, QString());
             if (isNew)
@@ -202,6 +238,12 @@ void LookupResultHandler::importDomainList(const QString& page, const QString& t
     }
     if (added > 0 || !marker.isEmpty())
         doc->DomainsImported();
+    // The list is fetched only a little beyond the maximum: more names than
+    // that mean the account holds more than one import takes.
+    if (countDomainLines(lines, maximum + 1) > maximum)
+        tellListCutAtMaximum(registrar, maximum);
+    else if (headers.contains(QString::fromUtf16(kApiListPageCapHeader)))
+        tellListCutAtPageCap(registrar);
 }
 
 void LookupResultHandler::storeRegistrarWhois(const QString& domain, const QString& registrar,

@@ -56,7 +56,8 @@ public:
     void OnTrademarkLogin(const QString& body);
 
 private:
-    void importDomainList(const QString& page, const QString& tagRest, const QString& body);
+    void importDomainList(const QString& page, const QString& tagRest, const QString& body,
+                          const QString& headers);
     void storeRegistrarWhois(const QString& domain, const QString& registrar, const QString& body);
     void showNews(const QString& body);
     /// A failure the user has to hear of: a warning message.

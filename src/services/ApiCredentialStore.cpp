@@ -28,6 +28,14 @@ void restrictProfileFile(const ProfileStore& store)
     QFile::setPermissions(store.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+/// A profile text in one of the enciphered forms (a value in clear is any
+/// other text).
+bool isEncipheredForm(const QString& stored)
+{
+    return !ApiProfileTextToBytes(stored).isEmpty() ||
+           stored.startsWith(QString::fromUtf16(ApiProfileCipher::kUtf8StoredPrefix));
+}
+
 } // namespace
 
 ApiCredentialStore::ApiCredentialStore(QString service, QObject* parent)
@@ -162,18 +170,28 @@ bool ApiCredentialStore::setValue(const QString& section, const QString& key, co
 {
     const CredentialSlot slot{section, key, false};
     const QString trimmed = text.trimmed();
-    if (m_backend == Backend::Keychain) {
-        if (trimmed.isEmpty() || !EncryptApiProfileValue(trimmed).isEmpty()) {
-            cache(slot, trimmed);
-            writeToKeychain(slot, trimmed);
-            return !trimmed.isEmpty();
-        }
+    // A value that the profile form could not give back is refused also
+    // while the secret service answers: the profile is its fall-back.
+    if (!ApiProfileValueProblem(trimmed).isEmpty())
         return false;
+    if (m_backend == Backend::Keychain) {
+        cache(slot, trimmed);
+        writeToKeychain(slot, trimmed);
+        return !trimmed.isEmpty();
     }
     const bool stored = writeProfileForm(slot, trimmed);
     if (stored || trimmed.isEmpty())
         cache(slot, trimmed);
     return stored;
+}
+
+QString ApiCredentialStore::refusal(const QString& key, const QString& text)
+{
+    const QString problem = ApiProfileValueProblem(text.trimmed());
+    if (problem.isEmpty())
+        return {};
+    return QStringLiteral("\"%1\" was not saved and keeps its previous value. %2")
+        .arg(key, problem);
 }
 
 void ApiCredentialStore::writeToKeychain(const CredentialSlot& slot, const QString& text)
@@ -214,21 +232,20 @@ QString ApiCredentialStore::readProfileForm(const CredentialSlot& slot)
     const QString stored = store->readString(slot.section, slot.key);
     if (stored.isEmpty())
         return {};
-    const QByteArray bytes = ApiProfileTextToBytes(stored);
-    if (!bytes.isEmpty())
-        return DecryptApiProfileValue(bytes);
+    if (isEncipheredForm(stored))
+        return DecodeApiProfileText(stored);
     return slot.legacyPlain ? stored.trimmed() : QString();
 }
 
 bool ApiCredentialStore::writeProfileForm(const CredentialSlot& slot, const QString& text)
 {
     const std::shared_ptr<ProfileStore> store = ProfileRegistry::application();
-    const QByteArray bytes = EncryptApiProfileValue(text);
-    if (bytes.isEmpty() && !text.isEmpty())
-        return false; // too long to keep in this form
-    const bool written = store->writeString(slot.section, slot.key, ApiProfileBytesToText(bytes));
+    const QString stored = EncodeApiProfileText(text);
+    if (stored.isEmpty() && !text.isEmpty())
+        return false; // refused: it would not read back
+    const bool written = store->writeString(slot.section, slot.key, stored);
     restrictProfileFile(*store);
-    return written && !bytes.isEmpty();
+    return written && !stored.isEmpty();
 }
 
 void ApiCredentialStore::encipherClearProfileForm(const CredentialSlot& slot, const QString& value)
@@ -238,7 +255,7 @@ void ApiCredentialStore::encipherClearProfileForm(const CredentialSlot& slot, co
     if (!slot.legacyPlain || value.isEmpty())
         return;
     const QString stored = ProfileRegistry::application()->readString(slot.section, slot.key);
-    if (ApiProfileTextToBytes(stored).isEmpty())
+    if (!isEncipheredForm(stored))
         writeProfileForm(slot, value);
 }
 

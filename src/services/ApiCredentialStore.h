@@ -60,8 +60,13 @@ public:
     /// The cached value, trimmed; empty when not set. Any thread.
     QString value(const QString& section, const QString& key) const;
     /// Sets the cached value and writes it through (an empty text removes
-    /// it). True when a non-empty value was taken. User-interface thread.
+    /// it). True when a non-empty value was taken; false, with nothing
+    /// changed, for a value that could not be kept exactly (`refusal`).
+    /// User-interface thread.
     bool setValue(const QString& section, const QString& key, const QString& text);
+    /// The message for the user when `setValue` would refuse the text;
+    /// empty when it takes it.
+    static QString refusal(const QString& key, const QString& text);
     /// Forgets every cached value and goes back to the profile form until the
     /// next `load` (the settings root changed).
     void reset();

@@ -6,7 +6,7 @@
 /// the registrar word + "_" + the marker.
 struct ApiListTag
 {
-    int number = 0;        ///< the list limit; 0 = no limit
+    int number = 0;        ///< the list limit; 0 = the import's own limit
     QString registrarWord; ///< upper case, for example "GODADDY"
     QString marker;        ///< may hold further "_" characters
 };

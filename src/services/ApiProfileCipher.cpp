@@ -5,6 +5,9 @@
 #include "platform/RegistryProfile.h"
 #include "platform/Windows1252Codec.h"
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 constexpr qsizetype kBlock = CBlowfish::kBlockSize;
@@ -16,6 +19,44 @@ std::unique_ptr<CBlowfish> makeCipher()
     if (key.isEmpty())
         return nullptr;
     return std::make_unique<CBlowfish>(key);
+}
+
+/// The bytes padded with line feeds to whole blocks.
+QByteArray padded(QByteArray bytes)
+{
+    const qsizetype whole = (bytes.size() + kBlock - 1) / kBlock * kBlock;
+    bytes.append(QByteArray(whole - bytes.size(), '\n'));
+    return bytes;
+}
+
+/// The deciphered bytes up to the first zero byte, as a C string would end;
+/// nothing for a length the cipher never writes.
+std::optional<QByteArray> decipher(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || bytes.size() % kBlock != 0 || bytes.size() > ApiProfileCipher::kMaxBytes)
+        return std::nullopt;
+    const std::unique_ptr<CBlowfish> cipher = makeCipher();
+    if (!cipher)
+        return std::nullopt;
+    QByteArray plain = cipher->DecryptEcb(bytes);
+    const qsizetype zero = plain.indexOf('\0');
+    if (zero >= 0)
+        plain.truncate(zero);
+    return plain;
+}
+
+QString hexText(const char16_t* prefix, const QByteArray& bytes)
+{
+    return QString::fromUtf16(prefix) + QString::fromLatin1(bytes.toHex());
+}
+
+/// The bytes of a profile text with the prefix; nothing for another text.
+std::optional<QByteArray> hexBytes(const QString& text, const char16_t* prefix)
+{
+    const QString head = QString::fromUtf16(prefix);
+    if (!text.startsWith(head))
+        return std::nullopt;
+    return QByteArray::fromHex(text.mid(head.size()).toLatin1());
 }
 
 } // namespace
@@ -32,42 +73,63 @@ QByteArray EncryptApiProfileValue(const QString& text)
 {
     if (text.isEmpty())
         return {};
-    const qsizetype padded = (text.size() + kBlock - 1) / kBlock * kBlock;
-    if (padded > ApiProfileCipher::kMaxBytes)
+    const qsizetype length = (text.size() + kBlock - 1) / kBlock * kBlock;
+    if (length > ApiProfileCipher::kMaxBytes)
         return {};
     QString plain = text;
-    plain.append(QString(padded - text.size(), u'\n'));
+    plain.append(QString(length - text.size(), u'\n'));
     const std::unique_ptr<CBlowfish> cipher = makeCipher();
     return cipher ? cipher->EncryptString(plain) : QByteArray();
 }
 
 QString DecryptApiProfileValue(const QByteArray& bytes)
 {
-    if (bytes.isEmpty() || bytes.size() % kBlock != 0 || bytes.size() > ApiProfileCipher::kMaxBytes)
+    const std::optional<QByteArray> plain = decipher(bytes);
+    return plain ? Windows1252Codec::decode(*plain).trimmed() : QString();
+}
+
+QString ApiProfileValueProblem(const QString& text)
+{
+    // UTF-8 cannot hold a lone half of a surrogate pair, and the reader ends
+    // the text at a zero character: either would read back as another text.
+    if (!text.isValidUtf16() || text.contains(QChar(u'\0')))
+        return QStringLiteral("It holds a character that cannot be stored (a zero character or "
+                              "half of a character pair).");
+    if (padded(text.toUtf8()).size() > ApiProfileCipher::kMaxBytes)
+        return QStringLiteral("It is too long: at most %1 bytes can be stored (in UTF-8, most "
+                              "letters outside English take two to four bytes).")
+            .arg(ApiProfileCipher::kMaxBytes);
+    return {};
+}
+
+QString EncodeApiProfileText(const QString& text)
+{
+    if (text.isEmpty() || !ApiProfileValueProblem(text).isEmpty())
         return {};
     const std::unique_ptr<CBlowfish> cipher = makeCipher();
     if (!cipher)
         return {};
-    QByteArray plain = cipher->DecryptEcb(bytes);
-    // The text ends at its first zero byte, as a C string would.
-    const qsizetype zero = plain.indexOf('\0');
-    if (zero >= 0)
-        plain.truncate(zero);
-    return Windows1252Codec::decode(plain).trimmed();
+    return hexText(ApiProfileCipher::kUtf8StoredPrefix, cipher->EncryptEcb(padded(text.toUtf8())));
+}
+
+QString DecodeApiProfileText(const QString& stored)
+{
+    if (const std::optional<QByteArray> utf8 =
+            hexBytes(stored, ApiProfileCipher::kUtf8StoredPrefix)) {
+        const std::optional<QByteArray> plain = decipher(*utf8);
+        return plain ? QString::fromUtf8(*plain).trimmed() : QString();
+    }
+    return DecryptApiProfileValue(ApiProfileTextToBytes(stored));
 }
 
 QString ApiProfileBytesToText(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return {};
-    return QString::fromUtf16(ApiProfileCipher::kStoredPrefix) + QString::fromLatin1(bytes.toHex());
+    return hexText(ApiProfileCipher::kStoredPrefix, bytes);
 }
 
 QByteArray ApiProfileTextToBytes(const QString& text)
 {
-    const QString prefix = QString::fromUtf16(ApiProfileCipher::kStoredPrefix);
-    if (!text.startsWith(prefix))
-        return {};
-    const QByteArray hex = text.mid(prefix.size()).toLatin1();
-    return QByteArray::fromHex(hex);
+    return hexBytes(text, ApiProfileCipher::kStoredPrefix).value_or(QByteArray());
 }

@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
-// The enciphered form in which credentials are kept in the profile when no
-// secret service answers: the text padded with line feeds to a multiple of
-// 8 characters, in the ANSI code page, enciphered with Blowfish (ECB).
+// The enciphered forms in which credentials are kept in the profile when no
+// secret service answers. Values are written as UTF-8 bytes padded with line
+// feeds to a multiple of 8 bytes and enciphered with Blowfish (ECB), marked
+// "hex-utf8:". Earlier versions wrote the text in the ANSI code page
+// (Windows-1252), marked "hex:", which holds only the letters of that code
+// page; such values are still read.
 
 namespace ApiProfileCipher {
 
@@ -15,22 +18,34 @@ inline constexpr char16_t kKeySection[] = u"Settings";
 inline constexpr char16_t kKeyName[] = u"API Profile Key";
 /// The largest enciphered value.
 inline constexpr qsizetype kMaxBytes = 4096;
-/// Marks a profile value as enciphered bytes written in hex.
+/// Marks a profile value as enciphered Windows-1252 bytes written in hex.
 inline constexpr char16_t kStoredPrefix[] = u"hex:";
+/// Marks a profile value as enciphered UTF-8 bytes written in hex.
+inline constexpr char16_t kUtf8StoredPrefix[] = u"hex-utf8:";
 
 /// The key text: the setting, or the built-in text when it is empty.
 QString keyText();
 
 } // namespace ApiProfileCipher
 
-/// The stored bytes of a credential; empty for the empty text and for a text
-/// whose enciphered form would exceed 4,096 bytes.
+/// Why a credential (already trimmed) could not be kept so that it reads
+/// back exactly; empty when it can.
+QString ApiProfileValueProblem(const QString& text);
+/// The profile text of a credential in the UTF-8 form; empty for the empty
+/// text and for a text `ApiProfileValueProblem` refuses.
+QString EncodeApiProfileText(const QString& text);
+/// The credential of a profile text in either form, trimmed; empty for a
+/// text of another form.
+QString DecodeApiProfileText(const QString& stored);
+
+/// The Windows-1252 form: the stored bytes of a credential; empty for the
+/// empty text and for a text whose enciphered form would exceed 4,096 bytes.
 QByteArray EncryptApiProfileValue(const QString& text);
 /// The credential of stored bytes, without padding and blanks at both ends;
 /// empty when the length is 0 or not a multiple of 8.
 QString DecryptApiProfileValue(const QByteArray& bytes);
 
-/// The profile text of stored bytes ("hex:" and the bytes in hex) and back;
-/// a text of another form reads as no bytes.
+/// The profile text of Windows-1252 stored bytes ("hex:" and the bytes in
+/// hex) and back; a text of another form reads as no bytes.
 QString ApiProfileBytesToText(const QByteArray& bytes);
 QByteArray ApiProfileTextToBytes(const QString& text);

@@ -13,6 +13,7 @@ namespace {
 
 thread_local const std::atomic<bool>* t_cancel = nullptr;
 thread_local QString t_failure;
+thread_local bool t_pageCap = false;
 
 bool cancelled()
 {
@@ -35,6 +36,16 @@ ScopedApiCancelFlag::ScopedApiCancelFlag(const std::atomic<bool>* flag) : m_prev
 ScopedApiCancelFlag::~ScopedApiCancelFlag()
 {
     t_cancel = m_previous;
+}
+
+void NoteApiListPageCap()
+{
+    t_pageCap = true;
+}
+
+bool TakeApiListPageCap()
+{
+    return std::exchange(t_pageCap, false);
 }
 
 std::optional<QString> RunApiRequest(const QString& address, const QString& tag,

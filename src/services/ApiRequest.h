@@ -24,6 +24,12 @@ private:
     const std::atomic<bool>* m_previous;
 };
 
+/// A paged domain list that stops at its page cap while pages still come
+/// notes it here, so the list worker can tell the import the list was cut.
+void NoteApiListPageCap();
+/// Whether the calling thread noted a page cap since the last call.
+bool TakeApiListPageCap();
+
 /// One synchronous GET inside a registrar worker, bounded by "Settings"/
 /// "HTTP Timeout". `headers` (CR LF separated) replace the default request
 /// headers when given. The reply body, also after a failed request (then

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kGoDaddyClientPageSize = 1000;
+/// A million names, as the other paged clients.
+constexpr int kGoDaddyClientMaxPages = 1000;
 constexpr char16_t kGoDaddyClientRegistrarName[] = u"GoDaddy";
 constexpr char16_t kFirstNameKey[] = u"contactRegistrantnameFirst";
 constexpr char16_t kLastNameKey[] = u"contactRegistrantnameLast";
@@ -186,9 +188,14 @@ int GoDaddyListDomains(QStringList& list, int limit)
     QString marker;
     if (GoDaddyListPage(list, marker) == 0)
         return static_cast<int>(list.size());
-    // A page that brings no new marker would repeat forever: stop there.
+    // A page that brings no new marker would repeat forever: stop there. A
+    // server that always brings new ones stops at the page cap.
     QSet<QString> seen;
-    while (!marker.isEmpty() && !seen.contains(marker)) {
+    for (int page = 2; !marker.isEmpty() && !seen.contains(marker); ++page) {
+        if (page > kGoDaddyClientMaxPages) {
+            NoteApiListPageCap();
+            break;
+        }
         seen.insert(marker);
         if (GoDaddyListPage(list, marker) == 0)
             break;

@@ -22,7 +22,8 @@ QString GoDaddyTextDomain(const QString& text);
 /// Fetches one page of up to 1,000 domains after `marker` and moves the
 /// marker to the page's last name; the number of names appended.
 int GoDaddyListPage(QStringList& list, QString& marker);
-/// The list operation of the registrar frame (limit 0 = every page).
+/// The list operation of the registrar frame: stops after the page that
+/// brings the list to `limit` names (0 = no limit) or after 1,000 pages.
 int GoDaddyListDomains(QStringList& list, int limit);
 /// The per-domain operation: the web client's text, else GoDaddy's record
 /// with the footer; empty when nothing was obtained.

@@ -152,6 +152,8 @@ int NamecheapListDomains(QStringList& list, int limit)
         if (added == 0 || (added < kNamecheapClientPageSize && page > kShortPageEndsAfter) ||
             (limit > 0 && list.size() >= limit))
             break;
+        if (page == kNamecheapClientMaxPages)
+            NoteApiListPageCap();
     }
     return static_cast<int>(list.size());
 }

@@ -18,7 +18,9 @@ inline constexpr char16_t kApiEndpointSection[] = u"API Endpoints";
 /// built, the two operations its workers call.
 struct RegistrarInfo
 {
-    /// Appends the account's domain names (limit 0 = no limit); the count.
+    /// Appends the account's domain names, paging no further once the list
+    /// holds `limit` names (0 = no limit; the list worker always gives one);
+    /// the count.
     using ListOperation = int (*)(QStringList& list, int limit);
     /// The whois-like text of one domain; empty when nothing was obtained.
     using WhoisOperation = QString (*)(const QString& domain);

@@ -7,6 +7,7 @@
 #include "foundation/CHttpGet.h"
 #include "foundation/CHttpGetArray.h"
 #include "foundation/HttpGetNotice.h"
+#include "lookup/ApiImportLimit.h"
 #include "platform/WorkerMailbox.h"
 #include "platform/WorkerPool.h"
 #include "platform/WorkerMessage.h"
@@ -37,22 +38,29 @@ struct RegistrarRequests::Job
 namespace {
 
 /// The account's names, one a line; `failure` tells why a request of the
-/// source that answered failed.
-QString runList(const RegistrarInfo& row, const QString& tag, QString& failure)
+/// source that answered failed, `pageCapped` that a page cap ended the list.
+QString runList(const RegistrarInfo& row, const QString& tag, QString& failure, bool& pageCapped)
 {
     ApiListTag parts;
     if (!ParseApiListTag(tag, parts))
         return {};
+    // Nothing asks for more than the import takes, plus one name to tell
+    // that the account holds more; the clients stop paging there.
+    const int limit = parts.number > 0 ? parts.number : MaximumDomainsPerApiImport() + 1;
     QStringList names;
     TakeApiRequestFailure();
+    TakeApiListPageCap();
     const bool fromWebClient = WebClientDomainList(names, row.webClientName, parts.marker) != 0;
     // A web client that gave nothing hands over to the API: only the
     // API's own failure counts then.
     failure = TakeApiRequestFailure();
     if (!fromWebClient && row.listDomains) {
-        row.listDomains(names, parts.number);
+        row.listDomains(names, limit);
         failure = TakeApiRequestFailure();
     }
+    pageCapped = TakeApiListPageCap() && names.size() < limit;
+    if (names.size() > limit)
+        names.resize(limit);
     QString body;
     for (const QString& name : std::as_const(names))
         body += name + u'\n';
@@ -72,13 +80,15 @@ QString runWhois(const RegistrarInfo& row, const QString& tag)
 }
 
 void postNotice(const RegistrarRequests::Job& job, std::uint64_t serial, const QString& body,
-                const QString& failure)
+                const QString& failure, bool pageCapped = false)
 {
     auto notice = std::make_unique<HttpGetNotice>();
     notice->serial = serial;
     notice->requestTag = job.tag;
     notice->replyText = body;
     notice->errorText = failure;
+    if (pageCapped)
+        notice->responseHeaders = QString::fromUtf16(kApiListPageCapHeader);
     job.mailbox->post(static_cast<int>(WorkerMessage::HttpGetNotify),
                       failure.isEmpty() ? kHttpGetDone : kHttpGetFailed, std::move(notice));
 }
@@ -94,16 +104,18 @@ void work(const std::shared_ptr<RegistrarRequests::Job>& job)
 {
     QString body;
     QString failure;
+    bool pageCapped = false;
     try {
         const ScopedApiCancelFlag cancel(&job->cancel);
-        body = job->list ? runList(*job->row, job->tag, failure) : runWhois(*job->row, job->tag);
+        body = job->list ? runList(*job->row, job->tag, failure, pageCapped)
+                         : runWhois(*job->row, job->tag);
     } catch (const std::exception& e) {
         body.clear(); // a failed registrar call shows as an empty body
         failure = QString::fromUtf8(e.what());
     }
     if (job->mailbox && !job->cancel.load()) {
         if (!job->list || failure.isEmpty()) {
-            postNotice(*job, job->serial, body, QString());
+            postNotice(*job, job->serial, body, QString(), pageCapped);
         } else {
             // The names read before the failure are still imported; the
             // request's own entry ends with the failure's notice.

@@ -39,7 +39,8 @@ public:
     void setMailbox(std::shared_ptr<WorkerMailbox> mailbox);
 
     /// Starts the domain-list request of a registrar; the tag carries the
-    /// number (the list limit, 0 = none) and the marker back to the import.
+    /// number (the list limit, 0 = the import's own) and the marker back to
+    /// the import.
     void startList(const RegistrarInfo& row, const QString& marker, int number);
     /// Starts the whois request of one domain.
     void startWhois(const RegistrarInfo& row, const QString& domain);

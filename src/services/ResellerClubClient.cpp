@@ -269,6 +269,8 @@ int ResellerClubListDomains(QStringList& list, int limit)
         const int added = AppendImportableDomainNames(names, list);
         if (added == 0 || (limit > 0 && list.size() >= limit))
             break;
+        if (page == kMaxPages)
+            NoteApiListPageCap();
     }
     return static_cast<int>(list.size());
 }

@@ -214,8 +214,16 @@ void CAlertsSetupDlg::OnGridValueChanged(PropertyGridItem* item)
     const QString& caption = item->caption();
     if (caption == kSmtpPassword) {
         // The password goes to the credential store only, never into the profile.
-        ApiCredentialStore::instance().setValue(kAlertsSetupDlgSection, kSmtpPassword,
-                                                item->value());
+        if (!ApiCredentialStore::instance().setValue(kAlertsSetupDlgSection, kSmtpPassword,
+                                                     item->value())) {
+            const QString refusal = ApiCredentialStore::refusal(kSmtpPassword, item->value());
+            if (!refusal.isEmpty()) {
+                tell(refusal, MessageIcon::Warning);
+                // A refused value must not look kept: the grid shows the old one.
+                item->setValue(
+                    ApiCredentialStore::instance().value(kAlertsSetupDlgSection, kSmtpPassword));
+            }
+        }
         return;
     }
     if (isOneOf(caption, kTextKeys)) {

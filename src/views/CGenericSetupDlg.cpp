@@ -2,8 +2,10 @@
 
 #include "foundation/FontSettings.h"
 #include "foundation/TextHelpers.h"
+#include "platform/MessagePrompter.h"
 #include "platform/ProfileRegistry.h"
 #include "platform/ProfileStore.h"
+#include "platform/UiServices.h"
 #include "services/ApiCredentialStore.h"
 #include "shell/DialogPlacement.h"
 #include "uikit/CXTPPropertyGridEx.h"
@@ -51,6 +53,16 @@ template <class Visit> void forEachSetting(Visit&& visit)
         }
         visit(row, section, false);
     }
+}
+
+/// Tells the user why a credential was refused; false when it was not.
+bool tellRefusal(const QString& key, const QString& value, const QString& caption)
+{
+    const QString refusal = ApiCredentialStore::refusal(key, value);
+    if (refusal.isEmpty())
+        return false;
+    UiServices::prompter().showMessage(refusal, caption, MessageButtons::Ok, MessageIcon::Warning);
+    return true;
 }
 
 } // namespace
@@ -180,7 +192,10 @@ void CGenericSetupDlg::OnGridValueChanged(PropertyGridItem* item)
             LoadFontSettings(store, base, key, colour);
             SaveFontSettings(store, LogFontFromFont(font->font(), base), key, 0);
         } else if (credential) {
-            SetApiProfileValue(key, item->value());
+            // A refused value must not look kept: the grid shows the old one.
+            if (!SetApiProfileValue(key, item->value()) &&
+                tellRefusal(key, item->value(), windowTitle()))
+                item->setValue(GetApiProfileValue(key));
         } else {
             store.writeString(section, key, item->value());
         }

@@ -66,8 +66,11 @@ void CWhoisHistoryDlg::ShowSelectedStamp()
 {
     QString text;
     if (const QListWidgetItem* item = m_stamps->currentItem()) {
+        QString error;
         text = WhoisHistoryFiles::ReadHistoryFile(m_folder, m_domain, m_kind->currentIndex(),
-                                                  item->text());
+                                                  item->text(), &error);
+        if (!error.isEmpty())
+            text = tr("The history file of %1 could not be read. %2").arg(item->text(), error);
     }
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     text = text.trimmed();

@@ -1,5 +1,6 @@
 #include "domaindata/WhoisHistoryFiles.h"
 
+#include "foundation/TextFiles.h"
 #include "platform/RegistryProfile.h"
 #include "support/TempProfile.h"
 
@@ -83,6 +84,27 @@ TEST_F(WhoisHistoryFilesTest, ReadsByByteOrderMarkOrAsUtf16)
               QStringLiteral("Registrar: Caf\u00e9\n\n"));
     EXPECT_TRUE(WhoisHistoryFiles::ReadHistoryFile(folder, domain, 0, QStringLiteral("2020-01-01"))
                     .isEmpty());
+}
+
+TEST_F(WhoisHistoryFilesTest, AFileBeyondTheTextFileLimitGivesAReasonNotItsText)
+{
+    const QString domain = QStringLiteral("brand.example");
+    write(QStringLiteral("b/history/_brand.example_.1.2015-07-15.txt"), QByteArray());
+    // Sparse: the size is there without the disk space.
+    ASSERT_TRUE(QFile::resize(folder + QStringLiteral("b/history/_brand.example_.1.2015-07-15.txt"),
+                              kMaxTextFileBytes + 1));
+    QString error;
+    EXPECT_TRUE(
+        WhoisHistoryFiles::ReadHistoryFile(folder, domain, 0, QStringLiteral("2015-07-15"), &error)
+            .isEmpty());
+    EXPECT_EQ(error, QStringLiteral("The file is larger than 256 MiB."));
+
+    // A stamp with no file is no error.
+    error.clear();
+    EXPECT_TRUE(
+        WhoisHistoryFiles::ReadHistoryFile(folder, domain, 0, QStringLiteral("2016-01-01"), &error)
+            .isEmpty());
+    EXPECT_EQ(error, QString());
 }
 
 TEST_F(WhoisHistoryFilesTest, HostileNamesNeverReachTheFileSystem)

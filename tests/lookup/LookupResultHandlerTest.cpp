@@ -3,6 +3,7 @@
 
 #include "WhoisResultFixture.h"
 
+#include "lookup/ApiImportLimit.h"
 #include "lookup/LookupResultHandler.h"
 #include "lookup/LookupResultTargets.h"
 #include "platform/RegistryProfile.h"
@@ -312,6 +313,46 @@ TEST_F(LookupResultHandlerTest, RegistrarListImportStopsAtTheMaximum)
     handler.OnHttpGetDone(QStringLiteral("1"), QStringLiteral("APIWHOIS_LIST_GODADDY_Group"),
                           QStringLiteral("d1.com\n"), QString(), true);
     EXPECT_TRUE(r.has(QStringLiteral("imported")));
+}
+
+TEST_F(LookupResultHandlerTest, RegistrarListBeyondTheMaximumIsToldAsCut)
+{
+    WriteProfileInt(QStringLiteral("Whois Settings"),
+                    QStringLiteral("Maximum Domains Per API Import"), 3);
+    const QString atMaximum = QStringLiteral(
+        "GODADDY lists more domains than one import takes (3, the setting \"Maximum Domains Per "
+        "API Import\").");
+    const QString atPageCap =
+        QStringLiteral("GODADDY kept sending pages of its domain list beyond the most");
+    const QString pageCap = QString::fromUtf16(kApiListPageCapHeader);
+    const struct
+    {
+        const char* body;
+        QString headers;
+        QString told; // how the message starts; empty: none
+    } cases[] = {
+        {"a.com\nb.com\nc.com\n", QString(), QString()},
+        {"a.com\nnot a name\nb.com\n<html>\nc.com\n", QString(), QString()},
+        {"a.com\nb.com\nc.com\nd.com\n", QString(), atMaximum},
+        // Names the table holds already count towards the cut.
+        {"a.com\nb.com\nc.com\ne.com\n", QString(), atMaximum},
+        {"a.com\nb.com\nc.com\n", QString(), QString()},
+        {"a.com\nb.com\n", pageCap, atPageCap},
+        {"a.com\nb.com\nc.com\nf.com\n", pageCap, atMaximum},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        fakes.prompter.messages.clear();
+        handler.OnHttpGetDone(QStringLiteral("0"), QStringLiteral("APIWHOIS_LIST_GODADDY"),
+                              QString::fromLatin1(c.body), c.headers, true);
+        ASSERT_EQ(fakes.prompter.messages.size(), c.told.isEmpty() ? 0u : 1u);
+        if (!c.told.isEmpty()) {
+            EXPECT_TRUE(fakes.prompter.messages[0].text.startsWith(c.told))
+                << fakes.prompter.messages[0].text.toStdString();
+        }
+    }
+    // Up to 3 new names from each list.
+    EXPECT_EQ(frame.doc.domains.size(), 6);
 }
 
 TEST_F(LookupResultHandlerTest, RegistrarListImportsOnlyDomainNames)

@@ -9,7 +9,9 @@
 #include "platform/Windows1252Codec.h"
 #include "support/TempProfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,57 @@ QString storedText(const QString& section, const QString& key)
 {
     return ProfileRegistry::application()->readString(section, key);
 }
+
+/// The number of enciphered bytes of a profile text in the UTF-8 form.
+qsizetype utf8FormBytes(const QString& stored)
+{
+    const QString prefix = QStringLiteral("hex-utf8:");
+    return stored.startsWith(prefix) ? (stored.size() - prefix.size()) / 2 : -1;
+}
+
+/// No session bus answers at this address, so no secret service either.
+class NoSecretService final
+{
+public:
+    NoSecretService() : m_before(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", kAddress);
+    }
+    ~NoSecretService()
+    {
+        if (m_before.isEmpty())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_before);
+    }
+    NoSecretService(const NoSecretService&) = delete;
+    NoSecretService& operator=(const NoSecretService&) = delete;
+
+    static constexpr char kAddress[] = "unix:path=/nonexistent/kestrava-test-bus";
+
+private:
+    QByteArray m_before;
+};
+
+/// A store loaded from the profile of the process; null when loading hung.
+std::unique_ptr<ApiCredentialStore> storeLoadedFromProfile()
+{
+    auto store = std::make_unique<ApiCredentialStore>(QStringLiteral("kestrava-test"));
+    bool loaded = false;
+    QObject::connect(store.get(), &ApiCredentialStore::loaded, [&loaded] { loaded = true; });
+    store->load(ApiCredentialStore::knownSlots());
+    if (!waitUntil([&loaded] { return loaded; }))
+        return nullptr;
+    return store;
+}
+
+// The values of the restart test: letters outside Windows-1252, the euro
+// sign that Windows-1252 has, and a character beyond 16 bits.
+const QString kSmtpPassword = QString::fromUtf8("пароль-€-🔑");
+const QString kRegistrarKey = QString::fromUtf8("ключ API € 🗝️ 鍵");
+// A value an earlier version stored in the Windows-1252 form.
+const QString kOldFormKey = QString::fromUtf8("Schlüssel-€-ß");
+constexpr char kRestartMark[] = "KESTRAVA_CREDENTIAL_RESTART_PROFILE";
 
 class ApiCredentialStoreTest : public ::testing::Test
 {
@@ -55,7 +108,8 @@ TEST_F(ApiCredentialStoreTest, PadsToWholeBlocksAndReadsBackWithoutPadding)
 
         ASSERT_TRUE(SetApiProfileValue(QStringLiteral("GoDaddy API Key"), c.text));
         const QString stored = storedText(kSection, QStringLiteral("godaddy api key"));
-        EXPECT_EQ(ApiProfileTextToBytes(stored).size(), c.bytes);
+        EXPECT_EQ(utf8FormBytes(stored), c.bytes);
+        EXPECT_EQ(DecodeApiProfileText(stored), c.readBack);
         EXPECT_EQ(GetApiProfileValue(QStringLiteral("GODADDY API KEY")), c.readBack);
     }
 }
@@ -138,8 +192,8 @@ TEST_F(ApiCredentialStoreTest, WithoutSecretServiceReadsTheProfileForms)
     // The password in clear did not stay so, nor readable by others.
     const QString moved =
         storedText(QStringLiteral("Alert Settings"), QStringLiteral("SMTP Password"));
-    EXPECT_TRUE(moved.startsWith(QStringLiteral("hex:"))) << moved.toStdString();
-    EXPECT_EQ(DecryptApiProfileValue(ApiProfileTextToBytes(moved)), QStringLiteral("plain pw"));
+    EXPECT_TRUE(moved.startsWith(QStringLiteral("hex-utf8:"))) << moved.toStdString();
+    EXPECT_EQ(DecodeApiProfileText(moved), QStringLiteral("plain pw"));
     EXPECT_EQ(QFile::permissions(store->filePath()) &
                   (QFileDevice::ReadGroup | QFileDevice::ReadOther),
               QFile::Permissions());
@@ -149,6 +203,85 @@ TEST_F(ApiCredentialStoreTest, WithoutSecretServiceReadsTheProfileForms)
                                      QStringLiteral("SMTP Password"), QStringLiteral("new pw")));
     const QString stored =
         storedText(QStringLiteral("Alert Settings"), QStringLiteral("SMTP Password"));
-    EXPECT_TRUE(stored.startsWith(QStringLiteral("hex:")));
-    EXPECT_EQ(DecryptApiProfileValue(ApiProfileTextToBytes(stored)), QStringLiteral("new pw"));
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("hex-utf8:")));
+    EXPECT_EQ(DecodeApiProfileText(stored), QStringLiteral("new pw"));
+}
+
+TEST_F(ApiCredentialStoreTest, KeepsAnyTextExactlyAndRefusesWhatWouldNotReadBack)
+{
+    const QString key = QStringLiteral("NameSilo API Key");
+    const struct
+    {
+        const char* name;
+        QString text;
+        bool taken;
+    } cases[] = {
+        {"Cyrillic, euro and emoji", kSmtpPassword, true},
+        {"Windows-1252 letters", kOldFormKey, true},
+        {"4,096 bytes of UTF-8", QString(2048, QChar(0x00e9)), true},
+        {"beyond 4,096 bytes of UTF-8 in fewer characters", QString(1366, QChar(0x20ac)), false},
+        {"half of a character pair", QStringLiteral("key") + QChar(0xd83d), false},
+        {"a zero character", QStringLiteral("ke") + QChar(u'\0') + QStringLiteral("y"), false},
+    };
+    ASSERT_TRUE(SetApiProfileValue(key, QStringLiteral("old")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SetApiProfileValue(key, c.text), c.taken);
+        EXPECT_EQ(ApiCredentialStore::refusal(key, c.text).isEmpty(), c.taken);
+        const QString stored = storedText(kSection, key);
+        const QString expected = c.taken ? c.text : QStringLiteral("old");
+        EXPECT_TRUE(stored.startsWith(QStringLiteral("hex-utf8:"))) << stored.toStdString();
+        EXPECT_EQ(DecodeApiProfileText(stored), expected);
+        EXPECT_EQ(GetApiProfileValue(key), expected);
+        if (c.taken) {
+            ASSERT_TRUE(SetApiProfileValue(key, QStringLiteral("old")));
+        }
+    }
+}
+
+TEST_F(ApiCredentialStoreTest, SecretsSurviveARestartWithoutSecretService)
+{
+    const NoSecretService noService;
+    const std::shared_ptr<ProfileStore> ini = ProfileRegistry::application();
+    ini->writeString(kSection, QStringLiteral("Dynadot API Key"),
+                     ApiProfileBytesToText(EncryptApiProfileValue(kOldFormKey)));
+    {
+        const auto store = storeLoadedFromProfile();
+        ASSERT_NE(store, nullptr);
+        ASSERT_EQ(store->backend(), ApiCredentialStore::Backend::Profile);
+        EXPECT_TRUE(store->setValue(QStringLiteral("Alert Settings"),
+                                    QStringLiteral("SMTP Password"), kSmtpPassword));
+        EXPECT_TRUE(store->setValue(kSection, QStringLiteral("GoDaddy API Key"), kRegistrarKey));
+    }
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kRestartMark), m_profile.path());
+    env.insert(QStringLiteral("KESTRAVA_CONFIG_DIR"), m_profile.path());
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QString::fromLatin1(NoSecretService::kAddress));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=ApiCredentialRestart.ReadsTheValuesOfTheFirstRun")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST(ApiCredentialRestart, ReadsTheValuesOfTheFirstRun)
+{
+    if (qEnvironmentVariableIsEmpty(kRestartMark))
+        GTEST_SKIP()
+            << "runs only as the new process of SecretsSurviveARestartWithoutSecretService";
+    ASSERT_EQ(ProfileRegistry::configRoot(), qEnvironmentVariable(kRestartMark));
+    const auto store = storeLoadedFromProfile();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->backend(), ApiCredentialStore::Backend::Profile);
+    EXPECT_EQ(store->value(QStringLiteral("Alert Settings"), QStringLiteral("SMTP Password")),
+              kSmtpPassword);
+    EXPECT_EQ(store->value(kSection, QStringLiteral("GoDaddy API Key")), kRegistrarKey);
+    EXPECT_EQ(store->value(kSection, QStringLiteral("Dynadot API Key")), kOldFormKey);
 }

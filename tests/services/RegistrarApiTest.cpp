@@ -9,6 +9,7 @@
 #include "services/RegistrarRequests.h"
 #include "foundation/CHttpGetArray.h"
 #include "foundation/HttpGetNotice.h"
+#include "lookup/ApiImportLimit.h"
 #include "platform/RegistryProfile.h"
 #include "platform/WorkerHub.h"
 #include "platform/WorkerMessage.h"
@@ -16,6 +17,8 @@
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -69,7 +72,63 @@ protected:
     }
 };
 
+/// A page of `perPage` names that no account ends: e0000001.com and on,
+/// after the marker's number.
+FakeHttpsServer::Reply endlessPage(const FakeHttpsServer::Request& request, int perPage)
+{
+    const QUrlQuery query(
+        QString::fromLatin1(request.target().mid(request.target().indexOf('?') + 1)));
+    const QString marker = query.queryItemValue(QStringLiteral("marker"), QUrl::FullyDecoded);
+    const int after = marker.mid(1, 7).toInt();
+    QByteArray body = "[";
+    for (int i = 1; i <= perPage; ++i) {
+        if (i > 1)
+            body += ',';
+        body += domainObject(QStringLiteral("e%1.com").arg(after + i, 7, 10, QLatin1Char('0')),
+                             after + i);
+    }
+    return {200, body + ']'};
+}
+
 } // namespace
+
+TEST_F(RegistrarApiTest, AnEndlessListStopsJustBeyondTheImportLimitOrAtThePageCap)
+{
+    const struct
+    {
+        const char* name;
+        int maximum; // "Maximum Domains Per API Import"; 0 leaves the default
+        int perPage;
+        size_t requests;
+        int names;
+        bool pageCapped; // told to the import beside the names
+    } cases[] = {
+        {"the default limit of 2,000", 0, 1000, 3, 2001, false},
+        {"a limit below one page", 10, 1000, 2, 11, false},
+        {"a limit no page cap reaches", 100000000, 1, 1000, 1000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.maximum > 0)
+            WriteProfileInt(QStringLiteral("Whois Settings"),
+                            QStringLiteral("Maximum Domains Per API Import"), c.maximum);
+        s_server->clearRequests();
+        s_server->setHandler(
+            [&c](const FakeHttpsServer::Request& r) { return endlessPage(r, c.perPage); });
+        m_notices.clear();
+        ASSERT_TRUE(RequestRegistrarDomainList(QStringLiteral("GoDaddy"), QString()));
+        ASSERT_TRUE(waitUntil([this] { return m_notices.size() == 1; }, kListWaitMs));
+        const QString& body = m_notices[0].second.replyText;
+        EXPECT_EQ(s_server->requests().size(), c.requests);
+        EXPECT_EQ(body.count(u'\n'), c.names);
+        EXPECT_TRUE(body.startsWith(QStringLiteral("e0000001.com\ne0000002.com\n")));
+        EXPECT_EQ(m_notices[0].second.responseHeaders,
+                  c.pageCapped ? QString::fromUtf16(kApiListPageCapHeader) : QString());
+        std::cout << "[ figures  ] " << c.name << ": " << s_server->requests().size()
+                  << " requests, " << body.count(u'\n') << " names kept, " << body.size() * 2
+                  << " bytes of names held\n";
+    }
+}
 
 TEST_F(RegistrarApiTest, ListsEveryPageOfTheAccountByMarker)
 {
@@ -233,7 +292,8 @@ TEST_F(RegistrarApiTest, PostsResultsWithTheRequestTags)
     EXPECT_EQ(m_notices[0].first, 0);
     EXPECT_EQ(m_notices[0].second.requestTag,
               QStringLiteral("0::::APIWHOIS_LIST_GODADDY_all domains"));
-    EXPECT_EQ(m_notices[0].second.replyText.count(u'\n'), 2500);
+    // The import's own limit (2,000) and one name to tell there are more.
+    EXPECT_EQ(m_notices[0].second.replyText.count(u'\n'), 2001);
     EXPECT_TRUE(m_notices[0].second.replyText.startsWith(QStringLiteral("d0000.com\nd0001.com\n")));
 
     s_server->setHandler([](const FakeHttpsServer::Request&) {

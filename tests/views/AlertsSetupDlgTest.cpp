@@ -100,14 +100,16 @@ protected:
         Q_EMIT editor->slider()->sliderReleased();
         QApplication::processEvents();
     }
-    /// Commits a text item's value the way the grid reports a user's edit.
-    void commitText(const char* caption, const QString& value)
+    /// Commits a text item's value the way the grid reports a user's edit;
+    /// the item that was edited.
+    PropertyGridItem* commitText(const char* caption, const QString& value)
     {
         PropertyGridCategory* extra = dialog->grid()->AddCategory(QStringLiteral("Delivery"));
         auto* text = extra->AddChildItem(new PropertyGridItem(QLatin1String(caption), value));
         PropertyGridNotice notice;
         notice.item = text;
         dialog->grid()->notify(GridValueChanged, notice);
+        return text;
     }
 
     std::unique_ptr<CAlertsSetupDlg> dialog;
@@ -183,6 +185,23 @@ TEST_F(AlertsSetupDlgTest, PasswordGoesToTheCredentialStoreOnly)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_FALSE(file.readAll().contains(secret.toUtf8())) << file.fileName().toStdString();
     }
+}
+
+TEST_F(AlertsSetupDlgTest, APasswordThatWouldNotReadBackIsRefusedAndTold)
+{
+    open();
+    const QString kept = QString::fromUtf8("пароль-€-🔑");
+    commitText("SMTP Password", kept);
+    EXPECT_TRUE(ui.prompter.messages.empty());
+
+    // 1,400 euro signs are 4,200 bytes of UTF-8: more than the store keeps.
+    const PropertyGridItem* edited = commitText("SMTP Password", QString(1400, QChar(0x20ac)));
+    ASSERT_EQ(ui.prompter.messages.size(), 1U);
+    EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
+        QStringLiteral("\"SMTP Password\" was not saved and keeps its previous value.")))
+        << ui.prompter.messages[0].text.toStdString();
+    EXPECT_EQ(ApiCredentialStore::instance().value(kAlerts, QStringLiteral("SMTP Password")), kept);
+    EXPECT_EQ(edited->value(), kept);
 }
 
 TEST_F(AlertsSetupDlgTest, TestMailReportsItsOutcome)

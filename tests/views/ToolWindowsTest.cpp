@@ -2,6 +2,7 @@
 #include "MainFrameFixture.h"
 
 #include "domaindata/DomainTableColumns.h"
+#include "foundation/TextFiles.h"
 #include "platform/RegistryProfile.h"
 #include "shell/KeyboardShortcuts.h"
 #include "uikit/CModelessWindowRegistry.h"
@@ -174,6 +175,19 @@ TEST_F(ToolWindowsTest, HistoryViewerListsTheSelectedDomainsFiles)
     EXPECT_EQ(registry, (QStringList{QStringLiteral("2015-07-15"), QStringLiteral("2016-03-01")}));
     EXPECT_EQ(shown, QStringLiteral("\r\nDomain Name: BRAND.EXAMPLE\r\nRegistrar: Old\r\n"));
     EXPECT_EQ(registrar, QStringList{QStringLiteral("2017-01-01")});
+}
+
+TEST_F(ToolWindowsTest, HistoryViewerSaysWhyAFileIsNotShown)
+{
+    const QString folder = dataDir.path() + QStringLiteral("/history/");
+    WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Whois Data Path"), folder);
+    const QString name = QStringLiteral("_brand.example_.1.2015-07-15.txt");
+    writeHistory(folder, name, QStringLiteral("x"));
+    // Sparse: the size is there without the disk space.
+    ASSERT_TRUE(QFile::resize(folder + QStringLiteral("b/history/") + name, kMaxTextFileBytes + 1));
+    const CWhoisHistoryDlg dialog(QStringLiteral("brand.example"), QString());
+    EXPECT_EQ(dialog.shownText(), QStringLiteral("\r\nThe history file of 2015-07-15 could not be "
+                                                 "read. The file is larger than 256 MiB.\r\n"));
 }
 
 TEST_F(ToolWindowsTest, HistoryViewerRefusesANameThatIsNoDomainName)
