@@ -162,6 +162,22 @@ protected:
         EXPECT_TRUE(waitUntil([] { return theHttpGetArray.runningCount() == 0; }));
     }
 
+    /// Imports every ticked registrar that fails and returns the one notice
+    /// it ends with (empty, with a failure, when there is not exactly one).
+    QString importExpectingOneNotice()
+    {
+        startImport();
+        if (!waitUntil([&] { return !ui.prompter.messages.empty(); }, 60000))
+            ADD_FAILURE() << "no notice";
+        EXPECT_TRUE(waitUntil([] { return theHttpGetArray.runningCount() == 0; }));
+        QCoreApplication::processEvents();
+        if (ui.prompter.messages.size() != 1U) {
+            ADD_FAILURE() << "one notice per registrar, got " << ui.prompter.messages.size();
+            return {};
+        }
+        return ui.prompter.messages[0].text;
+    }
+
     static inline std::unique_ptr<FakeHttpsServer> s_server;
     static inline QString s_error;
 };
@@ -221,12 +237,7 @@ TEST_F(RegistrarImportTest, AFailedImportIsToldOnceWithTheRegistrarAndTheReason)
                 return FakeHttpsServer::Reply{status, "{\"code\":\"refused\"}"};
             return accountPage(1500, "f", request);
         });
-        startImport();
-        ASSERT_TRUE(waitUntil([&] { return !ui.prompter.messages.empty(); }, 60000));
-        EXPECT_TRUE(waitUntil([] { return theHttpGetArray.runningCount() == 0; }));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(ui.prompter.messages.size(), 1U) << "one notice per registrar";
-        const QString text = ui.prompter.messages[0].text;
+        const QString text = importExpectingOneNotice();
         EXPECT_TRUE(
             text.startsWith(QStringLiteral("The domains of GoDaddy could not be imported: ")))
             << text.toStdString();
@@ -295,12 +306,7 @@ TEST_F(RegistrarImportTest, ARegistrarThatRefusesInItsReplyIsToldOnceWithItsOwnR
         s_server->setHandler([reply](const FakeHttpsServer::Request&) {
             return FakeHttpsServer::Reply{200, reply};
         });
-        startImport();
-        ASSERT_TRUE(waitUntil([&] { return !ui.prompter.messages.empty(); }, 60000));
-        EXPECT_TRUE(waitUntil([] { return theHttpGetArray.runningCount() == 0; }));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(ui.prompter.messages.size(), 1U) << "one notice per registrar";
-        const QString text = ui.prompter.messages[0].text;
+        const QString text = importExpectingOneNotice();
         const QString head =
             QStringLiteral("The domains of %1 could not be imported: ").arg(registrar);
         EXPECT_TRUE(text.startsWith(head)) << text.toStdString();
