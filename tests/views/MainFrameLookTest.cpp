@@ -15,7 +15,9 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QImage>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QToolBar>
 
 namespace {
@@ -66,6 +68,24 @@ TEST_F(MainFrameLookTest, QuickHelpPaneStartsClosedAndFollowsItsCommands)
     EXPECT_EQ(helpPane()->widget(), view);
     c.execute(2204);
     EXPECT_FALSE(helpPane()->isVisible());
+}
+
+TEST_F(MainFrameLookTest, DetailCaptionTakesTheColoursOfTheScheme)
+{
+    ASSERT_TRUE(frame);
+    auto* caption = frame->findChild<QLabel*>(QStringLiteral("captionBar"));
+    ASSERT_TRUE(caption);
+    caption->resize(400, 22);
+    QString styleFile;
+    QString scheme;
+    SkinManager::GetSkinSettings(styleFile, scheme);
+    ASSERT_TRUE(SkinManager::LoadSkin(styleFile, QStringLiteral("NormalBlack.ini"), frame));
+    const QImage shown = caption->grab().toImage();
+    // The frame (a corner) and the face (beside the centred text) are dark.
+    for (const QPoint at : {QPoint(0, 0), QPoint(3, 11)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ',' << at.y());
+        EXPECT_LT(shown.pixelColor(at).lightness(), 96) << shown.pixelColor(at).name().toStdString();
+    }
 }
 
 TEST_F(MainFrameLookTest, MenusToolbarsAndPanesShowImages)

@@ -11,8 +11,10 @@
 #include "platform/ProfileStore.h"
 #include "services/ApiCredentialStore.h"
 #include "uikit/CXTPPropertyGridEx.h"
+#include "uikit/ListFontSettings.h"
 #include "uikit/PropertyGridBoolItem.h"
 #include "uikit/PropertyGridColorItem.h"
+#include "uikit/PropertyGridEditor.h"
 #include "uikit/PropertyGridFontItem.h"
 #include "uikit/PropertyGridNumberItem.h"
 #include "views/CGenericSetupDlg.h"
@@ -20,6 +22,8 @@
 #include "views/GenericSettingsTable.h"
 
 #include <QHeaderView>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -178,6 +182,32 @@ TEST_F(SettingsDialogsTest, ChangesAreWrittenAtOnceUnderTheirSections)
     EXPECT_EQ(
         store.readInt(QStringLiteral("Domain Table Font"), QStringLiteral("Font lfHeight"), 0),
         -20);
+}
+
+TEST_F(SettingsDialogsTest, FontItemOpensTheFontDialogOnTheListsFont)
+{
+    CGenericSetupDlg dialog;
+    dialog.OnInitDialog();
+    auto* font = dynamic_cast<PropertyGridFontItem*>(
+        item(*dialog.grid(), QStringLiteral("Domain Table Font")));
+    ASSERT_NE(font, nullptr);
+    // What the domain list draws with a fresh profile.
+    LogFont stored;
+    std::uint32_t colour = 0;
+    LoadFontSettings(*ProfileRegistry::application(), stored, QStringLiteral("Domain Table Font"),
+                     colour);
+    const QFontInfo drawn(FontFromLogFont(stored));
+
+    QFont offered;
+    AnswerNextModal<QFontDialog>([&offered](QFontDialog& fonts) {
+        offered = fonts.currentFont();
+        fonts.reject();
+    });
+    std::unique_ptr<PropertyGridEditor> editor(font->createEditor(nullptr));
+    EXPECT_FALSE(font->onInplaceButton(editor.get()));
+    EXPECT_EQ(offered.family(), drawn.family());
+    EXPECT_EQ(offered.pointSize(), drawn.pointSize());
+    EXPECT_EQ(offered.bold(), drawn.bold());
 }
 
 TEST_F(SettingsDialogsTest, RegistrarApiModeShowsOnlyWhoisAndApiGroups)
