@@ -7,6 +7,7 @@
 #include "shell/SkinManager.h"
 #include "uikit/CPaneHelpView.h"
 #include "views/CMainFrame.h"
+#include "views/CRawWhoisDataView.h"
 #include "views/MainFrameComponents.h"
 
 #include <QAction>
@@ -85,6 +86,13 @@ TEST_F(MainFrameLookTest, DetailCaptionTakesTheColoursOfTheScheme)
     for (const QPoint at : {QPoint(0, 0), QPoint(3, 11)}) {
         SCOPED_TRACE(testing::Message() << at.x() << ',' << at.y());
         EXPECT_LT(shown.pixelColor(at).lightness(), 96) << shown.pixelColor(at).name().toStdString();
+    }
+    // The raw whois pages below it keep their white paper and dark text.
+    const QList<CRawWhoisDataView*> pages = frame->findChildren<CRawWhoisDataView*>();
+    ASSERT_FALSE(pages.isEmpty());
+    for (const CRawWhoisDataView* page : pages) {
+        EXPECT_EQ(page->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(page->palette().color(QPalette::Text), QColor(Qt::black));
     }
 }
 
