@@ -398,8 +398,7 @@ void RibbonGroup::closePopupOnUse()
     for (QAbstractButton* button : m_panel->findChildren<QAbstractButton*>()) {
         connect(button, &QAbstractButton::clicked, m_popup, &QWidget::hide, Qt::UniqueConnection);
         if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->menu())
-            connect(tool->menu(), &QMenu::triggered, m_popup, &QWidget::hide,
-                    Qt::UniqueConnection);
+            connect(tool->menu(), &QMenu::triggered, m_popup, &QWidget::hide, Qt::UniqueConnection);
     }
     for (QComboBox* combo : m_panel->findChildren<QComboBox*>())
         connect(combo, &QComboBox::activated, m_popup, &QWidget::hide, Qt::UniqueConnection);

@@ -85,7 +85,8 @@ TEST_F(MainFrameLookTest, DetailCaptionTakesTheColoursOfTheScheme)
     // The frame (a corner) and the face (beside the centred text) are dark.
     for (const QPoint at : {QPoint(0, 0), QPoint(3, 11)}) {
         SCOPED_TRACE(testing::Message() << at.x() << ',' << at.y());
-        EXPECT_LT(shown.pixelColor(at).lightness(), 96) << shown.pixelColor(at).name().toStdString();
+        EXPECT_LT(shown.pixelColor(at).lightness(), 96)
+            << shown.pixelColor(at).name().toStdString();
     }
     // The raw whois pages below it keep their white paper and dark text.
     const QList<CRawWhoisDataView*> pages = frame->findChildren<CRawWhoisDataView*>();
