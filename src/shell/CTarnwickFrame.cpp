@@ -501,11 +501,13 @@ void CTarnwickFrame::OnToggleTray()
     // program runs, and a window hidden with no icon to bring it back would
     // be lost.
     if (!m_inTray && (!m_tray || !isTrayAvailable())) {
-        // Nowhere to hide to: minimise, and leave the window reachable.
-        if (!isMinimized())
-            showMinimized();
-        else
-            showNormal();
+        // Nowhere to hide to: the window stays where it is and the user
+        // learns why (minimised, it could be lost on a desktop without a
+        // task bar as well).
+        UiServices::prompter().showMessage(
+            tr("The window cannot be sent to the system tray: this desktop has no system "
+               "tray."),
+            QString(), MessageButtons::Ok, MessageIcon::Information);
         return;
     }
     m_inTray = !m_inTray;

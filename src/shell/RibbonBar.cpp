@@ -3,23 +3,29 @@
 #include "shell/CommandRegistry.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
-/// A tab's page: as high as its groups plus a scroll bar, as narrow as the
-/// window needs.
+/// A tab's page: as high as its groups, as narrow as the window needs. When
+/// the groups do not fit the width, they take smaller forms from the right:
+/// first small buttons, then one button per group. Only a window too narrow
+/// even for that scrolls.
 class PageScroller final : public QScrollArea
 {
 public:
@@ -33,10 +39,63 @@ public:
     QSize sizeHint() const override
     {
         QSize size = widget() ? widget()->sizeHint() : QSize();
-        size.rheight() += horizontalScrollBar()->sizeHint().height();
+        if (m_scrolls)
+            size.rheight() += horizontalScrollBar()->sizeHint().height();
         return size;
     }
     QSize minimumSizeHint() const override { return QSize(120, sizeHint().height()); }
+
+    /// Gives every group the largest form with which the page fits.
+    void fitGroups()
+    {
+        QWidget* page = widget();
+        const int available = viewport()->width();
+        if (!page || available <= 0 || m_fitting)
+            return;
+        m_fitting = true;
+        const QList<RibbonGroup*> groups =
+            page->findChildren<RibbonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+        // What the page needs besides its groups: margins and separators.
+        int shown = 0;
+        for (RibbonGroup* group : groups)
+            shown += group->widthIn(group->form());
+        const int fixed = std::max(page->sizeHint().width() - shown, 0);
+
+        QList<RibbonGroup::Form> forms(groups.size(), RibbonGroup::Form::Large);
+        int total = fixed;
+        for (RibbonGroup* group : groups)
+            total += group->widthIn(RibbonGroup::Form::Large);
+        for (const RibbonGroup::Form smaller :
+             {RibbonGroup::Form::Small, RibbonGroup::Form::Collapsed}) {
+            for (qsizetype i = groups.size() - 1; i >= 0 && total > available; --i) {
+                const int now = groups[i]->widthIn(forms[i]);
+                const int then = groups[i]->widthIn(smaller);
+                if (then < now) {
+                    total -= now - then;
+                    forms[i] = smaller;
+                }
+            }
+        }
+        for (qsizetype i = 0; i < groups.size(); ++i)
+            groups[i]->setForm(forms[i]);
+        const bool scrolls = total > available;
+        if (scrolls != m_scrolls) {
+            m_scrolls = scrolls;
+            updateGeometry();
+        }
+        m_fitting = false;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        fitGroups();
+    }
+
+private:
+    bool m_fitting = false;
+    bool m_scrolls = false;
 };
 
 } // namespace
@@ -102,19 +161,60 @@ int CommandIdOf(const QAction* action)
 
 // RibbonGroup.
 
+namespace {
+
+constexpr int kRowsPerColumn = 3;
+
+/// A caption on two lines, split at the blank nearest its middle, for the
+/// button that stands for a collapsed group.
+QString twoLines(const QString& caption)
+{
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char(' ') &&
+            (best < 0 || qAbs(i - caption.size() / 2) < qAbs(best - caption.size() / 2)))
+            best = i;
+    }
+    if (best < 0)
+        return caption;
+    QString lines = caption;
+    lines[best] = QLatin1Char('\n');
+    return lines;
+}
+
+void deleteLayout(QLayout* layout)
+{
+    // Nested layouts go with their parent; the widgets stay.
+    delete layout;
+}
+
+} // namespace
+
 RibbonGroup::RibbonGroup(CommandRegistry& commands, const QString& caption, QWidget* parent)
-    : QWidget(parent), m_commands(commands), m_controls(new QHBoxLayout), m_caption(caption)
+    : QWidget(parent), m_commands(commands), m_panel(new QWidget(this)),
+      m_collapsed(new QToolButton(this)), m_label(new QLabel(caption, this)), m_caption(caption)
 {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 2, 4, 2);
     box->setSpacing(1);
-    m_controls->setSpacing(2);
-    box->addLayout(m_controls, 1);
-    auto* label = new QLabel(caption, this);
-    label->setAlignment(Qt::AlignHCenter);
-    label->setEnabled(false); // drawn in the muted colour of captions
-    box->addWidget(label);
+    box->addWidget(m_panel, 1);
+    box->addWidget(m_collapsed, 1, Qt::AlignHCenter);
+    m_label->setAlignment(Qt::AlignHCenter);
+    m_label->setEnabled(false); // drawn in the muted colour of captions
+    box->addWidget(m_label);
+
+    m_collapsed->setObjectName(QStringLiteral("collapsedGroup"));
+    m_collapsed->setAutoRaise(true);
+    m_collapsed->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_collapsed->setIconSize(QSize(kLargeImage, kLargeImage));
+    m_collapsed->setText(twoLines(caption));
+    m_collapsed->setToolTip(caption);
+    m_collapsed->hide();
+    connect(m_collapsed, &QToolButton::clicked, this, &RibbonGroup::showPopup);
+    arrange(Form::Large);
 }
+
+RibbonGroup::~RibbonGroup() = default;
 
 QString RibbonGroup::caption() const
 {
@@ -123,7 +223,7 @@ QString RibbonGroup::caption() const
 
 QToolButton* RibbonGroup::makeButton(int id, const QString& caption)
 {
-    auto* button = new QToolButton(this);
+    auto* button = new QToolButton(m_panel);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(kLargeImage, kLargeImage));
@@ -131,10 +231,18 @@ QToolButton* RibbonGroup::makeButton(int id, const QString& caption)
     return button;
 }
 
+void RibbonGroup::addEntry(QWidget* widget, Kind kind)
+{
+    widget->setParent(m_panel);
+    m_entries.append({widget, kind});
+    m_widthsKnown = false;
+    arrange(m_form == Form::Small ? Form::Small : Form::Large);
+}
+
 QToolButton* RibbonGroup::addButton(int id, const QString& caption)
 {
     QToolButton* button = makeButton(id, caption);
-    m_controls->addWidget(button);
+    addEntry(button, Kind::Button);
     return button;
 }
 
@@ -147,33 +255,24 @@ QToolButton* RibbonGroup::addSplitButton(int id, const QList<int>& dropDown)
     connect(menu, &QMenu::aboutToShow, &m_commands, &CommandRegistry::updateAll);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
-    m_controls->addWidget(button);
+    addEntry(button, Kind::Button);
     return button;
 }
 
 QToolButton* RibbonGroup::addCheckBox(int id)
 {
-    auto* button = new QToolButton(this);
+    auto* button = new QToolButton(m_panel);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIconSize(QSize(kSmallImage, kSmallImage));
     bindButton(button, m_commands.action(id), QString());
-    // Check boxes stack in a column beside the larger controls.
-    QVBoxLayout* column = nullptr;
-    if (m_controls->count() > 0)
-        column = qobject_cast<QVBoxLayout*>(m_controls->itemAt(m_controls->count() - 1)->layout());
-    if (!column) {
-        column = new QVBoxLayout;
-        column->setSpacing(0);
-        m_controls->addLayout(column);
-    }
-    column->addWidget(button);
+    addEntry(button, Kind::CheckBox);
     return button;
 }
 
 QToolButton* RibbonGroup::addMenuButton(const QString& caption, QMenu* menu)
 {
-    auto* button = new QToolButton(this);
+    auto* button = new QToolButton(m_panel);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setText(caption);
@@ -181,14 +280,151 @@ QToolButton* RibbonGroup::addMenuButton(const QString& caption, QMenu* menu)
     button->setPopupMode(QToolButton::InstantPopup);
     connect(menu, &QMenu::aboutToShow, &m_commands, &CommandRegistry::updateAll,
             Qt::UniqueConnection);
-    m_controls->addWidget(button);
+    addEntry(button, Kind::Button);
     return button;
 }
 
 void RibbonGroup::addWidget(QWidget* widget)
 {
-    widget->setParent(this);
-    m_controls->addWidget(widget);
+    addEntry(widget, Kind::Widget);
+}
+
+void RibbonGroup::arrange(Form form)
+{
+    const bool small = form == Form::Small;
+    deleteLayout(m_panel->layout());
+    auto* row = new QHBoxLayout(m_panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    // Buttons and check boxes in a run stack in columns: check boxes always,
+    // buttons in the small form.
+    QVBoxLayout* column = nullptr;
+    for (const Entry& entry : m_entries) {
+        auto* button = qobject_cast<QToolButton*>(entry.widget);
+        if (entry.kind == Kind::Button && button) {
+            button->setToolButtonStyle(small ? Qt::ToolButtonTextBesideIcon
+                                             : Qt::ToolButtonTextUnderIcon);
+            const int image = small ? kSmallImage : kLargeImage;
+            button->setIconSize(QSize(image, image));
+        }
+        const bool stacked = entry.kind == Kind::CheckBox || (small && entry.kind == Kind::Button);
+        if (!stacked) {
+            column = nullptr;
+            row->addWidget(entry.widget);
+            continue;
+        }
+        if (!column || column->count() >= kRowsPerColumn) {
+            column = new QVBoxLayout;
+            column->setSpacing(0);
+            column->setAlignment(Qt::AlignTop);
+            row->addLayout(column);
+        }
+        column->addWidget(entry.widget, 0, Qt::AlignLeft);
+    }
+    row->addStretch(1);
+}
+
+void RibbonGroup::setForm(Form form)
+{
+    if (form == m_form)
+        return;
+    m_form = form;
+    const bool collapsed = form == Form::Collapsed;
+    arrange(collapsed ? Form::Large : form);
+    if (m_popup && m_popup->isVisible())
+        m_popup->hide(); // gives the panel back
+    if (m_panel->parentWidget() == this)
+        m_panel->setVisible(!collapsed);
+    if (collapsed)
+        m_collapsed->setIcon(firstImage());
+    m_collapsed->setVisible(collapsed);
+    m_label->setVisible(!collapsed);
+    updateGeometry();
+}
+
+int RibbonGroup::widthIn(Form form)
+{
+    if (!m_widthsKnown) {
+        const Form shown = m_form;
+        for (const Form each : {Form::Large, Form::Small, Form::Collapsed}) {
+            setForm(each);
+            layout()->invalidate();
+            m_widths[size_t(each)] = sizeHint().width();
+        }
+        setForm(shown);
+        m_widthsKnown = true;
+    }
+    return m_widths[size_t(form)];
+}
+
+QIcon RibbonGroup::firstImage() const
+{
+    // Images come with the commands, which may get them after the group.
+    for (const Entry& entry : m_entries) {
+        const auto* button = qobject_cast<const QToolButton*>(entry.widget);
+        if (button && !button->icon().isNull())
+            return button->icon();
+    }
+    return {};
+}
+
+void RibbonGroup::showPopup()
+{
+    if (!m_popup) {
+        m_popup = new QFrame(this, Qt::Popup);
+        m_popup->setObjectName(QStringLiteral("groupPopup"));
+        m_popup->setFrameShape(QFrame::StyledPanel);
+        auto* box = new QVBoxLayout(m_popup);
+        box->setContentsMargins(4, 4, 4, 4);
+        m_popup->installEventFilter(this);
+    }
+    m_popup->layout()->addWidget(m_panel);
+    m_panel->show();
+    closePopupOnUse();
+    m_popup->adjustSize();
+    // Below the button, and on the screen however far right the group is.
+    QPoint at = m_collapsed->mapToGlobal(QPoint(0, m_collapsed->height()));
+    if (const QScreen* screen = m_collapsed->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - m_popup->width())));
+    }
+    m_popup->move(at);
+    m_popup->show();
+}
+
+void RibbonGroup::closePopupOnUse()
+{
+    // A command run from the drop-down closes it, as a menu would.
+    for (QAbstractButton* button : m_panel->findChildren<QAbstractButton*>()) {
+        connect(button, &QAbstractButton::clicked, m_popup, &QWidget::hide, Qt::UniqueConnection);
+        if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->menu())
+            connect(tool->menu(), &QMenu::triggered, m_popup, &QWidget::hide, Qt::UniqueConnection);
+    }
+    for (QComboBox* combo : m_panel->findChildren<QComboBox*>())
+        connect(combo, &QComboBox::activated, m_popup, &QWidget::hide, Qt::UniqueConnection);
+}
+
+void RibbonGroup::returnPanel()
+{
+    if (m_panel->parentWidget() == this)
+        return;
+    m_panel->setParent(this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_panel, 1);
+    m_panel->setVisible(m_form != Form::Collapsed);
+}
+
+bool RibbonGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_popup && event->type() == QEvent::Hide)
+        returnPanel();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RibbonGroup::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_widthsKnown = false;
+    QWidget::changeEvent(event);
 }
 
 // RibbonBar.
@@ -199,6 +435,8 @@ RibbonBar::RibbonBar(CommandRegistry& commands, QWidget* parent)
       m_tabs(new QTabWidget(this)), m_quickMenuButton(new QToolButton(this))
 {
     setObjectName(QStringLiteral("RibbonBar"));
+    // The whole width of the window: the groups take larger forms as it grows.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
@@ -283,6 +521,14 @@ void RibbonBar::addTabRowButton(int id)
     m_tabRowButtons->addWidget(button);
 }
 
+QList<RibbonGroup*> RibbonBar::groups(int tab) const
+{
+    const auto* scroller = qobject_cast<QScrollArea*>(m_tabs->widget(tab));
+    if (!scroller || !scroller->widget())
+        return {};
+    return scroller->widget()->findChildren<RibbonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 int RibbonBar::tabCount() const
 {
     return m_tabs->count();
@@ -308,6 +554,8 @@ void RibbonBar::setButtonCaption(int id, const QString& caption)
         return;
     QAction* action = m_commands.action(id);
     button->setText(caption);
+    for (RibbonGroup* group : findChildren<RibbonGroup*>())
+        group->forgetWidths();
     // Later changes of the action keep the short caption.
     connect(action, &QAction::changed, button, [button, caption] { button->setText(caption); });
 }

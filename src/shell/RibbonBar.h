@@ -1,25 +1,41 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
+
 class CommandRegistry;
 class QAction;
 class QBoxLayout;
+class QFrame;
 class QHBoxLayout;
+class QLabel;
 class QTabWidget;
 class QToolButton;
 
 /// One group of a ribbon tab: a row of controls over the group's caption.
+/// A narrow window shows the group in a smaller form: its buttons small and
+/// stacked three to a column, or the whole group as one button that drops
+/// the controls down.
 class RibbonGroup final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RibbonGroup)
 
 public:
+    enum class Form
+    {
+        Large,
+        Small,
+        Collapsed,
+    };
+
     RibbonGroup(CommandRegistry& commands, const QString& caption, QWidget* parent);
+    ~RibbonGroup() override;
 
     /// A large button of a command; a caption replaces the command's own.
     QToolButton* addButton(int id, const QString& caption = QString());
@@ -32,12 +48,52 @@ public:
     void addWidget(QWidget* widget);
     QString caption() const;
 
+    Form form() const { return m_form; }
+    void setForm(Form form);
+    /// The width the group asks for in a form.
+    int widthIn(Form form);
+    /// Widths are measured again (a caption or the look changed).
+    void forgetWidths() { m_widthsKnown = false; }
+    /// The button of the collapsed form.
+    QToolButton* collapsedButton() const { return m_collapsed; }
+    /// Drops the controls down below the collapsed form's button.
+    void showPopup();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    enum class Kind
+    {
+        Button,
+        CheckBox,
+        Widget,
+    };
+    struct Entry
+    {
+        QWidget* widget;
+        Kind kind;
+    };
+
     QToolButton* makeButton(int id, const QString& caption);
+    void addEntry(QWidget* widget, Kind kind);
+    /// Lays the controls out for the form (the drop-down shows them large).
+    void arrange(Form form);
+    void returnPanel();
+    QIcon firstImage() const;
+    void closePopupOnUse();
 
     CommandRegistry& m_commands;
-    QHBoxLayout* m_controls;
+    QWidget* m_panel;
+    QToolButton* m_collapsed;
+    QLabel* m_label;
+    QFrame* m_popup = nullptr;
+    QList<Entry> m_entries;
     QString m_caption;
+    Form m_form = Form::Large;
+    std::array<int, 3> m_widths{};
+    bool m_widthsKnown = false;
 };
 
 /// The ribbon: a quick-access row, a system button with the File menu,
@@ -61,6 +117,8 @@ public:
     void addTabRowButton(int id);
     int tabCount() const;
     QString tabText(int index) const;
+    /// The groups of a tab, left to right.
+    QList<RibbonGroup*> groups(int tab) const;
 
     /// The first control of a command; null when the ribbon has none.
     QToolButton* findButton(int id) const;

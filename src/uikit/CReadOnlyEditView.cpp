@@ -22,5 +22,8 @@ void CReadOnlyEditView::setBackgroundColour(const QColor& colour)
     m_background = colour;
     QPalette colours = palette();
     colours.setColor(QPalette::Base, colour);
+    // A fixed background keeps its text readable whatever the colour
+    // scheme: a dark scheme's light text would vanish on white.
+    colours.setColor(QPalette::Text, colour.lightness() >= 128 ? Qt::black : Qt::white);
     setPalette(colours);
 }

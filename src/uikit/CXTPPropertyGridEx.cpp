@@ -243,6 +243,13 @@ void CXTPPropertyGridEx::commitEditor(PropertyGridEditor* editor)
     QMetaObject::invokeMethod(this, &CXTPPropertyGridEx::flushCommit, Qt::QueuedConnection);
 }
 
+void CXTPPropertyGridEx::commitEditorOf(const QModelIndex& row, PropertyGridEditor* editor)
+{
+    // Compared, not followed: the editor's item may be deleted already.
+    if (row.isValid() && editor && itemAt(row) == editor->item())
+        commitEditor(editor);
+}
+
 void CXTPPropertyGridEx::flushCommit()
 {
     PropertyGridItem* item = std::exchange(m_committed, nullptr);

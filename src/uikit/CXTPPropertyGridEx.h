@@ -98,6 +98,9 @@ public:
     /// owner by flushCommit once the editor is closed (or at the latest from
     /// the event loop), so the owner may refill or rebuild the grid.
     void commitEditor(PropertyGridEditor* editor);
+    /// Takes the value of an editor opened on `row`, unless that row is gone
+    /// or holds another item now (the grid was refilled meanwhile).
+    void commitEditorOf(const QModelIndex& row, PropertyGridEditor* editor);
     /// Reports a committed change that is still waiting.
     void flushCommit();
     /// A "..." button was pressed: the owner may handle it, else the item's

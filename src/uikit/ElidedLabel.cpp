@@ -33,8 +33,11 @@ bool ElidedLabel::event(QEvent* event)
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         // Only a cut text needs its whole form in a tooltip.
         const auto* help = static_cast<QHelpEvent*>(event);
+        // Escaped, so that text from the network reads as typed; as rich
+        // text, so that a long one wraps instead of running off the screen.
         if (shownText() != text())
-            QToolTip::showText(help->globalPos(), text(), this);
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("<p>%1</p>").arg(text().toHtmlEscaped()), this);
         else
             QToolTip::hideText();
         return true;

@@ -141,12 +141,17 @@ bool wordStandsAt(const QString& entry, const QString& word, int position)
 void removeSubstring(QString& entry, const QString& word, int position)
 {
     const qsizetype length = word.size();
+    if (length == 0)
+        return;
     if (position == 0 || position == 4) {
         while (!entry.isEmpty() && entry.indexOf(word) == 0)
             entry.remove(0, length);
     }
     if (position == 1 || position == 4) {
-        while (!entry.isEmpty() && entry.indexOf(word) == entry.size() - length)
+        // "Not found" (-1) equals the end position of an entry one character
+        // shorter than the word; only a word that is there may be dropped.
+        for (qsizetype at = entry.indexOf(word); at >= 0 && at == entry.size() - length;
+             at = entry.indexOf(word))
             entry.chop(length);
     }
     if (position == 2) {

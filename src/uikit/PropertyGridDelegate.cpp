@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPainter>
+#include <QPersistentModelIndex>
 #include <QTextDocument>
 
 PropertyGridDelegate::PropertyGridDelegate(CXTPPropertyGridEx& grid)
@@ -29,13 +30,17 @@ QWidget* PropertyGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
         return nullptr;
     auto* self = const_cast<PropertyGridDelegate*>(this);
     CXTPPropertyGridEx* grid = &m_grid;
-    connect(editor, &PropertyGridEditor::committed, self, [self, editor, grid] {
-        Q_EMIT self->commitData(editor);
+    // An editor commits to its own row, not through the view: the view
+    // forgets an editor as soon as it closes it, while the editor still
+    // reports the focus it loses on the way out.
+    const QPersistentModelIndex row(index);
+    connect(editor, &PropertyGridEditor::committed, self, [editor, grid, row] {
+        grid->commitEditorOf(row, editor);
         grid->flushCommit();
     });
     // The owner hears of the value once the editor is closed.
-    connect(editor, &PropertyGridEditor::finished, self, [self, editor, grid] {
-        Q_EMIT self->commitData(editor);
+    connect(editor, &PropertyGridEditor::finished, self, [self, editor, grid, row] {
+        grid->commitEditorOf(row, editor);
         Q_EMIT self->closeEditor(editor, QAbstractItemDelegate::NoHint);
         grid->flushCommit();
     });

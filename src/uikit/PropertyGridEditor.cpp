@@ -57,3 +57,13 @@ bool PropertyGridEditor::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+void PropertyGridEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        finish();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

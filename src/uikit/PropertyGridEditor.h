@@ -34,6 +34,9 @@ protected:
     /// losing the focus (which commits unless `commitOnFocusOut` is false).
     void watch(QWidget* child, bool commitOnFocusOut = true);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// Enter that a child leaves unused ends the editing here, so that it
+    /// does not go on to the grid, where it would open the editor again.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     PropertyGridItem* m_item;

@@ -3,6 +3,7 @@
 #include "uikit/PropertyGridButtonEditor.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 
 namespace {
 
@@ -11,6 +12,19 @@ QString fontText(const QFont& font)
     const int size = font.pointSize() > 0 ? font.pointSize() : font.pixelSize();
     const QString unit = font.pointSize() > 0 ? QStringLiteral("pt") : QStringLiteral("px");
     return QStringLiteral("%1, %2 %3").arg(font.family()).arg(size).arg(unit);
+}
+
+/// The font as it is drawn, in the terms the font dialog lists: a family
+/// the system has, a size in points and the style found. A face the system
+/// lacks ("Arial" on many desktops) would open the dialog on its default.
+QFont drawnFont(const QFont& font)
+{
+    const QFontInfo drawn(font);
+    QFont shown(font);
+    shown.setFamily(drawn.family());
+    shown.setStyleName(drawn.styleName());
+    shown.setPointSize(drawn.pointSize());
+    return shown;
 }
 
 } // namespace
@@ -74,7 +88,7 @@ bool PropertyGridFontItem::onInplaceButton(PropertyGridEditor* editor)
     if (!picker)
         return false;
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, m_font, picker->window());
+    const QFont chosen = QFontDialog::getFont(&ok, drawnFont(m_font), picker->window());
     if (!ok)
         return false;
     picker->setPick(QVariant::fromValue(chosen), fontText(chosen));

@@ -5,7 +5,9 @@
 #include "foundation/ProgramResources.h"
 #include "foundation/StringListUtils.h"
 #include "foundation/TextFiles.h"
+#include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
+#include "platform/UiServices.h"
 #include "views/CTLDCheckListBox.h"
 #include "views/KeywordMerge.h"
 
@@ -168,10 +170,12 @@ void CKeywordListDlg::OnOK()
         WriteProfileInt(kSettingsSection, kDontUseKeys[i],
                         m_dontUse[size_t(i)]->isChecked() ? 1 : 0);
     WriteProfileInt(kSettingsSection, kHyphensKey, m_hyphens->isChecked() ? 1 : 0);
-    m_ok->setText(QStringLiteral("Abort!"));
     QDir().mkpath(WordListFolder());
     for (int i = 0; i < kListCount; ++i)
         WriteUnicodeTextFile(wordListFile(i), m_lists[size_t(i)]->toPlainText());
+    if (refuseOversizedMerge())
+        return;
+    m_ok->setText(QStringLiteral("Abort!"));
     MergeWordLists();
     SortUnique(false, names);
     if (!m_abort) {
@@ -180,6 +184,22 @@ void CKeywordListDlg::OnOK()
     }
     m_ok->setText(QStringLiteral("OK"));
     done(m_abort ? QDialog::Rejected : QDialog::Accepted);
+}
+
+bool CKeywordListDlg::refuseOversizedMerge()
+{
+    std::array<QStringList, kListCount> lists;
+    for (int i = 0; i < kListCount; ++i)
+        GetWordList(i, lists[size_t(i)]);
+    // Counted before anything is made: a merge beyond the cap would exhaust
+    // memory long before it ended. The dialog stays open for other lists.
+    const QString refusal =
+        KeywordMerge::RefusalText(KeywordMerge::CountNames(lists, m_hyphens->isChecked()));
+    if (refusal.isEmpty())
+        return false;
+    UiServices::prompter().showMessage(refusal, windowTitle(), MessageButtons::Ok,
+                                       MessageIcon::Warning);
+    return true;
 }
 
 void CKeywordListDlg::reject()

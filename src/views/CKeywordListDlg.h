@@ -60,6 +60,9 @@ public:
 
 private:
     static QString wordListFile(int list);
+    /// Tells the user and answers true when the lists would make more names
+    /// than a merge may.
+    bool refuseOversizedMerge();
 
     std::array<QPlainTextEdit*, kListCount> m_lists{};
     std::array<QCheckBox*, kListCount> m_dontUse{};

@@ -344,10 +344,12 @@ void CMainFrame::applyCaptionColours()
     m_caption->setAutoFillBackground(true);
     m_caption->setPalette(caption);
     // Under a colour scheme's style sheet the label's palette is not used:
-    // the colours go into its own sheet as well.
+    // the colours go into its own sheet as well. The frame takes the scheme's
+    // base colour: white in a light scheme, never a white line in a dark one.
     m_caption->setStyleSheet(
-        QStringLiteral("QLabel#captionBar { border: 1px solid white; background: %1; color: %2; }")
-            .arg(app.color(QPalette::AlternateBase).name(), app.color(QPalette::Text).name()));
+        QStringLiteral("QLabel#captionBar { border: 1px solid %1; background: %2; color: %3; }")
+            .arg(app.color(QPalette::Base).name(), app.color(QPalette::AlternateBase).name(),
+                 app.color(QPalette::Text).name()));
 }
 
 void CMainFrame::createStatusPanes()

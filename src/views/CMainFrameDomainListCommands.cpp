@@ -3,7 +3,9 @@
 
 #include "domaindata/CKestravaDoc.h"
 #include "domaindata/DomainTableColumns.h"
+#include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
+#include "platform/UiServices.h"
 #include "shell/CommandRegistry.h"
 #include "uikit/CSingleRowEntryDlg.h"
 #include "views/CDomainListView.h"
@@ -58,5 +60,8 @@ void CMainFrame::OnFind()
             return;
         }
     }
-    m_listView->FindAndSelect(m_listView->FindColumn(DomainTableColumns::Domain), pattern);
+    if (!m_listView->FindAndSelect(m_listView->FindColumn(DomainTableColumns::Domain), pattern))
+        UiServices::prompter().showMessage(
+            QStringLiteral("No domain in the list matches \"%1\".").arg(pattern), QString(),
+            MessageButtons::Ok, MessageIcon::Information);
 }

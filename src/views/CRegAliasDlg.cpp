@@ -5,6 +5,7 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,6 +56,9 @@ void CRegAliasDlg::OnInitDialog()
     m_name->setText(registrar);
     m_alias->Init(kHistorySection, kHistoryLimit, false);
     m_alias->setEditText(alias);
+    // Typing replaces the alias shown rather than adding to it.
+    m_alias->setFocus();
+    m_alias->lineEdit()->selectAll();
     RestoreWindowPlacement(*this, kPlacementSection);
 }
 

@@ -2,13 +2,28 @@
 
 #include "foundation/StringListUtils.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 // Carriage return, line feed, ";", tab and the punctuation of word lists;
 // a blank is not one of them.
 constexpr char16_t kKeywordMergeSeparators[] = u"\r\n;\t<>,\"?&\\()[]{}*|~`=";
+
+constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b)
+{
+    return (a != 0 && b > kSaturated / a) ? kSaturated : a * b;
+}
+
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b)
+{
+    return b > kSaturated - a ? kSaturated : a + b;
+}
 
 } // namespace
 
@@ -47,4 +62,32 @@ QStringList KeywordMerge::Merge(std::array<QStringList, 3> lists, bool hyphens,
             break;
     }
     return names;
+}
+
+std::uint64_t KeywordMerge::CountNames(const std::array<QStringList, 3>& lists, bool hyphens)
+{
+    std::array<std::uint64_t, 3> sizes{};
+    int filled = 0;
+    for (const QStringList& list : lists) {
+        if (!list.isEmpty())
+            sizes[size_t(filled++)] = std::uint64_t(list.size());
+    }
+    // Per leading word: the word; per second word: the word, the pair and
+    // its hyphenated form; per third word: the word, three joins and their
+    // three hyphenated forms.
+    const std::uint64_t perThird = hyphens ? 7 : 4;
+    const std::uint64_t perSecond =
+        saturatingAdd(hyphens ? 3 : 2, saturatingMultiply(sizes[2], perThird));
+    const std::uint64_t perFirst = saturatingAdd(1, saturatingMultiply(sizes[1], perSecond));
+    return saturatingMultiply(sizes[0], perFirst);
+}
+
+QString KeywordMerge::RefusalText(std::uint64_t count)
+{
+    if (count <= kMaxNames)
+        return {};
+    const QLocale english(QLocale::English);
+    return QStringLiteral("These word lists would make %1 names; at most %2 can be made at once."
+                          "\r\nPlease use fewer words, or tick \"Don't use\" for a list.")
+        .arg(english.toString(qulonglong(count)), english.toString(qulonglong(kMaxNames)));
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 /// Merges up to three word lists into candidate names: every concatenation,
@@ -22,6 +23,16 @@ public:
     /// Called after each word of the leading list with its index and the
     /// list's size; returning false stops the merge.
     using AfterWord = std::function<bool(int index, int count)>;
+
+    /// Most names one merge may make: every name is kept until the list is
+    /// sorted and handed on, so more would not fit in memory.
+    static constexpr std::uint64_t kMaxNames = 5'000'000;
+
+    /// The number of names Merge makes (repeats counted), saturating at the
+    /// largest 64-bit value.
+    static std::uint64_t CountNames(const std::array<QStringList, 3>& lists, bool hyphens);
+    /// Why a merge of that many names is refused ("" when it may run).
+    static QString RefusalText(std::uint64_t count);
 
     /// The names, unsorted and with repeats (the caller sorts).
     static QStringList Merge(std::array<QStringList, 3> lists, bool hyphens,

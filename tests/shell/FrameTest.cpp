@@ -67,6 +67,11 @@ TEST(CTarnwickFrame, SendToTrayHidesOnlyBehindAUsableTray)
         frame.commands().execute(CommandId(FrameCommand::SendToTray));
         EXPECT_EQ(frame.isInTray(), c.hidden);
         EXPECT_EQ(frame.isVisible(), !c.hidden);
+        // Without a tray the user is told why the window stays.
+        ASSERT_EQ(f.ui.prompter.messages.size(), c.hidden ? 0u : 1u);
+        if (!c.hidden) {
+            EXPECT_TRUE(f.ui.prompter.messages[0].text.contains(QStringLiteral("no system tray")));
+        }
         // The same command brings the window back either way.
         frame.commands().execute(CommandId(FrameCommand::SendToTray));
         EXPECT_FALSE(frame.isInTray());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 QString s(const char* text)
@@ -78,6 +80,34 @@ TEST(KeywordListTools, RemoveSubstringsByPosition)
         QStringList l = list({c.entry});
         RemoveSubstrings(l, s(c.words), c.position);
         EXPECT_EQ(l, list({c.expected}));
+    }
+}
+
+TEST(KeywordListTools, RemoveSubstringsTakesTheWordOnlyWhereItStands)
+{
+    // Results for positions 0 (start), 1 (end), 2 (middle), 3 (anywhere)
+    // and 4 (start or end).
+    const struct
+    {
+        const char* entry;
+        const char* word;
+        std::array<const char*, 5> byPosition;
+    } cases[] = {
+        {"ab x", "ab", {" x", "ab x", "ab x", " x", " x"}},
+        {"x ab", "ab", {"x ab", "x ", "x ab", "x ", "x "}},
+        {"x ab y", "ab", {"x ab y", "x ab y", "x  y", "x  y", "x ab y"}},
+        // One character shorter than the word: "not found" must not pass
+        // for "at the end".
+        {"hello", " cheap", {"hello", "hello", "hello", "hello", "hello"}},
+        {"", "ab", {"", "", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        for (int position = 0; position < 5; ++position) {
+            SCOPED_TRACE(testing::Message() << '"' << c.entry << "\" at " << position);
+            QStringList l = list({c.entry});
+            EXPECT_EQ(RemoveSubstrings(l, s(c.word), position), 1);
+            EXPECT_EQ(l, list({c.byPosition[size_t(position)]}));
+        }
     }
 }
 

@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -328,7 +330,10 @@ TEST_F(DomainListCommandsTest, RegistrarAliasIsStoredAndShown)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->shownRegistrar(), QStringLiteral("Long Registrar Name LLC"));
         EXPECT_EQ(dialog->aliasBox().currentText(), QStringLiteral("Long Registrar Name LLC"));
-        dialog->aliasBox().setEditText(QStringLiteral("LRN"));
+        // The box opens with its text selected, so typing replaces it.
+        const QWidget* focus = dialog->focusWidget();
+        EXPECT_TRUE(focus == &dialog->aliasBox() || dialog->aliasBox().isAncestorOf(focus));
+        QTest::keyClicks(dialog->aliasBox().lineEdit(), QStringLiteral("LRN"));
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     view->OnCommand(32838);
@@ -375,6 +380,14 @@ TEST_F(DomainListFrameTest, FindCommandSelectsTheMatchAndRemembersThePattern)
     EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("website.com")});
     EXPECT_EQ(GetProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find")),
               QStringLiteral("web*"));
+    EXPECT_TRUE(ui.prompter.messages.empty());
+
+    // No match: the selection stays and the user is told.
+    find(QStringLiteral("*shop.org"));
+    EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("website.com")});
+    ASSERT_EQ(ui.prompter.messages.size(), 1u);
+    EXPECT_EQ(ui.prompter.messages[0].text,
+              QStringLiteral("No domain in the list matches \"*shop.org\"."));
 }
 
 TEST_F(DomainListFrameTest, DeleteKeyAndMenuDeleteTheSelection)

@@ -7,6 +7,7 @@
 #include "shell/SkinManager.h"
 #include "uikit/CPaneHelpView.h"
 #include "views/CMainFrame.h"
+#include "views/CRawWhoisDataView.h"
 #include "views/MainFrameComponents.h"
 
 #include <QAction>
@@ -15,7 +16,9 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QImage>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QToolBar>
 
 namespace {
@@ -66,6 +69,32 @@ TEST_F(MainFrameLookTest, QuickHelpPaneStartsClosedAndFollowsItsCommands)
     EXPECT_EQ(helpPane()->widget(), view);
     c.execute(2204);
     EXPECT_FALSE(helpPane()->isVisible());
+}
+
+TEST_F(MainFrameLookTest, DetailCaptionTakesTheColoursOfTheScheme)
+{
+    ASSERT_TRUE(frame);
+    auto* caption = frame->findChild<QLabel*>(QStringLiteral("captionBar"));
+    ASSERT_TRUE(caption);
+    caption->resize(400, 22);
+    QString styleFile;
+    QString scheme;
+    SkinManager::GetSkinSettings(styleFile, scheme);
+    ASSERT_TRUE(SkinManager::LoadSkin(styleFile, QStringLiteral("NormalBlack.ini"), frame));
+    const QImage shown = caption->grab().toImage();
+    // The frame (a corner) and the face (beside the centred text) are dark.
+    for (const QPoint at : {QPoint(0, 0), QPoint(3, 11)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ',' << at.y());
+        EXPECT_LT(shown.pixelColor(at).lightness(), 96)
+            << shown.pixelColor(at).name().toStdString();
+    }
+    // The raw whois pages below it keep their white paper and dark text.
+    const QList<CRawWhoisDataView*> pages = frame->findChildren<CRawWhoisDataView*>();
+    ASSERT_FALSE(pages.isEmpty());
+    for (const CRawWhoisDataView* page : pages) {
+        EXPECT_EQ(page->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(page->palette().color(QPalette::Text), QColor(Qt::black));
+    }
 }
 
 TEST_F(MainFrameLookTest, MenusToolbarsAndPanesShowImages)

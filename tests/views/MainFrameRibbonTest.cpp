@@ -11,6 +11,7 @@
 #include "shell/RibbonBar.h"
 #include "shell/RibbonHost.h"
 #include "uikit/CXTPPropertyGridEx.h"
+#include "uikit/DefaultWindowRect.h"
 #include "uikit/PropertyGridItem.h"
 #include "views/CDomainListView.h"
 #include "views/CGenericSetupDlg.h"
@@ -26,10 +27,12 @@
 #include <QFile>
 #include <QSet>
 #include <QDockWidget>
+#include <QFrame>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -190,6 +193,71 @@ TEST_F(MainFrameRibbonTest, RibbonHasItsTabsSystemMenuAndShortCaptions)
     EXPECT_FALSE(bar->findButton(32780)->isEnabled());
     remove->setEnabled(true);
     EXPECT_TRUE(bar->findButton(32780)->isEnabled());
+}
+
+TEST_F(MainFrameRibbonTest, GroupsFitTheWindowAndFollowItsWidth)
+{
+    CMainFrame& f = start(1);
+    f.show();
+    RibbonBar* bar = f.ribbon();
+    ASSERT_NE(bar, nullptr);
+    auto* tabs = bar->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    const auto settle = [] {
+        for (int round = 0; round < 5; ++round) // each level of the layout posts to the next
+            QCoreApplication::processEvents();
+    };
+    // Every group of every tab is shown whole inside the window; the number
+    // of groups in their large form.
+    const auto checkFits = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int large = 0;
+        for (int tab = 0; tab < bar->tabCount(); ++tab) {
+            SCOPED_TRACE(bar->tabText(tab).toStdString());
+            tabs->setCurrentIndex(tab);
+            settle();
+            int wanted = 0;
+            for (RibbonGroup* group : bar->groups(tab)) {
+                wanted += group->sizeHint().width();
+                large += group->form() == RibbonGroup::Form::Large ? 1 : 0;
+                const QPoint right = group->mapTo(&f, QPoint(group->width(), 0));
+                EXPECT_LE(right.x(), f.width()) << group->caption().toStdString();
+            }
+            EXPECT_LE(wanted, f.width());
+        }
+        tabs->setCurrentIndex(0);
+        settle();
+        return large;
+    };
+    settle();
+    ASSERT_EQ(f.size(), GetDefaultWindowRect().size());
+    const int atDefault = checkFits("default size");
+
+    f.resize(1800, f.height());
+    EXPECT_GT(checkFits("wide"), atDefault);
+    f.resize(640, f.height());
+    EXPECT_LE(checkFits("narrow"), atDefault);
+
+    // A collapsed group drops its controls down; using one closes the drop-down.
+    RibbonGroup* views = nullptr;
+    for (RibbonGroup* group : bar->groups(0))
+        if (group->caption() == QStringLiteral("Views"))
+            views = group;
+    ASSERT_NE(views, nullptr);
+    ASSERT_EQ(views->form(), RibbonGroup::Form::Collapsed);
+    QToolButton* padToggle = bar->findButton(32813);
+    ASSERT_NE(padToggle, nullptr);
+    EXPECT_FALSE(padToggle->isVisible());
+    views->collapsedButton()->click();
+    auto* popup = views->findChild<QFrame*>(QStringLiteral("groupPopup"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(padToggle->isVisible());
+    const bool padOpen = f.dockingPane(132)->isVisible();
+    padToggle->click();
+    EXPECT_NE(f.dockingPane(132)->isVisible(), padOpen);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE(padToggle->isVisible()) << "the controls went back into the collapsed group";
 }
 
 TEST_F(MainFrameRibbonTest, ViewsComboFollowsAndSwitchesTheView)

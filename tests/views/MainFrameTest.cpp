@@ -31,11 +31,13 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <functional>
 
@@ -468,7 +470,7 @@ TEST_F(MainFrameTest, ALongFailureInTheCaptionDoesNotWidenTheWindow)
     settle();
     const int narrowest = f.minimumSizeHint().width();
     const int width = f.width();
-    const QString failure = QStringLiteral("The RDAP server answered: ") + QString(400, u'x');
+    const QString failure = QStringLiteral("The RDAP server answered: <b>") + QString(400, u'x');
     CBINDomainManagerData& table = doc().domainData();
     table.SetString(table.FindDomainRow(QStringLiteral("a.com")), DomainTableColumns::LookupFailure,
                     failure);
@@ -479,6 +481,17 @@ TEST_F(MainFrameTest, ALongFailureInTheCaptionDoesNotWidenTheWindow)
     EXPECT_TRUE(f.captionText().endsWith(failure));
     EXPECT_EQ(f.minimumSizeHint().width(), narrowest);
     EXPECT_EQ(f.width(), width);
+
+    // The cut text can be read whole, as plain text, in the caption's tooltip.
+    auto* caption = f.findChild<QLabel*>(QStringLiteral("captionBar"));
+    ASSERT_NE(caption, nullptr);
+    const QPoint at = caption->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, caption->mapToGlobal(at));
+    QCoreApplication::sendEvent(caption, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(f.captionText().toHtmlEscaped()))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
 
 TEST_F(MainFrameTest, FileMenuListsTheRecentProjectsAcrossARestart)

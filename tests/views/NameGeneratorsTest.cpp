@@ -120,6 +120,8 @@ TEST(KeywordMerge, MergesOneWordOfEachList)
         const QStringList names =
             KeywordMerge::Merge({Words(c.a), Words(c.b), Words(c.c)}, c.hyphens);
         EXPECT_EQ(Sorted(names), Words(c.names));
+        EXPECT_EQ(KeywordMerge::CountNames({Words(c.a), Words(c.b), Words(c.c)}, c.hyphens),
+                  std::uint64_t(names.size()));
     }
 }
 
@@ -185,6 +187,30 @@ TEST_F(KeywordListDlgTest, SecondOkAbortsTheMergeAndCancels)
     EXPECT_TRUE(dialog.tlds.isEmpty());
     EXPECT_EQ(dialog.names, Words("a ax x"));
     EXPECT_EQ(dialog.okButton()->text(), QStringLiteral("OK"));
+}
+
+TEST_F(KeywordListDlgTest, RefusesListsThatWouldMakeTooManyNames)
+{
+    // 200 x (1 + 200 x (2 + 200 x 4)) = 32,080,200 names.
+    QStringList words;
+    for (int i = 0; i < 200; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    for (int list = 0; list < 3; ++list)
+        dialog.listEdit(list)->setPlainText(words.join(QLatin1Char('\n')));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+    EXPECT_TRUE(dialog.names.isEmpty());
+    EXPECT_EQ(dialog.okButton()->text(), QStringLiteral("OK"));
+    ASSERT_EQ(ui.prompter.messages.size(), 1u);
+    EXPECT_TRUE(ui.prompter.messages[0].text.contains(QStringLiteral("32,080,200 names")))
+        << ui.prompter.messages[0].text.toStdString();
+
+    // Switching a list off brings the merge under the cap.
+    dialog.dontUseBox(2)->setChecked(true);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.names.size(), 200 + 200 * 200); // the words and every pair
+    EXPECT_EQ(ui.prompter.messages.size(), 1u);
 }
 
 TEST_F(KeywordListDlgTest, AutoLoadsTheBuiltInWordLists)

@@ -11,16 +11,23 @@
 #include "platform/ProfileStore.h"
 #include "services/ApiCredentialStore.h"
 #include "uikit/CXTPPropertyGridEx.h"
+#include "uikit/ListFontSettings.h"
 #include "uikit/PropertyGridBoolItem.h"
 #include "uikit/PropertyGridColorItem.h"
+#include "uikit/PropertyGridEditor.h"
 #include "uikit/PropertyGridFontItem.h"
 #include "uikit/PropertyGridNumberItem.h"
 #include "views/CGenericSetupDlg.h"
 #include "views/CWhoisSetupDlg.h"
 #include "views/GenericSettingsTable.h"
 
+#include <QHeaderView>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -177,6 +184,32 @@ TEST_F(SettingsDialogsTest, ChangesAreWrittenAtOnceUnderTheirSections)
         -20);
 }
 
+TEST_F(SettingsDialogsTest, FontItemOpensTheFontDialogOnTheListsFont)
+{
+    CGenericSetupDlg dialog;
+    dialog.OnInitDialog();
+    auto* font = dynamic_cast<PropertyGridFontItem*>(
+        item(*dialog.grid(), QStringLiteral("Domain Table Font")));
+    ASSERT_NE(font, nullptr);
+    // What the domain list draws with a fresh profile.
+    LogFont stored;
+    std::uint32_t colour = 0;
+    LoadFontSettings(*ProfileRegistry::application(), stored, QStringLiteral("Domain Table Font"),
+                     colour);
+    const QFontInfo drawn(FontFromLogFont(stored));
+
+    QFont offered;
+    AnswerNextModal<QFontDialog>([&offered](QFontDialog& fonts) {
+        offered = fonts.currentFont();
+        fonts.reject();
+    });
+    std::unique_ptr<PropertyGridEditor> editor(font->createEditor(nullptr));
+    EXPECT_FALSE(font->onInplaceButton(editor.get()));
+    EXPECT_EQ(offered.family(), drawn.family());
+    EXPECT_EQ(offered.pointSize(), drawn.pointSize());
+    EXPECT_EQ(offered.bold(), drawn.bold());
+}
+
 TEST_F(SettingsDialogsTest, RegistrarApiModeShowsOnlyWhoisAndApiGroups)
 {
     CGenericSetupDlg dialog;
@@ -319,6 +352,69 @@ TEST_F(WhoisSetupTest, AddAndDeleteTlds)
     single.OnDeleteTld();
     EXPECT_EQ(single.tldList()->count(), count);
     EXPECT_EQ(single.tldList()->currentRow(), 0);
+}
+
+/// Collects the warnings Qt writes while it lives.
+class WarningLog
+{
+public:
+    WarningLog() : m_previous(qInstallMessageHandler(&WarningLog::handle)) { s_lines = &lines; }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        // The offscreen platform's own notes are no fault of the program.
+        if (s_lines && type >= QtWarningMsg && !text.contains(QLatin1String("plugin does not")))
+            s_lines->append(text);
+    }
+    static inline QStringList* s_lines = nullptr;
+    QtMessageHandler m_previous;
+};
+
+TEST_F(WhoisSetupTest, ValuesTypedIntoTheGridAreSavedWithoutComplaint)
+{
+    CWhoisSetupDlg dialog(nullptr, store);
+    dialog.mode = CWhoisSetupDlg::ServerMode;
+    dialog.server = QStringLiteral("whois.registrar.example");
+    dialog.OnInitDialog();
+    dialog.resize(700, 600);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidget* tree = dialog.grid()->tree();
+    const auto clickValue = [&dialog, tree](const QString& caption) {
+        PropertyGridItem* row = item(*dialog.grid(), caption);
+        tree->scrollToItem(row);
+        QRect cell = tree->visualItemRect(row);
+        cell.setLeft(tree->header()->sectionPosition(1));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+    };
+
+    WarningLog log;
+    // Enter commits one value; a click on the next row commits the other.
+    clickValue(QStringLiteral("Max Connections"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    clickValue(QStringLiteral("Interval (secs)"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    clickValue(QStringLiteral("Port"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+
+    WhoisServerSettings settings(store);
+    EXPECT_EQ(settings.GetServerMaxConnections(dialog.server), 3);
+    EXPECT_EQ(settings.GetServerInterval(dialog.server), 7);
+    EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
