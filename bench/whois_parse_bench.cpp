@@ -3,8 +3,17 @@
 // (`WhoisRowStore::StoreWhoisText`): the refusal and failure tests, the
 // parse with the server's settings, the dates, availability, status merge,
 // the cell writes and the change detection against the previous reply.
-// Every row already holds its reply from a first pass, so each stored reply
-// is compared with the one before, as on a periodic lookup.
+//
+// - BM_StoreEveryWhoisReply, BM_StoreEveryRdapReply: every row already holds
+//   its reply from a first pass, so each stored reply is compared with the
+//   same reply before, as on a periodic lookup that finds nothing new.
+// - BM_StoreChangedWhoisReplies: each row takes turns between its reply and
+//   another one of the same server (the free domain's reply for a
+//   registered one and the other way round; the reply with every year one
+//   later where the server has no other), so the stores find changes and
+//   make their alerts and change-log lines.
+// - BM_StoreWhoisRepliesIntoFreshRows: every reply goes into a row that has
+//   held none, as on the first lookup of added domains.
 //
 //   build/release/bench/whois_parse_bench
 //
@@ -12,6 +21,7 @@
 // same replies (see the script for how to run it).
 
 #include "domaindata/CDomainManagerData.h"
+#include "domaindata/DomainChangeLog.h"
 #include "domaindata/WhoisRowStore.h"
 #include "lookup/LookupWhoisReader.h"
 #include "lookup/RdapFlattener.h"
@@ -20,16 +30,20 @@
 #include "support/BenchMain.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 namespace {
 
 struct Sample
 {
+    QString path;
     QString server;
     QString text;
 };
@@ -59,49 +73,95 @@ std::vector<Sample> loadSamples(bool rdap)
         const QByteArray bytes = file.readAll();
         const QString server = path.mid(root.size()).section(u'/', 0, 0);
         if (!rdap) {
-            samples.push_back({server, QString::fromUtf8(bytes)});
+            samples.push_back({path, server, QString::fromUtf8(bytes)});
             continue;
         }
         QStringList lines;
         if (RdapFlattener::flatten(bytes, lines)) {
             const QString address = QStringLiteral("https://rdap.example/");
-            samples.push_back({address, QStringLiteral("RDAP: ") + address +
-                                            QStringLiteral("\n\n") + lines.join(u'\n') + u'\n'});
+            samples.push_back({path, address,
+                               QStringLiteral("RDAP: ") + address + QStringLiteral("\n\n") +
+                                   lines.join(u'\n') + u'\n'});
         }
     }
     return samples;
 }
 
-/// A domain table with one row per sample; each row's TLD is answered by
-/// the sample's server.
-class StoreBench
+/// The text with every year from 1900 to 2099 one later.
+QString renewed(const QString& text)
+{
+    static const QRegularExpression year(QStringLiteral("\\b(19|20)\\d\\d\\b"));
+    QString out;
+    qsizetype last = 0;
+    for (const auto& match : year.globalMatch(text)) {
+        out += QStringView(text).sliced(last, match.capturedStart() - last);
+        out += QString::number(match.captured().toInt() + 1);
+        last = match.capturedEnd();
+    }
+    out += QStringView(text).sliced(last);
+    return out;
+}
+
+/// For each sample another reply of its server: the free domain's reply for
+/// a registered domain's and the other way round, else the sample renewed.
+std::vector<Sample> changedSamples(const std::vector<Sample>& samples)
+{
+    const auto counterpart = [](const QString& path) {
+        QString other = path;
+        if (other.endsWith(QStringLiteral("/status_registered.txt")))
+            return other.replace(QStringLiteral("/status_registered.txt"),
+                                 QStringLiteral("/status_available.txt"));
+        if (other.endsWith(QStringLiteral("/status_available.txt")))
+            return other.replace(QStringLiteral("/status_available.txt"),
+                                 QStringLiteral("/status_registered.txt"));
+        return QString();
+    };
+    std::vector<Sample> changed;
+    for (const Sample& sample : samples) {
+        const QString other = counterpart(sample.path);
+        const auto found = std::find_if(samples.begin(), samples.end(),
+                                        [&](const Sample& s) { return s.path == other; });
+        changed.push_back(found != samples.end()
+                              ? Sample{sample.path, sample.server, found->text}
+                              : Sample{sample.path, sample.server, renewed(sample.text)});
+    }
+    return changed;
+}
+
+/// Each sample's TLD "t<index>" is answered by the sample's server.
+void answerTlds(const std::vector<Sample>& samples)
+{
+    for (size_t i = 0; i < samples.size(); ++i)
+        WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("t%1").arg(i),
+                                                          samples[i].server);
+}
+
+/// A domain table with one row per sample, "sample.t<index>", and the
+/// reader and row store of a lookup.
+class ReplyRows
 {
 public:
-    explicit StoreBench(bool rdap) : m_samples(loadSamples(rdap))
+    explicit ReplyRows(size_t count)
     {
-        for (size_t i = 0; i < m_samples.size(); ++i) {
-            const QString tld = QStringLiteral("t%1").arg(i);
-            WhoisServerTable::current()->SetWhoisServerForTld(tld, m_samples[i].server);
-            m_table.AddDomainWithCategory(QStringLiteral("sample.") + tld, QString());
-            m_rows.push_back(m_table.FindDomainRow(QStringLiteral("sample.") + tld));
+        for (size_t i = 0; i < count; ++i) {
+            const QString domain = QStringLiteral("sample.t%1").arg(i);
+            m_table.AddDomainWithCategory(domain, QString());
+            m_rows.push_back(m_table.FindDomainRow(domain));
         }
-        // One pass first: the servers learn their date order and every row
-        // holds a previous reply to compare with.
-        storeAll();
     }
 
-    int storeAll()
+    /// Stores reply i into row i; the replies stored.
+    int store(const std::vector<Sample>& replies)
     {
         int stored = 0;
-        for (size_t i = 0; i < m_samples.size(); ++i)
-            stored += m_store.StoreWhoisText(m_rows[i], m_samples[i].text, m_samples[i].server,
+        for (size_t i = 0; i < replies.size(); ++i)
+            stored += m_store.StoreWhoisText(m_rows[i], replies[i].text, replies[i].server,
                                              WhoisRowStore::Registry) == 0;
         return stored;
     }
-    size_t size() const { return m_samples.size(); }
+    int alerts() const { return m_table.alerts().count(); }
 
 private:
-    std::vector<Sample> m_samples;
     std::vector<int> m_rows;
     CDomainManagerData m_table;
     std::shared_ptr<LookupWhoisReader> m_reader = std::make_shared<LookupWhoisReader>(
@@ -109,15 +169,25 @@ private:
     WhoisRowStore m_store{m_table, *m_reader};
 };
 
+void countReplies(benchmark::State& state, size_t replies)
+{
+    state.SetItemsProcessed(state.iterations() * qint64(replies));
+    state.counters["replies"] = double(replies);
+    state.counters["replies/s"] =
+        benchmark::Counter(double(state.iterations() * replies), benchmark::Counter::kIsRate);
+}
+
 void runStore(benchmark::State& state, bool rdap)
 {
-    StoreBench bench(rdap);
+    const std::vector<Sample> samples = loadSamples(rdap);
+    answerTlds(samples);
+    ReplyRows rows(samples.size());
+    // One pass first: the servers learn their date order and every row
+    // holds a previous reply to compare with.
+    rows.store(samples);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bench.storeAll());
-    state.SetItemsProcessed(state.iterations() * qint64(bench.size()));
-    state.counters["replies"] = double(bench.size());
-    state.counters["replies/s"] =
-        benchmark::Counter(double(state.iterations() * bench.size()), benchmark::Counter::kIsRate);
+        benchmark::DoNotOptimize(rows.store(samples));
+    countReplies(state, samples.size());
 }
 
 void BM_StoreEveryWhoisReply(benchmark::State& state)
@@ -131,6 +201,54 @@ void BM_StoreEveryRdapReply(benchmark::State& state)
     runStore(state, true);
 }
 BENCHMARK(BM_StoreEveryRdapReply)->Unit(benchmark::kMillisecond);
+
+void BM_StoreChangedWhoisReplies(benchmark::State& state)
+{
+    // The pending alerts and the change log only grow: both start again
+    // now and then, outside the timing.
+    constexpr int kPassesPerTable = 200;
+    const std::vector<Sample> samples = loadSamples(false);
+    const std::vector<Sample> changed = changedSamples(samples);
+    answerTlds(samples);
+    std::optional<ReplyRows> rows;
+    int passes = 0;
+    qint64 alerts = 0;
+    for (auto _ : state) {
+        if (passes % kPassesPerTable == 0) {
+            state.PauseTiming();
+            if (rows)
+                alerts += rows->alerts();
+            QFile::remove(DomainChangeLog::path());
+            rows.emplace(samples.size());
+            rows->store(samples);
+            alerts -= rows->alerts();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(rows->store(passes % 2 == 0 ? changed : samples));
+        ++passes;
+    }
+    alerts += rows ? rows->alerts() : 0;
+    countReplies(state, samples.size());
+    state.counters["alerts/pass"] = double(alerts) / double(qMax<qint64>(state.iterations(), 1));
+}
+BENCHMARK(BM_StoreChangedWhoisReplies)->Unit(benchmark::kMillisecond);
+
+void BM_StoreWhoisRepliesIntoFreshRows(benchmark::State& state)
+{
+    const std::vector<Sample> samples = loadSamples(false);
+    answerTlds(samples);
+    // The servers learn their date order once, as they would have before.
+    ReplyRows(samples.size()).store(samples);
+    std::optional<ReplyRows> rows;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rows.emplace(samples.size());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(rows->store(samples));
+    }
+    countReplies(state, samples.size());
+}
+BENCHMARK(BM_StoreWhoisRepliesIntoFreshRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

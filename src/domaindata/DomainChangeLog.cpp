@@ -1,11 +1,110 @@
 #include "domaindata/DomainChangeLog.h"
 
 #include "foundation/Folders.h"
+#include "foundation/HiddenText.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QMutex>
+#include <QtEndian>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+/// The log as the last line found it: the folder is found again only when
+/// the application-data root changes (KESTRAVA_DATA_DIR may be set anew
+/// while the program runs), and the file stays open while its path still
+/// names it, so a line costs a look at the path and one write.
+struct LogPlace
+{
+    LogPlace() = default;
+    LogPlace(const LogPlace&) = delete;
+    LogPlace& operator=(const LogPlace&) = delete;
+    ~LogPlace() { close(); }
+
+    void close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    QMutex mutex;
+    /// The application-data root the folder was found from.
+    QString root;
+    QString folder;
+    /// The log's path in the file system's encoding.
+    QByteArray file;
+    /// The open log and the file it is.
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+LogPlace& logPlace()
+{
+    static LogPlace place;
+    return place;
+}
+
+int openForAppend(const QByteArray& file)
+{
+    return ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+}
+
+/// The open log and its size. The kept file serves while the path still
+/// names it; a log removed or replaced meanwhile is opened (made) anew, as
+/// is a missing folder. -1 when the log cannot be opened.
+int openLog(LogPlace& place, off_t& size)
+{
+    struct stat named{};
+    if (place.fd >= 0 && ::stat(place.file.constData(), &named) == 0 &&
+        named.st_dev == place.device && named.st_ino == place.inode) {
+        size = named.st_size;
+        return place.fd;
+    }
+    place.close();
+    int fd = openForAppend(place.file);
+    if (fd < 0 && errno == ENOENT) {
+        QDir().mkpath(place.folder);
+        fd = openForAppend(place.file);
+    }
+    // A folder in the log's place fails to open for writing.
+    if (fd < 0)
+        return -1;
+    struct stat opened{};
+    if (::fstat(fd, &opened) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    place.fd = fd;
+    place.device = opened.st_dev;
+    place.inode = opened.st_ino;
+    size = opened.st_size;
+    return fd;
+}
+
+/// Writes all bytes; normally one write() call, so the line is in the file
+/// (or not at all) before the call returns.
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
 
 /// Each line break (CR LF, lone LF or lone CR) as one CR LF.
 QString withCrLf(const QString& text)
@@ -29,12 +128,8 @@ QString withCrLf(const QString& text)
 
 QByteArray utf16le(const QString& text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    for (QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
     return bytes;
 }
 
@@ -48,20 +143,33 @@ QString DomainChangeLog::path()
 
 bool DomainChangeLog::AppendToChangeLog(const QString& text)
 {
-    const QString file = path();
-    if (file.isEmpty())
+    QString root;
+    if (!GetSpecialFolder(SpecialFolder::AppData, root))
         return false;
-    const QFileInfo info(file);
-    if (info.isDir())
-        return false;
-    QFile log(file);
-    // A file that is missing or empty starts with the byte-order mark.
-    const bool fresh = !info.exists() || info.size() == 0;
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+    LogPlace& place = logPlace();
+    QMutexLocker lock(&place.mutex);
+    if (place.file.isEmpty() || place.root != root) {
+        place.close();
+        QString folder;
+        if (!GetAppDataSubfolder(GetProductTitle(), folder))
+            return false;
+        place.root = root;
+        place.folder = folder;
+        place.file = QFile::encodeName(folder + FileName());
+    }
+    off_t size = 0;
+    const int fd = openLog(place, size);
+    if (fd < 0)
         return false;
     QByteArray bytes;
-    if (fresh)
+    // A file that was missing or is empty starts with the byte-order mark.
+    if (size == 0)
         bytes.append("\xFF\xFE", 2);
     bytes.append(utf16le(withCrLf(text)));
-    return log.write(bytes) == bytes.size();
+    // Written straight to the file, never held in a buffer: a crash loses
+    // no line once this returns.
+    if (writeAll(fd, bytes))
+        return true;
+    place.close();
+    return false;
 }

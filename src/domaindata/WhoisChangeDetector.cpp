@@ -7,7 +7,12 @@
 #include "foundation/DateHelpers.h"
 #include "foundation/StringListUtils.h"
 #include "foundation/TextHelpers.h"
-#include "platform/RegistryProfile.h"
+#include "platform/ProfileRegistry.h"
+#include "platform/ProfileStore.h"
+
+#include <QMutex>
+
+#include <memory>
 
 namespace {
 
@@ -17,20 +22,51 @@ QString oldNew(const char* what, const QString& before, const QString& after)
            QStringLiteral(", New:") + after + QStringLiteral(")\r\n");
 }
 
-/// The first part of the user's search text (parts of two characters or
-/// fewer are skipped) that the reply holds, in any letter case.
+/// The parts of the user's search text worth searching for (parts of two
+/// characters or fewer are skipped), split again only when the application
+/// profile has changed since, not on every compared reply.
+QStringList searchParts()
+{
+    struct Kept
+    {
+        QMutex mutex;
+        std::weak_ptr<ProfileStore> store;
+        quint64 generation = 0;
+        QStringList parts;
+    };
+    static Kept kept;
+    const std::shared_ptr<ProfileStore> store = ProfileRegistry::application();
+    QMutexLocker lock(&kept.mutex);
+    const bool sameStore = !kept.store.owner_before(store) && !store.owner_before(kept.store);
+    // Taken before the read: a change made meanwhile is read again next time.
+    const quint64 generation = store->generation();
+    if (sameStore && kept.generation == generation)
+        return kept.parts;
+    const QString text =
+        store->readString(QStringLiteral("Alert Settings"), QStringLiteral("Whois Search Text"))
+            .trimmed();
+    QStringList raw;
+    if (!text.isEmpty())
+        SplitString(text, raw, u"|");
+    QStringList parts;
+    for (const QString& part : std::as_const(raw)) {
+        const QString trimmed = part.trimmed();
+        if (trimmed.size() > 2)
+            parts << trimmed;
+    }
+    kept.store = store;
+    kept.generation = generation;
+    kept.parts = parts;
+    return parts;
+}
+
+/// The first part of the user's search text that the reply holds, in any
+/// letter case.
 QString foundSearchPart(const QString& reply)
 {
-    const QString text =
-        GetProfileString(QStringLiteral("Alert Settings"), QStringLiteral("Whois Search Text"))
-            .trimmed();
-    if (text.isEmpty())
-        return QString();
-    QStringList parts;
-    SplitString(text, parts, u"|");
-    for (const QString& raw : parts) {
-        const QString part = raw.trimmed();
-        if (part.size() > 2 && ContainsNoCase(reply, part))
+    const QStringList parts = searchParts();
+    for (const QString& part : parts) {
+        if (ContainsNoCase(reply, part))
             return part;
     }
     return QString();

@@ -31,18 +31,14 @@ QString trimmed(const QString& text, QStringView set)
 QStringList tokens(const QString& text, QStringView separators)
 {
     QStringList out;
-    QString current;
-    for (QChar c : text) {
-        if (isOneOf(c, separators)) {
-            if (!current.isEmpty())
-                out.append(current);
-            current.clear();
-        } else {
-            current += c;
-        }
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isOneOf(text[i], separators))
+            continue;
+        if (i > start)
+            out.append(text.sliced(start, i - start));
+        start = i + 1;
     }
-    if (!current.isEmpty())
-        out.append(current);
     return out;
 }
 

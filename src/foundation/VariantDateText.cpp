@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // The locale's time with seconds, without the time-zone name that Qt's long
@@ -19,9 +22,15 @@ QString timeFormat(const QLocale& locale)
 
 QString ShortDateFormatWithFullYear(const QLocale& locale)
 {
+    // Asked for every date written: the locale's format is made again only
+    // when the locale changes.
+    thread_local std::optional<std::pair<QLocale, QString>> kept;
+    if (kept && kept->first == locale)
+        return kept->second;
     QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!format.contains(QStringLiteral("yyyy")))
         format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    kept.emplace(locale, format);
     return format;
 }
 

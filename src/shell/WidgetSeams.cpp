@@ -196,13 +196,18 @@ bool WidgetProgressReporter::start(const QString& caption)
     if (!caption.isEmpty())
         m_dialog->SetStatusText(caption);
     m_dialog->SetPos(0);
+    m_pacer.passed();
+    m_shownPercent = 0;
     return shown;
 }
 
 void WidgetProgressReporter::setPercent(int percent)
 {
-    m_dialog->SetPos(percent);
-    m_dialog->PumpMessages();
+    if (m_pacer.due())
+        m_dialog->SetPos(percent);
+    else if (percent != m_shownPercent)
+        m_dialog->ShowPos(percent);
+    m_shownPercent = percent;
 }
 
 void WidgetProgressReporter::setStatus(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clipboard.h"
+#include "platform/EventPumpPacer.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessagePrompter.h"
 #include "platform/ProgressReporter.h"
@@ -51,6 +52,8 @@ public:
 };
 
 /// Progress on the progress dialog; the caption goes into its status line.
+/// The bar follows every step; the pending events (its repaint, a press of
+/// Cancel) are handled at most about every 20 ms.
 class WidgetProgressReporter final : public ProgressReporter
 {
 public:
@@ -67,4 +70,6 @@ public:
 
 private:
     std::unique_ptr<CProgressDlg> m_dialog;
+    EventPumpPacer m_pacer;
+    int m_shownPercent = -1;
 };

@@ -73,6 +73,11 @@ bool CProgressDlg::Create(QWidget* parent)
 int CProgressDlg::SetPos(int pos)
 {
     PumpMessages();
+    return ShowPos(pos);
+}
+
+int CProgressDlg::ShowPos(int pos)
+{
     const int before = m_bar->value();
     m_bar->setValue(qBound(m_lower, pos, m_upper));
     UpdatePercent(pos);

@@ -30,6 +30,9 @@ public:
     /// Handles pending events, moves the bar and refreshes the percent text.
     /// Returns the previous position.
     int SetPos(int pos);
+    /// Moves the bar and refreshes the percent text without handling
+    /// events; returns the previous position.
+    int ShowPos(int pos);
     void SetStatusText(const QString& text);
     /// The text of the Cancel button (for example while a press is not read).
     void SetCancelText(const QString& text);

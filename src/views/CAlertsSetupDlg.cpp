@@ -287,7 +287,7 @@ void CAlertsSetupDlg::OnTestEmail()
         if (left == 0 || !status.isEmpty())
             break;
         QThread::msleep(kPollMs);
-        progress.PumpMessages();
+        // One pass of the event loop per poll: SetPos makes it.
         progress.SetPos(100 * (poll - 1) / kMaxPolls);
     }
     progress.DestroyWindow();

@@ -5,6 +5,7 @@
 #include "foundation/ProgramResources.h"
 #include "foundation/StringListUtils.h"
 #include "foundation/TextFiles.h"
+#include "platform/EventPumpPacer.h"
 #include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
@@ -150,9 +151,11 @@ void CKeywordListDlg::MergeWordLists()
     std::array<QStringList, kListCount> lists;
     for (int i = 0; i < kListCount; ++i)
         GetWordList(i, lists[size_t(i)]);
-    names = KeywordMerge::Merge(lists, m_hyphens->isChecked(), [this](int index, int count) {
+    EventPumpPacer pacer;
+    names = KeywordMerge::Merge(lists, m_hyphens->isChecked(), [&](int index, int count) {
         // Lets "Abort!" be pressed between two words of the leading list.
-        QCoreApplication::processEvents();
+        if (pacer.due())
+            QCoreApplication::processEvents();
         m_progress->setValue(index * 100 / count);
         return !m_abort;
     });

@@ -9,7 +9,11 @@
 #include "platform/ProfileStore.h"
 #include "platform/RegistryProfile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+
+#include <functional>
 
 namespace Col = DomainTableColumns;
 
@@ -133,6 +137,74 @@ TEST_F(WhoisChangeDetectionTest, SearchTextIsFoundInEveryNewReplyThatHoldsIt)
     const QString alert = alertAfter(flagged, flagged);
     EXPECT_EQ(alert, heading() + QStringLiteral(
                                      "Search Token Found in Raw Whois (Pending Delete)\r\n\r\n"));
+}
+
+TEST_F(WhoisChangeDetectionTest, ANewSearchTextCountsFromTheNextReply)
+{
+    const Reply flagged{.extra = "Remark: PENDING DELETE soon\r\n"};
+    const auto searchFor = [](const char* text) {
+        WriteProfileString(QStringLiteral("Alert Settings"), QStringLiteral("Whois Search Text"),
+                           QLatin1String(text));
+    };
+    searchFor("Pending Delete");
+    EXPECT_TRUE(alertAfter(flagged, flagged).contains(QStringLiteral("(Pending Delete)")));
+    searchFor("Remark");
+    EXPECT_TRUE(alertAfter(flagged, flagged).contains(QStringLiteral("(Remark)")));
+    searchFor("");
+    EXPECT_EQ(alertAfter(flagged, flagged), QString());
+}
+
+TEST_F(WhoisChangeDetectionTest, ChangeLogFollowsItsFileAndFolder)
+{
+    const auto utf16 = [](const char* text) {
+        QByteArray bytes;
+        for (const char* c = text; *c; ++c)
+            bytes.append(*c).append('\0');
+        return bytes;
+    };
+    const QByteArray mark("\xFF\xFE", 2);
+    const auto logFolder = [] { return QFileInfo(DomainChangeLog::path()).absolutePath(); };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> between;
+        QByteArray atPath; // the log's bytes after "a", the change and "b"
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, mark + utf16("ab")},
+        {"log removed", [] { QFile::remove(DomainChangeLog::path()); }, mark + utf16("b")},
+        {"log moved away and another put in its place",
+         [] {
+             const QString path = DomainChangeLog::path();
+             QFile::rename(path, path + QStringLiteral(".old"));
+             QFile other(path);
+             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+             other.write("x\0", 2);
+         },
+         utf16("xb")},
+        {"folder removed", [&] { QDir(logFolder()).removeRecursively(); }, mark + utf16("b")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(DomainChangeLog::path());
+        ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("a")));
+        c.between();
+        ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("b")));
+        EXPECT_EQ(changeLogBytes(), c.atPath);
+    }
+
+    // Another application-data folder while the program runs: the next line
+    // goes there, and back again afterwards.
+    QFile::remove(DomainChangeLog::path());
+    ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("a")));
+    {
+        ScopedDataDir other;
+        ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("b")));
+        EXPECT_TRUE(DomainChangeLog::path().startsWith(other.path()));
+        EXPECT_EQ(changeLogBytes(), mark + utf16("b"));
+    }
+    ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("c")));
+    EXPECT_EQ(changeLogBytes(), mark + utf16("ac"));
 }
 
 TEST_F(WhoisChangeDetectionTest, RowFlagAndSettingTurnTheComparisonOff)

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -97,6 +98,25 @@ TEST(WidgetProgressReporter, DrivesTheProgressDialog)
     EXPECT_FALSE(progress.takeCancel());
     progress.finish();
     EXPECT_FALSE(progress.dialog().isVisible());
+}
+
+TEST(WidgetProgressReporter, ALoopOfQuickStepsStillSeesCancel)
+{
+    TempProfile profile;
+    WidgetProgressReporter progress;
+    progress.start(QString());
+    // The press waits as an event while the loop's steps are far shorter
+    // than the pause between two passes of the event loop.
+    QTimer::singleShot(0, &progress.dialog(), [&progress] { progress.dialog().reject(); });
+    QElapsedTimer running;
+    running.start();
+    bool cancelled = false;
+    for (int step = 0; !cancelled && running.elapsed() < 10000; ++step) {
+        progress.setPercent(step % 100);
+        cancelled = progress.takeCancel();
+    }
+    EXPECT_TRUE(cancelled);
+    progress.finish();
 }
 
 TEST(WidgetClipboard, KeepsPlainText)
