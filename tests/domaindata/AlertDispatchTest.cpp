@@ -7,7 +7,9 @@
 #include "foundation/CEmail.h"
 #include "foundation/CEmailArray.h"
 #include "platform/RegistryProfile.h"
+#include "support/SilentTcpListener.h"
 #include "support/TempProfile.h"
+#include "support/WaitUntil.h"
 #include "support/TestFakes.h"
 
 #include <QDeadlineTimer>
@@ -59,7 +61,28 @@ protected:
         set("Script URL", "http://127.0.0.1:1/alerts.php");
         set("Script Post Variable", "alerts");
     }
+    /// Sends the mail to a peer that never answers, so the job is still
+    /// in the list when the test looks at it.
+    void mailToSilentPeer()
+    {
+        ASSERT_NE(smtpPeer.port(), 0);
+        WriteProfileString(kAlerts, QStringLiteral("SMTP Port"), QString::number(smtpPeer.port()));
+    }
 
+    /// Lets every mail job still on its worker end before the test does, so
+    /// no worker outlives the process's clean-up.
+    void TearDown() override
+    {
+        std::vector<std::weak_ptr<const CEmail>> jobs;
+        for (int i = 0; i < emails.count(); ++i)
+            jobs.push_back(emails.watch(i));
+        smtpPeer.close();
+        // The worker keeps its own share of the job until it has ended.
+        for (const auto& job : jobs)
+            EXPECT_TRUE(waitUntil([&job] { return job.use_count() <= 1; }, 30000));
+    }
+
+    SilentTcpListener smtpPeer;
     TempProfile profile;
     ScopedUiFakes fakes;
     CEventAlertArray alerts;
@@ -96,6 +119,7 @@ TEST_F(AlertDispatchTest, NothingHappensWithoutUnsentAlerts)
 TEST_F(AlertDispatchTest, YoungAlertsOnlyNotifyUntilTenMinutesOrForce)
 {
     enableChannels();
+    mailToSilentPeer();
     alerts.AddAlert(QStringLiteral("Domain: a.com, changed\r\n"));
     fakes.clock.advanceMinutes(3);
     dispatcher.DispatchAlerts(false);
@@ -145,6 +169,7 @@ TEST_F(AlertDispatchTest, ChannelsWithoutTheirRequiredSettingsAreSkipped)
 TEST_F(AlertDispatchTest, MailAndPostLoseTheQuotesAndThePostIsFormEncoded)
 {
     enableChannels();
+    mailToSilentPeer();
     alerts.AddAlert(QStringLiteral("Owner \"A&B+1%\" = new\r\n"));
     dispatcher.DispatchAlerts(true);
     ASSERT_EQ(emails.count(), 1);

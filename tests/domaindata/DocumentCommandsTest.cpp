@@ -3,14 +3,11 @@
 #include "domaindata/StringListFile.h"
 #include "foundation/CEmail.h"
 #include "foundation/CSmtp.h"
+#include "support/SilentTcpListener.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -271,17 +268,10 @@ TEST_F(CommandsTest, DomainPadEdits)
 
 TEST_F(DocumentTest, EmailJobsInFlightOutliveTheDocument)
 {
-    // A listener that never accepts: the connection is made but no greeting
-    // ever comes, so the job stays on its worker.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // The connection is made but no greeting ever comes, so the job stays
+    // on its worker.
+    SilentTcpListener listener;
+    ASSERT_NE(listener.port(), 0);
 
     CSmtp::SetTimeoutScale(0.01);
     std::weak_ptr<const CEmail> job;
@@ -291,13 +281,13 @@ TEST_F(DocumentTest, EmailJobsInFlightOutliveTheDocument)
                               QString(), QStringLiteral("b@example.com"), QString(),
                               QStringLiteral("text"), QStringLiteral("127.0.0.1"), QString(),
                               QString(), QString(), QString(), QStringLiteral("None"),
-                              ntohs(address.sin_port));
+                              listener.port());
         QString output;
         doc.emails().StartPending(output);
         job = doc.emails().watch(0);
     }
     EXPECT_FALSE(job.expired());
-    ::close(listener);
+    listener.close();
     QElapsedTimer deadline;
     deadline.start();
     while (!job.expired() && deadline.elapsed() < 30000)
