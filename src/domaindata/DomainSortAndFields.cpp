@@ -7,11 +7,15 @@
 #include "domaindata/FlagCells.h"
 #include "foundation/CSortableObArray.h"
 #include "foundation/DateHelpers.h"
+#include "foundation/ShellSortOrder.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace Col = DomainTableColumns;
@@ -35,6 +39,34 @@ int compareTldKeys(const TldKey& a, const TldKey& b)
     if (!b.isText)
         return 0;
     return b.label.compare(a.label, Qt::CaseInsensitive);
+}
+
+// The rank of each row under compareTldKeys, from its label folded once:
+// folded code units compare as the case-blind comparison does while no
+// label holds a surrogate pair. The flag set puts rows without a name first
+// and the labels in ascending order; clear, the labels descend and rows
+// without a name come last.
+std::vector<quint32> tldRanks(const std::vector<TldKey>& keys, bool flag)
+{
+    std::vector<QString> folded(keys.size());
+    QHash<QString, quint32> labelIds;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!keys[i].present)
+            continue;
+        folded[i] = keys[i].label.toString();
+        for (QChar& c : folded[i])
+            c = c.toCaseFolded();
+        labelIds.insert(folded[i], 0);
+    }
+    QStringList labels = labelIds.keys();
+    std::sort(labels.begin(), labels.end());
+    const auto count = static_cast<quint32>(labels.size());
+    for (quint32 i = 0; i < count; ++i)
+        labelIds[labels.at(i)] = flag ? i + 1 : count - 1 - i;
+    std::vector<quint32> ranks(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        ranks[i] = keys[i].present ? labelIds.value(folded[i]) : (flag ? 0 : count);
+    return ranks;
 }
 
 enum class FieldType
@@ -101,13 +133,27 @@ void CBINDomainManagerData::SortByTld(bool flag)
         key.text = cell->value().toText();
         key.label = QStringView(key.text).mid(key.text.lastIndexOf(QLatin1Char('.')) + 1);
     }
+    const auto laterFirst = [&](size_t later, size_t earlier) {
+        const int c = compareTldKeys(keys[later], keys[earlier]);
+        return flag ? -c : c;
+    };
     std::vector<size_t> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    ShellSort(order, [&](size_t later, size_t earlier) {
-        const int c = compareTldKeys(keys[later], keys[earlier]);
-        return flag ? -c : c;
+    // A name that is no text compares equal to every label but not the
+    // other way round, and a surrogate pair folds with its neighbour: then
+    // only the shell sort itself tells where the rows end.
+    const bool oneOrder = std::all_of(keys.begin(), keys.end(), [](const TldKey& key) {
+        return !key.present ||
+               (key.isText && std::none_of(key.label.begin(), key.label.end(),
+                                           [](QChar c) { return c.isSurrogate(); }));
     });
+    if (oneOrder) {
+        const std::vector<quint32> sorted = ShellSortOrderOfRanks(tldRanks(keys, flag));
+        order.assign(sorted.begin(), sorted.end());
+    } else {
+        ShellSort(order, laterFirst);
+    }
     reorderRows(order);
     m_nameIndex.rowsReordered();
 }
