@@ -16,6 +16,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace Col = DomainTableColumns;
@@ -48,24 +49,42 @@ int compareTldKeys(const TldKey& a, const TldKey& b)
 // without a name come last.
 std::vector<quint32> tldRanks(const std::vector<TldKey>& keys, bool flag)
 {
-    std::vector<QString> folded(keys.size());
-    QHash<QString, quint32> labelIds;
+    // Few labels, many rows: each label as written is folded once. The
+    // written labels are looked up in place, in the keys' texts.
+    QHash<QString, quint32> idOfWritten;
+    QHash<QString, quint32> idOfFolded;
+    QStringList folded;
+    std::vector<quint32> ids(keys.size(), 0);
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (!keys[i].present)
+        const TldKey& key = keys[i];
+        if (!key.present)
             continue;
-        folded[i] = keys[i].label.toString();
-        for (QChar& c : folded[i])
-            c = c.toCaseFolded();
-        labelIds.insert(folded[i], 0);
+        const QString written = QString::fromRawData(key.label.data(), key.label.size());
+        auto known = idOfWritten.constFind(written);
+        if (known == idOfWritten.constEnd()) {
+            QString label = key.label.toString();
+            for (QChar& c : label)
+                c = c.toCaseFolded();
+            auto id = idOfFolded.constFind(label);
+            if (id == idOfFolded.constEnd()) {
+                id = idOfFolded.insert(label, static_cast<quint32>(folded.size()));
+                folded << label;
+            }
+            known = idOfWritten.insert(written, *id);
+        }
+        ids[i] = *known;
     }
-    QStringList labels = labelIds.keys();
-    std::sort(labels.begin(), labels.end());
-    const auto count = static_cast<quint32>(labels.size());
-    for (quint32 i = 0; i < count; ++i)
-        labelIds[labels.at(i)] = flag ? i + 1 : count - 1 - i;
+    std::vector<quint32> byLabel(static_cast<size_t>(folded.size()));
+    std::iota(byLabel.begin(), byLabel.end(), quint32{0});
+    std::sort(byLabel.begin(), byLabel.end(),
+              [&](quint32 a, quint32 b) { return folded.at(a) < folded.at(b); });
+    const auto count = static_cast<quint32>(byLabel.size());
+    std::vector<quint32> rankOfId(byLabel.size());
+    for (quint32 at = 0; at < count; ++at)
+        rankOfId[byLabel[at]] = flag ? at + 1 : count - 1 - at;
     std::vector<quint32> ranks(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
-        ranks[i] = keys[i].present ? labelIds.value(folded[i]) : (flag ? 0 : count);
+        ranks[i] = keys[i].present ? rankOfId[ids[i]] : (flag ? 0 : count);
     return ranks;
 }
 
