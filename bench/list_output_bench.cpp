@@ -1,18 +1,26 @@
 // A list of 100,000 rows and 10 columns put out: copied to text, exported
-// to a CSV file, and the first page of its print preview drawn.
+// to a CSV file, and the first page of its print preview drawn. Beside it,
+// the domain list of a project of 100,000 domains copied as the user copies
+// it, each cell's text made by the view from the row.
 #include "uikit/CListPrintPreviewDlg.h"
 #include "uikit/CXTListViewEx.h"
 #include "uikit/ListPrintHelper.h"
 #include "uikit/ListRowsText.h"
 
+#include "domaindata/CKestravaDoc.h"
 #include "foundation/TextFiles.h"
 #include "support/BenchMain.h"
+#include "support/ListProjectFixture.h"
+#include "views/CDomainListView.h"
+
+#include <QApplication>
 
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -99,6 +107,36 @@ void BM_PrintPreviewFirstPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PrintPreviewFirstPage)->Unit(benchmark::kMillisecond);
+
+// Every row of the domain list copied through its visible columns, with
+// the progress window the copy shows.
+void BM_CopyAllRowsOfTheDomainList(benchmark::State& state)
+{
+    static std::unique_ptr<CKestravaDoc> project = makeListProject(kRows);
+    CDomainListView list;
+    list.resize(1000, 700);
+    list.SetDocument(project.get());
+    list.OnCreate();
+    list.OnInitialUpdate();
+    list.show();
+    QApplication::processEvents();
+    QStringList columns;
+    for (int column = 0; column < list.GetColumnCount(); ++column) {
+        QString title;
+        if (list.GetColumnTitle(column, title))
+            columns << title;
+    }
+    const QString spec = columns.join(QLatin1Char(','));
+    for (auto _ : state) {
+        QString text;
+        benchmark::DoNotOptimize(
+            list.CopyRowsAsText(text, QStringLiteral("Copying Data To Clipboard"), spec, true));
+        state.counters["MB"] = double(text.size()) * 2 / 1e6;
+    }
+    state.counters["rows"] = list.GetItemCount();
+    state.counters["columns"] = static_cast<double>(columns.size());
+}
+BENCHMARK(BM_CopyAllRowsOfTheDomainList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

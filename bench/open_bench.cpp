@@ -5,7 +5,9 @@
 // finds memory that an earlier run freed. The file stays in the page cache.
 //
 // Saving the opened project is measured against a copy of the same file
-// made in 128 KiB pieces and ended by fdatasync (as a save ends too).
+// made in 128 KiB pieces and ended by fdatasync (as a save ends too): over
+// the file it was opened from and to another file, at 10,000, 100,000 and
+// 300,000 domains.
 //
 //   cmake --preset release && cmake --build --preset release --target open_bench
 //   build/release/bench/open_bench
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -89,16 +92,21 @@ struct ChildRun
     bool ok = false;
     double seconds = 0;
     double resident = 0;
+    /// From starting the child to its exit, as the parent sees it.
+    double outsideSeconds = 0;
 };
 
 ChildRun runInChild(const char* mode, const QString& path)
 {
     QProcess child;
+    QElapsedTimer outside;
+    outside.start();
     child.start(QCoreApplication::applicationFilePath(),
                 {QString::fromLatin1(kChildOption), QString::fromLatin1(mode), path});
     ChildRun run;
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         return run;
+    run.outsideSeconds = static_cast<double>(outside.nsecsElapsed()) / 1e9;
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     if (fields.size() != 2)
         return run;
@@ -108,13 +116,17 @@ ChildRun runInChild(const char* mode, const QString& path)
 }
 
 // The open time is the measurement; the read of the same file in a fresh
-// process, the resident memory and the ratios are counters.
+// process, the resident memory and the ratios are counters. The "outside"
+// figures time each child from its start to its exit as the parent sees
+// it: starting the program, the open, and freeing the table at exit.
 void BM_ColdOpenAgainstRead(benchmark::State& state)
 {
     Fixture& f = fixture();
     runInChild("read", f.path); // the file into the page cache
     double openSeconds = 0;
     double readSeconds = 0;
+    double openOutside = 0;
+    double readOutside = 0;
     double resident = 0;
     for (auto _ : state) {
         const ChildRun read = runInChild("read", f.path);
@@ -126,12 +138,17 @@ void BM_ColdOpenAgainstRead(benchmark::State& state)
         state.SetIterationTime(open.seconds);
         openSeconds += open.seconds;
         readSeconds += read.seconds;
+        openOutside += open.outsideSeconds;
+        readOutside += read.outsideSeconds;
         resident = std::max(resident, open.resident);
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["file_MB"] = static_cast<double>(f.bytes) / 1e6;
     state.counters["read_s"] = readSeconds / runs;
     state.counters["open_to_read"] = readSeconds > 0 ? openSeconds / readSeconds : 0;
+    state.counters["open_outside_s"] = openOutside / runs;
+    state.counters["read_outside_s"] = readOutside / runs;
+    state.counters["outside_open_to_read"] = readOutside > 0 ? openOutside / readOutside : 0;
     state.counters["rss_MB"] = resident / 1e6;
     state.counters["rss_to_file"] = resident / static_cast<double>(f.bytes);
 }
@@ -140,8 +157,8 @@ void BM_ColdOpenAgainstRead(benchmark::State& state)
 bool syncedCopy(const QString& from, const QString& to)
 {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    const int out = ::open(QFile::encodeName(to).constData(),
-                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out =
+        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = in >= 0 && out >= 0;
     std::vector<char> piece(128 * 1024);
     while (ok) {
@@ -199,8 +216,104 @@ void BM_SaveAgainstSyncedCopy(benchmark::State& state)
     QFile::remove(copied);
 }
 
+// A saved table of `rows` domains, made once per size. Above 100,000 rows
+// the replies repeat as shared texts, so that making the file does not
+// hold gigabytes; the file has the same size and layout.
+const Fixture& sizedFixture(int rows)
+{
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    auto& f = fixtures[rows];
+    if (!f) {
+        f = std::make_unique<Fixture>();
+        f->path = f->dir.filePath(QStringLiteral("domaindata.bin"));
+        {
+            CDomainManagerData table;
+            buildTable(table, rows, rows > 100000 ? 1000 : 0);
+            table.SaveToFile(f->path);
+        }
+        f->bytes = QFile(f->path).size();
+    }
+    return *f;
+}
+
+// Times saves of a table opened from a copy of the fixture, each beside a
+// synced copy of the file the save reads from. `target` names the file of
+// the nth save.
+template <typename Target> void timeSavesAgainstSyncedCopy(benchmark::State& state, Target target)
+{
+    const Fixture& f = sizedFixture(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString opened = dir.filePath(QStringLiteral("domaindata.bin"));
+    const QString copied = dir.filePath(QStringLiteral("copied.bin"));
+    CDomainManagerData table;
+    if (!QFile::copy(f.path, opened) || !table.LoadFromFile(opened)) {
+        state.SkipWithError("the table did not load");
+        return;
+    }
+    QString source = opened;
+    double saveSeconds = 0;
+    double copySeconds = 0;
+    int saves = 0;
+    for (auto _ : state) {
+        const QString path = target(dir, saves++);
+        QElapsedTimer timer;
+        timer.start();
+        if (!syncedCopy(source, copied)) {
+            state.SkipWithError("the copy failed");
+            return;
+        }
+        const double copy = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        timer.restart();
+        if (!table.SaveToFile(path)) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+        const double save = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        source = path;
+        copySeconds += copy;
+        saveSeconds += save;
+        state.SetIterationTime(save);
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["file_MB"] = static_cast<double>(f.bytes) / 1e6;
+    state.counters["copy_s"] = copySeconds / runs;
+    state.counters["save_to_copy"] = copySeconds > 0 ? saveSeconds / copySeconds : 0;
+}
+
+// File > Save: the opened file is replaced by the save, which reads the
+// texts it left in that file from it.
+void BM_SaveOverOpenFile(benchmark::State& state)
+{
+    timeSavesAgainstSyncedCopy(state, [](const QTemporaryDir& dir, int) {
+        return dir.filePath(QStringLiteral("domaindata.bin"));
+    });
+}
+
+// Saving to another file: each save writes the file the table did not come
+// from, reading the texts from the one it did.
+void BM_SaveToAnotherFile(benchmark::State& state)
+{
+    timeSavesAgainstSyncedCopy(state, [](const QTemporaryDir& dir, int n) {
+        return dir.filePath(n % 2 ? QStringLiteral("other-a.bin") : QStringLiteral("other-b.bin"));
+    });
+}
+
 } // namespace
 
+BENCHMARK(BM_SaveOverOpenFile)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+BENCHMARK(BM_SaveToAnotherFile)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 BENCHMARK(BM_ColdOpenAgainstRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_SaveAgainstSyncedCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 

@@ -4,6 +4,8 @@
 #include "domaindata/DomainTableColumns.h"
 
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace Col = DomainTableColumns;
 
@@ -43,8 +45,9 @@ QString whoisText(const QString& domain, int seed)
     return text;
 }
 
-void buildTable(CBINDomainManagerData& t, int n)
+void buildTable(CBINDomainManagerData& t, int n, int distinctReplies)
 {
+    std::vector<std::pair<QString, QString>> replies;
     std::mt19937 rng(42);
     std::uniform_int_distribution<int> days(40000, 50000);
     const QString dateColumns[] = {Col::Lookedup,   Col::RegistryExpiry,  Col::RegistrarExpiry,
@@ -84,8 +87,16 @@ void buildTable(CBINDomainManagerData& t, int n)
         const QString domain = QStringLiteral("domain-%1.com").arg(i);
         t.SetInt(i, Col::SID, i + 1);
         t.SetString(i, Col::Domain, domain);
-        t.SetString(i, Col::RegistryWhois, whoisText(domain, i));
-        t.SetString(i, Col::RegistrarWhois, whoisText(domain, i + 7));
+        if (distinctReplies > 0) {
+            const auto slot = static_cast<size_t>(i % distinctReplies);
+            if (slot == replies.size())
+                replies.emplace_back(whoisText(domain, i), whoisText(domain, i + 7));
+            t.SetString(i, Col::RegistryWhois, replies[slot].first);
+            t.SetString(i, Col::RegistrarWhois, replies[slot].second);
+        } else {
+            t.SetString(i, Col::RegistryWhois, whoisText(domain, i));
+            t.SetString(i, Col::RegistrarWhois, whoisText(domain, i + 7));
+        }
         for (const QString& c : dateColumns)
             t.SetDate(i, c, OleDateTime(days(rng) + 0.5));
         for (const QString& c : flagColumns)

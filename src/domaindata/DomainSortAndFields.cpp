@@ -7,11 +7,16 @@
 #include "domaindata/FlagCells.h"
 #include "foundation/CSortableObArray.h"
 #include "foundation/DateHelpers.h"
+#include "foundation/ShellSortOrder.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace Col = DomainTableColumns;
@@ -35,6 +40,52 @@ int compareTldKeys(const TldKey& a, const TldKey& b)
     if (!b.isText)
         return 0;
     return b.label.compare(a.label, Qt::CaseInsensitive);
+}
+
+// The rank of each row under compareTldKeys, from its label folded once:
+// folded code units compare as the case-blind comparison does while no
+// label holds a surrogate pair. The flag set puts rows without a name first
+// and the labels in ascending order; clear, the labels descend and rows
+// without a name come last.
+std::vector<quint32> tldRanks(const std::vector<TldKey>& keys, bool flag)
+{
+    // Few labels, many rows: each label as written is folded once. The
+    // written labels are looked up in place, in the keys' texts.
+    QHash<QString, quint32> idOfWritten;
+    QHash<QString, quint32> idOfFolded;
+    QStringList folded;
+    std::vector<quint32> ids(keys.size(), 0);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const TldKey& key = keys[i];
+        if (!key.present)
+            continue;
+        const QString written = QString::fromRawData(key.label.data(), key.label.size());
+        auto known = idOfWritten.constFind(written);
+        if (known == idOfWritten.constEnd()) {
+            QString label = key.label.toString();
+            for (QChar& c : label)
+                c = c.toCaseFolded();
+            auto id = idOfFolded.constFind(label);
+            if (id == idOfFolded.constEnd()) {
+                id = idOfFolded.insert(label, static_cast<quint32>(folded.size()));
+                folded << label;
+            }
+            known = idOfWritten.insert(written, *id);
+        }
+        ids[i] = *known;
+    }
+    std::vector<quint32> byLabel(static_cast<size_t>(folded.size()));
+    std::iota(byLabel.begin(), byLabel.end(), quint32{0});
+    std::sort(byLabel.begin(), byLabel.end(),
+              [&](quint32 a, quint32 b) { return folded.at(a) < folded.at(b); });
+    const auto count = static_cast<quint32>(byLabel.size());
+    std::vector<quint32> rankOfId(byLabel.size());
+    for (quint32 at = 0; at < count; ++at)
+        rankOfId[byLabel[at]] = flag ? at + 1 : count - 1 - at;
+    std::vector<quint32> ranks(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        ranks[i] = keys[i].present ? rankOfId[ids[i]] : (flag ? 0 : count);
+    return ranks;
 }
 
 enum class FieldType
@@ -101,13 +152,27 @@ void CBINDomainManagerData::SortByTld(bool flag)
         key.text = cell->value().toText();
         key.label = QStringView(key.text).mid(key.text.lastIndexOf(QLatin1Char('.')) + 1);
     }
+    const auto laterFirst = [&](size_t later, size_t earlier) {
+        const int c = compareTldKeys(keys[later], keys[earlier]);
+        return flag ? -c : c;
+    };
     std::vector<size_t> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    ShellSort(order, [&](size_t later, size_t earlier) {
-        const int c = compareTldKeys(keys[later], keys[earlier]);
-        return flag ? -c : c;
+    // A name that is no text compares equal to every label but not the
+    // other way round, and a surrogate pair folds with its neighbour: then
+    // only the shell sort itself tells where the rows end.
+    const bool oneOrder = std::all_of(keys.begin(), keys.end(), [](const TldKey& key) {
+        return !key.present ||
+               (key.isText && std::none_of(key.label.begin(), key.label.end(),
+                                           [](QChar c) { return c.isSurrogate(); }));
     });
+    if (oneOrder) {
+        const std::vector<quint32> sorted = ShellSortOrderOfRanks(tldRanks(keys, flag));
+        order.assign(sorted.begin(), sorted.end());
+    } else {
+        ShellSort(order, laterFirst);
+    }
     reorderRows(order);
     m_nameIndex.rowsReordered();
 }

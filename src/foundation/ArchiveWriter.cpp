@@ -3,8 +3,11 @@
 #include "foundation/ArchiveException.h"
 #include "foundation/TableFileSource.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QtEndian>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,12 +17,27 @@ namespace {
 constexpr qint64 kWriteBufferSize = 256 * 1024;
 // Texts copied from a loaded file are read a window of this at a time.
 constexpr qint64 kWindowSize = 1024 * 1024;
+// Written pieces of a file are sent on to the disk at this size.
+constexpr qint64 kWriteBackStep = 8 * 1024 * 1024;
 
 } // namespace
 
 ArchiveWriter::ArchiveWriter(QIODevice& device, const QString& fileName)
     : m_device(device), m_fileName(fileName), m_buffer(kWriteBufferSize, Qt::Uninitialized)
 {
+    if (const auto* file = qobject_cast<const QFileDevice*>(&device))
+        m_fd = file->handle();
+}
+
+void ArchiveWriter::startWriteBack()
+{
+    // A save ends by waiting until the whole file is on the disk. Sending
+    // each piece on while the rest is still being made leaves that wait
+    // little to do; the device writes the pieces in the background.
+    if (m_fd < 0 || m_written - m_writeBackFrom < kWriteBackStep)
+        return;
+    ::sync_file_range(m_fd, m_writeBackFrom, m_written - m_writeBackFrom, SYNC_FILE_RANGE_WRITE);
+    m_writeBackFrom = m_written;
 }
 
 void ArchiveWriter::writeFromSource(TableFileSource* source, qint64 offset, qint64 size)
@@ -67,6 +85,7 @@ void ArchiveWriter::flush()
     }
     m_written += m_used;
     m_used = 0;
+    startWriteBack();
 }
 
 void ArchiveWriter::writeRaw(const void* data, qint64 size)
@@ -82,6 +101,7 @@ void ArchiveWriter::writeRaw(const void* data, qint64 size)
             size -= n;
             m_written += n;
         }
+        startWriteBack();
         return;
     }
     if (m_used + size > m_buffer.size())

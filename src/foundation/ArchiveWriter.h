@@ -95,7 +95,14 @@ private:
         quint32 index;
     };
 
+    /// Starts writing back to the disk what was written since the last
+    /// start, once that is a good piece of the file.
+    void startWriteBack();
+
     QIODevice& m_device;
+    /// The device's file descriptor, -1 for a device without one.
+    int m_fd = -1;
+    qint64 m_writeBackFrom = 0;
     QString m_fileName;
     QByteArray m_buffer;
     qint64 m_used = 0;

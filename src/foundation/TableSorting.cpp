@@ -2,8 +2,11 @@
 
 #include "foundation/CGenericDataRow.h"
 #include "foundation/CSortableObArray.h"
+#include "foundation/ShellSortOrder.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -50,7 +53,7 @@ enum class KeyKind
 struct SortKey
 {
     double number;
-    const QString* text;
+    QStringView text;
     quint32 index;
     quint8 presence; // 0 no cell, 1 an empty cell, 2 a value
 };
@@ -72,6 +75,15 @@ std::optional<KeyKind> kindOf(VARTYPE vt)
     default:
         return std::nullopt;
     }
+}
+
+// A code unit as QChar::toCaseFolded gives it, without the call for ASCII.
+QChar foldedUnit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return QChar(u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + 32) : u);
+    return c.toCaseFolded();
 }
 
 template <typename T> int threeWay(T a, T b)
@@ -97,8 +109,8 @@ int compareKeys(const SortKey& a, const SortKey& b, KeyKind kind, bool foldedTex
         case KeyKind::Text: {
             // Texts already folded compare by code unit, as the case-blind
             // comparison compares their folded units.
-            const int c = foldedTexts ? QString::compare(*a.text, *b.text, Qt::CaseSensitive)
-                                      : QString::compare(*a.text, *b.text, Qt::CaseInsensitive);
+            const int c =
+                a.text.compare(b.text, foldedTexts ? Qt::CaseSensitive : Qt::CaseInsensitive);
             return (c > 0) - (c < 0);
         }
         case KeyKind::None:
@@ -112,6 +124,120 @@ int compareKeys(const SortKey& a, const SortKey& b, KeyKind kind, bool foldedTex
     return 0;
 }
 
+// A folded text as the name sort compares it: its first sixteen code units
+// packed so that most comparisons end without reading the text, which lies
+// elsewhere in memory for every row.
+struct TextEntry
+{
+    std::array<quint64, 4> prefix;
+    QStringView text;
+    /// Tells most unequal neighbours apart after the sort without reading
+    /// their texts.
+    quint32 hash;
+    quint32 index;
+    quint8 group; // 0 a value, 1 an empty cell, 2 no cell
+};
+
+quint32 hashOf(QStringView text)
+{
+    quint32 hash = 2166136261u;
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    return hash;
+}
+
+bool sameEntry(const TextEntry& a, const TextEntry& b)
+{
+    if (a.group != b.group)
+        return false;
+    return a.group != 0 || (a.prefix == b.prefix && a.hash == b.hash && a.text == b.text);
+}
+
+std::array<quint64, 4> prefixOf(QStringView text)
+{
+    std::array<quint64, 4> prefix{};
+    qsizetype at = 0;
+    for (quint64& word : prefix) {
+        for (int i = 0; i < 4; ++i, ++at)
+            word = (word << 16) | (at < text.size() ? text[at].unicode() : 0u);
+    }
+    return prefix;
+}
+
+// compareKeys on folded texts orders values by code unit, then empty cells,
+// then missing ones; the flag clear reverses it all.
+int compareEntries(const TextEntry& a, const TextEntry& b)
+{
+    if (a.group != b.group)
+        return a.group < b.group ? -1 : 1;
+    if (a.group != 0)
+        return 0;
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix ? -1 : 1;
+    return a.text.compare(b.text, Qt::CaseSensitive);
+}
+
+std::vector<quint32> textOrder(const std::vector<SortKey>& keys, bool flag)
+{
+    std::vector<TextEntry> entries(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const SortKey& key = keys[i];
+        TextEntry& entry = entries[i];
+        entry.index = key.index;
+        entry.group = static_cast<quint8>(2 - key.presence);
+        entry.text = key.presence == 2 ? key.text : QStringView();
+        entry.prefix = prefixOf(entry.text);
+        entry.hash = hashOf(entry.text);
+    }
+    const int sign = flag ? 1 : -1;
+    std::sort(entries.begin(), entries.end(), [sign](const TextEntry& a, const TextEntry& b) {
+        return sign * compareEntries(a, b) < 0;
+    });
+    std::vector<quint32> ascending(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        ascending[i] = entries[i].index;
+    return ShellSortOrderFromAscending(
+        ascending, [&](size_t i) { return sameEntry(entries[i - 1], entries[i]); });
+}
+
+// A number or date as the sort compares it: compareKeys orders numbers
+// from the largest down and dates from the earliest up, then empty cells,
+// then missing ones; the flag clear reverses it all.
+struct NumberEntry
+{
+    double value;
+    quint32 index;
+    quint8 group; // 0 a value, 1 an empty cell, 2 no cell
+};
+
+bool entryBefore(const NumberEntry& a, const NumberEntry& b)
+{
+    if (a.group != b.group)
+        return a.group < b.group;
+    return a.group == 0 && a.value < b.value;
+}
+
+std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind, bool flag)
+{
+    std::vector<NumberEntry> entries(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const SortKey& key = keys[i];
+        entries[i] = {kind == KeyKind::Number ? -key.number : key.number, key.index,
+                      static_cast<quint8>(2 - key.presence)};
+    }
+    if (flag)
+        std::sort(entries.begin(), entries.end(), entryBefore);
+    else
+        std::sort(entries.begin(), entries.end(),
+                  [](const NumberEntry& a, const NumberEntry& b) { return entryBefore(b, a); });
+    std::vector<quint32> ascending(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        ascending[i] = entries[i].index;
+    return ShellSortOrderFromAscending(ascending, [&](size_t i) {
+        return !entryBefore(entries[i - 1], entries[i]) && !entryBefore(entries[i], entries[i - 1]);
+    });
+}
+
 } // namespace
 
 bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, int column,
@@ -123,7 +249,7 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
     std::vector<QString> texts;
     for (size_t i = 0; i < rows.size(); ++i) {
         SortKey& key = keys[i];
-        key = {0.0, nullptr, static_cast<quint32>(i), 0};
+        key = {0.0, QStringView(), static_cast<quint32>(i), 0};
         const CGenericData* cell = rows[i]->cellAt(column);
         if (!cell)
             continue;
@@ -140,7 +266,7 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
         if (kind == KeyKind::Text) {
             if (texts.empty())
                 texts.resize(rows.size());
-            key.text = &(texts[i] = value.textValue());
+            key.text = texts[i] = value.textValue();
         } else if (kind == KeyKind::Date)
             key.number = value.dateValue().linear();
         else
@@ -149,21 +275,24 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
     // Folding each text once instead of at every comparison gives the same
     // order as long as no text holds a surrogate pair, whose folding depends
     // on its neighbour.
-    std::vector<QString> folded;
+    std::vector<QChar> folded;
     const auto hasSurrogate = [](const SortKey& key) {
-        return key.text && std::any_of(key.text->begin(), key.text->end(),
-                                       [](QChar c) { return c.isSurrogate(); });
+        return std::any_of(key.text.begin(), key.text.end(),
+                           [](QChar c) { return c.isSurrogate(); });
     };
     if (kind == KeyKind::Text && std::none_of(keys.begin(), keys.end(), hasSurrogate)) {
-        folded.resize(keys.size());
+        // One block for all folded texts, in row order.
+        size_t units = 0;
+        for (const SortKey& key : keys)
+            units += static_cast<size_t>(key.text.size());
+        folded.resize(std::max<size_t>(units, 1));
+        QChar* next = folded.data();
         for (SortKey& key : keys) {
-            if (!key.text)
-                continue;
-            QString& f = folded[key.index];
-            f = *key.text;
-            for (QChar& c : f)
-                c = c.toCaseFolded();
-            key.text = &f;
+            QChar* const start = next;
+            for (const QChar c : key.text)
+                *next++ = foldedUnit(c);
+            if (key.presence == 2)
+                key.text = QStringView(start, next - start);
         }
     }
     const bool foldedTexts = !folded.empty();
@@ -177,11 +306,28 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
         ordered = laterFirst(keys[i], keys[i - 1]) >= 0;
     if (ordered)
         return true;
-    ShellSort(keys, laterFirst);
+    std::vector<quint32> order;
+    // An unfolded text or a number that is not one leaves no one order of
+    // the keys: only the shell sort itself tells where they end.
+    const bool notANumber = std::any_of(keys.begin(), keys.end(),
+                                        [](const SortKey& key) { return std::isnan(key.number); });
+    if ((kind == KeyKind::Text && !foldedTexts) || notANumber) {
+        ShellSort(keys, laterFirst);
+        order.reserve(keys.size());
+        for (const SortKey& key : keys)
+            order.push_back(key.index);
+    } else if (kind == KeyKind::Text) {
+        order = textOrder(keys, flag);
+    } else if (kind == KeyKind::Number || kind == KeyKind::Date) {
+        order = numberOrder(keys, kind, flag);
+    } else {
+        order = ShellSortOrder(
+            keys.size(), [&](quint32 a, quint32 b) { return laterFirst(keys[a], keys[b]) < 0; });
+    }
     std::vector<std::unique_ptr<CGenericDataRow>> sorted;
     sorted.reserve(rows.size());
-    for (const SortKey& key : keys)
-        sorted.push_back(std::move(rows[key.index]));
+    for (const quint32 from : order)
+        sorted.push_back(std::move(rows[from]));
     rows.swap(sorted);
     return true;
 }

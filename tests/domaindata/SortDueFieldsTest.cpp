@@ -100,6 +100,43 @@ TEST(SortView, TheTldSortGivesTheOrderOfTheRowComparison)
     }
 }
 
+TEST(SortView, TheTldSortOfNamesAloneGivesTheOrderOfTheRowComparison)
+{
+    // Only texts, so the labels are compared in one order: labels in other
+    // cases, beyond ASCII, names without a dot and empty names, in numbers
+    // that leave many rows equal.
+    TempProfile profile;
+    ScopedUiFakes fakes;
+    QRandomGenerator random(11);
+    const QStringList names = {QStringLiteral("a.com"),      QStringLiteral("b.COM"),
+                               QStringLiteral("c.Net"),      QStringLiteral("d.net"),
+                               QStringLiteral("e.рф"),       QStringLiteral("f.РФ"),
+                               QStringLiteral("g.xn--p1ai"), QStringLiteral("h.de"),
+                               QStringLiteral("i.DE"),       QStringLiteral("nodot"),
+                               QStringLiteral("x.ÄÖ"),       QStringLiteral("y.äö"),
+                               QStringLiteral("trailing."),  QString()};
+    for (const bool flag : {false, true}) {
+        SCOPED_TRACE(flag ? "flag set" : "flag clear");
+        Table sorted;
+        Table byRows;
+        for (int i = 0; i < 1500; ++i) {
+            const QString name = names.at(random.bounded(static_cast<int>(names.size())));
+            for (Table* t : {&sorted, &byRows}) {
+                t->AddDomainWithCategory(QStringLiteral("n%1").arg(i), QString());
+                t->SetString(i, Col::Domain, name);
+            }
+        }
+        sorted.InvalidateNameIndex();
+        sorted.Sort(QStringLiteral("TLD"), flag);
+        byRows.CGenericTableData::Sort(flag ? CompareTldReversed : CompareTld,
+                                       byRows.FindHeading(Col::Domain));
+        std::vector<quint32> expected;
+        for (int r = 0; r < byRows.GetRowCount(); ++r)
+            expected.push_back(static_cast<quint32>(byRows.GetValue(r, Col::SID).intValue()));
+        EXPECT_EQ(sorted.viewSids(), expected);
+    }
+}
+
 /// A prompter that looks at the table while the user is being asked.
 class WatchingPrompter final : public MessagePrompter
 {

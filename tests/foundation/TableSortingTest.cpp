@@ -1,10 +1,12 @@
 #include "foundation/CGenericTableData.h"
 #include "foundation/CSortableObArray.h"
+#include "foundation/ShellSortOrder.h"
 #include "foundation/TableSorting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -219,6 +221,95 @@ TEST(SortByColumn, KeyedSortMatchesTheRowByRowSortExactly)
             rowByRow.Sort(flag ? CompareCells : CompareCellsReversed, rowByRow.FindHeading(c));
             EXPECT_EQ(ids(keyed), ids(rowByRow));
         }
+    }
+}
+
+TEST(ShellSortOrder, LeavesEqualElementsWhereTheShellSortDoes)
+{
+    struct Case
+    {
+        const char* name;
+        int count;
+        quint32 distinct; // 0: drawn from the whole range, so hardly any repeat
+        bool descending;
+    };
+    const Case cases[] = {
+        {"nothing", 0, 0, false},
+        {"one", 1, 1, false},
+        {"fourteen, two values (gaps 13, 4, 1)", 14, 2, false},
+        {"all equal", 500, 1, false},
+        {"two values", 3000, 2, false},
+        {"eight values", 3000, 8, false},
+        {"eight values, falling", 3000, 8, true},
+        {"fifty values", 3000, 50, false},
+        {"few repeats among many values (passes that move much)", 3000, 3000, false},
+        {"no repeats", 3000, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(static_cast<unsigned>(c.count) + c.distinct);
+        std::vector<quint32> ranks(static_cast<size_t>(c.count));
+        for (size_t i = 0; i < ranks.size(); ++i)
+            ranks[i] = c.descending
+                           ? static_cast<quint32>((ranks.size() - i) * c.distinct / ranks.size())
+                           : (c.distinct ? rng() % c.distinct : rng());
+        std::vector<quint32> shellSorted(ranks.size());
+        std::iota(shellSorted.begin(), shellSorted.end(), quint32{0});
+        ShellSort(shellSorted, [&](quint32 later, quint32 earlier) {
+            return ranks[later] < ranks[earlier] ? -1 : (ranks[later] > ranks[earlier] ? 1 : 0);
+        });
+        EXPECT_EQ(
+            ShellSortOrder(ranks.size(), [&](quint32 a, quint32 b) { return ranks[a] < ranks[b]; }),
+            shellSorted);
+    }
+}
+
+TEST(SortByColumn, NamesSortAsTheRowByRowSortDoes)
+{
+    // Names repeated in other cases, names beyond ASCII whose case folds,
+    // empty cells, rows without the cell, and enough rows that the sort
+    // does not just check the order.
+    const QString names[] = {QStringLiteral("example.com"),
+                             QStringLiteral("EXAMPLE.com"),
+                             QStringLiteral("Example.Com"),
+                             QStringLiteral("bücher.de"),
+                             QStringLiteral("BÜCHER.de"),
+                             QStringLiteral("straße.de"),
+                             QStringLiteral("STRASSE.de"),
+                             QStringLiteral("παράδειγμα.gr"),
+                             QStringLiteral("ΠΑΡΆΔΕΙΓΜΑ.gr"),
+                             QStringLiteral("xn--bcher-kva.de"),
+                             QStringLiteral("a"),
+                             QStringLiteral("A"),
+                             QStringLiteral("ab"),
+                             QStringLiteral("abcd"),
+                             QStringLiteral("ABCDE.net"),
+                             QStringLiteral("abcd") + QChar(0) + u'e'};
+    auto build = [&](CGenericTableData& t, unsigned seed) {
+        std::mt19937 r(seed);
+        for (int i = 0; i < 2000; ++i) {
+            t.SetString(i, QStringLiteral("Id"), QString::number(i));
+            const auto pick = r() % (std::size(names) + 4);
+            if (pick == std::size(names))
+                continue; // no cell
+            if (pick == std::size(names) + 1)
+                t.SetString(i, QStringLiteral("Name"), QString());
+            else if (pick > std::size(names))
+                t.SetString(i, QStringLiteral("Name"), QStringLiteral("name%1.com").arg(r()));
+            else
+                t.SetString(i, QStringLiteral("Name"), names[pick]);
+        }
+    };
+    for (const bool flag : {false, true}) {
+        SCOPED_TRACE(flag ? "flag set" : "flag clear");
+        CGenericTableData keyed;
+        CGenericTableData rowByRow;
+        build(keyed, 77);
+        build(rowByRow, 77);
+        keyed.SortByColumn(QStringLiteral("Name"), flag);
+        rowByRow.Sort(flag ? CompareCells : CompareCellsReversed,
+                      rowByRow.FindHeading(QStringLiteral("Name")));
+        EXPECT_EQ(ids(keyed), ids(rowByRow));
     }
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+/// The order in which ShellSort (CSortableObArray.h) leaves elements, found
+/// in about n log n. Equal elements end where the shell sort's exact swaps
+/// leave them, which depends only on how the elements rank: with no two
+/// elements equal that is plain ascending order; otherwise the gap passes are
+/// replayed on the ranks alone, each pass being a stable sort of every
+/// gap-th element.
+
+/// Replays the shell sort on `ranks` (element i has rank ranks[i]) and
+/// returns the element indexes in the order it leaves them.
+std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks);
+
+/// From element indexes in ascending order, where `tied(i)` says whether
+/// ascending[i] equals ascending[i - 1], the shell sort's order.
+template <typename Tied>
+std::vector<quint32> ShellSortOrderFromAscending(const std::vector<quint32>& ascending, Tied tied)
+{
+    std::vector<quint32> ranks(ascending.size());
+    quint32 rank = 0;
+    bool ties = false;
+    for (size_t i = 0; i < ascending.size(); ++i) {
+        if (i > 0) {
+            const bool same = tied(i);
+            ties = ties || same;
+            rank += same ? 0 : 1;
+        }
+        ranks[ascending[i]] = rank;
+    }
+    if (!ties)
+        return ascending;
+    return ShellSortOrderOfRanks(ranks);
+}
+
+/// The order ShellSort leaves `count` elements in when `less(a, b)` (on
+/// element indexes, a strict weak order) is true exactly where its callback
+/// would move element a in front of element b.
+template <typename Less> std::vector<quint32> ShellSortOrder(size_t count, Less less)
+{
+    std::vector<quint32> ascending(count);
+    std::iota(ascending.begin(), ascending.end(), quint32{0});
+    std::sort(ascending.begin(), ascending.end(), less);
+    return ShellSortOrderFromAscending(
+        ascending, [&](size_t i) { return !less(ascending[i - 1], ascending[i]); });
+}
