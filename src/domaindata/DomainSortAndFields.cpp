@@ -4,9 +4,8 @@
 
 #include "domaindata/CellDate.h"
 #include "domaindata/DomainTableColumns.h"
-#include "domaindata/FlagCells.h"
+#include "domaindata/LookupDueTest.h"
 #include "foundation/CSortableObArray.h"
-#include "foundation/DateHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/RegistryProfile.h"
@@ -130,17 +129,7 @@ bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& da
 bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& dateColumn,
                                         int minutes, const OleDateTime& now) const
 {
-    const int row = FindDomainRow(domain);
-    if (row < 0)
-        return false;
-    if (IsFlagTextSet(GetValueAt(row, FindHeading(Col::WriteProtect))))
-        return false;
-    if (minutes < 1)
-        return true;
-    const OleDateTime last = CellDate(GetValueAt(row, FindHeading(dateColumn)));
-    if (!IsUsableDate(last))
-        return true;
-    return !(last.addMinutes(minutes) > now);
+    return LookupDueTest(*this, dateColumn, minutes, now)(domain);
 }
 
 int CBINDomainManagerData::ExchangeFields(int row, const QStringList& fieldDefs, int defCount,
