@@ -26,8 +26,8 @@
 namespace {
 
 const QString kAuto = QStringLiteral("auto");
-const QString kWhois = QStringLiteral("whois");
-const QString kDns = QStringLiteral("dns");
+const QString kWhoisKind = QStringLiteral("whois");
+const QString kDnsKind = QStringLiteral("dns");
 const QString kNoParameter = QStringLiteral("-");
 constexpr std::chrono::milliseconds kStopWait{1000};
 
@@ -87,7 +87,7 @@ bool LookupEngine::QueueLookup(const QString& kind, const QString& domain, const
 
 LookupEngine::DueCheck LookupEngine::whoisCheck(const QString& server, bool front, bool force) const
 {
-    return {.kind = kWhois,
+    return {.kind = kWhoisKind,
             .parameter = server,
             .dateColumn = DomainTableColumns::Lookedup,
             .autoscanBit = 0x1,
@@ -98,7 +98,7 @@ LookupEngine::DueCheck LookupEngine::whoisCheck(const QString& server, bool fron
 
 LookupEngine::DueCheck LookupEngine::dnsCheck(bool front) const
 {
-    return {.kind = kDns,
+    return {.kind = kDnsKind,
             .parameter = kNoParameter,
             .dateColumn = DomainTableColumns::IpCheckedAt,
             .autoscanBit = 0x2,
