@@ -99,10 +99,12 @@ void LookupEngine::QueueChecksForDomain(const QString& domain, quint32 mask)
                            (mask & LookupKindMask::kDns) != 0};
     // Each entry's place in the queue's index is fetched while the due
     // tests run: in a walk over a large project it is seldom in the cache.
+    const FoldedTextHash domainHash = FoldedTextHash::of(domain);
     LookupQueue::Prepared prepared[std::size(checks)];
     for (size_t i = 0; i < std::size(checks); ++i) {
         if (wanted[i])
-            prepared[i] = m_queue.prepare({checks[i].kind, domain, checks[i].parameter});
+            prepared[i] =
+                m_queue.prepare({checks[i].kind, domain, checks[i].parameter}, domainHash);
     }
     for (size_t i = 0; i < std::size(checks); ++i) {
         if (wanted[i])

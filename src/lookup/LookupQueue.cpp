@@ -13,7 +13,8 @@ const QString kFieldSeparator = QStringLiteral("::");
 
 } // namespace
 
-LookupQueue::Prepared LookupQueue::prepare(const LookupQueueEntry& entry)
+LookupQueue::Prepared LookupQueue::prepare(const LookupQueueEntry& entry,
+                                           const FoldedTextHash& middle)
 {
     Prepared p;
     p.kind = wordNumber(entry.kind, m_lastKind);
@@ -21,7 +22,7 @@ LookupQueue::Prepared LookupQueue::prepare(const LookupQueueEntry& entry)
     p.wordsEpoch = m_wordsEpoch;
     const quint64 folded = FoldedTextHash::start()
                                .then(m_words[p.kind].asKind)
-                               .then(FoldedTextHash::of(entry.middle))
+                               .then(middle)
                                .then(m_words[p.parameter].asParameter)
                                .value();
     // The top bits of the product mix every bit of the text's hash; they

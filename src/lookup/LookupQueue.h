@@ -31,7 +31,12 @@ public:
     /// Works out the entry's hash and starts to fetch its place in the side
     /// index, so that an `add` of the entry after other work (a walk's due
     /// test) finds the place at hand.
-    Prepared prepare(const LookupQueueEntry& entry);
+    Prepared prepare(const LookupQueueEntry& entry)
+    {
+        return prepare(entry, FoldedTextHash::of(entry.middle));
+    }
+    /// The same with the hash of the entry's middle, for entries that share it.
+    Prepared prepare(const LookupQueueEntry& entry, const FoldedTextHash& middle);
     /// Adds the entry at the head (`front`) or the tail; false, with the
     /// queue unchanged, when an equal entry is queued already.
     bool add(const LookupQueueEntry& entry, bool front)
