@@ -1,13 +1,17 @@
 // The lookup queue at the scale of a large project: "Lookup All" over
 // 100,000 domains, then the whole queue drained by timer ticks against
 // loopback whois servers with the connection limits and intervals lifted.
-// The drain reports the CPU time of the user-interface thread per
-// dispatched entry: the ticks and the delivery of each result through the
-// event loop (freeing the finished lookup), not the time the servers take
-// to answer, nor the workers' time. Between ticks the thread sleeps until
-// the results are in, as it does between the timer's ticks.
+// The drain reports per dispatched entry the CPU time of the user-interface
+// thread ("per_entry": the ticks and the delivery of each result through
+// the event loop, freeing the finished lookup), the wall time from the
+// first tick to the last result ("wall_per_entry"), and the CPU time of the
+// whole process ("process_cpu_per_entry": the workers' connections and the
+// loopback servers, which run in this process, included). Between ticks the
+// thread sleeps until the results are in, as it does between the timer's
+// ticks.
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
+#include "domaindata/LookupDueTest.h"
 #include "lookup/CWhoisLookup.h"
 #include "lookup/JobThread.h"
 #include "lookup/CompanyProfileStore.h"
@@ -32,6 +36,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -113,6 +118,10 @@ public:
                       const OleDateTime& now) const override
     {
         return table.IsLookupDue(domain, column, minutes, now);
+    }
+    DueTest dueTestAt(const QString& column, int minutes, const OleDateTime& now) const override
+    {
+        return LookupDueTest(table, column, minutes, now);
     }
     bool FinderNeedsCheck(const QString&, int) const override { return true; }
     int domainRowCount() const override { return table.GetRowCount(); }
@@ -202,6 +211,13 @@ void BM_LookupAllEnqueue(benchmark::State& state)
 }
 BENCHMARK(BM_LookupAllEnqueue)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+double processCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void BM_DrainAgainstLoopbackServers(benchmark::State& state)
 {
     Project& p = project();
@@ -217,6 +233,8 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
     long long dispatched = 0;
     long long failed = 0;
     long long attempts = 0;
+    double wallSeconds = 0;
+    double processSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         WorkerHub hub;
@@ -238,6 +256,8 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
         wakeUp.start(50);
         // Timed from here: the CPU time of this thread only, so the sleeps
         // while the workers and servers work do not count.
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double processStart = processCpuSeconds();
         state.ResumeTiming();
         while (!engine.queue().isEmpty()) {
             attempts += std::min(engine.queue().count(), engine.pollFrequency());
@@ -252,6 +272,9 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
         while (results < kDomains && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.PauseTiming();
+        processSeconds += processCpuSeconds() - processStart;
+        wallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         dispatched += kDomains;
         if (results < kDomains)
             state.SkipWithError("not every lookup delivered its result");
@@ -260,6 +283,8 @@ void BM_DrainAgainstLoopbackServers(benchmark::State& state)
     state.SetItemsProcessed(dispatched);
     state.counters["per_entry"] = benchmark::Counter(
         double(dispatched), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["wall_per_entry"] = wallSeconds / double(dispatched);
+    state.counters["process_cpu_per_entry"] = processSeconds / double(dispatched);
     state.counters["failed"] = double(failed);
     // Start attempts, refusals at a busy server included.
     state.counters["attempts"] = double(attempts);

@@ -136,9 +136,18 @@ int DomainNameIndex::rowOf(const CBINDomainManagerData& table, const Entry& entr
     return row;
 }
 
-bool DomainNameIndex::matches(const CBINDomainManagerData& table, int row,
-                              const QString& name) const
+int DomainNameIndex::nameColumn(const CBINDomainManagerData& table)
 {
-    const OleVariant& cell = table.GetValueAt(row, table.FindHeading(Col::Domain));
+    const quint64 stamp = table.headings().stamp();
+    if (stamp != m_nameColumnStamp) {
+        m_nameColumn = table.FindHeading(Col::Domain);
+        m_nameColumnStamp = stamp;
+    }
+    return m_nameColumn;
+}
+
+bool DomainNameIndex::matches(const CBINDomainManagerData& table, int row, const QString& name)
+{
+    const OleVariant& cell = table.GetValueAt(row, nameColumn(table));
     return cell.vt() == VT_BSTR && cell.textValue() == name;
 }

@@ -54,7 +54,10 @@ private:
     int findHashed(const CBINDomainManagerData& table, const QString& name);
     void build(const CBINDomainManagerData& table);
     int rowOf(const CBINDomainManagerData& table, const Entry& entry) const;
-    bool matches(const CBINDomainManagerData& table, int row, const QString& name) const;
+    bool matches(const CBINDomainManagerData& table, int row, const QString& name);
+    /// The "Domain" column, found again only once the headings have changed:
+    /// a walk over many names asks for it every time.
+    int nameColumn(const CBINDomainManagerData& table);
 
     /// Not noexcept on purpose: the map then keeps each node's hash, so a
     /// lookup neither hashes the other names of its bucket again nor
@@ -76,5 +79,7 @@ private:
     qint32 m_lastSid = 0;
     bool m_repeats = false;
     bool m_scanOnly = false;
+    int m_nameColumn = -1;
+    quint64 m_nameColumnStamp = 0; ///< 0: not found yet
     FoldedDomainNames m_folded;
 };

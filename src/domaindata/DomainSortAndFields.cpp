@@ -5,8 +5,8 @@
 #include "domaindata/CellDate.h"
 #include "domaindata/DomainTableColumns.h"
 #include "domaindata/FlagCells.h"
+#include "domaindata/LookupDueTest.h"
 #include "foundation/CSortableObArray.h"
-#include "foundation/DateHelpers.h"
 #include "foundation/ShellSortOrder.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
@@ -195,20 +195,7 @@ bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& da
 bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& dateColumn,
                                         int minutes, const OleDateTime& now) const
 {
-    const int row = FindDomainRow(domain);
-    if (row < 0 || isRowWriteProtected(row))
-        return false;
-    if (minutes < 1)
-        return true;
-    // A whois lookup that failed at any step is tried again at once, even
-    // when an earlier step of it stamped the lookup time.
-    if (EqualsNoCase(dateColumn, Col::Lookedup) &&
-        !GetValueAt(row, FindHeading(Col::LookupFailure)).textValue().isEmpty())
-        return true;
-    const OleDateTime last = CellDate(GetValueAt(row, FindHeading(dateColumn)));
-    if (!IsUsableDate(last))
-        return true;
-    return !(last.addMinutes(minutes) > now);
+    return LookupDueTest(*this, dateColumn, minutes, now)(domain);
 }
 
 bool CBINDomainManagerData::IsWriteProtected(const QString& domain) const

@@ -57,12 +57,15 @@ bool IsUsableDate(const OleDateTime& date)
 {
     if (!date.isValid())
         return false;
-    // Well inside the years the day number decides alone (a pass over every
-    // row asks this per row); near the edges the calendar date decides.
+    // Well inside the years or far outside them (an empty cell reads as day
+    // 0) the day number decides alone (a pass over every row asks this per
+    // row); near the edges the calendar date decides.
     static const double firstDay = OleDateTime(kFirstUsableYear, 1, 1).dayNumber();
     static const double endDay = OleDateTime(kLastUsableYear + 1, 1, 1).dayNumber();
     if (date.dayNumber() >= firstDay && date.dayNumber() < endDay - 1)
         return true;
+    if (date.dayNumber() < firstDay - 2 || date.dayNumber() >= endDay + 2)
+        return false;
     const QDate d = date.date();
     return d.isValid() && d.year() >= kFirstUsableYear && d.year() <= kLastUsableYear;
 }

@@ -1,9 +1,11 @@
 #include "lookup/CWhoisLookupArray.h"
 
 #include "lookup/CWhoisLookup.h"
+#include "lookup/CompanyProfileStore.h"
 #include "lookup/JobThread.h"
 #include "lookup/MonotonicClock.h"
 #include "lookup/WhoisServerSettings.h"
+#include "platform/ProfileStore.h"
 #include "platform/RegistryProfile.h"
 
 #include <QUrl>
@@ -111,12 +113,18 @@ int CWhoisLookupArray::globalSetting(int& memo, const QString& key) const
 void CWhoisLookupArray::beginPass()
 {
     m_inPass = true;
+    std::shared_ptr<ProfileStore> store = CurrentCompanyStore();
+    const quint64 generation = store ? store->freshGeneration() : 0;
+    if (store != m_settingsStore || generation != m_settingsGeneration) {
+        m_passSettings.clear();
+        m_settingsStore = std::move(store);
+        m_settingsGeneration = generation;
+    }
 }
 
 void CWhoisLookupArray::endPass()
 {
     m_inPass = false;
-    m_passSettings.clear();
     m_passGlobalMax = 0;
     m_passGlobalInterval = 0;
 }

@@ -12,6 +12,7 @@
 
 struct CWhoisLookup;
 class JobThread;
+class ProfileStore;
 class MonotonicClock;
 
 /// The running whois lookups (domain and IP), in start order, with the last
@@ -69,10 +70,11 @@ public:
         QString commandLine;
     };
     /// The server's settings: read afresh, or during a dispatch pass once
-    /// per server and pass (a pass takes a few milliseconds, and reading
+    /// per server for as long as the whois profile stays unchanged (reading
     /// the profile is the largest cost of a start).
     ServerSettings serverSettings(const QString& server) const;
-    /// Opens a dispatch pass; the settings it reads are kept until `endPass`.
+    /// Opens a dispatch pass; the global limits it reads are kept until
+    /// `endPass`, the servers' settings while the whois profile is unchanged.
     void beginPass();
     void endPass();
 
@@ -89,6 +91,9 @@ private:
     const MonotonicClock& m_clock;
     bool m_inPass = false;
     mutable QHash<QString, ServerSettings> m_passSettings;
+    /// The whois profile and its generation that `m_passSettings` were read from.
+    std::shared_ptr<ProfileStore> m_settingsStore;
+    quint64 m_settingsGeneration = 0;
     mutable int m_passGlobalMax = 0; ///< 0: not read in this pass
     mutable int m_passGlobalInterval = 0;
     std::vector<std::unique_ptr<Entry>> m_entries;

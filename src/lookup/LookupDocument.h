@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 /// What the lookup engine needs of the open project document. The
 /// document implements it; tests use a small double.
 class LookupDocument
@@ -27,6 +29,17 @@ public:
     }
     /// Whether the domain's row is write-protected (never due).
     virtual bool IsWriteProtected(const QString& domain) const = 0;
+    /// The test of `NeedsCheckAt` for one column, interval and time, for a
+    /// walk that asks it of many domains: a document may work out once what
+    /// every test needs. Asked only while the document stays open.
+    using DueTest = std::function<bool(const QString& domain)>;
+    virtual DueTest dueTestAt(const QString& dateColumn, int intervalMinutes,
+                              const OleDateTime& now) const
+    {
+        return [this, dateColumn, intervalMinutes, now](const QString& domain) {
+            return NeedsCheckAt(domain, dateColumn, intervalMinutes, now);
+        };
+    }
     /// The domain finder's own due test (the finder is not shown).
     virtual bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const = 0;
     /// Rows of the domain table.

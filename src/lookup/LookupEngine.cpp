@@ -26,6 +26,9 @@
 namespace {
 
 const QString kAuto = QStringLiteral("auto");
+const QString kWhoisKind = QStringLiteral("whois");
+const QString kDnsKind = QStringLiteral("dns");
+const QString kNoParameter = QStringLiteral("-");
 constexpr std::chrono::milliseconds kStopWait{1000};
 
 bool isKind(const QString& kind, const char16_t* name)
@@ -70,8 +73,8 @@ LookupEngine::~LookupEngine()
 
 int LookupEngine::lookupIntervalMinutes() const
 {
-    if (m_walkLookupInterval)
-        return *m_walkLookupInterval;
+    if (m_walk)
+        return m_walk->lookupIntervalMinutes();
     return settingsInt(QStringLiteral("Lookup Interval"), 1440);
 }
 
@@ -82,36 +85,58 @@ bool LookupEngine::QueueLookup(const QString& kind, const QString& domain, const
     return true;
 }
 
-bool LookupEngine::queueDueLookup(const QString& kind, const QString& domain,
-                                  const QString& parameter, const QString& dateColumn,
-                                  quint32 autoscanBit, int autoscanInterval, bool front, bool force)
+LookupEngine::DueCheck LookupEngine::whoisCheck(const QString& server, bool front, bool force) const
+{
+    return {.kind = kWhoisKind,
+            .parameter = server,
+            .dateColumn = DomainTableColumns::Lookedup,
+            .autoscanBit = 0x1,
+            .autoscanInterval = m_whoisIntervalMinutes,
+            .front = front,
+            .force = force};
+}
+
+LookupEngine::DueCheck LookupEngine::dnsCheck(bool front) const
+{
+    return {.kind = kDnsKind,
+            .parameter = kNoParameter,
+            .dateColumn = DomainTableColumns::IpCheckedAt,
+            .autoscanBit = 0x2,
+            .autoscanInterval = m_dnsIntervalMinutes,
+            .front = front,
+            .force = false};
+}
+
+bool LookupEngine::queueDueLookup(const DueCheck& check, const QString& domain,
+                                  const LookupQueue::Prepared& prepared)
 {
     int interval = lookupIntervalMinutes();
-    if (m_autoscanFlags & autoscanBit)
-        interval = autoscanInterval;
+    if (m_autoscanFlags & check.autoscanBit)
+        interval = check.autoscanInterval;
     LookupDocument* document = m_shell.activeDocument();
     if (!document)
         return false;
-    if (force)
+    if (check.force)
         interval = -1;
-    const bool due = m_walkNow ? document->NeedsCheckAt(domain, dateColumn, interval, *m_walkNow)
-                               : document->NeedsCheck(domain, dateColumn, interval);
+    const bool due = m_walk ? m_walk->isDue(*document, domain, check.dateColumn, interval)
+                            : document->NeedsCheck(domain, check.dateColumn, interval);
     if (!due)
         return false;
-    return QueueLookup(kind, domain, parameter, front);
+    m_queue.add(LookupQueueEntry{check.kind, domain, check.parameter}, check.front, prepared);
+    return true;
 }
 
 bool LookupEngine::QueueWhoisLookup(const QString& domain, const QString& server, bool front,
                                     bool force)
 {
-    return queueDueLookup(QStringLiteral("whois"), domain, server, DomainTableColumns::Lookedup,
-                          0x1, m_whoisIntervalMinutes, front, force);
+    const DueCheck check = whoisCheck(server, front, force);
+    return queueDueLookup(check, domain, m_queue.prepare({check.kind, domain, server}));
 }
 
 bool LookupEngine::QueueDnsLookup(const QString& domain, bool front)
 {
-    return queueDueLookup(QStringLiteral("dns"), domain, QStringLiteral("-"),
-                          DomainTableColumns::IpCheckedAt, 0x2, m_dnsIntervalMinutes, front, false);
+    const DueCheck check = dnsCheck(front);
+    return queueDueLookup(check, domain, m_queue.prepare({check.kind, domain, check.parameter}));
 }
 
 bool LookupEngine::QueueApiWhois(const QString& domain, const QString& registrar)

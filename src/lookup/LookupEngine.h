@@ -3,6 +3,7 @@
 #include "lookup/CWhoisLookupArray.h"
 #include "lookup/IpWhois.h"
 #include "lookup/LookupQueue.h"
+#include "lookup/LookupWalk.h"
 #include "lookup/WhoisLookupJob.h"
 #include "platform/OleDateTime.h"
 
@@ -144,10 +145,24 @@ public:
     bool shutDown(std::chrono::milliseconds wait);
 
 private:
+    /// A check that queues its entry when the domain is due.
+    struct DueCheck
+    {
+        const QString& kind;
+        const QString& parameter;
+        const QString& dateColumn;
+        quint32 autoscanBit;
+        int autoscanInterval;
+        bool front;
+        bool force;
+    };
+    DueCheck whoisCheck(const QString& server, bool front, bool force) const;
+    DueCheck dnsCheck(bool front) const;
+
     bool route(const LookupQueueEntry& entry);
-    bool queueDueLookup(const QString& kind, const QString& domain, const QString& parameter,
-                        const QString& dateColumn, quint32 autoscanBit, int autoscanInterval,
-                        bool front, bool force);
+    /// Queues the check's entry (prepared by the queue) when the domain is due.
+    bool queueDueLookup(const DueCheck& check, const QString& domain,
+                        const LookupQueue::Prepared& prepared);
     /// "Settings"/"Lookup Interval", read once per command walk.
     int lookupIntervalMinutes() const;
     int runningHttpRequests() const;
@@ -168,8 +183,6 @@ private:
     int m_dnsIntervalMinutes = 1440;
     int m_httpIntervalMinutes = 1440;
     int m_pingIntervalMinutes = 1440;
-    /// Set while a command walks the list: the setting cannot change meanwhile.
-    std::optional<int> m_walkLookupInterval;
-    /// The time the due tests of a command walk compare with, read once.
-    std::optional<OleDateTime> m_walkNow;
+    /// Set while a command walks the list: its interval, time and due tests.
+    std::optional<LookupWalk> m_walk;
 };

@@ -12,6 +12,8 @@
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 
+#include <iterator>
+
 namespace {
 
 /// From this many rows on, queueing shows a progress dialog.
@@ -75,8 +77,7 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
                           (mask & LookupKindMask::kWhoisNow ? 1 : 0) +
                           (mask & LookupKindMask::kDns ? 1 : 0);
     m_queue.reserve(size_t(m_queue.count()) + size_t(total) * size_t(perDomain));
-    m_walkLookupInterval = lookupIntervalMinutes();
-    m_walkNow = UiServices::clock().now();
+    m_walk.emplace(lookupIntervalMinutes(), UiServices::clock().now());
     for (int i = 0; i < total; ++i) {
         const QString& domain = (*names)[i];
         if (mask == LookupKindMask::kWhois) {
@@ -96,8 +97,7 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
                 break;
         }
     }
-    m_walkLookupInterval.reset();
-    m_walkNow.reset();
+    m_walk.reset();
     m_queue.shrinkToFit();
     if (progress)
         progress->finish();
@@ -109,12 +109,24 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
 void LookupEngine::QueueChecksForDomain(const QString& domain, quint32 mask)
 {
     const QString automatic = QStringLiteral("auto");
-    if (mask & LookupKindMask::kWhois)
-        QueueWhoisLookup(domain, automatic, false, false);
-    if (mask & LookupKindMask::kWhoisNow)
-        QueueWhoisLookup(domain, automatic, true, true);
-    if (mask & LookupKindMask::kDns)
-        QueueDnsLookup(domain, false);
+    const DueCheck checks[] = {whoisCheck(automatic, false, false),
+                               whoisCheck(automatic, true, true), dnsCheck(false)};
+    const bool wanted[] = {(mask & LookupKindMask::kWhois) != 0,
+                           (mask & LookupKindMask::kWhoisNow) != 0,
+                           (mask & LookupKindMask::kDns) != 0};
+    // Each entry's place in the queue's index is fetched while the due
+    // tests run: in a walk over a large project it is seldom in the cache.
+    const FoldedTextHash domainHash = FoldedTextHash::of(domain);
+    LookupQueue::Prepared prepared[std::size(checks)];
+    for (size_t i = 0; i < std::size(checks); ++i) {
+        if (wanted[i])
+            prepared[i] =
+                m_queue.prepare({checks[i].kind, domain, checks[i].parameter}, domainHash);
+    }
+    for (size_t i = 0; i < std::size(checks); ++i) {
+        if (wanted[i])
+            queueDueLookup(checks[i], domain, prepared[i]);
+    }
     if (mask & LookupKindMask::kZoneNameServers)
         QueueZoneNsCheck(domain);
 }

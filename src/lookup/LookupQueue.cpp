@@ -6,30 +6,60 @@
 namespace {
 
 constexpr size_t kMinSlots = 32;
+/// Words looked for in turn before the hash: a walk's kinds, "auto" and "-".
+constexpr size_t kFewWords = 4;
+
+const QString kFieldSeparator = QStringLiteral("::");
 
 } // namespace
 
-bool LookupQueue::add(const LookupQueueEntry& entry, bool front)
+LookupQueue::Prepared LookupQueue::prepare(const LookupQueueEntry& entry,
+                                           const FoldedTextHash& middle)
 {
-    const quint32 hash = hashOf(entry);
-    if (holds(entry, hash))
+    Prepared p;
+    p.kind = wordNumber(entry.kind, m_lastKind);
+    p.parameter = wordNumber(entry.parameter, m_lastParameter);
+    p.wordsEpoch = m_wordsEpoch;
+    const quint64 folded = FoldedTextHash::start()
+                               .then(m_words[p.kind].asKind)
+                               .then(middle)
+                               .then(m_words[p.parameter].asParameter)
+                               .value();
+    // The top bits of the product mix every bit of the text's hash; they
+    // pick the home place.
+    const auto mixed = quint32((folded * 0x9E3779B97F4A7C15ull) >> 32);
+    p.hash = mixed == 0 ? 1 : mixed;
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[home(p.hash)]);
+    return p;
+}
+
+LookupQueue::Prepared LookupQueue::current(const LookupQueueEntry& entry, const Prepared& prepared)
+{
+    return prepared.wordsEpoch == m_wordsEpoch ? prepared : prepare(entry);
+}
+
+bool LookupQueue::add(const LookupQueueEntry& entry, bool front, const Prepared& prepared)
+{
+    const Prepared p = current(entry, prepared);
+    if (holds(entry, p.hash))
         return false;
     if (front) {
-        fill(pushFront(), entry, hash);
+        fill(pushFront(), entry, p);
         --m_headNumber;
-        remember(hash, m_headNumber);
+        remember(p.hash, m_headNumber);
     } else {
-        fill(pushBack(), entry, hash);
-        remember(hash, m_headNumber + quint32(m_count - 1));
+        fill(pushBack(), entry, p);
+        remember(p.hash, m_headNumber + quint32(m_count - 1));
     }
     return true;
 }
 
 void LookupQueue::putBack(const LookupQueueEntry& entry)
 {
-    const quint32 hash = hashOf(entry);
-    fill(pushBack(), entry, hash);
-    remember(hash, m_headNumber + quint32(m_count - 1));
+    const Prepared p = prepare(entry);
+    fill(pushBack(), entry, p);
+    remember(p.hash, m_headNumber + quint32(m_count - 1));
 }
 
 std::optional<LookupQueueEntry> LookupQueue::takeHead()
@@ -37,7 +67,8 @@ std::optional<LookupQueueEntry> LookupQueue::takeHead()
     if (m_count == 0)
         return std::nullopt;
     Queued& head = queued(0);
-    LookupQueueEntry entry{m_words[head.kind], std::move(head.middle), m_words[head.parameter]};
+    LookupQueueEntry entry{m_words[head.kind].text, std::move(head.middle),
+                           m_words[head.parameter].text};
     const quint32 hash = head.hash;
     head = Queued{};
     ++m_head;
@@ -96,6 +127,7 @@ void LookupQueue::clear()
     m_count = 0;
     m_words.clear();
     m_wordNumbers.clear();
+    ++m_wordsEpoch;
     m_lastKind = 0;
     m_lastParameter = 0;
     std::vector<Slot>().swap(m_slots);
@@ -129,24 +161,31 @@ LookupQueue::Queued& LookupQueue::pushFront()
     return queued(0);
 }
 
-void LookupQueue::fill(Queued& q, const LookupQueueEntry& entry, quint32 hash)
+void LookupQueue::fill(Queued& q, const LookupQueueEntry& entry, const Prepared& prepared)
 {
     q.middle = entry.middle;
-    q.kind = wordNumber(entry.kind, m_lastKind);
-    q.parameter = wordNumber(entry.parameter, m_lastParameter);
-    q.hash = hash;
+    q.kind = prepared.kind;
+    q.parameter = prepared.parameter;
+    q.hash = prepared.hash;
 }
 
 quint32 LookupQueue::wordNumber(const QString& word, quint32& last)
 {
-    // Mostly the same word as the entry before: no hashing then.
-    if (last < m_words.size() && m_words[last] == word)
+    // Mostly the same word as the entry before, or one of the first few:
+    // no hashing then.
+    if (last < m_words.size() && m_words[last].text == word)
         return last;
+    const size_t few = std::min(m_words.size(), kFewWords);
+    for (size_t i = 0; i < few; ++i) {
+        if (m_words[i].text == word)
+            return last = static_cast<quint32>(i);
+    }
     const auto it = m_wordNumbers.constFind(word);
     if (it != m_wordNumbers.constEnd())
         return last = it.value();
     last = static_cast<quint32>(m_words.size());
-    m_words.push_back(word);
+    m_words.push_back({word, FoldedTextHash::of(word).then(FoldedTextHash::of(kFieldSeparator)),
+                       FoldedTextHash::of(kFieldSeparator).then(FoldedTextHash::of(word))});
     m_wordNumbers.insert(word, last);
     return last;
 }
@@ -154,14 +193,6 @@ quint32 LookupQueue::wordNumber(const QString& word, quint32& last)
 bool LookupQueue::isAll(const QString& kind)
 {
     return kind.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0;
-}
-
-quint32 LookupQueue::hashOf(const LookupQueueEntry& entry)
-{
-    // The top bits of the product mix every bit of the text's hash; they
-    // pick the home place.
-    const auto mixed = quint32((quint64(entry.foldedHash()) * 0x9E3779B97F4A7C15ull) >> 32);
-    return mixed == 0 ? 1 : mixed;
 }
 
 bool LookupQueue::holds(const LookupQueueEntry& entry, quint32 hash) const

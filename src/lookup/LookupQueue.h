@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/FoldedTextHash.h"
 #include "lookup/LookupQueueEntry.h"
 
 #include <QHash>
@@ -18,9 +19,31 @@
 class LookupQueue final
 {
 public:
+    /// An entry's hash worked out ahead of its `add`; good until the queue
+    /// is next emptied.
+    struct Prepared
+    {
+        quint32 hash = 0;
+        quint32 kind = 0;
+        quint32 parameter = 0;
+        quint32 wordsEpoch = 0;
+    };
+    /// Works out the entry's hash and starts to fetch its place in the side
+    /// index, so that an `add` of the entry after other work (a walk's due
+    /// test) finds the place at hand.
+    Prepared prepare(const LookupQueueEntry& entry)
+    {
+        return prepare(entry, FoldedTextHash::of(entry.middle));
+    }
+    /// The same with the hash of the entry's middle, for entries that share it.
+    Prepared prepare(const LookupQueueEntry& entry, const FoldedTextHash& middle);
     /// Adds the entry at the head (`front`) or the tail; false, with the
     /// queue unchanged, when an equal entry is queued already.
-    bool add(const LookupQueueEntry& entry, bool front);
+    bool add(const LookupQueueEntry& entry, bool front)
+    {
+        return add(entry, front, prepare(entry));
+    }
+    bool add(const LookupQueueEntry& entry, bool front, const Prepared& prepared);
     /// Puts a refused entry back at the tail without the duplicate test.
     void putBack(const LookupQueueEntry& entry);
     /// Removes and returns the head entry; nothing when the queue is empty.
@@ -50,9 +73,18 @@ public:
     LookupQueueEntry at(int index) const { return entryOf(queued(static_cast<size_t>(index))); }
 
 private:
+    /// A kind or parameter text with the hash parts it adds to an entry's
+    /// text as a kind ("kind::") and as a parameter ("::parameter").
+    struct Word
+    {
+        QString text;
+        FoldedTextHash asKind;
+        FoldedTextHash asParameter;
+    };
     /// A queued entry. Kinds and parameters repeat across the queue (a
     /// few kinds, "auto", "-"), so they are held once in `m_words` and the
-    /// entry keeps their numbers: a long queue takes less memory.
+    /// entry keeps their numbers: a long queue takes less memory, and only
+    /// the middle of an entry's text is hashed.
     struct Queued
     {
         QString middle;
@@ -87,14 +119,16 @@ private:
     }
     LookupQueueEntry entryOf(const Queued& q) const
     {
-        return {m_words[q.kind], q.middle, m_words[q.parameter]};
+        return {m_words[q.kind].text, q.middle, m_words[q.parameter].text};
     }
     Queued& pushBack();
     Queued& pushFront();
-    void fill(Queued& q, const LookupQueueEntry& entry, quint32 hash);
+    /// Fills `q` with a prepared entry; `prepared` is of the current words.
+    void fill(Queued& q, const LookupQueueEntry& entry, const Prepared& prepared);
+    /// `prepared` itself while it is of the current words, else worked out again.
+    Prepared current(const LookupQueueEntry& entry, const Prepared& prepared);
     quint32 wordNumber(const QString& word, quint32& last);
     static bool isAll(const QString& kind);
-    static quint32 hashOf(const LookupQueueEntry& entry);
     size_t home(quint32 hash) const { return hash >> m_shift; }
     const Queued& byNumber(quint32 number) const { return queued(number - m_headNumber); }
     bool holds(const LookupQueueEntry& entry, quint32 hash) const;
@@ -107,8 +141,11 @@ private:
     size_t m_head = 0; ///< The head's place in the first block.
     size_t m_count = 0;
     /// The kinds and parameters, each text once, with its number.
-    std::vector<QString> m_words;
+    std::vector<Word> m_words;
     QHash<QString, quint32> m_wordNumbers;
+    /// Counts the times `m_words` was emptied: numbers of an earlier epoch
+    /// may name other words.
+    quint32 m_wordsEpoch = 0;
     quint32 m_lastKind = 0;
     quint32 m_lastParameter = 0;
     std::vector<Slot> m_slots; // open addressing, linear probing, at most half full

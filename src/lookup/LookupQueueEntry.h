@@ -18,6 +18,4 @@ struct LookupQueueEntry
     /// True when the two texts are equal without regard to case: the same
     /// request. Compared part by part, without joining the texts.
     bool sameRequest(const LookupQueueEntry& other) const;
-    /// A hash of the case-folded text, equal for entries of the same request.
-    size_t foldedHash() const;
 };

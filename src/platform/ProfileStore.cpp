@@ -384,6 +384,13 @@ int ProfileStore::updateInt(const QString& section, const QString& key, int defa
     return result;
 }
 
+quint64 ProfileStore::freshGeneration() const
+{
+    QMutexLocker lock(&m_mutex);
+    ensureFreshLocked(nullptr);
+    return generation();
+}
+
 bool ProfileStore::batch(const std::function<void(Batch&)>& work)
 {
     QMutexLocker lock(&m_mutex);

@@ -66,6 +66,9 @@ public:
     /// the file, changed by someone else, is read again, so a reader may
     /// keep values it derived until the number changes.
     quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
+    /// The generation once the store has looked whether the file changed
+    /// behind it (which it does at most once per event-loop turn).
+    quint64 freshGeneration() const;
 
 private:
     class Session;

@@ -11,7 +11,7 @@ WorkerMailbox::WorkerMailbox(WorkerHub* hub) : m_hub(hub) {}
 bool WorkerMailbox::post(int message, long long code, std::unique_ptr<WorkerResult> payload)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_closed || !m_hub)
+    if (m_closed.load(std::memory_order_relaxed) || !m_hub)
         return false; // payload freed on return
     // Posting under the lock: close() cannot slip in between the check and
     // the post and leave an event for a hub that is going away.
@@ -24,9 +24,9 @@ void WorkerMailbox::close()
     WorkerHub* hub = nullptr;
     {
         QMutexLocker lock(&m_mutex);
-        if (m_closed)
+        if (m_closed.load(std::memory_order_relaxed))
             return;
-        m_closed = true;
+        m_closed.store(true, std::memory_order_release);
         hub = m_hub;
         m_hub = nullptr;
     }
@@ -36,6 +36,5 @@ void WorkerMailbox::close()
 
 bool WorkerMailbox::isClosed() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_closed;
+    return m_closed.load(std::memory_order_acquire);
 }

@@ -4,6 +4,7 @@
 
 #include <QMutex>
 
+#include <atomic>
 #include <memory>
 
 class WorkerHub;
@@ -26,7 +27,8 @@ public:
     bool isClosed() const;
 
 private:
-    mutable QMutex m_mutex;
+    QMutex m_mutex;
     WorkerHub* m_hub;
-    bool m_closed = false;
+    /// Written under the mutex; read without it by the hub for every result.
+    std::atomic<bool> m_closed{false};
 };

@@ -1,5 +1,6 @@
 #include "platform/WorkerPool.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -14,10 +15,12 @@ struct WorkerPool::State
     int maxWorkers = kMaxWorkers;
     int workers = 0;
     int idle = 0;
-    /// An idle worker was woken and has not yet woken up. Only one wake is
-    /// on its way at a time: the woken worker wakes the next one if jobs
-    /// remain, so a burst of posts costs the poster one wake, not one each.
-    bool waking = false;
+    /// Idle workers woken that have not yet woken up. A poster wakes one
+    /// only while none is on its way, so a burst of posts costs it one
+    /// wake, not one each; each worker that wakes up to jobs still queued
+    /// wakes up to `kFanOut` more, so the burst reaches many workers in a
+    /// few steps instead of one after the other.
+    int waking = 0;
     bool stopping = false;
 };
 
@@ -28,6 +31,8 @@ namespace {
 /// pool of such jobs: for it, a worker is started beyond the bound, and
 /// ends again when it finds nothing to do.
 thread_local bool t_poolWorker = false;
+
+constexpr int kFanOut = 2;
 
 } // namespace
 
@@ -64,8 +69,8 @@ bool WorkerPool::post(Task task)
     {
         std::lock_guard lock(s.mutex);
         s.queue.push_back(std::move(task));
-        if (s.idle > 0 && !s.waking) {
-            s.waking = true;
+        if (s.idle > 0 && s.waking == 0) {
+            s.waking = 1;
             wakeOne = true;
         }
         if (static_cast<int>(s.queue.size()) > s.idle &&
@@ -109,7 +114,8 @@ void WorkerPool::workLoop(const std::shared_ptr<State>& state)
             ++s.idle;
             s.wake.wait(lock);
             --s.idle;
-            s.waking = false; // any wake ends the one on its way
+            if (s.waking > 0)
+                --s.waking; // any wake ends one on its way
         }
         if (s.queue.empty()) {
             --s.workers;
@@ -117,11 +123,13 @@ void WorkerPool::workLoop(const std::shared_ptr<State>& state)
         }
         Task task = std::move(s.queue.front());
         s.queue.pop_front();
-        const bool wakeNext = !s.queue.empty() && s.idle > 0 && !s.waking;
-        if (wakeNext)
-            s.waking = true;
+        // Jobs that no wake on its way will take, for idle workers not yet woken.
+        const int wakes =
+            std::min({kFanOut, static_cast<int>(s.queue.size()) - s.waking, s.idle - s.waking});
+        if (wakes > 0)
+            s.waking += wakes;
         lock.unlock();
-        if (wakeNext)
+        for (int i = 0; i < wakes; ++i)
             s.wake.notify_one();
         try {
             task();

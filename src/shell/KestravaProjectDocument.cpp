@@ -1,6 +1,7 @@
 #include "shell/KestravaProjectDocument.h"
 
 #include "domaindata/CKestravaDoc.h"
+#include "domaindata/LookupDueTest.h"
 
 KestravaProjectDocument::KestravaProjectDocument() : m_document(std::make_unique<CKestravaDoc>())
 {
@@ -71,6 +72,13 @@ bool KestravaProjectDocument::NeedsCheckAt(const QString& domain, const QString&
 bool KestravaProjectDocument::IsWriteProtected(const QString& domain) const
 {
     return m_document->domainData().IsWriteProtected(domain);
+}
+
+LookupDocument::DueTest KestravaProjectDocument::dueTestAt(const QString& dateColumn,
+                                                           int intervalMinutes,
+                                                           const OleDateTime& now) const
+{
+    return LookupDueTest(m_document->domainData(), dateColumn, intervalMinutes, now);
 }
 
 bool KestravaProjectDocument::FinderNeedsCheck(const QString& domain, int intervalMinutes) const

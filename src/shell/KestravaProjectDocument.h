@@ -41,6 +41,8 @@ public:
     bool NeedsCheckAt(const QString& domain, const QString& dateColumn, int intervalMinutes,
                       const OleDateTime& now) const override;
     bool IsWriteProtected(const QString& domain) const override;
+    DueTest dueTestAt(const QString& dateColumn, int intervalMinutes,
+                      const OleDateTime& now) const override;
     bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const override;
     int domainRowCount() const override;
     QString GetAutoLookupDomain(int row) const override;

@@ -1,6 +1,7 @@
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/CUndoStringArray.h"
 #include "domaindata/DomainTestSupport.h"
+#include "domaindata/LookupDueTest.h"
 #include "domaindata/TldCompare.h"
 #include "foundation/TableTestSupport.h"
 #include "foundation/VariantDateText.h"
@@ -238,6 +239,25 @@ TEST(IsLookupDue, WhenADomainIsDue)
         SCOPED_TRACE(std::string(c.domain) + " " + c.column.toStdString());
         EXPECT_EQ(t.IsLookupDue(QString::fromLatin1(c.domain), c.column, c.minutes), c.due);
     }
+}
+
+// A walk keeps one test for many domains; the columns it found must follow
+// the table when a lookup result adds them meanwhile.
+TEST(IsLookupDue, AKeptTestSeesColumnsAddedAfterItWasMade)
+{
+    ScopedUiFakes fakes;
+    const OleDateTime now = fakes.clock.now();
+    Table t;
+    addNames(t, latinList({"a.com", "b.com"}));
+    const QString checkedAt = QStringLiteral("Checked At");
+    ASSERT_LT(t.FindHeading(checkedAt), 0);
+    const LookupDueTest due(t, checkedAt, 1440, now);
+    EXPECT_TRUE(due(QStringLiteral("a.com")));
+    t.SetDate(0, checkedAt, now.addMinutes(-10));
+    EXPECT_FALSE(due(QStringLiteral("a.com")));
+    EXPECT_TRUE(due(QStringLiteral("b.com")));
+    t.SetByte(1, Col::WriteProtect, 1);
+    EXPECT_FALSE(due(QStringLiteral("b.com")));
 }
 
 class FieldExchange : public ::testing::Test

@@ -49,6 +49,7 @@ TEST(DateHelpers, OnlyDatesOf1971To2299AreUsableAndPrinted)
         {OleDateTime(1970, 12, 31), false, "-"},
         // Too late to compare, yet printed as the date it is.
         {OleDateTime(2300, 1, 1), false, "01.01.2300"},
+        {OleDateTime(9999, 12, 31), false, "31.12.9999"},
         {OleDateTime(), false, "-"}, // 30 December 1899
         {OleDateTime::null(), false, "-"},
         {OleDateTime::invalid(), false, "-"},

@@ -80,6 +80,24 @@ TEST(LookupQueue, SameRequestWhenTheJoinedTextsAgreeWithoutRegardToCase)
     }
 }
 
+// A walk works out an entry before its due test; should the queue empty
+// meanwhile, the kinds and parameters it knew by number are gone.
+TEST(LookupQueue, AnEntryPreparedBeforeTheQueueEmptiedIsAddedAsItIs)
+{
+    LookupQueue queue;
+    queue.add(entry("dns", "a.com", "-"), false);
+    const LookupQueueEntry whois = entry("whois", "b.com", "auto");
+    const LookupQueue::Prepared prepared = queue.prepare(whois);
+    queue.takeHead();
+    queue.add(entry("apiwhois", "c.com", "GoDaddy"), false);
+    queue.add(entry("apiwhoislist", "group", "Namecheap"), false);
+    EXPECT_TRUE(queue.add(whois, false, prepared));
+    EXPECT_FALSE(queue.add(entry("WHOIS", "B.com", "Auto"), false));
+    EXPECT_EQ(texts(queue), QStringList({QStringLiteral("apiwhois::c.com::GoDaddy"),
+                                         QStringLiteral("apiwhoislist::group::Namecheap"),
+                                         QStringLiteral("whois::b.com::auto")}));
+}
+
 TEST(LookupQueue, FieldsHoldingTheSeparatorStayApart)
 {
     LookupQueue queue;

@@ -130,3 +130,28 @@ TEST_F(WhoisAdmission, ADomainNeverRunsTwice)
     EXPECT_TRUE(running.shutDown(std::chrono::seconds(20)));
     EXPECT_EQ(running.count(), 0);
 }
+
+// Dispatch passes keep the servers' settings they read; a change made in
+// between, or another whois profile, counts from the next pass.
+TEST_F(WhoisAdmission, APassSeesTheSettingsChangedBeforeIt)
+{
+    const auto pass = [this] {
+        running.beginPass();
+        const bool admitted = admits(kServer);
+        running.endPass();
+        return admitted;
+    };
+    run(QStringLiteral("a.com"), kServer);
+    EXPECT_FALSE(pass());
+    CurrentCompanyStore()->writeInt(kServer, QStringLiteral("Max Connections"), 2);
+    EXPECT_TRUE(pass());
+    run(QStringLiteral("b.com"), kServer);
+    EXPECT_FALSE(pass());
+
+    const QString before = WhoisProfileName();
+    SetCompanyProfileName(QStringLiteral("Other Whois Setup"));
+    CurrentCompanyStore()->writeInt(kServer, QStringLiteral("Max Connections"), 3);
+    EXPECT_TRUE(pass());
+    SetCompanyProfileName(before);
+    EXPECT_FALSE(pass());
+}

@@ -72,3 +72,27 @@ TEST(WorkerPool, ATaskWaitingForATaskItHandsInDoesNotWaitBehindAFullPool)
     }));
     EXPECT_TRUE(outer.wait());
 }
+
+TEST(WorkerPool, ABurstOfTasksWakesEveryIdleWorker)
+{
+    // Each task of the burst waits for all of them: it ends only when every
+    // idle worker was woken for one.
+    constexpr int kWorkers = 12;
+    WorkerPool pool(kWorkers);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Latch started(kWorkers);
+        Latch done(kWorkers);
+        for (int i = 0; i < kWorkers; ++i) {
+            ASSERT_TRUE(pool.post([&] {
+                started.countDown();
+                if (started.wait())
+                    done.countDown();
+            }));
+        }
+        ASSERT_TRUE(done.wait());
+        // Lets every worker go back to waiting before the next burst.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(pool.workerCount(), kWorkers);
+}

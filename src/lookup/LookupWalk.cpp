@@ -1,0 +1,19 @@
+#include "lookup/LookupWalk.h"
+
+LookupWalk::LookupWalk(int lookupIntervalMinutes, const OleDateTime& now)
+    : m_lookupInterval(lookupIntervalMinutes), m_now(now)
+{
+}
+
+bool LookupWalk::isDue(const LookupDocument& document, const QString& domain,
+                       const QString& dateColumn, int intervalMinutes)
+{
+    for (const Test& test : m_tests) {
+        if (test.document == &document && test.intervalMinutes == intervalMinutes &&
+            test.dateColumn == dateColumn)
+            return test.isDue(domain);
+    }
+    m_tests.push_back({&document, dateColumn, intervalMinutes,
+                       document.dueTestAt(dateColumn, intervalMinutes, m_now)});
+    return m_tests.back().isDue(domain);
+}
