@@ -18,6 +18,7 @@
 #include "views/CsvImportHeadings.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFileInfo>
 
 #include <vector>
@@ -188,6 +189,10 @@ void DomainImporter::QuickAddDomain(QComboBox& combo)
     while (combo.count() > kMaxRecentNames)
         combo.removeItem(0);
     combo.setEditText(typed);
+    // The name stays for another look, selected so the next one typed
+    // replaces it instead of running on from it.
+    if (QLineEdit* edit = combo.lineEdit())
+        edit->selectAll();
 
     doc->AddDomain(QString(), kDomainTable, QString(), CBINDomainManagerData::BeginBatch);
     const bool added = addOne(*doc, name, kDomainTable, lookup);

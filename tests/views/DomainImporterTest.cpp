@@ -11,6 +11,7 @@
 #include "views/DomainImporter.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -159,6 +160,8 @@ TEST_F(DomainImporterTest, QuickAddCleansAndKeepsRecentNames)
         importer.QuickAddDomain(combo);
         EXPECT_EQ(domains(), added.isEmpty() ? QStringList() : QStringList{added});
         EXPECT_EQ(combo.currentText(), added.isEmpty() ? QString() : typed);
+        // Typing the next name replaces the kept one.
+        EXPECT_EQ(combo.lineEdit()->selectedText(), added.isEmpty() ? QString() : typed);
     }
     EXPECT_EQ(lookups.queued,
               (QStringList{QStringLiteral("www.Example.COM"), QStringLiteral("shop.net")}));
