@@ -123,6 +123,10 @@ public:
     {
         return LookupDueTest(table, column, minutes, now);
     }
+    bool IsWriteProtected(const QString& domain) const override
+    {
+        return table.IsWriteProtected(domain);
+    }
     bool FinderNeedsCheck(const QString&, int) const override { return true; }
     int domainRowCount() const override { return table.GetRowCount(); }
     QString GetAutoLookupDomain(int) const override { return QString(); }

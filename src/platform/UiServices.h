@@ -26,7 +26,7 @@ public:
         UrlOpener* urlOpener = nullptr;
         Clock* clock = nullptr;
         /// Makes a progress reporter for one operation.
-        std::function<std::unique_ptr<ProgressReporter>()> makeProgress;
+        std::function<std::unique_ptr<ProgressReporter>()> makeProgress = {};
     };
 
     /// Replaces the installed seams; members left null keep the headless
