@@ -68,6 +68,20 @@ TEST(SortView, HashSortsBySidWhenTheSettingIsOff)
     EXPECT_EQ(viewDomainsOf(t), latinList({"a.com", "b.org"})); // SIDs 2, 1
 }
 
+/// Sorts `sorted` by TLD as the view does and `byRows` (the same rows) with
+/// the row-by-row comparison, and expects the same order.
+void expectTldSortAsRowComparison(Table& sorted, Table& byRows, bool flag)
+{
+    sorted.InvalidateNameIndex();
+    sorted.Sort(QStringLiteral("TLD"), flag);
+    byRows.CGenericTableData::Sort(flag ? CompareTldReversed : CompareTld,
+                                   byRows.FindHeading(Col::Domain));
+    std::vector<quint32> expected;
+    for (int r = 0; r < byRows.GetRowCount(); ++r)
+        expected.push_back(static_cast<quint32>(byRows.GetValue(r, Col::SID).intValue()));
+    EXPECT_EQ(sorted.viewSids(), expected);
+}
+
 TEST(SortView, TheTldSortGivesTheOrderOfTheRowComparison)
 {
     TempProfile profile;
@@ -90,14 +104,7 @@ TEST(SortView, TheTldSortGivesTheOrderOfTheRowComparison)
                     t->SetString(i, Col::Domain, label);
             }
         }
-        sorted.InvalidateNameIndex();
-        sorted.Sort(QStringLiteral("TLD"), flag);
-        byRows.CGenericTableData::Sort(flag ? CompareTldReversed : CompareTld,
-                                       byRows.FindHeading(Col::Domain));
-        std::vector<quint32> expected;
-        for (int r = 0; r < byRows.GetRowCount(); ++r)
-            expected.push_back(static_cast<quint32>(byRows.GetValue(r, Col::SID).intValue()));
-        EXPECT_EQ(sorted.viewSids(), expected);
+        expectTldSortAsRowComparison(sorted, byRows, flag);
     }
 }
 
@@ -127,14 +134,7 @@ TEST(SortView, TheTldSortOfNamesAloneGivesTheOrderOfTheRowComparison)
                 t->SetString(i, Col::Domain, name);
             }
         }
-        sorted.InvalidateNameIndex();
-        sorted.Sort(QStringLiteral("TLD"), flag);
-        byRows.CGenericTableData::Sort(flag ? CompareTldReversed : CompareTld,
-                                       byRows.FindHeading(Col::Domain));
-        std::vector<quint32> expected;
-        for (int r = 0; r < byRows.GetRowCount(); ++r)
-            expected.push_back(static_cast<quint32>(byRows.GetValue(r, Col::SID).intValue()));
-        EXPECT_EQ(sorted.viewSids(), expected);
+        expectTldSortAsRowComparison(sorted, byRows, flag);
     }
 }
 
