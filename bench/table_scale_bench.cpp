@@ -110,6 +110,9 @@ void BM_DueTestEveryRow(benchmark::State& state)
     QStringList names;
     for (int row = 0; row < t.GetRowCount(); ++row)
         names << t.GetString(row, Col::Domain);
+    // The name index is made once for a table and kept across passes; made
+    // inside the first timed pass it would be most of a single-pass run.
+    t.FindDomainRow(names.front());
     for (auto _ : state) {
         // A pass reads the clock once, as the lookup commands do.
         const OleDateTime now = UiServices::clock().now();
