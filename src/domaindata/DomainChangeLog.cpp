@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
-#include <QtEndian>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -106,31 +105,31 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-/// Each line break (CR LF, lone LF or lone CR) as one CR LF.
-QString withCrLf(const QString& text)
+/// Appends the text in UTF-16 little-endian with each line break (CR LF,
+/// lone LF or lone CR) as one CR LF, in one pass over the text.
+void appendUtf16WithCrLf(QByteArray& bytes, const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            out += QStringLiteral("\r\n");
-        } else if (c == u'\n') {
-            out += QStringLiteral("\r\n");
+    const qsizetype start = bytes.size();
+    // At most two units for each one of the text (a lone break grows).
+    bytes.resize(start + text.size() * 4);
+    char* out = bytes.data() + start;
+    const auto put = [&out](char16_t unit) {
+        *out++ = char(unit & 0xFF);
+        *out++ = char(unit >> 8);
+    };
+    const QChar* in = text.constData();
+    const QChar* end = in + text.size();
+    for (; in != end; ++in) {
+        if (*in == u'\r' || *in == u'\n') {
+            if (*in == u'\r' && in + 1 != end && in[1] == u'\n')
+                ++in;
+            put(u'\r');
+            put(u'\n');
         } else {
-            out += c;
+            put(in->unicode());
         }
     }
-    return out;
-}
-
-QByteArray utf16le(const QString& text)
-{
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
-    return bytes;
+    bytes.truncate(out - bytes.data());
 }
 
 } // namespace
@@ -165,7 +164,7 @@ bool DomainChangeLog::AppendToChangeLog(const QString& text)
     // A file that was missing or is empty starts with the byte-order mark.
     if (size == 0)
         bytes.append("\xFF\xFE", 2);
-    bytes.append(utf16le(withCrLf(text)));
+    appendUtf16WithCrLf(bytes, text);
     // Written straight to the file, never held in a buffer: a crash loses
     // no line once this returns.
     if (writeAll(fd, bytes))

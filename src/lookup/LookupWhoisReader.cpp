@@ -396,6 +396,23 @@ WhoisChangeValues LookupWhoisReader::readChangeValues(const QString& text, const
     return changeValuesOf(reply, fields, server, tokens->dateFormat(server), nullptr, false);
 }
 
+std::optional<LookupWhoisReader::StoredReply> LookupWhoisReader::sameStoredReply(
+    size_t slot, const QString& domain, const QString& raw, const QString& text,
+    const QString& server, const std::shared_ptr<WhoisTokenSettings>& tokens, quint64 generation,
+    bool registryReply, bool withNameServers, bool withRawValues)
+{
+    QMutexLocker lock(&m_storedMutex);
+    const auto found = m_stored[slot].constFind(domain);
+    if (found == m_stored[slot].constEnd())
+        return std::nullopt;
+    const StoredReply& kept = *found;
+    if (kept.settings != tokens || kept.generation != generation || kept.server != server ||
+        kept.registryReply != registryReply || kept.withNameServers != withNameServers ||
+        (withRawValues && !kept.rawValues) || kept.raw != raw || kept.text != text)
+        return std::nullopt;
+    return kept;
+}
+
 WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kind,
                                                   const QString& raw, const QString& text,
                                                   const QString& server,
@@ -409,18 +426,32 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     // may change what a second reading gives: such values are not kept.
     const std::shared_ptr<WhoisTokenSettings> tokens = settings();
     const quint64 generation = tokens->store()->generation();
-    const WhoisReply whole(raw);
+    // A reading depends on nothing but the texts, the server and the
+    // settings: the same reply stored again reads as it did.
+    std::optional<StoredReply> same =
+        keep ? sameStoredReply(slot, domain, raw, text, server, tokens, generation, registryReply,
+                               withNameServers, rawValues != nullptr)
+             : std::nullopt;
+    WhoisRowValues v;
     WhoisChangeValues change;
-    const WhoisRowValues v =
-        read(&whole, text, server, registryReply, withNameServers, keep ? &change : nullptr);
-    const bool settled = settings() == tokens && tokens->store()->generation() == generation;
-    if (rawValues && !v.failedLookup) {
-        if (keep && settled && readsAsPiece(raw, text, *tokens, server)) {
-            *rawValues = change;
-        } else {
-            const std::shared_ptr<WhoisTokenSettings> now = settings();
-            *rawValues = changeValuesOf(whole, WhoisFieldExtractor(now), changeServer,
-                                        now->dateFormat(changeServer), nullptr, false);
+    bool settled = true;
+    if (same) {
+        v = same->row;
+        change = same->values;
+        if (rawValues)
+            *rawValues = same->rawValues;
+    } else {
+        const WhoisReply whole(raw);
+        v = read(&whole, text, server, registryReply, withNameServers, keep ? &change : nullptr);
+        settled = settings() == tokens && tokens->store()->generation() == generation;
+        if (rawValues && !v.failedLookup) {
+            if (keep && settled && readsAsPiece(raw, text, *tokens, server)) {
+                *rawValues = change;
+            } else {
+                const std::shared_ptr<WhoisTokenSettings> now = settings();
+                *rawValues = changeValuesOf(whole, WhoisFieldExtractor(now), changeServer,
+                                            now->dateFormat(changeServer), nullptr, false);
+            }
         }
     }
     if (!keep)
@@ -437,7 +468,19 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
         return v;
     if (m_stored[slot].size() >= kMaxStoredReplies)
         m_stored[slot].clear();
-    m_stored[slot].insert(domain, StoredReply{raw, server, tokens, generation, std::move(change)});
+    StoredReply entry;
+    entry.raw = raw;
+    entry.server = server;
+    entry.settings = tokens;
+    entry.generation = generation;
+    entry.values = std::move(change);
+    entry.text = text;
+    entry.registryReply = registryReply;
+    entry.withNameServers = withNameServers;
+    entry.row = v;
+    if (rawValues)
+        entry.rawValues = *rawValues;
+    m_stored[slot].insert(domain, std::move(entry));
     return v;
 }
 

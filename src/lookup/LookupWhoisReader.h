@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class WhoisServerTable;
 class WhoisTokenSettings;
@@ -64,9 +65,25 @@ private:
         std::shared_ptr<WhoisTokenSettings> settings;
         quint64 generation = 0;
         WhoisChangeValues values;
+        /// What the text stored with `raw` read as, so the same reply
+        /// stored again (a lookup that finds nothing new) is not read again.
+        QString text;
+        bool registryReply = false;
+        bool withNameServers = false;
+        WhoisRowValues row;
+        /// The compared values of `raw` itself, when they were asked for.
+        std::optional<WhoisChangeValues> rawValues;
     };
 
     std::shared_ptr<WhoisTokenSettings> settings() const;
+    /// The kept reading of the domain's last stored text of the kind when
+    /// it was this very text, read the same way with the same settings.
+    std::optional<StoredReply> sameStoredReply(size_t slot, const QString& domain,
+                                               const QString& raw, const QString& text,
+                                               const QString& server,
+                                               const std::shared_ptr<WhoisTokenSettings>& tokens,
+                                               quint64 generation, bool registryReply,
+                                               bool withNameServers, bool withRawValues);
     /// readRowValues; with `whole`, the text is a piece of its text. With
     /// `change`, the compared values of the text are read too.
     WhoisRowValues read(const WhoisReply* whole, const QString& text, const QString& server,

@@ -11,6 +11,8 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +26,23 @@ std::string describeChangeValues(const WhoisChangeValues& v)
     };
     return QStringList{date(v.expiry), date(v.created), date(v.updated),   v.registrar,  v.status,
                        v.owner,        v.adminEmail,    v.registrantEmail, v.nameServers}
+        .join(u'|')
+        .toStdString();
+}
+
+std::string describeRowValues(const WhoisRowValues& v)
+{
+    const auto date = [](const std::optional<OleDateTime>& d) {
+        return d ? d->date().toString(Qt::ISODate) : QStringLiteral("-");
+    };
+    return QStringList{v.availability.value_or(QStringLiteral("-")),
+                       date(v.expiry),
+                       date(v.created),
+                       v.registrar,
+                       v.status,
+                       v.owner,
+                       v.adminEmail,
+                       v.nameServers.join(u',')}
         .join(u'|')
         .toStdString();
 }
@@ -105,6 +124,53 @@ TEST(WhoisStoredReply, LabelsOverTheEdgesOfTheTrimmedReplyReadTheRawReply)
                              QString::fromLatin1(c.setting));
         f.store->writeString(server, QStringLiteral("Cleanup Token-1"), QStringLiteral("#CUT#"));
         EXPECT_EQ(f.storedRawValues(c.raw, server), f.rawValues(c.raw, server));
+    }
+}
+
+TEST(WhoisStoredReply, AReplyStoredAgainReadsAsTheTextAndSettingsOfThisStore)
+{
+    const QString server = QStringLiteral("whois.again.test");
+    const QString raw = QStringLiteral("Domain Name: again.test\nRegistrar: Registrar A\n"
+                                       "Sponsor: Registrar B\nExpiry Date: 2031-02-03\n"
+                                       "Name Server: ns1.again.test\n");
+    struct Case
+    {
+        const char* name;
+        /// Run between the first store and the second.
+        std::function<void(StoredReplyFixture&)> between;
+        QString text;
+        bool registryReply;
+        bool withNameServers;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](StoredReplyFixture&) {}, raw, true, true},
+        {"a label changed",
+         [&](StoredReplyFixture& f) {
+             f.store->writeString(server, QStringLiteral("Registrar Token"),
+                                  QStringLiteral("Sponsor:"));
+         },
+         raw, true, true},
+        {"another cut text", [](StoredReplyFixture&) {}, raw.first(60), true, true},
+        {"a registrar reply", [](StoredReplyFixture&) {}, raw, false, true},
+        {"without name servers", [](StoredReplyFixture&) {}, raw, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoredReplyFixture f;
+        std::optional<WhoisChangeValues> values;
+        // The first store may let the server settle its settings.
+        for (int pass = 0; pass < 2; ++pass)
+            f.reader.readStoredReply(QStringLiteral("again.test"), 1, raw, raw, server, server,
+                                     true, true, &values);
+        c.between(f);
+        const WhoisRowValues again =
+            f.reader.readStoredReply(QStringLiteral("again.test"), 1, raw, c.text, server, server,
+                                     c.registryReply, c.withNameServers, &values);
+        EXPECT_EQ(describeRowValues(again),
+                  describeRowValues(
+                      f.reader.readRowValues(c.text, server, c.registryReply, c.withNameServers)));
+        ASSERT_TRUE(values);
+        EXPECT_EQ(describeChangeValues(*values), f.rawValues(raw, server));
     }
 }
 
