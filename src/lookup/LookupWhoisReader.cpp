@@ -396,6 +396,29 @@ WhoisChangeValues LookupWhoisReader::readChangeValues(const QString& text, const
     return changeValuesOf(reply, fields, server, tokens->dateFormat(server), nullptr, false);
 }
 
+QStringView LookupWhoisReader::keptText(const StoredReply& kept)
+{
+    if (kept.textFrom < 0)
+        return kept.text;
+    return QStringView(kept.raw).sliced(kept.textFrom, kept.textLength);
+}
+
+void LookupWhoisReader::keepText(StoredReply& entry, const QString& text)
+{
+    // The text is the reply without the blanks before it, or a cut of it:
+    // where it stands in the reply, its place is enough.
+    const QStringView raw(entry.raw);
+    qsizetype from = 0;
+    while (from < raw.size() && raw[from].isSpace())
+        ++from;
+    if (from + text.size() <= raw.size() && raw.sliced(from, text.size()) == text) {
+        entry.textFrom = from;
+        entry.textLength = text.size();
+        return;
+    }
+    entry.text = text;
+}
+
 std::optional<LookupWhoisReader::StoredReply> LookupWhoisReader::sameStoredReply(
     size_t slot, const QString& domain, const QString& raw, const QString& text,
     const QString& server, const std::shared_ptr<WhoisTokenSettings>& tokens, quint64 generation,
@@ -408,7 +431,7 @@ std::optional<LookupWhoisReader::StoredReply> LookupWhoisReader::sameStoredReply
     const StoredReply& kept = *found;
     if (kept.settings != tokens || kept.generation != generation || kept.server != server ||
         kept.registryReply != registryReply || kept.withNameServers != withNameServers ||
-        (withRawValues && !kept.rawValues) || kept.raw != raw || kept.text != text)
+        (withRawValues && !kept.rawValues) || kept.raw != raw || keptText(kept) != text)
         return std::nullopt;
     return kept;
 }
@@ -474,7 +497,7 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     entry.settings = tokens;
     entry.generation = generation;
     entry.values = std::move(change);
-    entry.text = text;
+    keepText(entry, text);
     entry.registryReply = registryReply;
     entry.withNameServers = withNameServers;
     entry.row = v;

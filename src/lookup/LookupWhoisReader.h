@@ -65,9 +65,12 @@ private:
         std::shared_ptr<WhoisTokenSettings> settings;
         quint64 generation = 0;
         WhoisChangeValues values;
-        /// What the text stored with `raw` read as, so the same reply
-        /// stored again (a lookup that finds nothing new) is not read again.
-        QString text;
+        /// The text stored with `raw`, so the same reply stored again (a
+        /// lookup that finds nothing new) is not read again. Mostly a piece
+        /// of `raw`, kept then as its place in `raw`, not as a second copy.
+        qsizetype textFrom = -1;
+        qsizetype textLength = 0;
+        QString text; ///< only when it is no piece of `raw`
         bool registryReply = false;
         bool withNameServers = false;
         WhoisRowValues row;
@@ -76,6 +79,8 @@ private:
     };
 
     std::shared_ptr<WhoisTokenSettings> settings() const;
+    static QStringView keptText(const StoredReply& kept);
+    static void keepText(StoredReply& entry, const QString& text);
     /// The kept reading of the domain's last stored text of the kind when
     /// it was this very text, read the same way with the same settings.
     std::optional<StoredReply> sameStoredReply(size_t slot, const QString& domain,
