@@ -34,7 +34,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -50,7 +49,9 @@ constexpr int kDomains = 100000;
 const char* const kTlds[] = {"zza", "zzb", "zzc", "zzd"};
 
 /// A whois server on a loopback address: reads the query line, answers one
-/// line and closes.
+/// line and closes. Kept lean, so that the drain measures the program's
+/// side of the exchange: it blocks in accept() rather than polling, and its
+/// reply goes out with its close in one segment.
 class LoopbackWhois
 {
 public:
@@ -72,6 +73,7 @@ public:
     ~LoopbackWhois()
     {
         m_stop = true;
+        ::shutdown(m_fd, SHUT_RDWR); // ends the blocked accept()
         m_thread.join();
         ::close(m_fd);
     }
@@ -81,9 +83,6 @@ private:
     void serve()
     {
         while (!m_stop) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
             const int client = ::accept(m_fd, nullptr, nullptr);
             if (client < 0)
                 continue;
@@ -96,7 +95,7 @@ private:
                 got += n;
             }
             static const char reply[] = "Domain Status: ok\r\n";
-            ::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
+            ::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL | MSG_MORE);
             ::close(client);
         }
     }

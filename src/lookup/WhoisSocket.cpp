@@ -24,6 +24,17 @@ QDeadlineTimer deadlineIn(int ms)
     return ms > 0 ? QDeadlineTimer(ms) : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
+/// A server given as a plain dotted address is used as it is; only a name
+/// goes through the system's resolver.
+bool resolveIpv4(const QString& host, in_addr& out)
+{
+    if (::inet_pton(AF_INET, host.toLatin1().constData(), &out) == 1)
+        return true;
+    QString address;
+    return ResolveWithSystem(host, address) &&
+           ::inet_pton(AF_INET, address.toLatin1().constData(), &out) == 1;
+}
+
 } // namespace
 
 WhoisSocket::WhoisSocket(const std::atomic<bool>* cancel) : m_cancel(cancel) {}
@@ -45,12 +56,10 @@ void WhoisSocket::close()
 bool WhoisSocket::ConnectTcpWithTimeout(const QString& host, int port, int timeoutMs, int& error)
 {
     close();
-    QString address;
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(static_cast<quint16>(port));
-    if (port <= 0 || port > 65535 || !ResolveWithSystem(host, address) ||
-        ::inet_pton(AF_INET, address.toLatin1().constData(), &peer.sin_addr) != 1) {
+    if (port <= 0 || port > 65535 || !resolveIpv4(host, peer.sin_addr)) {
         error = EHOSTUNREACH;
         return false;
     }
@@ -69,20 +78,30 @@ WhoisSocket::ReceiveEnd WhoisSocket::receiveAll(int receiveTimeoutMs, QByteArray
 {
     const QDeadlineTimer overall = deadlineIn(receiveTimeoutMs > 0 ? 2 * receiveTimeoutMs : 0);
     std::array<char, kBlockSize> block{};
+    // After a block came in, the next one (or the server's close) is most
+    // often there already: it is read without waiting on the socket first.
+    bool readFirst = false;
     while (true) {
-        QDeadlineTimer wait = deadlineIn(receiveTimeoutMs);
-        if (!overall.isForever() && overall.deadline() < wait.deadline())
-            wait = overall;
-        const int waited = WaitForSocket(m_fd, POLLIN, wait, m_cancel);
-        if (waited == ETIMEDOUT)
-            return ReceiveEnd::TimedOut;
-        if (waited == ECANCELED)
-            return ReceiveEnd::Cancelled;
-        if (waited != 0) {
-            error = waited;
-            return ReceiveEnd::Error;
+        ssize_t n = -1;
+        const bool tried = readFirst && !overall.hasExpired() && !(m_cancel && m_cancel->load());
+        if (tried)
+            n = ::recv(m_fd, block.data(), block.size(), 0);
+        if (!tried || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))) {
+            QDeadlineTimer wait = deadlineIn(receiveTimeoutMs);
+            if (!overall.isForever() && overall.deadline() < wait.deadline())
+                wait = overall;
+            const int waited = WaitForSocket(m_fd, POLLIN, wait, m_cancel);
+            if (waited == ETIMEDOUT)
+                return ReceiveEnd::TimedOut;
+            if (waited == ECANCELED)
+                return ReceiveEnd::Cancelled;
+            if (waited != 0) {
+                error = waited;
+                return ReceiveEnd::Error;
+            }
+            n = ::recv(m_fd, block.data(), block.size(), 0);
         }
-        const ssize_t n = ::recv(m_fd, block.data(), block.size(), 0);
+        readFirst = n > 0;
         if (n == 0)
             return ReceiveEnd::Closed;
         if (n < 0) {
