@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "support/BenchMain.h"
 #include "support/FilledDomainTable.h"
+#include "support/TableWalks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,45 +97,19 @@ const char* const kFilters[] = {"about to expire", "uncategorized domains", "con
 
 void BM_FilterRebuild(benchmark::State& state)
 {
-    CDomainManagerData& t = sharedTable();
-    const QString filter = QString::fromLatin1(kFilters[state.range(0)]);
-    state.SetLabel(filter.toStdString());
-    for (auto _ : state) {
-        t.SetFilter(QStringLiteral("all domains"));
-        benchmark::DoNotOptimize(t.SetFilter(filter));
-    }
-    state.counters["shown"] = static_cast<double>(t.viewSids().size());
+    timeFilter(state, sharedTable(), QString::fromLatin1(kFilters[state.range(0)]));
 }
 
 const char* const kSortColumns[] = {"Domain", "TLD", "Registry Expiry", "SID"};
 
 void BM_ViewSort(benchmark::State& state)
 {
-    CDomainManagerData& t = sharedTable();
-    t.SetFilter(QStringLiteral("all domains"));
-    const QString column = QString::fromLatin1(kSortColumns[state.range(0)]);
-    state.SetLabel(column.toStdString());
-    bool flag = false;
-    for (auto _ : state) {
-        t.Sort(column, flag);
-        flag = !flag;
-    }
+    timeViewSort(state, sharedTable(), QString::fromLatin1(kSortColumns[state.range(0)]));
 }
 
 void BM_DueTestEveryRow(benchmark::State& state)
 {
-    CDomainManagerData& t = sharedTable();
-    QStringList names;
-    for (int row = 0; row < t.GetRowCount(); ++row)
-        names << t.GetString(row, Col::Domain);
-    for (auto _ : state) {
-        // A pass reads the clock once, as the lookup commands do.
-        const OleDateTime now = UiServices::clock().now();
-        int due = 0;
-        for (const QString& name : names)
-            due += t.IsLookupDue(name, Col::Lookedup, 1440, now);
-        benchmark::DoNotOptimize(due);
-    }
+    timeDueTestEveryRow(state, sharedTable());
 }
 
 // Not a target: deleting half the rows one by one, each step leaving the

@@ -14,6 +14,7 @@
 #include "platform/UiServices.h"
 #include "support/BenchMain.h"
 #include "support/FilledDomainTable.h"
+#include "support/TableWalks.h"
 
 #include <QTemporaryDir>
 
@@ -56,15 +57,7 @@ const char* const kSortColumns[] = {"Domain", "TLD",    "Registry Expiry",
 
 void BM_ViewSort(benchmark::State& state)
 {
-    CDomainManagerData& t = table(rowsOf(state));
-    t.SetFilter(QStringLiteral("all domains"));
-    const QString column = QString::fromLatin1(kSortColumns[state.range(0)]);
-    state.SetLabel(column.toStdString());
-    bool flag = false;
-    for (auto _ : state) {
-        t.Sort(column, flag);
-        flag = !flag;
-    }
+    timeViewSort(state, table(rowsOf(state)), QString::fromLatin1(kSortColumns[state.range(0)]));
 }
 
 // The reference for the sort by name: the names folded in advance, sorted
@@ -94,33 +87,13 @@ const char* const kFilters[] = {"Alpha S",          "Alpha W",         "Parked D
 void BM_Filter(benchmark::State& state)
 {
     CDomainManagerData& t = table(rowsOf(state));
-    const QString filter = QString::fromLatin1(kFilters[state.range(0)]);
-    state.SetLabel(filter.toStdString());
-    for (auto _ : state) {
-        t.SetFilter(QStringLiteral("all domains"));
-        benchmark::DoNotOptimize(t.SetFilter(filter));
-    }
-    state.counters["shown"] = static_cast<double>(t.viewSids().size());
+    timeFilter(state, t, QString::fromLatin1(kFilters[state.range(0)]));
     t.SetFilter(QStringLiteral("all domains"));
 }
 
 void BM_DueTestEveryRow(benchmark::State& state)
 {
-    CDomainManagerData& t = table(rowsOf(state));
-    QStringList names;
-    for (int row = 0; row < t.GetRowCount(); ++row)
-        names << t.GetString(row, Col::Domain);
-    // The name index is made once for a table and kept across passes; made
-    // inside the first timed pass it would be most of a single-pass run.
-    t.FindDomainRow(names.front());
-    for (auto _ : state) {
-        // A pass reads the clock once, as the lookup commands do.
-        const OleDateTime now = UiServices::clock().now();
-        int due = 0;
-        for (const QString& name : names)
-            due += t.IsLookupDue(name, Col::Lookedup, 1440, now);
-        benchmark::DoNotOptimize(due);
-    }
+    timeDueTestEveryRow(state, table(rowsOf(state)));
 }
 
 void sizes(benchmark::internal::Benchmark* b, size_t kinds)
