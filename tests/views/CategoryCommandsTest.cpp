@@ -82,7 +82,7 @@ TEST_F(CategoryCommandsTest, CommandsFollowTheSelection)
 {
     const std::map<int, std::array<bool, 3>> expected = {
         // id: nothing selected, one row, two rows
-        {32846, {false, false, true}}, {32926, {false, true, false}}, {32847, {false, false, true}},
+        {32846, {false, false, true}}, {32926, {false, true, false}}, {32847, {false, true, true}},
         {32903, {true, true, true}},   {32919, {true, true, true}},   {32956, {false, true, false}},
         {32968, {true, true, true}},
     };
