@@ -113,7 +113,7 @@ TEST_F(CategoryCommandsTest, OneDomainGetsExactlyItsTickedCategories)
         tick(*dialog.checkList(), {QStringLiteral("Business Domains")});
         dialog.accept();
     });
-    commands().execute(32926);
+    trigger(32926);
     EXPECT_EQ(caption, QStringLiteral("a.com : Edit Categories"));
     EXPECT_TRUE(prompt.contains(QStringLiteral("\"a.com\"")));
     EXPECT_FALSE(offered.contains(QStringLiteral("All Domains"), Qt::CaseInsensitive));
@@ -136,7 +136,7 @@ TEST_F(CategoryCommandsTest, SeveralDomainsOnlyGainOrLoseTheTickedCategories)
         tick(*dialog.checkList(), {QStringLiteral("Keyword Domains")});
         dialog.accept();
     });
-    commands().execute(32846);
+    trigger(32846);
     EXPECT_TRUE(startTicked.isEmpty());
     EXPECT_TRUE(in("a.com", "Parked Domains")); // unticked: kept
     EXPECT_TRUE(in("a.com", "Keyword Domains"));
@@ -150,7 +150,7 @@ TEST_F(CategoryCommandsTest, SeveralDomainsOnlyGainOrLoseTheTickedCategories)
         tick(*dialog.checkList(), {QStringLiteral("Keyword Domains")});
         dialog.accept();
     });
-    commands().execute(32847);
+    trigger(32847);
     EXPECT_TRUE(startTicked.isEmpty());
     EXPECT_FALSE(in("a.com", "Keyword Domains"));
     EXPECT_TRUE(in("a.com", "Parked Domains"));
@@ -162,7 +162,7 @@ TEST_F(CategoryCommandsTest, SeveralDomainsOnlyGainOrLoseTheTickedCategories)
         tick(*dialog.checkList(), {QStringLiteral("Parked Domains")});
         dialog.reject();
     });
-    commands().execute(32847);
+    trigger(32847);
     EXPECT_TRUE(in("a.com", "Parked Domains"));
 }
 
@@ -199,7 +199,7 @@ TEST_F(CategoryCommandsTest, OrganizerMovesAndSortsInPlace)
         dialog.resize(333, 444);
         dialog.reject();
     });
-    commands().execute(32919);
+    trigger(32919);
     EXPECT_TRUE(doc().IsModified());
 
     // It reopens as large as it was; closing unchanged leaves the project alone.
@@ -209,7 +209,7 @@ TEST_F(CategoryCommandsTest, OrganizerMovesAndSortsInPlace)
         size = dialog.size();
         dialog.reject();
     });
-    commands().execute(32919);
+    trigger(32919);
     EXPECT_EQ(size, QSize(333, 444));
     EXPECT_FALSE(doc().IsModified());
 }
@@ -242,7 +242,7 @@ TEST_F(CategoryCommandsTest, EditorMovesDomainsAndRemembersTheCategoryOnClose)
         EXPECT_EQ(dialog.outOfGroupList()->domains(), QStringList{QStringLiteral("b.com")});
         dialog.reject(); // Escape: the moves stay, the choice is not kept
     });
-    commands().execute(32903);
+    trigger(32903);
     EXPECT_TRUE(in("a.com", "Keyword Domains"));
     EXPECT_TRUE(in("c.com", "Parked Domains"));
     EXPECT_FALSE(in("b.com", "Parked Domains"));
@@ -255,7 +255,7 @@ TEST_F(CategoryCommandsTest, EditorMovesDomainsAndRemembersTheCategoryOnClose)
         dialog.groupCombo()->setCurrentText(QStringLiteral("Parked Domains"));
         dialog.findChild<QPushButton*>(QStringLiteral("Close"))->click();
     });
-    commands().execute(32903);
+    trigger(32903);
     EXPECT_EQ(GetProfileString(QStringLiteral("Settings"),
                                QStringLiteral("Domain Group Editor Group"), QString()),
               QStringLiteral("Parked Domains"));
@@ -273,6 +273,6 @@ TEST_F(CategoryCommandsTest, EditorWithAnUnknownStoredCategoryShowsNothing)
         dialog.AddSelection(); // nothing to move
         dialog.reject();
     });
-    commands().execute(32903);
+    trigger(32903);
     EXPECT_FALSE(doc().IsModified());
 }

@@ -18,7 +18,7 @@ protected:
         AddDomains(doc(), {QStringLiteral("apple.com"), QStringLiteral("avocado.net"),
                            QStringLiteral("berry.org"), QStringLiteral("4you.com")});
         if (!frame->categoryTree())
-            commands().execute(32812);
+            trigger(32812);
         tree = frame->categoryTree();
     }
 
@@ -49,9 +49,9 @@ TEST_F(CategoryTreeTest, PaneShowsGroupsAlphabetAndCategories)
     EXPECT_EQ(CDomCatTreeCtrl::ItemData(root->child(0)), 1);
 
     // The toggle closes and opens the pane.
-    commands().execute(32812);
+    trigger(32812);
     EXPECT_TRUE(frame->dockingPane(CMainFrame::kCategoryPane)->isHidden());
-    commands().execute(32812);
+    trigger(32812);
     EXPECT_FALSE(frame->dockingPane(CMainFrame::kCategoryPane)->isHidden());
 }
 

@@ -215,7 +215,7 @@ TEST_F(CustomViewCommandsTest, ColumnsOfAViewNotShownAndOfTheShownList)
             ->setCheckState(CSetupDomainColumnsDlg::ShowColumn, Qt::Unchecked);
         dialog.OnOK();
     });
-    commands().execute(32840);
+    trigger(32840);
     EXPECT_EQ(
         GetProfileString(QStringLiteral("Custom View - B"), QStringLiteral("Columns"), QString()),
         QStringLiteral("#:w70f,Domain:w200,Registrar:w120,LookedUp:w130"));
@@ -223,14 +223,14 @@ TEST_F(CustomViewCommandsTest, ColumnsOfAViewNotShownAndOfTheShownList)
     EXPECT_EQ(list->GetColumnLayout(false), shownBefore);
 
     // View A shown: the list takes the new columns at once.
-    commands().execute(DomainViewCommand::CustomA);
+    trigger(DomainViewCommand::CustomA);
     ASSERT_EQ(list->GetSectionName(), kCustomA);
     AnswerNextModal<CSetupDomainColumnsDlg>([](CSetupDomainColumnsDlg& dialog) {
         dialog.findColumnRow(QStringLiteral("Owner"))
             ->setCheckState(CSetupDomainColumnsDlg::ShowColumn, Qt::Unchecked);
         dialog.OnOK();
     });
-    commands().execute(32839);
+    trigger(32839);
     EXPECT_FALSE(list->GetColumnLayout(false).contains(QStringLiteral("Owner")));
     EXPECT_TRUE(list->GetColumnLayout(false).startsWith(QStringLiteral("#,Domain")));
 }

@@ -364,7 +364,7 @@ protected:
             dialog.combo()->setEditText(pattern);
             dialog.OnOK();
         });
-        commands().execute(57636);
+        trigger(57636);
     }
 };
 
@@ -406,7 +406,7 @@ TEST_F(DomainListFrameTest, DeleteKeyAndMenuDeleteTheSelection)
 
     list().SelectAll();
     ui.prompter.answers = {MessageAnswer::Yes};
-    commands().execute(32780);
+    trigger(32780);
     EXPECT_EQ(ui.prompter.messages.back().text,
               QStringLiteral("Delete 'a.com' and 'c.com' from the list?"));
     EXPECT_EQ(list().GetItemCount(), 0);

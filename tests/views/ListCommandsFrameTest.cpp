@@ -71,7 +71,7 @@ TEST_F(ListCommandsFrameTest, PrintPreviewShowsTheDomainListUnderTheProjectTitle
 
 TEST_F(ListCommandsFrameTest, PreviewOfAnEmptyListFails)
 {
-    commands().execute(57609);
+    trigger(57609);
     ASSERT_EQ(ui.prompter.messages.size(), 1u);
     EXPECT_EQ(ui.prompter.messages.front().text, QStringLiteral("Command failed."));
 }
@@ -96,7 +96,7 @@ TEST_F(ListCommandsFrameTest, ConfigureColumnsRunsTheColumnDialogAndSavesItsChoi
         }
         dialog.OnOK();
     });
-    commands().execute(32810);
+    trigger(32810);
     ASSERT_FALSE(added.isEmpty());
     EXPECT_EQ(list().GetColumnCount(), before + 1);
     EXPECT_GE(list().FindColumn(added), 0);
@@ -113,7 +113,7 @@ TEST_F(ListCommandsFrameTest, ColoursCommandWritesTheListsSection)
         caption = dialog.windowTitle();
         dialog.OnOK();
     });
-    commands().execute(32811);
+    trigger(32811);
     EXPECT_EQ(caption, QStringLiteral("Colors & Fonts (%1)").arg(list().GetColorSectionName()));
     EXPECT_EQ(ProfileRegistry::application()->readInt(list().GetColorSectionName(),
                                                       QStringLiteral("Row Back Odd"), -1),

@@ -75,7 +75,7 @@ protected:
         file.write(lines);
         file.close();
         ui.fileDialogs.answers.push_back(path);
-        commands().execute(32776);
+        trigger(32776);
     }
     /// Adds domains and selects the rows of the listed names.
     void selectDomains(const QStringList& all, const QStringList& selected)
@@ -223,7 +223,7 @@ TEST_F(MainFrameCommandsTest, EnableRulesFollowTheList)
     for (const auto& [id, states] : expected)
         EXPECT_EQ(enabled(id), states[2]) << id;
     EXPECT_FALSE(enabled(32799));
-    commands().execute(32784); // DNS check of the selection
+    trigger(32784); // DNS check of the selection
     EXPECT_TRUE(enabled(32799));
 }
 
@@ -269,7 +269,7 @@ TEST_F(MainFrameCommandsTest, EveryCommandOfTheTableIsEnabledUnderItsRule)
             AddDomains(doc(), names);
         selectDomains({}, names.mid(0, state.selected));
         if (state.queued)
-            commands().execute(32784); // DNS check of the selection
+            trigger(32784); // DNS check of the selection
         for (const MainCommand& command : MainCommandTable()) {
             // "None" leaves the state to the command's own update handler.
             if (!commands().hasHandler(command.id) || command.rule == CommandRule::None)
@@ -341,7 +341,7 @@ TEST_F(MainFrameCommandsTest, RegistrarWhoisSettingsInEveryView)
                     dialog.reject();
                 });
             }
-            commands().execute(32852);
+            trigger(32852);
             EXPECT_EQ(opened, c.dialogServer) << view << " " << domain.toStdString();
             if (c.message.isEmpty()) {
                 EXPECT_TRUE(ui.prompter.messages.empty()) << view;
@@ -364,8 +364,8 @@ TEST_F(MainFrameCommandsTest, FirstLookupAsksForTheNewsWhenStartUpSaysSo)
         newsRequests = 0;
         selectDomains({QStringLiteral("n%1.com").arg(onStartup)},
                       {QStringLiteral("n%1.com").arg(onStartup)});
-        commands().execute(32784);
-        commands().execute(32784);
+        trigger(32784);
+        trigger(32784);
         QCoreApplication::processEvents(); // the posted command
         EXPECT_EQ(newsRequests, onStartup);
     }
@@ -428,7 +428,7 @@ TEST_F(MainFrameCommandsTest, BulkAddHoldsTheFrameLookupTimer)
 TEST_F(MainFrameCommandsTest, QuickAddAndImportQueueLookups)
 {
     frame->quickAddBox()->setEditText(QStringLiteral("https://Quick.com/x"));
-    commands().execute(32963);
+    trigger(32963);
     EXPECT_GE(frame->domainListView()->FindRowByText(
                   frame->domainListView()->FindColumn(Col::Domain), QStringLiteral("Quick.com")),
               0);
@@ -447,7 +447,7 @@ TEST_F(MainFrameCommandsTest, AddDomainsDialogFromTheMenu)
         dialog.namesEdit()->setPlainText(QStringLiteral("typed.net"));
         dialog.OnOK();
     });
-    commands().execute(32775);
+    trigger(32775);
     EXPECT_EQ(doc().domainData().GetRowCount(), 1);
     EXPECT_TRUE(queued().isEmpty());
 }
@@ -456,9 +456,9 @@ TEST_F(MainFrameCommandsTest, DeleteAllAsksFirst)
 {
     AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com")});
     ui.prompter.answers = {MessageAnswer::No, MessageAnswer::Yes};
-    commands().execute(32781);
+    trigger(32781);
     EXPECT_EQ(doc().domainData().GetRowCount(), 2);
-    commands().execute(32781);
+    trigger(32781);
     EXPECT_EQ(doc().domainData().GetRowCount(), 0);
     EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
         QStringLiteral("This will delete all domains (across all categories) in the project.")));
@@ -482,7 +482,7 @@ TEST_F(MainFrameCommandsTest, SaveAndHelpHaveTheirPlaces)
     AddDomains(doc(), {QStringLiteral("a.com")});
     doc().SetModifiedFlag();
     EXPECT_TRUE(enabled(57603));
-    commands().execute(57603);
+    trigger(57603);
     EXPECT_FALSE(doc().IsModified());
     EXPECT_TRUE(ui.prompter.messages.empty());
 
@@ -494,14 +494,14 @@ TEST_F(MainFrameCommandsTest, SaveAndHelpHaveTheirPlaces)
     for (const char* text :
          {"Latest News...", "Home Page...", "Online Help...", "Product Extras...", "&About..."})
         EXPECT_TRUE(help.contains(QString::fromLatin1(text))) << text;
-    commands().execute(2114);
+    trigger(2114);
     ASSERT_EQ(ui.urlOpener.opened.size(), 1u);
     EXPECT_TRUE(ui.urlOpener.opened.front().toString().contains(QStringLiteral("docs")));
     EXPECT_TRUE(ui.prompter.messages.empty());
 
     // Without a browser the user is told, with the address.
     ui.urlOpener.fails = true;
-    commands().execute(2114);
+    trigger(2114);
     ASSERT_EQ(ui.prompter.messages.size(), 1u);
     EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
         QStringLiteral("Unable to open URL\nNo web browser could be started for ")));
@@ -513,7 +513,7 @@ TEST_F(MainFrameCommandsTest, ProjectInformationRendersItsMarkup)
     const QString store = dataDir.path() + QStringLiteral("/store/");
     ASSERT_TRUE(doc().NewProject(QStringLiteral("A&B"), store));
     AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com")});
-    commands().execute(32979);
+    trigger(32979);
     ASSERT_EQ(ui.prompter.messages.size(), 1u);
     const auto& shown = ui.prompter.messages.front();
     EXPECT_TRUE(shown.rich);
@@ -527,7 +527,7 @@ TEST_F(MainFrameCommandsTest, WriteProtectAndNotesOfTheSelection)
 {
     selectDomains({QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com")},
                   {QStringLiteral("a.com"), QStringLiteral("c.com")});
-    commands().execute(32904);
+    trigger(32904);
     const auto flag = [this](const char* name) {
         auto& data = doc().domainData();
         return data.GetValue(data.FindDomainRow(QLatin1String(name)), Col::WriteProtect)
@@ -544,11 +544,11 @@ TEST_F(MainFrameCommandsTest, WriteProtectAndNotesOfTheSelection)
         dialog.textBox()->setPlainText(QStringLiteral("renew"));
         dialog.OnOK();
     });
-    commands().execute(32858);
+    trigger(32858);
     EXPECT_EQ(doc().GetDomainCell(QStringLiteral("c.com"), Col::NotesB), QStringLiteral("renew"));
     EXPECT_TRUE(doc().GetDomainCell(QStringLiteral("b.com"), Col::NotesB).isEmpty());
 
-    commands().execute(32906);
+    trigger(32906);
     EXPECT_EQ(flag("a.com"), 0);
 }
 
@@ -572,7 +572,7 @@ TEST_F(MainFrameCommandsTest, ModifyDomainNameChangesOnlyLetterCase)
             dialog.combo()->setEditText(QString::fromUtf16(c.entry));
             dialog.OnOK();
         });
-        commands().execute(32957);
+        trigger(32957);
         const QString message = QString::fromUtf16(c.message);
         if (message.isEmpty()) {
             EXPECT_TRUE(ui.prompter.messages.empty());
@@ -592,7 +592,7 @@ TEST_F(MainFrameCommandsTest, AutoWhoisIntervalAndIgnoredAddresses)
             dialog.combo()->setEditText(QString::fromUtf16(entry));
             dialog.OnOK();
         });
-        commands().execute(32850);
+        trigger(32850);
         EXPECT_EQ(GetProfileInt(alerts, QStringLiteral("Domain Whois"), -1), on);
         EXPECT_EQ(GetProfileInt(alerts, QStringLiteral("Whois Interval (min)"), -1), interval);
     }
@@ -601,7 +601,7 @@ TEST_F(MainFrameCommandsTest, AutoWhoisIntervalAndIgnoredAddresses)
         dialog.textBox()->setPlainText(QStringLiteral("10.0.0.1;10.0.0.2\n\n192.0.2.7,"));
         dialog.OnOK();
     });
-    commands().execute(32872);
+    trigger(32872);
     EXPECT_EQ(*IgnoredSiteIps::snapshot(),
               (QStringList{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2"),
                            QStringLiteral("192.0.2.7")}));

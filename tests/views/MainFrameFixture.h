@@ -40,6 +40,7 @@ protected:
         return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
     }
     CommandRegistry& commands() { return frame->commands(); }
+    bool trigger(int id) { return TriggerCommand(commands(), id); }
 
     std::unique_ptr<CKestravaApp> app;
     CMainFrame* frame = nullptr;

@@ -45,12 +45,12 @@ TEST_F(MainFrameLookTest, QuickHelpPaneStartsClosedAndFollowsItsCommands)
     EXPECT_FALSE(helpPane()->isVisible());
     CommandRegistry& c = frame->commands();
 
-    c.execute(2204); // hiding a closed pane does nothing
+    TriggerCommand(c, 2204); // hiding a closed pane does nothing
     EXPECT_FALSE(helpPane()->isVisible());
     for (const int id : {2203, 2204, 2205})
         EXPECT_FALSE(checked(id)) << id;
 
-    c.execute(2205);
+    TriggerCommand(c, 2205);
     ASSERT_TRUE(helpPane()->isVisible());
     auto* view = qobject_cast<CPaneHelpView*>(helpPane()->widget());
     ASSERT_TRUE(view);
@@ -58,16 +58,16 @@ TEST_F(MainFrameLookTest, QuickHelpPaneStartsClosedAndFollowsItsCommands)
     EXPECT_TRUE(view->body().contains(QStringLiteral("Quick Help")));
     for (const int id : {2203, 2204, 2205})
         EXPECT_TRUE(checked(id)) << id;
-    c.execute(2205); // showing an open pane does nothing
+    TriggerCommand(c, 2205); // showing an open pane does nothing
     EXPECT_TRUE(helpPane()->isVisible());
     EXPECT_EQ(helpPane()->widget(), view);
 
-    c.execute(2203);
+    TriggerCommand(c, 2203);
     EXPECT_FALSE(helpPane()->isVisible());
-    c.execute(2203);
+    TriggerCommand(c, 2203);
     EXPECT_TRUE(helpPane()->isVisible());
     EXPECT_EQ(helpPane()->widget(), view);
-    c.execute(2204);
+    TriggerCommand(c, 2204);
     EXPECT_FALSE(helpPane()->isVisible());
 }
 

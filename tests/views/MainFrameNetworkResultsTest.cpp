@@ -98,7 +98,7 @@ TEST_F(MainFrameNetworkResultsTest, StopAllCancelsALookupWaitingOnASilentServer)
     ASSERT_NE(stopAll, nullptr);
     EXPECT_TRUE(waitUntil([&] { return stopAll->isEnabled(); }));
     ui.prompter.answers.push_back(MessageAnswer::Yes);
-    commands().execute(32799);
+    trigger(32799);
     EXPECT_TRUE(promptSaid(QStringLiteral("Stop All Lookups, Queued and Running?")));
     EXPECT_EQ(engine.runningLookups().count(), 0);
     EXPECT_TRUE(idle());

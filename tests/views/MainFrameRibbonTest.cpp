@@ -77,7 +77,7 @@ protected:
     }
     void toggleRibbon()
     {
-        frame()->commands().execute(32964);
+        TriggerCommand(frame()->commands(), 32964);
         QCoreApplication::processEvents();
     }
 
@@ -153,7 +153,7 @@ TEST_F(MainFrameRibbonTest, SettingsDialogSwitchesTheBarsWhenUseRibbonChanged)
             }
             dialog.accept();
         });
-        f.commands().execute(2208);
+        TriggerCommand(f.commands(), 2208);
         EXPECT_EQ(f.ribbon() != nullptr, c.ribbonAfter)
             << c.atStart << " " << (chosen ? chosen : "-");
         EXPECT_EQ(f.menuBar()->isHidden(), c.ribbonAfter);
@@ -336,9 +336,9 @@ TEST_F(MainFrameRibbonTest, QuickAccessRowIsCustomisedAndKept)
 TEST_F(MainFrameRibbonTest, SavedLayoutOfTheOtherFormIsIgnored)
 {
     CMainFrame& f = start(0);
-    f.commands().execute(32814); // open the lookup-queue pane
+    TriggerCommand(f.commands(), 32814); // open the lookup-queue pane
     QCoreApplication::processEvents();
-    f.commands().execute(32813);
+    TriggerCommand(f.commands(), 32813);
     QCoreApplication::processEvents();
     auto queueShown = [this] {
         return !frame()->dockingPane(CMainFrame::kLookupQueuePane)->isHidden();
@@ -515,7 +515,7 @@ TEST_F(MainFrameRibbonTest, CustomViewMenusSetUpTheViewTheCombosShows)
     f.SelectViewById(32800);
     AnswerNextModal<CSetupDomainColumnsDlg>(
         [](CSetupDomainColumnsDlg& dialog) { dialog.resetButton().click(); });
-    f.commands().execute(32840);
+    TriggerCommand(f.commands(), 32840);
     EXPECT_EQ(GetProfileString(QStringLiteral("Custom View - B"), QStringLiteral("Columns")),
               QStringLiteral("#:w70f,Domain:w200,Registrar:w120,Admin Email:w120,LookedUp:w130"));
     AnswerNextModal<CSetupDomainColumnsDlg>([](CSetupDomainColumnsDlg& dialog) {
@@ -523,7 +523,7 @@ TEST_F(MainFrameRibbonTest, CustomViewMenusSetUpTheViewTheCombosShows)
             ->setCheckState(CSetupDomainColumnsDlg::ShowColumn, Qt::Unchecked);
         dialog.OnOK();
     });
-    f.commands().execute(32840);
+    TriggerCommand(f.commands(), 32840);
     EXPECT_EQ(GetProfileString(QStringLiteral("Custom View - B"), QStringLiteral("Columns")),
               QStringLiteral("#:w70f,Domain:w200,Registrar:w120,LookedUp:w130"));
 }

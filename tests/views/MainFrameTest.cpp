@@ -128,7 +128,7 @@ TEST_F(MainFrameTest, FirstRunClosesBothPanes)
         ASSERT_NE(f.dockingPane(pane), nullptr);
         EXPECT_FALSE(f.dockingPane(pane)->isVisible());
     }
-    f.commands().execute(32814);
+    TriggerCommand(f.commands(), 32814);
     EXPECT_FALSE(f.dockingPane(CMainFrame::kLookupQueuePane)->isHidden());
 }
 
@@ -154,7 +154,7 @@ TEST_F(MainFrameTest, NewProjectIsARecentFileAtOnce)
 {
     start();
     dialogs.name = QStringLiteral("Fresh");
-    frame()->commands().execute(57600); // File > New asks for the name later
+    TriggerCommand(frame()->commands(), 57600); // File > New asks for the name later
     QCoreApplication::processEvents();
     ASSERT_EQ(app->document()->title(), QStringLiteral("Fresh"));
     // Written while the program runs, not only when it ends.
@@ -214,7 +214,7 @@ TEST_F(MainFrameTest, ViewCommandsSwitchTheListAndCheckTheCurrentView)
     WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Domain View ID"), 32810);
     CMainFrame& f = start();
     EXPECT_EQ(f.domainListView()->GetSectionName(), QStringLiteral("Important Dates"));
-    f.commands().execute(32802);
+    TriggerCommand(f.commands(), 32802);
     EXPECT_EQ(f.domainListView()->GetSectionName(), QStringLiteral("Domain Registrar & Status"));
     f.commands().updateAll();
     EXPECT_TRUE(f.commands().action(32802)->isChecked());
@@ -376,11 +376,11 @@ TEST_F(MainFrameTest, CommandsFollowTheirEnableRules)
     EXPECT_TRUE(enabled(32782));
     EXPECT_FALSE(enabled(32799)); // nothing queued
 
-    c.execute(32782);
+    TriggerCommand(c, 32782);
     EXPECT_TRUE(f.engine().IsLookupQueued(QStringLiteral("whois")));
     EXPECT_TRUE(enabled(32799));
     fakes.prompter.answers.push_back(MessageAnswer::Yes);
-    c.execute(32799);
+    TriggerCommand(c, 32799);
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
 
     EXPECT_TRUE(enabled(32796));
@@ -393,8 +393,8 @@ TEST_F(MainFrameTest, PanesListTheQueueAndThePadAndRunThePadMenu)
 {
     CMainFrame& f = start();
     AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com")});
-    f.commands().execute(32814);
-    f.commands().execute(32813);
+    TriggerCommand(f.commands(), 32814);
+    TriggerCommand(f.commands(), 32813);
     ASSERT_NE(f.lookupQueueList(), nullptr);
     ASSERT_NE(f.domainPadList(), nullptr);
     EXPECT_EQ(f.dockingPane(CMainFrame::kLookupQueuePane)->widget(), f.lookupQueueList());
@@ -438,7 +438,7 @@ TEST_F(MainFrameTest, StopSomeLookupsRemovesTheChosenKinds)
         dialog.itemList().setItemChecked(1, true);
         dialog.accept();
     });
-    f.commands().execute(32798);
+    TriggerCommand(f.commands(), 32798);
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("dns")));
     EXPECT_TRUE(f.engine().IsLookupQueued(QStringLiteral("whois")));
 }
@@ -454,7 +454,7 @@ TEST_F(MainFrameTest, LookupSomeQueuesTheChosenKindsForAllDomains)
         dialog.itemList().setItemChecked(1, true);
         dialog.accept();
     });
-    f.commands().execute(32866);
+    TriggerCommand(f.commands(), 32866);
     EXPECT_TRUE(f.engine().IsLookupQueued(QStringLiteral("dns")));
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("whois")));
 }
@@ -527,14 +527,14 @@ TEST_F(MainFrameTest, FileMenuListsTheRecentProjectsAcrossARestart)
     start();
     EXPECT_EQ(app->document()->title(), QStringLiteral("Second"));
     EXPECT_EQ(recent(), both);
-    frame()->commands().execute(57617);
+    TriggerCommand(frame()->commands(), 57617);
     EXPECT_EQ(app->document()->title(), QStringLiteral("First"));
     EXPECT_EQ(recent(), (QStringList{QStringLiteral("&1 ") + path("First"),
                                      QStringLiteral("&2 ") + path("Second")}));
 
     // A project that is gone leaves the list, with a word.
     ASSERT_TRUE(QDir(store() + QStringLiteral("Second")).removeRecursively());
-    frame()->commands().execute(57617);
+    TriggerCommand(frame()->commands(), 57617);
     EXPECT_EQ(app->document()->title(), QStringLiteral("First"));
     ASSERT_EQ(fakes.prompter.messages.size(), 1U);
     EXPECT_TRUE(fakes.prompter.messages[0].text.contains(path("Second")));

@@ -148,7 +148,7 @@ protected:
             dialog.OnSelectAll();
             dialog.OnOK();
         });
-        commands().execute(32974);
+        trigger(32974);
         ASSERT_TRUE(frame->engine().IsLookupQueued(QStringLiteral("apiwhoislist")));
         frame->engine().DispatchLookupQueue();
     }
@@ -323,7 +323,7 @@ TEST_F(RegistrarImportTest, WithoutConfiguredRegistrarsTheUserIsTold)
         EXPECT_EQ(dialog.checkList()->count(), 0);
         dialog.OnOK();
     });
-    commands().execute(32974);
+    trigger(32974);
     ASSERT_EQ(ui.prompter.messages.size(), 1U);
     EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
         QStringLiteral("You have not yet configured the registrar API settings.")));

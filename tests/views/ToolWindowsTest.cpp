@@ -44,7 +44,7 @@ protected:
         frame->SetNewsItem(QString::fromLatin1(alert), QString::fromLatin1(info),
                            QString::fromLatin1(update), QString::fromLatin1(url),
                            QString::fromLatin1(anchor));
-        commands().execute(32967);
+        trigger(32967);
     }
     QString newsText() const { return frame->newsDialog()->newsEdit()->toPlainText(); }
     bool newsShown() const
@@ -169,7 +169,7 @@ TEST_F(ToolWindowsTest, HistoryViewerListsTheSelectedDomainsFiles)
         EXPECT_EQ(dialog.shownText(), QStringLiteral("\r\nreg\r\n"));
         dialog.reject();
     });
-    commands().execute(32956);
+    trigger(32956);
     EXPECT_EQ(caption, QStringLiteral("Whois History [brand.example]"));
     EXPECT_TRUE(hint.endsWith(QStringLiteral(" Currently this is not enabled.")));
     EXPECT_EQ(registry, (QStringList{QStringLiteral("2015-07-15"), QStringLiteral("2016-03-01")}));
@@ -207,7 +207,7 @@ TEST_F(ToolWindowsTest, HistoryViewerRefusesANameThatIsNoDomainName)
             dialog->reject();
         }
     });
-    commands().execute(32956);
+    trigger(32956);
     EXPECT_FALSE(opened);
     ASSERT_EQ(ui.prompter.messages.size(), 1u);
     EXPECT_TRUE(ui.prompter.messages.front().text.contains(QStringLiteral("not a domain name")));
@@ -217,7 +217,7 @@ TEST_F(ToolWindowsTest, ManagerPaneStatesSurviveARestart)
 {
     // The first run closes both panes; the user opens the lookup queue.
     ASSERT_TRUE(frame->dockingPane(CMainFrame::kDomainPadPane)->isHidden());
-    commands().execute(32814);
+    trigger(32814);
     ASSERT_FALSE(frame->dockingPane(CMainFrame::kLookupQueuePane)->isHidden());
     ASSERT_TRUE(frame->close());
     EXPECT_EQ(
@@ -249,7 +249,7 @@ TEST_F(ToolWindowsTest, ManagerPaneStatesSurviveARestart)
 
 TEST_F(ToolWindowsTest, ColourReloadReachesThePaneLists)
 {
-    commands().execute(32814);
+    trigger(32814);
     CLookupQueueList* queue = frame->lookupQueueList();
     ASSERT_NE(queue, nullptr);
     const QPalette before = QApplication::palette();
