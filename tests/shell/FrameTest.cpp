@@ -15,6 +15,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/FrameCommand.h"
 #include "shell/WidgetSeams.h"
+#include "support/TriggerCommand.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ TEST(CTarnwickFrame, SendToTrayHidesOnlyBehindAUsableTray)
         frame.show();
         EXPECT_EQ(frame.hasTrayIcon(), c.atStart);
         tray = c.atToggle;
-        frame.commands().execute(CommandId(FrameCommand::SendToTray));
+        TriggerCommand(frame.commands(), CommandId(FrameCommand::SendToTray));
         EXPECT_EQ(frame.isInTray(), c.hidden);
         EXPECT_EQ(frame.isVisible(), !c.hidden);
         // Without a tray the user is told why the window stays.
@@ -73,7 +74,7 @@ TEST(CTarnwickFrame, SendToTrayHidesOnlyBehindAUsableTray)
             EXPECT_TRUE(f.ui.prompter.messages[0].text.contains(QStringLiteral("no system tray")));
         }
         // The same command brings the window back either way.
-        frame.commands().execute(CommandId(FrameCommand::SendToTray));
+        TriggerCommand(frame.commands(), CommandId(FrameCommand::SendToTray));
         EXPECT_FALSE(frame.isInTray());
         EXPECT_TRUE(frame.isVisible());
         EXPECT_FALSE(frame.isMinimized());

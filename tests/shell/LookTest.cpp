@@ -11,6 +11,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/SkinManager.h"
 #include "shell/StyleFile.h"
+#include "support/TriggerCommand.h"
 #include "uikit/CPaneHelpView.h"
 
 #include <QAction>
@@ -385,7 +386,7 @@ TEST(WebLinks, LinkCommandsAndTheBannerOpenSitePages)
     for (const auto& link : links) {
         SCOPED_TRACE(link.command);
         f.ui.urlOpener.opened.clear();
-        ASSERT_TRUE(frame.commands().execute(link.command));
+        ASSERT_TRUE(TriggerCommand(frame.commands(), link.command));
         ASSERT_EQ(f.ui.urlOpener.opened.size(), 1u);
         const QString url = f.ui.urlOpener.opened[0].toString();
         EXPECT_TRUE(url.contains(QStringLiteral("page=") + QLatin1String(link.page) +
@@ -395,7 +396,7 @@ TEST(WebLinks, LinkCommandsAndTheBannerOpenSitePages)
     // The banner announces the build; a click on it looks for a newer one.
     EXPECT_TRUE(frame.bannerText().contains(GetVersionStamp()));
     f.ui.urlOpener.opened.clear();
-    frame.commands().execute(2115);
+    TriggerCommand(frame.commands(), 2115);
     ASSERT_EQ(f.ui.urlOpener.opened.size(), 1u);
     EXPECT_TRUE(f.ui.urlOpener.opened[0].toString().contains(QStringLiteral("page=update")));
 }

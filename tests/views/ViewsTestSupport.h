@@ -6,10 +6,8 @@
 #include "support/ScopedDataDir.h"
 #include "support/TempProfile.h"
 #include "support/TestFakes.h"
+#include "support/TriggerCommand.h"
 
-#include "shell/CommandRegistry.h"
-
-#include <QAction>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -42,23 +40,4 @@ template <typename T> void AnswerNextModal(std::function<void(T&)> answer)
         answer(*dialog);
     });
     timer->start();
-}
-
-/// Runs a command as the user does, through its action, after the update
-/// handlers have set its state; a disabled command fails the test and does
-/// not run.
-inline bool TriggerCommand(CommandRegistry& commands, int id)
-{
-    if (!commands.hasHandler(id)) {
-        ADD_FAILURE() << "command " << id << " has no handler";
-        return false;
-    }
-    commands.updateAll();
-    QAction* action = commands.action(id);
-    if (!action->isEnabled()) {
-        ADD_FAILURE() << "command " << id << " is disabled";
-        return false;
-    }
-    action->trigger();
-    return true;
 }
