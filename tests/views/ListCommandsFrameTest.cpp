@@ -62,7 +62,7 @@ TEST_F(ListCommandsFrameTest, PrintPreviewShowsTheDomainListUnderTheProjectTitle
         title = list().printHelper().title();
         preview.reject();
     });
-    commands().action(57609)->trigger();
+    trigger(57609);
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(page, QStringLiteral("Page 1"));
     EXPECT_EQ(title, doc().GetTitle());

@@ -287,7 +287,7 @@ TEST_F(MainFrameCommandsTest, AboutOpensTheAboutBox)
         shown = about.windowTitle().startsWith(QStringLiteral("About "));
         about.accept();
     });
-    commands().action(57664)->trigger();
+    trigger(57664);
     EXPECT_TRUE(shown);
 }
 
