@@ -300,20 +300,18 @@ void BM_SaveToAnotherFile(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SaveOverOpenFile)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseManualTime();
-BENCHMARK(BM_SaveToAnotherFile)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseManualTime();
+namespace {
+
+void saveSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10000)->Arg(100000)->Arg(300000);
+    b->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveOverOpenFile)->Apply(saveSizes);
+BENCHMARK(BM_SaveToAnotherFile)->Apply(saveSizes);
 BENCHMARK(BM_ColdOpenAgainstRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_SaveAgainstSyncedCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 

@@ -131,26 +131,16 @@ struct TextEntry
 {
     std::array<quint64, 4> prefix;
     QStringView text;
-    /// Tells most unequal neighbours apart after the sort without reading
-    /// their texts.
-    quint32 hash;
     quint32 index;
     quint8 group; // 0 a value, 1 an empty cell, 2 no cell
 };
-
-quint32 hashOf(QStringView text)
-{
-    quint32 hash = 2166136261u;
-    for (const QChar c : text)
-        hash = (hash ^ c.unicode()) * 16777619u;
-    return hash;
-}
 
 bool sameEntry(const TextEntry& a, const TextEntry& b)
 {
     if (a.group != b.group)
         return false;
-    return a.group != 0 || (a.prefix == b.prefix && a.hash == b.hash && a.text == b.text);
+    // Unequal neighbours mostly differ in their prefixes already.
+    return a.group != 0 || (a.prefix == b.prefix && a.text == b.text);
 }
 
 std::array<quint64, 4> prefixOf(QStringView text)
@@ -187,7 +177,6 @@ std::vector<quint32> textOrder(const std::vector<SortKey>& keys, bool flag)
         entry.group = static_cast<quint8>(2 - key.presence);
         entry.text = key.presence == 2 ? key.text : QStringView();
         entry.prefix = prefixOf(entry.text);
-        entry.hash = hashOf(entry.text);
     }
     const int sign = flag ? 1 : -1;
     std::sort(entries.begin(), entries.end(), [sign](const TextEntry& a, const TextEntry& b) {

@@ -173,6 +173,15 @@ bool ResolveWithSystem(const QString& name, QString& address)
     return false;
 }
 
+bool ResolvePeerIpv4(const QString& host, in_addr& out)
+{
+    if (::inet_pton(AF_INET, host.toLatin1().constData(), &out) == 1)
+        return true;
+    QString address;
+    return ResolveWithSystem(host, address) &&
+           ::inet_pton(AF_INET, address.toLatin1().constData(), &out) == 1;
+}
+
 bool ReverseLookupIpv4(const QString& address, QString& hostName)
 {
     sockaddr_in in{};

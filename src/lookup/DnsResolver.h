@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+struct in_addr;
+
 /// The public resolver a DNS check falls back on when neither the user nor
 /// the system names a DNS server.
 inline constexpr char16_t kDnsCheckDefaultResolver[] = u"1.1.1.1";
@@ -29,6 +31,10 @@ bool IsIpv4Text(const QString& text);
 /// Resolves a host name to its first IPv4 address through the system, or
 /// reads a dotted address; `address` is set only on success.
 bool ResolveWithSystem(const QString& name, QString& address);
+
+/// The IPv4 address of a socket's peer: a plain dotted address is used as it
+/// is, only a name goes through the system's resolver.
+bool ResolvePeerIpv4(const QString& host, in_addr& out);
 
 /// The host name the system gives for an IPv4 address; false when none.
 bool ReverseLookupIpv4(const QString& address, QString& hostName);

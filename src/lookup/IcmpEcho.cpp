@@ -69,15 +69,6 @@ std::array<unsigned char, kHeaderBytes + kDataBytes> echoRequest(quint16 id, qui
     return packet;
 }
 
-bool targetAddress(const QString& text, in_addr& out)
-{
-    if (::inet_pton(AF_INET, text.toLatin1().constData(), &out) == 1)
-        return true;
-    QString resolved;
-    return ResolveWithSystem(text, resolved) &&
-           ::inet_pton(AF_INET, resolved.toLatin1().constData(), &out) == 1;
-}
-
 class FdGuard final
 {
 public:
@@ -163,7 +154,7 @@ bool SendIcmpEcho(const QString& address, const IcmpFunctions& table, IcmpEchoRe
     }
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
-    if (!targetAddress(address, peer.sin_addr)) {
+    if (!ResolvePeerIpv4(address, peer.sin_addr)) {
         reply.status = EHOSTUNREACH;
         return false;
     }

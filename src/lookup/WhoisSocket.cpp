@@ -24,17 +24,6 @@ QDeadlineTimer deadlineIn(int ms)
     return ms > 0 ? QDeadlineTimer(ms) : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
-/// A server given as a plain dotted address is used as it is; only a name
-/// goes through the system's resolver.
-bool resolveIpv4(const QString& host, in_addr& out)
-{
-    if (::inet_pton(AF_INET, host.toLatin1().constData(), &out) == 1)
-        return true;
-    QString address;
-    return ResolveWithSystem(host, address) &&
-           ::inet_pton(AF_INET, address.toLatin1().constData(), &out) == 1;
-}
-
 } // namespace
 
 WhoisSocket::WhoisSocket(const std::atomic<bool>* cancel) : m_cancel(cancel) {}
@@ -59,7 +48,7 @@ bool WhoisSocket::ConnectTcpWithTimeout(const QString& host, int port, int timeo
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(static_cast<quint16>(port));
-    if (port <= 0 || port > 65535 || !resolveIpv4(host, peer.sin_addr)) {
+    if (port <= 0 || port > 65535 || !ResolvePeerIpv4(host, peer.sin_addr)) {
         error = EHOSTUNREACH;
         return false;
     }

@@ -2,13 +2,16 @@
 
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <memory>
 
 std::optional<QString> JsonReplyMember(const QString& reply, const char* name)
 {
     // Only an object can be an error reply: anything else (a list of
-    // domains) is not parsed at all.
-    if (!reply.trimmed().startsWith(u'{'))
+    // domains) is not parsed at all, nor copied to find its first sign.
+    const auto first =
+        std::find_if_not(reply.cbegin(), reply.cend(), [](QChar c) { return c.isSpace(); });
+    if (first == reply.cend() || *first != u'{')
         return std::nullopt;
     const QByteArray utf8 = reply.toUtf8();
     const std::unique_ptr<json_tokener, decltype(&json_tokener_free)> tokener(json_tokener_new(),
