@@ -88,7 +88,6 @@ public:
     /// (the default) gives twice the time-out, and no limit when the
     /// time-out is 0: owners that wait give up on their own, and this stays
     /// clear of them. Requests nobody waits for set it.
-    std::chrono::milliseconds overallLimit() const { return m_overallLimit; }
     void setOverallLimit(std::chrono::milliseconds limit) { m_overallLimit = limit; }
 
     /// Starts the worker. A non-null URL replaces the one set; a non-null
