@@ -51,5 +51,8 @@ int OpenUrlInBrowser(const QString& address)
     const QUrl url(text);
     if (!url.isValid() || url.host().isEmpty())
         return kUrlRefused;
-    return UiServices::urlOpener().openUrl(url) ? kUrlOpened : kUrlOpenFailed;
+    if (UiServices::urlOpener().openUrl(url))
+        return kUrlOpened;
+    tell(QStringLiteral("Unable to open URL\nNo web browser could be started for %1").arg(text));
+    return kUrlOpenFailed;
 }

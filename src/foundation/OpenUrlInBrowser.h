@@ -14,5 +14,6 @@ inline constexpr int kUrlOpened = 33;
 /// written as "%20"; an address without a scheme gets "http://". Empty
 /// addresses ("No URL Specified") and advertisement click addresses are
 /// refused with a message; any scheme but http and https is refused
-/// silently. Returns kUrlRefused, kUrlOpenFailed or kUrlOpened.
+/// silently. When no browser takes the address the user is told, with the
+/// address. Returns kUrlRefused, kUrlOpenFailed or kUrlOpened.
 int OpenUrlInBrowser(const QString& address);

@@ -2,6 +2,7 @@
 
 #include "shell/CRecentFileList.h"
 #include "shell/CTWCommandLineInfo.h"
+#include "shell/FrameCommand.h"
 
 #include <QObject>
 #include <QStringList>
@@ -72,7 +73,7 @@ private:
     bool m_noAutoLoad = false;
     int m_runCount = 0;
     CTWCommandLineInfo m_cmdInfo;
-    CRecentFileList m_recentFiles;
+    CRecentFileList m_recentFiles{kRecentFileCount}; // as many as the File menu shows
     std::unique_ptr<FrameMessageHub> m_hub;
     std::unique_ptr<CSingleDocTemplate> m_template;
     // The frame refers to the document: it goes first.

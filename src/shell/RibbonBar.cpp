@@ -182,12 +182,6 @@ QString twoLines(const QString& caption)
     return lines;
 }
 
-void deleteLayout(QLayout* layout)
-{
-    // Nested layouts go with their parent; the widgets stay.
-    delete layout;
-}
-
 } // namespace
 
 RibbonGroup::RibbonGroup(CommandRegistry& commands, const QString& caption, QWidget* parent)
@@ -292,7 +286,8 @@ void RibbonGroup::addWidget(QWidget* widget)
 void RibbonGroup::arrange(Form form)
 {
     const bool small = form == Form::Small;
-    deleteLayout(m_panel->layout());
+    // Nested layouts go with the old one; the widgets stay on the panel.
+    delete m_panel->layout();
     auto* row = new QHBoxLayout(m_panel);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);

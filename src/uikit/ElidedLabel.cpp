@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolTip>
 
 QSize ElidedLabel::minimumSizeHint() const
@@ -33,11 +34,11 @@ bool ElidedLabel::event(QEvent* event)
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         // Only a cut text needs its whole form in a tooltip.
         const auto* help = static_cast<QHelpEvent*>(event);
-        // Escaped, so that text from the network reads as typed; as rich
-        // text, so that a long one wraps instead of running off the screen.
+        // As plain text, so that text from the network reads as typed; made
+        // rich, so that a long one wraps instead of running off the screen.
         if (shownText() != text())
             QToolTip::showText(help->globalPos(),
-                               QStringLiteral("<p>%1</p>").arg(text().toHtmlEscaped()), this);
+                               Qt::convertFromPlainText(text(), Qt::WhiteSpaceNormal), this);
         else
             QToolTip::hideText();
         return true;

@@ -100,6 +100,9 @@ void CDomainListView::SetDocument(CKestravaDoc* document)
 
 void CDomainListView::OnInitialUpdate()
 {
+    // A project was loaded: the domains kept selected were another's. A
+    // project saved under a new name keeps its domains, and its selection.
+    m_keptSelection.clear();
     CXTListViewEx::OnInitialUpdate();
     OnUpdate(ViewUpdateHint::All, 0);
     SelectView(profileStore().readInt(kSettingsSection, QStringLiteral("Domain View ID"),
@@ -236,7 +239,7 @@ void CDomainListView::rememberSelection()
         return;
     }
     m_keptSelection.remember(selectedRanges(), currentIndex().row(),
-                             m_document->domainData().viewSids(), m_document->GetPathName());
+                             m_document->domainData().viewSids());
 }
 
 void CDomainListView::followSelectedDomains()
@@ -244,9 +247,6 @@ void CDomainListView::followSelectedDomains()
     if (!m_document)
         return;
     const std::vector<quint32>& sids = m_document->domainData().viewSids();
-    // Another project may number its domains alike.
-    if (m_keptSelection.project() != m_document->GetPathName())
-        m_keptSelection.clear();
     if (m_keptSelection.heldBy(selectedRanges(), sids))
         return;
     int current = -1;

@@ -10,6 +10,7 @@
 #include "domaindata/IgnoredSiteIps.h"
 #include "domaindata/RowProgress.h"
 #include "foundation/Folders.h"
+#include "foundation/OpenUrlInBrowser.h"
 #include "foundation/SiteLinks.h"
 #include "foundation/StringListUtils.h"
 #include "lookup/LookupCommandTable.h"
@@ -17,7 +18,6 @@
 #include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
-#include "platform/UrlOpener.h"
 #include "shell/CommandRegistry.h"
 #include "uikit/CMultiRowEntryDlg.h"
 #include "uikit/ColumnSpec.h"
@@ -53,17 +53,6 @@ const QString kWhoisInterval = QStringLiteral("Whois Interval (min)");
 /// Selected-row lookup commands that are enabled by any row instead.
 constexpr int kRowsRuleLookups[] = {32794, 32943, 32945};
 constexpr int kNoRuleLookups[] = {32827, 32828};
-
-/// Opens a page of the product's web site; the user hears when no browser
-/// took it.
-void OpenWebLink(const QString& address)
-{
-    if (UiServices::urlOpener().openUrl(QUrl(address)))
-        return;
-    UiServices::prompter().showMessage(
-        QStringLiteral("Unable to open URL\nNo web browser could be started for %1").arg(address),
-        QString(), MessageButtons::Ok, MessageIcon::Warning);
-}
 
 const char* MenuCaption(CommandMenu menu)
 {
@@ -260,7 +249,7 @@ void CMainFrame::registerMainCommands()
     const std::pair<int, QString (*)()> links[] = {
         {2112, &GetHomePageUrl}, {2114, &GetDocsPageUrl}, {2113, &GetExtrasPageUrl}};
     for (const auto& [id, page] : links)
-        c.setHandler(id, [page] { OpenWebLink(page()); });
+        c.setHandler(id, [page] { OpenUrlInBrowser(page()); });
     c.setUpdateHandler(32917, [](QAction& a) {
         const QFileInfo log(ChangeLogPath());
         a.setEnabled(!log.filePath().isEmpty() && log.isFile());

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void KeptSelection::remember(const std::vector<RowRange>& selected, int currentRow,
-                             const std::vector<quint32>& viewSids, const QString& project)
+                             const std::vector<quint32>& viewSids)
 {
     m_sids.clear();
     const int shown = int(viewSids.size());
@@ -11,7 +11,6 @@ void KeptSelection::remember(const std::vector<RowRange>& selected, int currentR
         for (int row = std::max(range.first, 0); row <= range.last && row < shown; ++row)
             m_sids.push_back(viewSids[size_t(row)]);
     rememberCurrent(currentRow, viewSids);
-    m_project = project;
 }
 
 void KeptSelection::rememberCurrent(int currentRow, const std::vector<quint32>& viewSids)
@@ -25,7 +24,6 @@ void KeptSelection::clear()
     m_sids.clear();
     m_hasCurrent = false;
     m_currentSid = 0;
-    m_project.clear();
 }
 
 bool KeptSelection::heldBy(const std::vector<RowRange>& selected,

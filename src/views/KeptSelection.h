@@ -2,7 +2,6 @@
 
 #include "uikit/RowRange.h"
 
-#include <QString>
 #include <QtGlobal>
 
 #include <vector>
@@ -13,14 +12,14 @@
 class KeptSelection final
 {
 public:
-    /// Remembers the domains of the selected rows and of the current row of
-    /// the project `project`, read from the shown order `viewSids`.
+    /// Remembers the domains of the selected rows and of the current row,
+    /// read from the shown order `viewSids`.
     void remember(const std::vector<RowRange>& selected, int currentRow,
-                  const std::vector<quint32>& viewSids, const QString& project);
+                  const std::vector<quint32>& viewSids);
     /// Remembers the domain of the current row alone.
     void rememberCurrent(int currentRow, const std::vector<quint32>& viewSids);
+    /// Forgets everything; another project may number its domains alike.
     void clear();
-    const QString& project() const { return m_project; }
 
     /// True when `selected` holds exactly the remembered domains in `viewSids`.
     bool heldBy(const std::vector<RowRange>& selected, const std::vector<quint32>& viewSids) const;
@@ -33,5 +32,4 @@ private:
     std::vector<quint32> m_sids; // in the order of their rows
     quint32 m_currentSid = 0;
     bool m_hasCurrent = false;
-    QString m_project;
 };
