@@ -585,3 +585,23 @@ TEST_F(MainFrameTest, StatusPanesRunTheirCommandsWhenClicked)
         }
     }
 }
+
+TEST_F(MainFrameTest, SaveAsKeepsTheSelectedDomain)
+{
+    start();
+    dialogs.name = QStringLiteral("Alpha");
+    frame()->OnNewProject();
+    AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("c.com"), QStringLiteral("b.com")});
+    CDomainListView* list = frame()->domainListView();
+    list->SelectOnly(1);
+    // The project's file changes with each Save As; the list's update after
+    // it keeps the selected domain.
+    for (const char* name : {"Beta", "Gamma"}) {
+        SCOPED_TRACE(name);
+        dialogs.name = QString::fromLatin1(name);
+        ASSERT_TRUE(TriggerCommand(frame()->commands(), 2209));
+        ASSERT_EQ(app->document()->title(), dialogs.name);
+        doc().UpdateAllViews(ViewUpdateHint::All);
+        EXPECT_EQ(list->GetSingleSelection(), 1);
+    }
+}
