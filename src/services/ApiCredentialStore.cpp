@@ -194,6 +194,18 @@ QString ApiCredentialStore::refusal(const QString& key, const QString& text)
         .arg(key, problem);
 }
 
+QString ApiCredentialStore::saveValue(const QString& section, const QString& key,
+                                      const QString& text)
+{
+    if (QString refused = refusal(key, text); !refused.isEmpty())
+        return refused;
+    if (setValue(section, key, text) || text.trimmed().isEmpty())
+        return {};
+    return QStringLiteral("\"%1\" was not saved and keeps its previous value: the settings "
+                          "file could not be written.")
+        .arg(key);
+}
+
 void ApiCredentialStore::writeToKeychain(const CredentialSlot& slot, const QString& text)
 {
     // Without a parent: a write goes on when the store goes away first.

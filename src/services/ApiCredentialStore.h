@@ -67,6 +67,10 @@ public:
     /// The message for the user when `setValue` would refuse the text;
     /// empty when it takes it.
     static QString refusal(const QString& key, const QString& text);
+    /// Sets the value as `setValue` does and says why it was not kept: the
+    /// refusal, or that the settings file could not be written; empty when
+    /// it was kept (or cleared).
+    QString saveValue(const QString& section, const QString& key, const QString& text);
     /// Forgets every cached value and goes back to the profile form until the
     /// next `load` (the settings root changed).
     void reset();

@@ -14,6 +14,7 @@
 #include "uikit/PropertyGridBoolItem.h"
 #include "uikit/PropertyGridCategory.h"
 #include "uikit/PropertyGridNumberItem.h"
+#include "views/KeepCredentialItem.h"
 #include "views/SetupDialogGrid.h"
 
 #include <QApplication>
@@ -214,16 +215,8 @@ void CAlertsSetupDlg::OnGridValueChanged(PropertyGridItem* item)
     const QString& caption = item->caption();
     if (caption == kSmtpPassword) {
         // The password goes to the credential store only, never into the profile.
-        if (!ApiCredentialStore::instance().setValue(kAlertsSetupDlgSection, kSmtpPassword,
-                                                     item->value())) {
-            const QString refusal = ApiCredentialStore::refusal(kSmtpPassword, item->value());
-            if (!refusal.isEmpty()) {
-                tell(refusal, MessageIcon::Warning);
-                // A refused value must not look kept: the grid shows the old one.
-                item->setValue(
-                    ApiCredentialStore::instance().value(kAlertsSetupDlgSection, kSmtpPassword));
-            }
-        }
+        KeepCredentialItem(*item, kAlertsSetupDlgSection, kSmtpPassword,
+                           QStringLiteral("Alerts Setup"));
         return;
     }
     if (isOneOf(caption, kTextKeys)) {

@@ -16,6 +16,7 @@
 #include "uikit/PropertyGridFontItem.h"
 #include "uikit/PropertyGridNumberItem.h"
 #include "views/GenericSettingsTable.h"
+#include "views/KeepCredentialItem.h"
 #include "views/SetupDialogGrid.h"
 
 #include <QHBoxLayout>
@@ -56,14 +57,6 @@ template <class Visit> void forEachSetting(Visit&& visit)
 }
 
 /// Tells the user why a credential was refused; false when it was not.
-bool tellRefusal(const QString& key, const QString& value, const QString& caption)
-{
-    const QString refusal = ApiCredentialStore::refusal(key, value);
-    if (refusal.isEmpty())
-        return false;
-    UiServices::prompter().showMessage(refusal, caption, MessageButtons::Ok, MessageIcon::Warning);
-    return true;
-}
 
 } // namespace
 
@@ -192,10 +185,7 @@ void CGenericSetupDlg::OnGridValueChanged(PropertyGridItem* item)
             LoadFontSettings(store, base, key, colour);
             SaveFontSettings(store, LogFontFromFont(font->font(), base), key, 0);
         } else if (credential) {
-            // A refused value must not look kept: the grid shows the old one.
-            if (!SetApiProfileValue(key, item->value()) &&
-                tellRefusal(key, item->value(), windowTitle()))
-                item->setValue(GetApiProfileValue(key));
+            KeepCredentialItem(*item, kApiProfiles, key, windowTitle());
         } else {
             store.writeString(section, key, item->value());
         }
