@@ -10,7 +10,6 @@
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
 #include "platform/Clock.h"
-#include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 #include "support/BenchMain.h"
 #include "support/FilledDomainTable.h"
@@ -114,8 +113,6 @@ BENCHMARK(BM_DueTestEveryRow)->Apply([](auto* b) { sizes(b, 1); });
 
 int main(int argc, char** argv)
 {
-    BenchMain bench(argc, argv, BenchMain::App::Core);
-    WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find"),
-                       QStringLiteral("web*"));
-    return bench.run();
+    // Temporary settings: no filter here asks for a find word.
+    return BenchMain(argc, argv, BenchMain::App::Core).run();
 }
