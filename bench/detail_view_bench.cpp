@@ -5,8 +5,8 @@
 #include "domaindata/DomainTableColumns.h"
 #include "foundation/OleVariant.h"
 #include "lookup/LookupWhoisReader.h"
-#include "views/CKestravaView.h"
-#include "views/CRawWhoisDataView.h"
+#include "views/detail/CKestravaView.h"
+#include "views/detail/CRawWhoisDataView.h"
 #include "support/BenchMain.h"
 
 #include <QApplication>

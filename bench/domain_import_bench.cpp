@@ -5,9 +5,9 @@
 #include "domaindata/CKestravaDoc.h"
 #include "platform/RegistryProfile.h"
 #include "shell/WidgetUiServices.h"
-#include "views/AddedDomainLookups.h"
-#include "views/CDomainListView.h"
-#include "views/DomainImporter.h"
+#include "views/adding/AddedDomainLookups.h"
+#include "views/domainlist/CDomainListView.h"
+#include "views/adding/DomainImporter.h"
 #include "support/BenchMain.h"
 
 #include <QApplication>

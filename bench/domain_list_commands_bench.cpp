@@ -9,7 +9,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessagePrompter.h"
 #include "platform/UiServices.h"
-#include "views/CDomainListView.h"
+#include "views/domainlist/CDomainListView.h"
 #include "support/BenchMain.h"
 #include "support/ListProjectFixture.h"
 

@@ -2,9 +2,9 @@
 // its first paint, switching the column view, sorting by "Registry Expiry",
 // filtering by a letter and scrolling one page.
 #include "domaindata/CKestravaDoc.h"
-#include "uikit/CXTHeaderCtrlEx.h"
-#include "views/CDomainListView.h"
-#include "views/DomainViewTable.h"
+#include "uikit/list/CXTHeaderCtrlEx.h"
+#include "views/domainlist/CDomainListView.h"
+#include "views/domainlist/DomainViewTable.h"
 #include "support/BenchMain.h"
 #include "support/ListProjectFixture.h"
 

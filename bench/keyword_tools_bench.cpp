@@ -1,8 +1,8 @@
 // The keyword list tools on a list of 100,000 phrases, each tool once per
 // iteration on a fresh copy; the merges that multiply a list run at the size
 // their cap allows (about 2 million entries made).
-#include "uikit/CStringListView.h"
-#include "uikit/KeywordListTools.h"
+#include "uikit/keywordtools/CStringListView.h"
+#include "uikit/keywordtools/KeywordListTools.h"
 
 #include "foundation/StringListUtils.h"
 #include "support/BenchMain.h"

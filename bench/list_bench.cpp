@@ -1,6 +1,6 @@
 // Owner-data list of 100,000 rows: bulk selections, reading the selected
 // rows, and painting one visible page while scrolling from top to bottom.
-#include "uikit/CXTListViewEx.h"
+#include "uikit/list/CXTListViewEx.h"
 
 #include "support/BenchMain.h"
 

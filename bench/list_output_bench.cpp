@@ -2,16 +2,16 @@
 // to a CSV file, and the first page of its print preview drawn. Beside it,
 // the domain list of a project of 100,000 domains copied as the user copies
 // it, each cell's text made by the view from the row.
-#include "uikit/CListPrintPreviewDlg.h"
-#include "uikit/CXTListViewEx.h"
-#include "uikit/ListPrintHelper.h"
-#include "uikit/ListRowsText.h"
+#include "uikit/list/CListPrintPreviewDlg.h"
+#include "uikit/list/CXTListViewEx.h"
+#include "uikit/list/ListPrintHelper.h"
+#include "uikit/list/ListRowsText.h"
 
 #include "domaindata/CKestravaDoc.h"
 #include "foundation/TextFiles.h"
 #include "support/BenchMain.h"
 #include "support/ListProjectFixture.h"
-#include "views/CDomainListView.h"
+#include "views/domainlist/CDomainListView.h"
 
 #include <QApplication>
 

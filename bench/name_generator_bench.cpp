@@ -5,8 +5,8 @@
 // machine includes waiting for a processor) and as the processor time the
 // user-interface thread itself spent in that stretch (its own work).
 #include "support/BenchMain.h"
-#include "views/CCharTemplGenDlg.h"
-#include "views/CharTemplateExpander.h"
+#include "views/finder/CCharTemplGenDlg.h"
+#include "views/finder/CharTemplateExpander.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

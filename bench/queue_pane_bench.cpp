@@ -4,7 +4,7 @@
 // changed rows is part of the figure.
 #include "lookup/LookupQueue.h"
 #include "support/BenchMain.h"
-#include "views/CLookupQueueList.h"
+#include "views/panes/CLookupQueueList.h"
 
 #include <QApplication>
 

@@ -58,7 +58,7 @@ add_library(kestrava_core_options INTERFACE)
 target_compile_definitions(kestrava_core_options INTERFACE QT_NO_CAST_FROM_ASCII)
 
 # kestrava_library(<name> [CORE] [DEPS targets...] [PRIVATE_DEPS targets...])
-# builds src/<name>/*.cpp into the static library kestrava_<name>.
+# builds src/<name>/**/*.cpp into the static library kestrava_<name>.
 function(kestrava_library name)
   cmake_parse_arguments(ARG "CORE" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -84,7 +84,7 @@ function(kestrava_library name)
   endif()
 endfunction()
 
-# kestrava_test(<name> [GUI] DEPS targets...) builds tests/<name>/*.cpp into
+# kestrava_test(<name> [GUI] DEPS targets...) builds tests/<name>/**/*.cpp into
 # test_<name> and registers every case with ctest.
 function(kestrava_test name)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
@@ -95,6 +95,8 @@ function(kestrava_test name)
   endif()
   add_executable(test_${name} ${sources})
   kestrava_unity(test_${name})
+  # The fixtures at the top of a test folder serve the tests in its feature folders.
+  target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_GUI)
     target_link_libraries(test_${name} PRIVATE kestrava_testsupport_gui)
   else()

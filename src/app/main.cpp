@@ -1,4 +1,4 @@
-#include "views/MainFrameComponents.h"
+#include "views/frame/MainFrameComponents.h"
 
 int main(int argc, char** argv)
 {

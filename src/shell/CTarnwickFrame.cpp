@@ -28,7 +28,7 @@
 #include "uikit/DefaultWindowRect.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "uikit/CMultiTabView.h"
-#include "uikit/CXTListViewEx.h"
+#include "uikit/list/CXTListViewEx.h"
 
 #include <QAction>
 #include <QApplication>

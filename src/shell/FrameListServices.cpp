@@ -3,9 +3,9 @@
 #include "foundation/SearchLinks.h"
 #include "shell/CTarnwickFrame.h"
 #include "shell/CommandRegistry.h"
-#include "uikit/CListColSetupDlg.h"
-#include "uikit/CListCtrlVisualSetupDlg.h"
-#include "uikit/ListCommandIds.h"
+#include "uikit/list/CListColSetupDlg.h"
+#include "uikit/list/CListCtrlVisualSetupDlg.h"
+#include "uikit/list/ListCommandIds.h"
 
 #include <QMenu>
 

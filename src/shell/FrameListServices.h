@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/ListFrameServices.h"
+#include "uikit/list/ListFrameServices.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "uikit/CMultiTabView.h"
 
 #include "uikit/DocumentView.h"
-#include "uikit/ListFrameServices.h"
+#include "uikit/list/ListFrameServices.h"
 
 #include <QPainter>
 #include <QPixmap>

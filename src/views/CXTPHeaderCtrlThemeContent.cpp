@@ -1,6 +1,6 @@
 #include "views/CXTPHeaderCtrlThemeContent.h"
 
-#include "uikit/CXTHeaderCtrlEx.h"
+#include "uikit/list/CXTHeaderCtrlEx.h"
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/HeaderTheme.h"
+#include "uikit/list/HeaderTheme.h"
 
 #include <QColor>
 

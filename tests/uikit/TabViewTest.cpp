@@ -3,7 +3,7 @@
 #include "uikit/CReadOnlyEditView.h"
 #include "uikit/CTransparentStatic2.h"
 #include "uikit/DocumentView.h"
-#include "uikit/ListFrameServices.h"
+#include "uikit/list/ListFrameServices.h"
 
 #include <QApplication>
 #include <QClipboard>

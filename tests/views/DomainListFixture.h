@@ -8,7 +8,7 @@
 #include "platform/ProfileStore.h"
 #include "support/TempProfile.h"
 #include "support/TestFakes.h"
-#include "views/CDomainListView.h"
+#include "views/domainlist/CDomainListView.h"
 
 #include <QStringList>
 

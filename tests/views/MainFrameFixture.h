@@ -7,8 +7,8 @@
 #include "shell/CKestravaApp.h"
 #include "shell/CommandRegistry.h"
 #include "shell/KestravaProjectDocument.h"
-#include "views/CMainFrame.h"
-#include "views/MainFrameComponents.h"
+#include "views/frame/CMainFrame.h"
+#include "views/frame/MainFrameComponents.h"
 
 #include <QCoreApplication>
 #include <QDir>
