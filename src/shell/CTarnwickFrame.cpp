@@ -1,6 +1,5 @@
 #include "shell/CTarnwickFrame.h"
 
-#include "foundation/FileChoosers.h"
 #include "foundation/Folders.h"
 #include "foundation/HiddenText.h"
 #include "foundation/HtmlHelpers.h"
@@ -33,7 +32,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -61,70 +59,6 @@ QPointer<CTarnwickFrame>& mainFrameSlot()
 int g_timerReentry = 0;
 
 const QString kCommandBars = QStringLiteral("CommandBars");
-const QString kProjectExtension = QStringLiteral(".kvsa");
-
-/// The question shown before the data store is changed, as rich text with
-/// the folder escaped.
-QString dataStoreQuestion(const QString& folder)
-{
-    return QStringLiteral("<p><b>Specify a base store path for saving all the projects!</b></p>"
-                          "<p>The software uses multiple files to save projects and will create a "
-                          "new<br>directory within the <span style=\"color:red\">base store "
-                          "path</span> for each new project.<br><br>Use this option <b><span "
-                          "style=\"color:red\">just once</span></b> and permanently set a "
-                          "directory where all<br>projects get saved to. After that, simply backup "
-                          "this directory and all it's<br>sub-directories whenever you want to "
-                          "archive the projects. Currently it is set to<br><br><b>") +
-           folder.toHtmlEscaped() +
-           QStringLiteral("</b><br><br>Do you wish to change the above <b>base store path</b> "
-                          "now?</p>");
-}
-
-/// True when the folder holds a project file named after the project; the
-/// extension's letter case does not matter.
-bool hasProjectFile(const QString& dataFolder, const QString& name)
-{
-    const QDir dir(dataFolder + name);
-    const QString wanted = name + kProjectExtension;
-    for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (file.size() == wanted.size() && file.startsWith(name) &&
-            file.endsWith(kProjectExtension, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
-/// Theme numbers by visual theme (2353-2356, 2357-2359, 2360-2364, any
-/// other), in getter order.
-struct ThemeRow
-{
-    int first, second, third, other;
-};
-
-constexpr ThemeRow kThemeRows[] = {
-    {5, 5, 12, 5},    // paint
-    {6, 6, 12, 6},    // command bars
-    {10, 10, 19, 10}, // docking panes
-    {5, 5, 8, 5},     // tooltips
-    {4, 4, 6, 4},     // toasts
-    {13, 13, 17, 13}, // reserved 1
-    {10, 10, 14, 10}, // tab appearance
-    {32, 1, 2048, 1}, // tab colour set
-    {7, 7, 7, 7},     // lists and headers
-    {8, 8, 12, 0},    // reserved 2
-};
-
-int themeNumber(int row, int visualTheme)
-{
-    const ThemeRow& r = kThemeRows[row];
-    if (visualTheme >= 2353 && visualTheme <= 2356)
-        return r.first;
-    if (visualTheme >= 2357 && visualTheme <= 2359)
-        return r.second;
-    if (visualTheme >= 2360 && visualTheme <= 2364)
-        return r.third;
-    return r.other;
-}
 
 } // namespace
 
@@ -637,95 +571,6 @@ QWidget* CTarnwickFrame::CreatePaneWindow(int)
     return nullptr;
 }
 
-bool CTarnwickFrame::SaveProjectAs()
-{
-    if (!m_document)
-        return false;
-    QStringList projects;
-    ListProjects(projects);
-    const std::optional<QString> name = projectDialogs().askProjectName(projects);
-    if (!name)
-        return false;
-    m_document->saveProjectAs(*name, GetDataDirectory());
-    UpdateFrameTitle();
-    OnRefreshHint(-1);
-    return true;
-}
-
-void CTarnwickFrame::OnNewProject()
-{
-    if (!m_document)
-        return;
-    QStringList projects;
-    ListProjects(projects);
-    const std::optional<QString> name = projectDialogs().askProjectName(projects);
-    if (!name)
-        return;
-    m_document->newProject(*name, GetDataDirectory());
-    UpdateFrameTitle();
-    InitialUpdateFrame();
-    OnRefreshHint(-1);
-}
-
-void CTarnwickFrame::OnOpenProject()
-{
-    if (!m_document)
-        return;
-    QStringList projects;
-    ListProjects(projects);
-    const std::optional<int> index = projectDialogs().askProjectToOpen(projects);
-    if (!index || *index < 0 || *index >= projects.size())
-        return;
-    if (m_document->openProjectByName(projects[*index], GetDataDirectory()))
-        InitialUpdateFrame();
-    UpdateFrameTitle();
-}
-
-void CTarnwickFrame::InitialUpdateFrame()
-{
-    if (!m_document)
-        return;
-    for (CXTListViewEx* view : findChildren<CXTListViewEx*>())
-        view->OnInitialUpdate();
-}
-
-void CTarnwickFrame::OnSetDataStorePath()
-{
-    const QString before = GetDataDirectory();
-    if (projectDialogs().askChangeDataStore(dataStoreQuestion(before)) != MessageAnswer::Yes)
-        return;
-    QString chosen;
-    if (!ChooseDataDirectory(chosen) || chosen.isEmpty())
-        return;
-    if (!chosen.endsWith(QLatin1Char('/')))
-        chosen += QLatin1Char('/');
-    if (!EqualsNoCase(chosen, before)) {
-        UiServices::prompter().showMessage(
-            QStringLiteral("The new directory will be used for all\nfuture projects.\n\n"
-                           "This will not affect the existing projects."),
-            GetProductTitle(), MessageButtons::Ok, MessageIcon::Information);
-    }
-}
-
-int CTarnwickFrame::ListProjects(QStringList& list) const
-{
-    list.clear();
-    if (!m_document)
-        return 0;
-    const QString folder = GetDataDirectory();
-    if (folder.isEmpty() || ListSubfolders(folder, list) == 0)
-        return 0;
-    QString open = m_document->title().toLower();
-    if (open.endsWith(kProjectExtension))
-        open.chop(kProjectExtension.size());
-    RemoveStringNoCase(open, list);
-    for (qsizetype i = list.size() - 1; i >= 0; --i) {
-        if (!hasProjectFile(folder, list[i]))
-            list.removeAt(i);
-    }
-    return int(list.size());
-}
-
 void CTarnwickFrame::OnWorkerMessage(int message, long long code,
                                      std::unique_ptr<WorkerResult> payload)
 {
@@ -802,56 +647,6 @@ bool CTarnwickFrame::OnPingResult(const QString&, const QList<int>&, bool)
 bool CTarnwickFrame::OnMxResult(const QString&, const QString&, const QString&)
 {
     return true;
-}
-
-int CTarnwickFrame::GetPaintTheme() const
-{
-    return themeNumber(0, m_visualTheme);
-}
-
-int CTarnwickFrame::GetCommandBarsTheme() const
-{
-    return themeNumber(1, m_visualTheme);
-}
-
-int CTarnwickFrame::GetDockingPaneTheme() const
-{
-    return themeNumber(2, m_visualTheme);
-}
-
-int CTarnwickFrame::GetToolTipStyle() const
-{
-    return themeNumber(3, m_visualTheme);
-}
-
-int CTarnwickFrame::GetPopupTheme() const
-{
-    return themeNumber(4, m_visualTheme);
-}
-
-int CTarnwickFrame::GetReservedTheme1() const
-{
-    return themeNumber(5, m_visualTheme);
-}
-
-int CTarnwickFrame::GetTabAppearance() const
-{
-    return themeNumber(6, m_visualTheme);
-}
-
-int CTarnwickFrame::GetTabColorSet() const
-{
-    return themeNumber(7, m_visualTheme);
-}
-
-int CTarnwickFrame::GetControlTheme() const
-{
-    return themeNumber(8, m_visualTheme);
-}
-
-int CTarnwickFrame::GetReservedTheme2() const
-{
-    return themeNumber(9, m_visualTheme);
 }
 
 void CTarnwickFrame::closeEvent(QCloseEvent* event)

@@ -86,6 +86,38 @@ private:
     int m_id;
 };
 
+/// Theme numbers by visual theme (2353-2356, 2357-2359, 2360-2364, any
+/// other), in getter order.
+struct ThemeRow
+{
+    int first, second, third, other;
+};
+
+constexpr ThemeRow kThemeRows[] = {
+    {5, 5, 12, 5},    // paint
+    {6, 6, 12, 6},    // command bars
+    {10, 10, 19, 10}, // docking panes
+    {5, 5, 8, 5},     // tooltips
+    {4, 4, 6, 4},     // toasts
+    {13, 13, 17, 13}, // reserved 1
+    {10, 10, 14, 10}, // tab appearance
+    {32, 1, 2048, 1}, // tab colour set
+    {7, 7, 7, 7},     // lists and headers
+    {8, 8, 12, 0},    // reserved 2
+};
+
+int themeNumber(int row, int visualTheme)
+{
+    const ThemeRow& r = kThemeRows[row];
+    if (visualTheme >= 2353 && visualTheme <= 2356)
+        return r.first;
+    if (visualTheme >= 2357 && visualTheme <= 2359)
+        return r.second;
+    if (visualTheme >= 2360 && visualTheme <= 2364)
+        return r.third;
+    return r.other;
+}
+
 } // namespace
 
 void CTarnwickFrame::registerLookCommands()
@@ -301,4 +333,54 @@ void CTarnwickFrame::OnSwitchThemes()
     SkinManager::GetSkinSettings(styleFile, scheme);
     CColorThemeDlg dialog(ListColourSchemes(styleFile), this);
     dialog.exec();
+}
+
+int CTarnwickFrame::GetPaintTheme() const
+{
+    return themeNumber(0, m_visualTheme);
+}
+
+int CTarnwickFrame::GetCommandBarsTheme() const
+{
+    return themeNumber(1, m_visualTheme);
+}
+
+int CTarnwickFrame::GetDockingPaneTheme() const
+{
+    return themeNumber(2, m_visualTheme);
+}
+
+int CTarnwickFrame::GetToolTipStyle() const
+{
+    return themeNumber(3, m_visualTheme);
+}
+
+int CTarnwickFrame::GetPopupTheme() const
+{
+    return themeNumber(4, m_visualTheme);
+}
+
+int CTarnwickFrame::GetReservedTheme1() const
+{
+    return themeNumber(5, m_visualTheme);
+}
+
+int CTarnwickFrame::GetTabAppearance() const
+{
+    return themeNumber(6, m_visualTheme);
+}
+
+int CTarnwickFrame::GetTabColorSet() const
+{
+    return themeNumber(7, m_visualTheme);
+}
+
+int CTarnwickFrame::GetControlTheme() const
+{
+    return themeNumber(8, m_visualTheme);
+}
+
+int CTarnwickFrame::GetReservedTheme2() const
+{
+    return themeNumber(9, m_visualTheme);
 }

@@ -10,6 +10,7 @@
 #include "uikit/list/ListCommandIds.h"
 #include "uikit/list/ListFrameServices.h"
 #include "views/CXTPHeaderCtrlThemeContent.h"
+#include "views/FollowDocumentUpdates.h"
 #include "views/adding/CAddDomainsDlg.h"
 #include "views/finder/CCharTemplGenDlg.h"
 #include "views/finder/CKeywordListDlg.h"
@@ -82,12 +83,7 @@ CDomainFinderView::~CDomainFinderView() = default;
 
 void CDomainFinderView::SetDocument(CKestravaDoc* document)
 {
-    if (m_document)
-        disconnect(m_document, nullptr, this, nullptr);
-    m_document = document;
-    if (document)
-        connect(document, &CTarnwickDoc::viewsUpdated, this,
-                [this](ViewUpdateHint hint, qint64 number) { OnUpdate(hint, number); });
+    FollowDocumentUpdates(this, m_document, document);
 }
 
 void CDomainFinderView::LoadRowColors(bool redraw)

@@ -74,3 +74,20 @@ CNewsDialog* CMainFrame::newsDialog() const
 {
     return m_newsDialog.get();
 }
+
+void CMainFrame::SetNewsItem(const QString& alert, const QString& info, const QString& update,
+                             const QString& url, const QString& anchor)
+{
+    // The news dialog shows these once it exists.
+    m_newsItem = {alert, info, update, url, anchor};
+}
+
+void CMainFrame::postPendingNews()
+{
+    if (!m_newsCheckPending)
+        return;
+    // Cleared now, so the lookups of this command ask for the news once.
+    m_newsCheckPending = false;
+    m_quietNewsRequest = true;
+    PostCommand(32968);
+}
