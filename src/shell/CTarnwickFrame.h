@@ -129,7 +129,7 @@ public:
     /// that shows a dialog must not get a second tick inside it).
     void OnTimer(int timerId);
 
-    // Project commands.
+    // Project commands (CTarnwickFrameProjects.cpp).
     void OnSetDataStorePath();
     void OnNewProject();
     void OnOpenProject();
@@ -286,7 +286,8 @@ public:
     /// The ribbon; null while the classic bars are shown.
     RibbonBar* ribbon() const;
 
-    // Theme numbers handed to the widgets (by the visual theme in use).
+    // Theme numbers handed to the widgets (by the visual theme in use;
+    // CTarnwickFrameLook.cpp).
     virtual int GetPaintTheme() const;
     virtual int GetCommandBarsTheme() const;
     virtual int GetDockingPaneTheme() const;

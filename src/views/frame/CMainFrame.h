@@ -150,11 +150,14 @@ public:
     bool CreateDockingPanes() override;
     QWidget* CreatePaneWindow(int paneId) override;
     bool CanCloseFrame() override;
-    bool IsBusy() override;
-    void OnTimerTick(int timerId) override;
     int OnRefreshHint(int hint) override;
     void OnStartupComplete() override;
     void RefreshLook() override;
+
+    // The lookups and their results (CMainFrameLookups.cpp), with the
+    // lookup side of the interfaces below.
+    bool IsBusy() override;
+    void OnTimerTick(int timerId) override;
     void OnWhoisResult(long long code, std::unique_ptr<WorkerResult> lookup) override;
     bool OnHttpGetDone(const QString& key1, const QString& key2, const QString& body,
                        const QString& headers, bool success) override;
@@ -191,12 +194,6 @@ public:
     bool RequestRegistrarWhois(const QString& domain, const QString& registrar) override;
     bool RequestRegistrarDomainList(const QString& registrar, const QString& group) override;
 
-    /// Keeps the latest news item (its five texts, in order).
-    void SetNewsItem(const QString& alert, const QString& info, const QString& update,
-                     const QString& url, const QString& anchor);
-    /// The five texts of the latest news item.
-    const QStringList& newsItem() const { return m_newsItem; }
-
     // Main frame commands (CMainFrameCommands.cpp).
     /// Adding and importing domains; null until the lookup engine exists.
     DomainImporter* domainImporter();
@@ -217,7 +214,12 @@ public:
     /// caption bar.
     void RefreshAllViews();
 
-    // Product news (CMainFrameNews.cpp).
+    // Product news (CMainFrameNews.cpp), with postPendingNews above.
+    /// Keeps the latest news item (its five texts, in order).
+    void SetNewsItem(const QString& alert, const QString& info, const QString& update,
+                     const QString& url, const QString& anchor);
+    /// The five texts of the latest news item.
+    const QStringList& newsItem() const { return m_newsItem; }
     void OnShowNews();
     void OnRequestNews();
     CNewsDialog* newsDialog() const;
