@@ -73,9 +73,6 @@ private:
     /// The first position at or after `from` where the label stands in the
     /// text; -1 when none.
     qsizetype findFrom(const WhoisLabel& label, qsizetype from) const;
-    /// Fills the position buckets, on the first search that needs them.
-    void indexPositions() const;
-
     /// What is known of one label: no occurrence in [from, found), and one
     /// at `found` (-1: none at or after `from`). `text` shares the label's
     /// characters, so a label made later at the same address (after a
@@ -97,13 +94,12 @@ private:
 
     mutable std::array<quint64, 1024> m_grams{};
     mutable bool m_gramsRecorded = false;
-    /// The key of the run at each position, kept for the position buckets.
-    mutable std::vector<quint16> m_keys;
-    /// The positions of each run of three characters, by the top bits of
-    /// its key: bucket b holds m_positions[m_bucketStart[b] ..
-    /// m_bucketStart[b + 1]), in ascending order.
-    mutable std::vector<qint32> m_bucketStart;
-    mutable std::vector<qint32> m_positions;
+    /// The positions of the runs of three characters, chained by part of
+    /// their key: m_chainHead[c] is the first position of chain c and
+    /// m_chainNext[p] the next one after p, in ascending order; -1 ends a
+    /// chain. Made in the same pass as m_grams.
+    mutable std::vector<qint32> m_chainHead;
+    mutable std::vector<qint32> m_chainNext;
     mutable QHash<const WhoisLabel*, Known> m_known;
 };
 
