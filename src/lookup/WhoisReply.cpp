@@ -3,14 +3,15 @@
 #include "lookup/WhoisTokenSetting.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
 
-// Positions are chained by the top 12 bits of their gram key: the heads
+// Positions are chained by the top 10 bits of their gram key: the heads
 // stay small enough to be set anew for every reply, and a chain holds few
 // places besides those of the run searched for.
-constexpr int kChainShift = 4;
+constexpr int kChainShift = 6;
 constexpr size_t kChains = size_t(1) << (16 - kChainShift);
 
 /// Texts longer than this are searched without the position chains.
@@ -50,13 +51,25 @@ void WhoisReply::recordGrams() const
     }
     qint32* head = m_chainHead.data();
     qint32* next = m_chainNext.data();
-    for (qsizetype i = grams - 1; i >= 0; --i) {
-        const quint16 key = gramKey(data + i);
-        m_grams[key >> 6] |= quint64(1) << (key & 63);
+    const auto record = [&](qsizetype i, quint16 key) {
+        m_grams[key >> kGramWordShift] |= quint64(1) << ((key >> kGramBitShift) & 63);
         if (chains) {
             qint32& first = head[key >> kChainShift];
             next[i] = first;
             first = qint32(i);
+        }
+    };
+    if (grams > 0)
+        record(grams - 1, gramKey(data + grams - 1));
+    for (qsizetype i = grams - 2; i >= 0; --i) {
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            // The run's three characters are the low 48 bits of the eight
+            // bytes at i, all inside the text as a fourth character follows.
+            quint64 word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            record(i, keyOfRun(word & 0xFFFF'FFFF'FFFFull));
+        } else {
+            record(i, gramKey(data + i));
         }
     }
     m_gramsRecorded = true;
@@ -100,24 +113,17 @@ qsizetype WhoisReply::findFrom(const WhoisLabel& label, qsizetype from) const
     return -1;
 }
 
-qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
+qsizetype WhoisReply::search(QStringView within, const WhoisLabel& label) const
 {
     const QChar* base = m_text.constData();
-    const bool inside =
-        within.data() >= base && within.data() + within.size() <= base + m_text.size();
+    const bool inside = holdsView(within);
     if (m_whole && inside && !label.text.isEmpty()) {
-        // Most labels of a setting cannot occur: the whole's runs say so
-        // here already.
-        if (!m_whole->mayContain(label))
-            return -1;
         // The same characters in the whole's text give the same answer; the
         // whole's runs include this text's.
         const QStringView same(m_whole->m_text.constData() + m_offset + (within.data() - base),
                                within.size());
         return m_whole->find(same, label);
     }
-    if (!mayContain(label))
-        return -1;
     if (!inside || label.text.isEmpty())
         return within.indexOf(label.text);
 

@@ -48,28 +48,64 @@ public:
     /// The first position of the label in `within` (a piece of this reply's
     /// text, or any other text), relative to `within`; -1 when absent.
     /// Case-sensitive.
-    qsizetype find(QStringView within, const WhoisLabel& label) const;
+    qsizetype find(QStringView within, const WhoisLabel& label) const
+    {
+        // Most labels cannot occur: they are turned away here, inline,
+        // before any search.
+        return mayHold(within, label) ? search(within, label) : -1;
+    }
     /// False when the label cannot occur anywhere in the reply. Inline: it
     /// is asked for every label of every setting a reply is read with.
     bool mayContain(const WhoisLabel& label) const
     {
         if (!m_gramsRecorded)
             recordGrams();
-        for (const quint16 key : label.gramKeys)
-            if (!(m_grams[key >> 6] & (quint64(1) << (key & 63))))
+        // Most labels fail on one of their first keys, which the label
+        // holds in itself.
+        for (int i = 0; i < label.leadKeyCount; ++i)
+            if (!holdsGram(label.leadKeys[size_t(i)]))
+                return false;
+        for (size_t i = label.leadKeys.size(); i < label.gramKeys.size(); ++i)
+            if (!holdsGram(label.gramKeys[i]))
                 return false;
         return true;
     }
 
-    /// The key of the three characters at `chars`.
+    /// The key of the three characters at `chars`: their 48 bits mixed by
+    /// one multiplication, the top 16 bits taken.
     static quint16 gramKey(const QChar* chars)
     {
-        const quint32 mixed = chars[0].unicode() * 0x9E3779B1u ^ chars[1].unicode() * 0x85EBCA77u ^
-                              chars[2].unicode() * 0xC2B2AE3Du;
-        return quint16(mixed >> 16);
+        return keyOfRun(quint64(chars[0].unicode()) | quint64(chars[1].unicode()) << 16 |
+                        quint64(chars[2].unicode()) << 32);
     }
 
 private:
+    /// False when `find` cannot find the label: the runs of the text that
+    /// answers for `within` lack one of the label's.
+    bool mayHold(QStringView within, const WhoisLabel& label) const
+    {
+        if (m_whole && !label.text.isEmpty() && holdsView(within))
+            return m_whole->mayContain(label);
+        return mayContain(label);
+    }
+    bool holdsView(QStringView within) const
+    {
+        const QChar* base = m_text.constData();
+        return within.data() >= base && within.data() + within.size() <= base + m_text.size();
+    }
+    /// `find` for a label that may occur.
+    qsizetype search(QStringView within, const WhoisLabel& label) const;
+
+    /// The record of runs has one bit for four keys: a reply's runs set few
+    /// of its bits, and it stays small enough to be read quickly.
+    static constexpr int kGramBitShift = 2;
+    static constexpr int kGramWordShift = kGramBitShift + 6;
+    bool holdsGram(quint16 key) const
+    {
+        return m_grams[key >> kGramWordShift] & (quint64(1) << ((key >> kGramBitShift) & 63));
+    }
+    static quint16 keyOfRun(quint64 run) { return quint16((run * 0x9E3779B97F4A7C15ull) >> 48); }
+
     /// The first position at or after `from` where the label stands in the
     /// text; -1 when none.
     qsizetype findFrom(const WhoisLabel& label, qsizetype from) const;
@@ -92,7 +128,7 @@ private:
     /// Records the runs of the text in m_grams.
     void recordGrams() const;
 
-    mutable std::array<quint64, 1024> m_grams{};
+    mutable std::array<quint64, (size_t(1) << (16 - kGramWordShift))> m_grams{};
     mutable bool m_gramsRecorded = false;
     /// The positions of the runs of three characters, chained by part of
     /// their key: m_chainHead[c] is the first position of chain c and

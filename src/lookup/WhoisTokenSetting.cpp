@@ -108,6 +108,8 @@ WhoisLabel::WhoisLabel(QString labelText) : text(std::move(labelText))
         firstGram = gramKeys.front();
     std::sort(gramKeys.begin(), gramKeys.end());
     gramKeys.erase(std::unique(gramKeys.begin(), gramKeys.end()), gramKeys.end());
+    leadKeyCount = int(std::min(gramKeys.size(), leadKeys.size()));
+    std::copy_n(gramKeys.begin(), leadKeyCount, leadKeys.begin());
 }
 
 WhoisTokenSetting::WhoisTokenSetting(const QString& text) : m_text(text)

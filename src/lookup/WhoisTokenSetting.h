@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,7 +17,12 @@ struct WhoisLabel
     explicit WhoisLabel(QString labelText);
 
     QString text;
+    /// Sorted, each once.
     std::vector<quint16> gramKeys;
+    /// The first of them, kept in the label itself so that testing them
+    /// reads no other memory.
+    std::array<quint16, 4> leadKeys{};
+    int leadKeyCount = 0;
     /// The key of the label's first three characters (labels of three or
     /// more characters).
     quint16 firstGram = 0;
