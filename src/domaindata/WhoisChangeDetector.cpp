@@ -16,10 +16,23 @@
 
 namespace {
 
+/// The texts joined into one, allocated once.
+QString joined(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (const QStringView part : parts)
+        size += part.size();
+    QString text;
+    text.reserve(size);
+    for (const QStringView part : parts)
+        text.append(part);
+    return text;
+}
+
 QString oldNew(const char* what, const QString& before, const QString& after)
 {
-    return QLatin1String(what) + QStringLiteral(" Different (Old:") + before +
-           QStringLiteral(", New:") + after + QStringLiteral(")\r\n");
+    const QString name = QString::fromLatin1(what);
+    return joined({name, u" Different (Old:", before, u", New:", after, u")\r\n"});
 }
 
 /// The parts of the user's search text worth searching for (parts of two
@@ -101,9 +114,9 @@ int WhoisChangeDetector::DetectWhoisChanges(int row, const QString& domain,
         *previous, replyValues ? *replyValues : m_reader.readChangeValues(reply, server), reply,
         count);
     if (count > 0) {
-        const QString alert = QStringLiteral("Domain: ") + domain + QStringLiteral(", Lookup: ") +
-                              m_table.GetString(row, DomainTableColumns::Lookedup) +
-                              QStringLiteral("\r\n") + lines + QStringLiteral("\r\n");
+        const QString alert =
+            joined({u"Domain: ", domain, u", Lookup: ",
+                    m_table.GetString(row, DomainTableColumns::Lookedup), u"\r\n", lines, u"\r\n"});
         m_table.alerts().AddAlert(alert);
         DomainChangeLog::AppendToChangeLog(alert);
     }
@@ -114,6 +127,8 @@ QString WhoisChangeDetector::changeLines(const WhoisChangeValues& a, const Whois
                                          const QString& reply, int& count)
 {
     QString lines;
+    // A few lines of short values each.
+    lines.reserve(256);
     count = 0;
     const auto add = [&](const QString& line) {
         lines += line;
