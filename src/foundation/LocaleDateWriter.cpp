@@ -112,22 +112,32 @@ bool LocaleDateWriter::compile()
             m_monthNames[size_t(month - 1)] = m_locale.monthName(month, QLocale::ShortFormat);
     }
     if (amPm) {
-        m_am = m_locale.amText();
-        m_pm = m_locale.pmText();
-        // Their case is changed below as QLocale does for ASCII only.
-        for (const QString* text : {&m_am, &m_pm})
+        const QString am = m_locale.amText();
+        const QString pm = m_locale.pmText();
+        // Their case is changed here as QLocale does for ASCII only.
+        for (const QString* text : {&am, &pm})
             for (const QChar ch : *text)
                 if (ch.unicode() >= 0x80)
                     return false;
+        m_amPm = {am.toUpper(), pm.toUpper(), am.toLower(), pm.toLower()};
     }
     return true;
 }
 
 void LocaleDateWriter::appendNumber(QString& out, int value, int width)
 {
-    if (width == 2 && value < 10)
+    // The values written here are never negative.
+    char16_t digits[12];
+    int count = 0;
+    auto rest = unsigned(value);
+    do {
+        digits[count++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    for (int pad = count; pad < width; ++pad)
         out += u'0';
-    out += QString::number(value);
+    while (count > 0)
+        out += QChar(digits[--count]);
 }
 
 QString LocaleDateWriter::text(QDate date) const
@@ -191,10 +201,10 @@ QString LocaleDateWriter::text(QTime time) const
             appendNumber(out, time.second(), part.width);
             break;
         case Field::AmPmUpper:
-            out += (hour < 12 ? m_am : m_pm).toUpper();
+            out += m_amPm[hour < 12 ? 0 : 1];
             break;
         case Field::AmPmLower:
-            out += (hour < 12 ? m_am : m_pm).toLower();
+            out += m_amPm[hour < 12 ? 2 : 3];
             break;
         default:
             // A date field in a time format: QLocale knows what to write.

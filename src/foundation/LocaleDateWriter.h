@@ -57,6 +57,6 @@ private:
     bool m_direct = false;
     std::vector<Part> m_parts;
     std::array<QString, 12> m_monthNames;
-    QString m_am;
-    QString m_pm;
+    /// AM and PM in upper case, then in lower case.
+    std::array<QString, 4> m_amPm;
 };
