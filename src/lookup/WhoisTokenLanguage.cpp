@@ -159,7 +159,7 @@ QString ExtractTokenBlock(QStringView text, const WhoisTokenSetting& setting,
         if (at < 0)
             continue;
         QStringView block = within.sliced(at + alternative.label.text.size()).trimmed();
-        const qsizetype blank = block.indexOf(u"\n\n");
+        const qsizetype blank = IndexOfBlankLine(block);
         if (blank >= 0)
             block = block.first(blank);
         return block.toString();
