@@ -138,8 +138,3 @@ qsizetype WhoisReply::search(QStringView within, const WhoisLabel& label) const
         return -1;
     return found - start;
 }
-
-qsizetype FindWhoisLabel(QStringView within, const WhoisLabel& label, const WhoisReply* reply)
-{
-    return reply ? reply->find(within, label) : within.indexOf(label.text);
-}

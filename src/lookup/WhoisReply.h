@@ -140,5 +140,10 @@ private:
 };
 
 /// The first position of the label in the text; with a reply (whose text
-/// holds `within`) its pair record skips hopeless searches.
-qsizetype FindWhoisLabel(QStringView within, const WhoisLabel& label, const WhoisReply* reply);
+/// holds `within`) its pair record skips hopeless searches. Inline: it is
+/// asked for every label of every setting a reply is read with.
+inline qsizetype FindWhoisLabel(QStringView within, const WhoisLabel& label,
+                                const WhoisReply* reply)
+{
+    return reply ? reply->find(within, label) : within.indexOf(label.text);
+}
