@@ -297,8 +297,8 @@ constexpr std::pair<const char16_t*, int> kComparedSettings[] = {
 /// it and the line ends after it (the readers treat the end of a text like
 /// a line end), and no label of the server's compared settings can stand
 /// over those edges.
-bool readsAsPiece(const QString& raw, const QString& text, const WhoisTokenSettings& tokens,
-                  const QString& server)
+bool readsAsPiece(const QString& raw, const QString& text,
+                  const std::shared_ptr<WhoisTokenSettings>& tokens, const QString& server)
 {
     if (WhoisReply::IsRdapText(raw) || WhoisReply::IsRdapText(text))
         return false;
@@ -310,8 +310,10 @@ bool readsAsPiece(const QString& raw, const QString& text, const WhoisTokenSetti
         --end;
     if (QStringView(raw).sliced(start, end - start) != text)
         return false;
+    // The extractor finds the server's settings once for all of them.
+    const WhoisFieldExtractor fields(tokens);
     for (const auto& [tokenKey, list] : kComparedSettings)
-        if (!tokens.setting(server, key(tokenKey), list)->staysInside(raw, start, end))
+        if (!fields.setting(server, key(tokenKey), list)->staysInside(raw, start, end))
             return false;
     return true;
 }
@@ -468,7 +470,7 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
         v = read(&whole, text, server, registryReply, withNameServers, keep ? &change : nullptr);
         settled = settings() == tokens && tokens->store()->generation() == generation;
         if (rawValues && !v.failedLookup) {
-            if (keep && settled && readsAsPiece(raw, text, *tokens, server)) {
+            if (keep && settled && readsAsPiece(raw, text, tokens, server)) {
                 *rawValues = change;
             } else {
                 const std::shared_ptr<WhoisTokenSettings> now = settings();
