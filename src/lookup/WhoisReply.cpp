@@ -47,10 +47,10 @@ void WhoisReply::recordGrams() const
     const bool chains = chainable(m_text.size());
     if (chains) {
         m_chainHead.assign(kChains, -1);
-        m_chainNext.resize(size_t(grams));
+        m_chainNext = std::make_unique_for_overwrite<qint32[]>(size_t(grams));
     }
     qint32* head = m_chainHead.data();
-    qint32* next = m_chainNext.data();
+    qint32* next = m_chainNext.get();
     const auto record = [&](qsizetype i, quint16 key) {
         m_grams[key >> kGramWordShift] |= quint64(1) << ((key >> kGramBitShift) & 63);
         if (chains) {

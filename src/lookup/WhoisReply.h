@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 /// A whois or flattened RDAP reply prepared for parsing: besides its text it
@@ -135,7 +136,8 @@ private:
     /// m_chainNext[p] the next one after p, in ascending order; -1 ends a
     /// chain. Made in the same pass as m_grams.
     mutable std::vector<qint32> m_chainHead;
-    mutable std::vector<qint32> m_chainNext;
+    /// Every entry is written when the runs are recorded: not set first.
+    mutable std::unique_ptr<qint32[]> m_chainNext;
     mutable QHash<const WhoisLabel*, Known> m_known;
 };
 
