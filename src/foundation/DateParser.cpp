@@ -4,6 +4,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFirstYear = 1970;
@@ -83,9 +85,39 @@ QStringView withoutOrdinalSuffix(QStringView token)
     return token;
 }
 
+/// The ASCII letter in lower case, else 0.
+char16_t asciiLower(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z')
+        return char16_t(u + 32);
+    return u >= u'a' && u <= u'z' ? u : 0;
+}
+
+/// monthFromWord for a head of ASCII characters: compared letter by letter
+/// instead of by the general case-insensitive comparison.
+int monthFromAsciiHead(QStringView head)
+{
+    if (head.size() == 2)
+        return asciiLower(head[0]) == u'o' && asciiLower(head[1]) == u'c' ? 10 : 0;
+    if (head.size() != 3)
+        return 0;
+    const char16_t a = asciiLower(head[0]);
+    const char16_t b = asciiLower(head[1]);
+    const char16_t c = asciiLower(head[2]);
+    for (int i = 0; i < 12; ++i)
+        if (kMonthPrefixes[i][0] == a && kMonthPrefixes[i][1] == b && kMonthPrefixes[i][2] == c)
+            return i + 1;
+    return 0;
+}
+
 int monthFromWord(QStringView token)
 {
     const QStringView head = token.left(3);
+    // Other characters may fold to ASCII letters: those heads take the
+    // general comparison below.
+    if (std::all_of(head.begin(), head.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return monthFromAsciiHead(head);
     for (int i = 0; i < 12; ++i)
         if (EqualsNoCase(head, kMonthPrefixes[i]))
             return i + 1;
@@ -93,6 +125,15 @@ int monthFromWord(QStringView token)
     if (EqualsNoCase(head, u"oc"))
         return 10;
     return 0;
+}
+
+/// The value of up to four ASCII digits (as checked by IsAllDigits).
+int digitsValue(QStringView digits)
+{
+    int value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
 }
 
 struct Fields
@@ -184,7 +225,7 @@ bool ParseDate(QStringView text, OleDateTime& result, DateOrderHint& hint)
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QStringView token = withoutOrdinalSuffix(parts[i]);
         if (token.size() <= 4 && IsAllDigits(token))
-            takeNumber(f, token, token.toInt(), i);
+            takeNumber(f, token, digitsValue(token), i);
         else if (f.month == 0)
             f.month = monthFromWord(token);
     }
