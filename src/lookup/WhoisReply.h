@@ -46,6 +46,13 @@ public:
     /// of RDAP elsewhere (notices about its deployment) and stay whois.
     static bool IsRdapText(QStringView text);
 
+    /// The reply whose runs tell for `within` which labels cannot occur in
+    /// it (see `mayContain`): asked once for the many labels of a setting.
+    const WhoisReply& runsFor(QStringView within) const
+    {
+        return m_whole && holdsView(within) ? *m_whole : *this;
+    }
+
     /// The first position of the label in `within` (a piece of this reply's
     /// text, or any other text), relative to `within`; -1 when absent.
     /// Case-sensitive.

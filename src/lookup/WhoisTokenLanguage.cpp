@@ -101,8 +101,14 @@ QString ExtractTokenValue(QStringView& text, const WhoisTokenSetting& setting, b
                           const WhoisReply* reply)
 {
     const QStringView original = text;
+    // An alternative whose anchor (else label) cannot occur in the text is
+    // passed over at once; the anchor's piece of text lies within it.
+    const WhoisReply* runs = reply && !setting.isCsv() ? &reply->runsFor(original) : nullptr;
     for (const WhoisTokenAlternative& alternative : setting.alternatives()) {
         text = original;
+        if (runs &&
+            !runs->mayContain(alternative.hasAnchor ? alternative.anchor : alternative.label))
+            continue;
         if (setting.isCsv()) {
             text = text.trimmed();
             if (!text.contains(u'\n')) {
