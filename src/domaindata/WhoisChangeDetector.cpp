@@ -29,10 +29,9 @@ QString joined(std::initializer_list<QStringView> parts)
     return text;
 }
 
-QString oldNew(const char* what, const QString& before, const QString& after)
+QString oldNew(QStringView what, const QString& before, const QString& after)
 {
-    const QString name = QString::fromLatin1(what);
-    return joined({name, u" Different (Old:", before, u", New:", after, u")\r\n"});
+    return joined({what, u" Different (Old:", before, u", New:", after, u")\r\n"});
 }
 
 /// The parts of the user's search text worth searching for (parts of two
@@ -138,23 +137,23 @@ QString WhoisChangeDetector::changeLines(const WhoisChangeValues& a, const Whois
     if (!part.isEmpty())
         add(QStringLiteral("Search Token Found in Raw Whois (") + part + QStringLiteral(")\r\n"));
     if (a.registrar != b.registrar)
-        add(oldNew("Registrars", a.registrar, b.registrar));
+        add(oldNew(u"Registrars", a.registrar, b.registrar));
     if (a.status != b.status)
-        add(oldNew("Status", a.status, b.status));
+        add(oldNew(u"Status", a.status, b.status));
     if (a.owner != b.owner)
-        add(oldNew("Owner", a.owner, b.owner));
+        add(oldNew(u"Owner", a.owner, b.owner));
     if (a.adminEmail != b.adminEmail)
-        add(oldNew("Admin", a.adminEmail, b.adminEmail));
+        add(oldNew(u"Admin", a.adminEmail, b.adminEmail));
     if (a.registrantEmail != b.registrantEmail)
-        add(oldNew("Registrant Email", a.registrantEmail, b.registrantEmail));
+        add(oldNew(u"Registrant Email", a.registrantEmail, b.registrantEmail));
     if (a.nameServers != b.nameServers)
         add(QStringLiteral("Name Servers Different\r\n"));
-    const auto date = [&](const char* what, const OleDateTime& x, const OleDateTime& y) {
+    const auto date = [&](QStringView what, const OleDateTime& x, const OleDateTime& y) {
         if (CompareDates(x, y) != 0)
             add(oldNew(what, FormatDate(x), FormatDate(y)));
     };
-    date("Expiry", a.expiry, b.expiry);
-    date("Creation Dates", a.created, b.created);
-    date("Updated Dates", a.updated, b.updated);
+    date(u"Expiry", a.expiry, b.expiry);
+    date(u"Creation Dates", a.created, b.created);
+    date(u"Updated Dates", a.updated, b.updated);
     return lines;
 }
