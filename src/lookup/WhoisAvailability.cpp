@@ -79,8 +79,21 @@ constexpr QStringView kRdapNotFound = u"RDAP: 404:Domain not found";
 /// at.
 bool holdsLineEndPhrase(QStringView reply)
 {
+    // The phrases' last letters in any case: a line whose last character
+    // is another ASCII one ends in none of them.
+    static const auto lastLetters = [] {
+        std::array<bool, 128> last{};
+        for (const QStringView phrase : kLineEndPhrases) {
+            const char16_t c = phrase.back().unicode();
+            last[QChar::toLower(c)] = last[QChar::toUpper(c)] = true;
+        }
+        return last;
+    }();
     for (qsizetype end = IndexOfLineBreak(reply); end >= 0;
          end = IndexOfLineBreak(reply, end + 1)) {
+        const char16_t before = end > 0 ? reply[end - 1].unicode() : u'\n';
+        if (before < 128 && !lastLetters[before])
+            continue;
         for (const QStringView phrase : kLineEndPhrases)
             if (reply.first(end).endsWith(phrase, Qt::CaseInsensitive))
                 return true;
