@@ -158,7 +158,12 @@ QString ExtractTokenValue(QString& text, const WhoisTokenSetting& setting, bool 
 QString ExtractTokenBlock(QStringView text, const WhoisTokenSetting& setting,
                           const WhoisReply* reply)
 {
+    // An alternative whose label cannot occur in the text is passed over at
+    // once, anchor or not: the label is searched within the text.
+    const WhoisReply* runs = reply ? &reply->runsFor(text) : nullptr;
     for (const WhoisTokenAlternative& alternative : setting.alternatives()) {
+        if (runs && !runs->mayContain(alternative.label))
+            continue;
         const QStringView within =
             alternative.hasAnchor ? skipPastIfFound(text, alternative.anchor, reply) : text;
         const qsizetype at = FindWhoisLabel(within, alternative.label, reply);
