@@ -46,6 +46,17 @@ public:
     /// of RDAP elsewhere (notices about its deployment) and stay whois.
     static bool IsRdapText(QStringView text);
 
+    /// False when the reply's runs lack one of the gate's keys.
+    bool mayPass(const WhoisLabelGate& gate) const
+    {
+        if (!m_gramsRecorded)
+            recordGrams();
+        for (quint16 i = 0; i < gate.count; ++i)
+            if (!holdsGram(gate.keys[i]))
+                return false;
+        return true;
+    }
+
     /// The reply whose runs tell for `within` which labels cannot occur in
     /// it (see `mayContain`): asked once for the many labels of a setting.
     const WhoisReply& runsFor(QStringView within) const

@@ -104,11 +104,12 @@ QString ExtractTokenValue(QStringView& text, const WhoisTokenSetting& setting, b
     // An alternative whose anchor (else label) cannot occur in the text is
     // passed over at once; the anchor's piece of text lies within it.
     const WhoisReply* runs = reply && !setting.isCsv() ? &reply->runsFor(original) : nullptr;
-    for (const WhoisTokenAlternative& alternative : setting.alternatives()) {
+    const std::vector<WhoisLabelGate>& gates = setting.gates();
+    for (size_t i = 0; i < gates.size(); ++i) {
         text = original;
-        if (runs &&
-            !runs->mayContain(alternative.hasAnchor ? alternative.anchor : alternative.label))
+        if (runs && !runs->mayPass(gates[i]))
             continue;
+        const WhoisTokenAlternative& alternative = setting.alternatives()[i];
         if (setting.isCsv()) {
             text = text.trimmed();
             if (!text.contains(u'\n')) {

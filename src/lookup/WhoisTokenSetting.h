@@ -28,6 +28,15 @@ struct WhoisLabel
     quint16 firstGram = 0;
 };
 
+/// The first keys of a label (see WhoisLabel::leadKeys) packed small: the
+/// gates of all alternatives of the settings stay in fast memory while a
+/// reply is tested against them.
+struct WhoisLabelGate
+{
+    std::array<quint16, 3> keys{};
+    quint16 count = 0;
+};
+
 /// One alternative of a token setting, with "{lf}" and "{rf}" replaced.
 struct WhoisTokenAlternative
 {
@@ -78,6 +87,10 @@ public:
     const QString& text() const { return m_text; }
     bool isEmpty() const { return m_alternatives.empty(); }
     const std::vector<WhoisTokenAlternative>& alternatives() const { return m_alternatives; }
+    /// Per alternative, the gate of the text searched first: its anchor,
+    /// else its label. An alternative whose gate a reply cannot hold finds
+    /// nothing in it.
+    const std::vector<WhoisLabelGate>& gates() const { return m_gates; }
 
     /// True when the setting begins with "csv[" (any case), more follows and
     /// that rest holds a "]".
@@ -97,6 +110,7 @@ public:
 private:
     QString m_text;
     std::vector<WhoisTokenAlternative> m_alternatives;
+    std::vector<WhoisLabelGate> m_gates;
     /// The labels and anchors that are empty or begin or end with white space.
     std::vector<QString> m_edgeLabels;
     bool m_csv = false;
