@@ -160,18 +160,20 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
                                           const std::function<bool()>& registrationFound)
 {
     const QString& text = reply.text();
-    if (text.contains(u"resolves to an IP Address"))
+    const auto holds = [&reply](QStringView phrase) {
+        return reply.mayHoldText(phrase) && reply.text().contains(phrase);
+    };
+    if (holds(u"resolves to an IP Address"))
         return QStringLiteral("NA [Resolves]");
-    if (reply.isRdap()) {
-        return text.contains(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
-                                                            : QStringLiteral("NA");
-    }
+    if (reply.isRdap())
+        return holds(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
+                                                    : QStringLiteral("NA");
     WhoisAvailability judge(settings);
     if (settings->searchToken(server).isEmpty()) {
         return judge.MatchesNotFoundPhrases(text, server) ? QStringLiteral("Available")
                                                           : QStringLiteral("Setup Error");
     }
-    if (!judge.IsDomainRegistered(text, server))
+    if (!judge.IsDomainRegistered(text, server, &reply))
         return QStringLiteral("Available");
     // Registries change their wording: a reply without the server's own
     // token may still say "not registered" in one of the built-in phrases.

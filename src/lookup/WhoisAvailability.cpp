@@ -1,6 +1,7 @@
 #include "lookup/WhoisAvailability.h"
 
 #include "foundation/TextHelpers.h"
+#include "lookup/WhoisReply.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisTextSpans.h"
@@ -234,9 +235,13 @@ bool WhoisAvailability::HoldsNotFoundPhrase(const QString& reply)
     return findNotFoundPhrase(reply).found;
 }
 
-bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& server)
+bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& server,
+                                           const WhoisReply* prepared)
 {
-    if (reply.contains(kRdapNotFound))
+    const auto holds = [&](QStringView phrase) {
+        return (!prepared || prepared->mayHoldText(phrase)) && reply.contains(phrase);
+    };
+    if (holds(kRdapNotFound))
         return false;
     const QString token = ReplaceTokenEscapes(m_settings->searchToken(server)).trimmed();
     if (token.isEmpty())
@@ -246,9 +251,9 @@ bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& 
         if (alternative.isEmpty())
             continue;
         if (alternative.startsWith(u'~')) {
-            if (!reply.contains(alternative.sliced(1)))
+            if (!holds(alternative.sliced(1)))
                 return false;
-        } else if (reply.contains(alternative)) {
+        } else if (holds(alternative)) {
             return false;
         }
     }

@@ -90,6 +90,20 @@ public:
         return true;
     }
 
+    /// False when the phrase cannot occur in the text: one of its runs of
+    /// three characters occurs nowhere in it. Case-sensitive. Cheaper than
+    /// a scan of the reply for the phrases most replies lack.
+    bool mayHoldText(QStringView phrase) const
+    {
+        const WhoisReply& runs = runsFor(m_text);
+        if (!runs.m_gramsRecorded)
+            runs.recordGrams();
+        for (qsizetype i = 0; i + 3 <= phrase.size(); ++i)
+            if (!runs.holdsGram(gramKey(phrase.data() + i)))
+                return false;
+        return true;
+    }
+
     /// The key of the three characters at `chars`: their 48 bits mixed by
     /// one multiplication, the top 16 bits taken.
     static quint16 gramKey(const QChar* chars)
