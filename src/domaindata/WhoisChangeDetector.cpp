@@ -16,10 +16,22 @@
 
 namespace {
 
-QString oldNew(const char* what, const QString& before, const QString& after)
+/// The texts joined into one, allocated once.
+QString joined(std::initializer_list<QStringView> parts)
 {
-    return QLatin1String(what) + QStringLiteral(" Different (Old:") + before +
-           QStringLiteral(", New:") + after + QStringLiteral(")\r\n");
+    qsizetype size = 0;
+    for (const QStringView part : parts)
+        size += part.size();
+    QString text;
+    text.reserve(size);
+    for (const QStringView part : parts)
+        text.append(part);
+    return text;
+}
+
+QString oldNew(QStringView what, const QString& before, const QString& after)
+{
+    return joined({what, u" Different (Old:", before, u", New:", after, u")\r\n"});
 }
 
 /// The parts of the user's search text worth searching for (parts of two
@@ -101,9 +113,9 @@ int WhoisChangeDetector::DetectWhoisChanges(int row, const QString& domain,
         *previous, replyValues ? *replyValues : m_reader.readChangeValues(reply, server), reply,
         count);
     if (count > 0) {
-        const QString alert = QStringLiteral("Domain: ") + domain + QStringLiteral(", Lookup: ") +
-                              m_table.GetString(row, DomainTableColumns::Lookedup) +
-                              QStringLiteral("\r\n") + lines + QStringLiteral("\r\n");
+        const QString alert =
+            joined({u"Domain: ", domain, u", Lookup: ",
+                    m_table.GetString(row, DomainTableColumns::Lookedup), u"\r\n", lines, u"\r\n"});
         m_table.alerts().AddAlert(alert);
         DomainChangeLog::AppendToChangeLog(alert);
     }
@@ -114,6 +126,8 @@ QString WhoisChangeDetector::changeLines(const WhoisChangeValues& a, const Whois
                                          const QString& reply, int& count)
 {
     QString lines;
+    // A few lines of short values each.
+    lines.reserve(256);
     count = 0;
     const auto add = [&](const QString& line) {
         lines += line;
@@ -123,23 +137,23 @@ QString WhoisChangeDetector::changeLines(const WhoisChangeValues& a, const Whois
     if (!part.isEmpty())
         add(QStringLiteral("Search Token Found in Raw Whois (") + part + QStringLiteral(")\r\n"));
     if (a.registrar != b.registrar)
-        add(oldNew("Registrars", a.registrar, b.registrar));
+        add(oldNew(u"Registrars", a.registrar, b.registrar));
     if (a.status != b.status)
-        add(oldNew("Status", a.status, b.status));
+        add(oldNew(u"Status", a.status, b.status));
     if (a.owner != b.owner)
-        add(oldNew("Owner", a.owner, b.owner));
+        add(oldNew(u"Owner", a.owner, b.owner));
     if (a.adminEmail != b.adminEmail)
-        add(oldNew("Admin", a.adminEmail, b.adminEmail));
+        add(oldNew(u"Admin", a.adminEmail, b.adminEmail));
     if (a.registrantEmail != b.registrantEmail)
-        add(oldNew("Registrant Email", a.registrantEmail, b.registrantEmail));
+        add(oldNew(u"Registrant Email", a.registrantEmail, b.registrantEmail));
     if (a.nameServers != b.nameServers)
         add(QStringLiteral("Name Servers Different\r\n"));
-    const auto date = [&](const char* what, const OleDateTime& x, const OleDateTime& y) {
+    const auto date = [&](QStringView what, const OleDateTime& x, const OleDateTime& y) {
         if (CompareDates(x, y) != 0)
             add(oldNew(what, FormatDate(x), FormatDate(y)));
     };
-    date("Expiry", a.expiry, b.expiry);
-    date("Creation Dates", a.created, b.created);
-    date("Updated Dates", a.updated, b.updated);
+    date(u"Expiry", a.expiry, b.expiry);
+    date(u"Creation Dates", a.created, b.created);
+    date(u"Updated Dates", a.updated, b.updated);
     return lines;
 }

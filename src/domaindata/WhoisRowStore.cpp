@@ -12,6 +12,8 @@
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 
+#include <utility>
+
 namespace Col = DomainTableColumns;
 
 namespace {
@@ -186,7 +188,7 @@ void WhoisRowStore::ParseWhoisIntoRow(int row, const QString& domain, int kind)
     writeValues(row, kind, server, v, keepNameServers);
 }
 
-void WhoisRowStore::setCell(int row, const QString& column, const OleVariant& value)
+void WhoisRowStore::setCell(int row, const QString& column, OleVariant value)
 {
     const quint64 stamp = m_table.headings().stamp();
     if (stamp != m_columnsStamp) {
@@ -206,7 +208,7 @@ void WhoisRowStore::setCell(int row, const QString& column, const OleVariant& va
             m_columns.clear();
         kept = m_columns.insert(column.constData(), {column, index});
     }
-    m_table.SetValueAt(row, kept->index, value);
+    m_table.SetValueAt(row, kept->index, std::move(value));
 }
 
 void WhoisRowStore::writeValues(int row, int kind, const QString& server, const WhoisRowValues& v,

@@ -85,7 +85,7 @@ private:
                      bool keepNameServers);
     /// SetValue through the column found when the name was last written
     /// while the table's headings stayed the same.
-    void setCell(int row, const QString& column, const OleVariant& value);
+    void setCell(int row, const QString& column, OleVariant value);
 
     /// The table's columns by the address of their names' characters (the
     /// column names are kept texts), valid for m_columnsStamp.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -91,9 +92,14 @@ bool CGenericTableData::SetDate(int row, const QString& heading, const OleDateTi
 
 bool CGenericTableData::SetValueAt(int row, int column, const OleVariant& value)
 {
+    return SetValueAt(row, column, OleVariant(value));
+}
+
+bool CGenericTableData::SetValueAt(int row, int column, OleVariant&& value)
+{
     if (!rowInRange(row) || column < 0 || column >= m_headings.GetSize())
         return false;
-    return m_items[static_cast<size_t>(row)]->SetCell(column, value);
+    return m_items[static_cast<size_t>(row)]->SetCell(column, std::move(value));
 }
 
 const OleVariant& CGenericTableData::GetValueAt(int row, int column) const

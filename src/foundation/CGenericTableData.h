@@ -71,6 +71,7 @@ public:
     bool SetDate(int row, const QString& heading, const OleDateTime& value);
     /// Stores into a known column; false for a row or column outside the table.
     bool SetValueAt(int row, int column, const OleVariant& value);
+    bool SetValueAt(int row, int column, OleVariant&& value);
 
     /// A copy of a cell; empty when the row, column or cell does not exist.
     OleVariant GetValue(int row, QStringView heading) const;

@@ -74,8 +74,7 @@ QString FormatDate(const OleDateTime& date)
 {
     if (!isPrintable(date))
         return QStringLiteral("-");
-    const QLocale locale;
-    return locale.toString(date.date(), ShortDateFormatWithFullYear(locale));
+    return ShortDateText(QLocale(), date.date());
 }
 
 QString FormatDateTime(const OleDateTime& date)

@@ -2,7 +2,9 @@
 
 #include "foundation/TextHelpers.h"
 
-#include <QStringList>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,10 +16,13 @@ const char16_t* const kMonthPrefixes[] = {u"jan", u"feb", u"mar", u"apr", u"may"
 
 bool isOneOf(QChar c, QStringView set)
 {
-    return set.contains(c);
+    for (const QChar member : set)
+        if (member == c)
+            return true;
+    return false;
 }
 
-QString trimmed(const QString& text, QStringView set)
+QStringView trimmed(QStringView text, QStringView set)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -25,12 +30,16 @@ QString trimmed(const QString& text, QStringView set)
         ++begin;
     while (end > begin && isOneOf(text[end - 1], set))
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
 }
 
-QStringList tokens(const QString& text, QStringView separators)
+/// The pieces of a date text between separators; a date has few, so they
+/// are kept without a heap allocation.
+using Tokens = QVarLengthArray<QStringView, 16>;
+
+Tokens tokens(QStringView text, QStringView separators)
 {
-    QStringList out;
+    Tokens out;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !isOneOf(text[i], separators))
@@ -64,22 +73,51 @@ int expandYear(int yy)
 
 // "21st" becomes "21": a 3- or 4-character token ending in an ordinal suffix
 // (lower case) right after a digit.
-QString withoutOrdinalSuffix(const QString& token)
+QStringView withoutOrdinalSuffix(QStringView token)
 {
     if (token.size() < 3 || token.size() > 4)
         return token;
-    static const QString kSuffixes[] = {QStringLiteral("st"), QStringLiteral("nd"),
-                                        QStringLiteral("rd"), QStringLiteral("th")};
-    for (const QString& suffix : kSuffixes)
+    static constexpr QStringView kSuffixes[] = {u"st", u"nd", u"rd", u"th"};
+    for (const QStringView suffix : kSuffixes)
         if (token.endsWith(suffix) && token[token.size() - 3] >= QLatin1Char('0') &&
             token[token.size() - 3] <= QLatin1Char('9'))
             return token.left(token.size() - 2);
     return token;
 }
 
-int monthFromWord(const QString& token)
+/// The ASCII letter in lower case, else 0.
+char16_t asciiLower(QChar c)
 {
-    const QStringView head = QStringView(token).left(3);
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z')
+        return char16_t(u + 32);
+    return u >= u'a' && u <= u'z' ? u : 0;
+}
+
+/// monthFromWord for a head of ASCII characters: compared letter by letter
+/// instead of by the general case-insensitive comparison.
+int monthFromAsciiHead(QStringView head)
+{
+    if (head.size() == 2)
+        return asciiLower(head[0]) == u'o' && asciiLower(head[1]) == u'c' ? 10 : 0;
+    if (head.size() != 3)
+        return 0;
+    const char16_t a = asciiLower(head[0]);
+    const char16_t b = asciiLower(head[1]);
+    const char16_t c = asciiLower(head[2]);
+    for (int i = 0; i < 12; ++i)
+        if (kMonthPrefixes[i][0] == a && kMonthPrefixes[i][1] == b && kMonthPrefixes[i][2] == c)
+            return i + 1;
+    return 0;
+}
+
+int monthFromWord(QStringView token)
+{
+    const QStringView head = token.left(3);
+    // Other characters may fold to ASCII letters: those heads take the
+    // general comparison below.
+    if (std::all_of(head.begin(), head.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return monthFromAsciiHead(head);
     for (int i = 0; i < 12; ++i)
         if (EqualsNoCase(head, kMonthPrefixes[i]))
             return i + 1;
@@ -87,6 +125,15 @@ int monthFromWord(const QString& token)
     if (EqualsNoCase(head, u"oc"))
         return 10;
     return 0;
+}
+
+/// The value of up to four ASCII digits (as checked by IsAllDigits).
+int digitsValue(QStringView digits)
+{
+    int value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
 }
 
 struct Fields
@@ -99,7 +146,7 @@ struct Fields
     int shortYear = 0;
 };
 
-void takeNumber(Fields& f, const QString& token, int t, qsizetype index)
+void takeNumber(Fields& f, QStringView token, int t, qsizetype index)
 {
     if (t >= kFirstYear && t <= kLastYear && f.year == 0) {
         f.year = t;
@@ -122,9 +169,9 @@ void takeNumber(Fields& f, const QString& token, int t, qsizetype index)
 
 // The yyyymmdd form, tried when nothing else matched. A token whose year
 // lies outside the range of usable years is no date at all.
-void readCompactDates(Fields& f, const QStringList& parts)
+void readCompactDates(Fields& f, const Tokens& parts)
 {
-    for (const QString& token : parts) {
+    for (const QStringView token : parts) {
         if (token.size() != 8 || !IsAllDigits(token))
             continue;
         const int year = token.left(4).toInt();
@@ -165,7 +212,7 @@ void orderDayAndMonth(Fields& f, DateOrderHint& hint)
 
 } // namespace
 
-bool ParseDate(QString text, OleDateTime& result, DateOrderHint& hint)
+bool ParseDate(QStringView text, OleDateTime& result, DateOrderHint& hint)
 {
     static constexpr QStringView kSeparators = u"/- T,.";
     text = trimmed(trimmed(text, u" :\t"), kSeparators);
@@ -174,11 +221,11 @@ bool ParseDate(QString text, OleDateTime& result, DateOrderHint& hint)
     result = OleDateTime::null();
 
     Fields f;
-    const QStringList parts = tokens(text, kSeparators);
+    const Tokens parts = tokens(text, kSeparators);
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString token = withoutOrdinalSuffix(parts[i]);
+        const QStringView token = withoutOrdinalSuffix(parts[i]);
         if (token.size() <= 4 && IsAllDigits(token))
-            takeNumber(f, token, token.toInt(), i);
+            takeNumber(f, token, digitsValue(token), i);
         else if (f.month == 0)
             f.month = monthFromWord(token);
     }

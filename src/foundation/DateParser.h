@@ -3,6 +3,7 @@
 #include "platform/OleDateTime.h"
 
 #include <QString>
+#include <QStringView>
 
 /// The order of day and month that a caller keeps for a source of dates:
 /// "ddmm" (day first) or "mmdd" (month first), in any case; any other text
@@ -20,4 +21,4 @@ using DateOrderHint = QString;
 /// Returns true when `result` holds a valid date (at midnight). An empty or
 /// blank text returns false and leaves `result` untouched; any other text
 /// without a date leaves it null, or invalid for an impossible calendar date.
-bool ParseDate(QString text, OleDateTime& result, DateOrderHint& hint);
+bool ParseDate(QStringView text, OleDateTime& result, DateOrderHint& hint);

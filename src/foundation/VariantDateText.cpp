@@ -1,5 +1,6 @@
 #include "foundation/VariantDateText.h"
 
+#include "foundation/LocaleDateWriter.h"
 #include "platform/OleDateTime.h"
 
 #include <QLocale>
@@ -18,7 +19,30 @@ QString timeFormat(const QLocale& locale)
     return format.trimmed();
 }
 
+/// The writers of the locale's short date and time: every date written asks
+/// for them, so they are made again only when the locale changes.
+struct Writers
+{
+    QLocale locale;
+    LocaleDateWriter date;
+    LocaleDateWriter time;
+};
+
+const Writers& writersFor(const QLocale& locale)
+{
+    thread_local std::optional<Writers> kept;
+    if (!kept || kept->locale != locale)
+        kept.emplace(Writers{locale, LocaleDateWriter(locale, ShortDateFormatWithFullYear(locale)),
+                             LocaleDateWriter(locale, timeFormat(locale))});
+    return *kept;
+}
+
 } // namespace
+
+QString ShortDateText(const QLocale& locale, QDate date)
+{
+    return writersFor(locale).date.text(date);
+}
 
 QString ShortDateFormatWithFullYear(const QLocale& locale)
 {
@@ -38,13 +62,12 @@ QString VariantDateText(const OleDateTime& date)
 {
     if (!date.isValid())
         return QString();
-    const QLocale locale;
+    const Writers& writers = writersFor(QLocale());
     const QDate day = date.date();
     const QTime time = date.time();
     if (day == QDate(1899, 12, 30))
-        return locale.toString(time, timeFormat(locale));
+        return writers.time.text(time);
     if (time == QTime(0, 0))
-        return locale.toString(day, ShortDateFormatWithFullYear(locale));
-    return locale.toString(day, ShortDateFormatWithFullYear(locale)) + QLatin1Char(' ') +
-           locale.toString(time, timeFormat(locale));
+        return writers.date.text(day);
+    return writers.date.text(day) + QLatin1Char(' ') + writers.time.text(time);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 class OleDateTime;
@@ -15,3 +16,7 @@ QString VariantDateText(const OleDateTime& date);
 /// The locale's short date format with a four-digit year: a two-digit year
 /// would make 1926 and 2026 read alike.
 QString ShortDateFormatWithFullYear(const QLocale& locale);
+
+/// The date in the locale's short format with a four-digit year, as
+/// QLocale::toString writes it.
+QString ShortDateText(const QLocale& locale, QDate date);

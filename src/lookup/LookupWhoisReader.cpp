@@ -160,18 +160,20 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
                                           const std::function<bool()>& registrationFound)
 {
     const QString& text = reply.text();
-    if (text.contains(u"resolves to an IP Address"))
+    const auto holds = [&reply](QStringView phrase) {
+        return reply.mayHoldText(phrase) && reply.text().contains(phrase);
+    };
+    if (holds(u"resolves to an IP Address"))
         return QStringLiteral("NA [Resolves]");
-    if (reply.isRdap()) {
-        return text.contains(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
-                                                            : QStringLiteral("NA");
-    }
+    if (reply.isRdap())
+        return holds(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
+                                                    : QStringLiteral("NA");
     WhoisAvailability judge(settings);
     if (settings->searchToken(server).isEmpty()) {
         return judge.MatchesNotFoundPhrases(text, server) ? QStringLiteral("Available")
                                                           : QStringLiteral("Setup Error");
     }
-    if (!judge.IsDomainRegistered(text, server))
+    if (!judge.IsDomainRegistered(text, server, &reply))
         return QStringLiteral("Available");
     // Registries change their wording: a reply without the server's own
     // token may still say "not registered" in one of the built-in phrases.
@@ -297,8 +299,8 @@ constexpr std::pair<const char16_t*, int> kComparedSettings[] = {
 /// it and the line ends after it (the readers treat the end of a text like
 /// a line end), and no label of the server's compared settings can stand
 /// over those edges.
-bool readsAsPiece(const QString& raw, const QString& text, const WhoisTokenSettings& tokens,
-                  const QString& server)
+bool readsAsPiece(const QString& raw, const QString& text,
+                  const std::shared_ptr<WhoisTokenSettings>& tokens, const QString& server)
 {
     if (WhoisReply::IsRdapText(raw) || WhoisReply::IsRdapText(text))
         return false;
@@ -310,8 +312,10 @@ bool readsAsPiece(const QString& raw, const QString& text, const WhoisTokenSetti
         --end;
     if (QStringView(raw).sliced(start, end - start) != text)
         return false;
+    // The extractor finds the server's settings once for all of them.
+    const WhoisFieldExtractor fields(tokens);
     for (const auto& [tokenKey, list] : kComparedSettings)
-        if (!tokens.setting(server, key(tokenKey), list)->staysInside(raw, start, end))
+        if (!fields.setting(server, key(tokenKey), list)->staysInside(raw, start, end))
             return false;
     return true;
 }
@@ -468,7 +472,7 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
         v = read(&whole, text, server, registryReply, withNameServers, keep ? &change : nullptr);
         settled = settings() == tokens && tokens->store()->generation() == generation;
         if (rawValues && !v.failedLookup) {
-            if (keep && settled && readsAsPiece(raw, text, *tokens, server)) {
+            if (keep && settled && readsAsPiece(raw, text, tokens, server)) {
                 *rawValues = change;
             } else {
                 const std::shared_ptr<WhoisTokenSettings> now = settings();

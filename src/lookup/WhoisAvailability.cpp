@@ -1,6 +1,7 @@
 #include "lookup/WhoisAvailability.h"
 
 #include "foundation/TextHelpers.h"
+#include "lookup/WhoisReply.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisTextSpans.h"
@@ -79,8 +80,21 @@ constexpr QStringView kRdapNotFound = u"RDAP: 404:Domain not found";
 /// at.
 bool holdsLineEndPhrase(QStringView reply)
 {
+    // The phrases' last letters in any case: a line whose last character
+    // is another ASCII one ends in none of them.
+    static const auto lastLetters = [] {
+        std::array<bool, 128> last{};
+        for (const QStringView phrase : kLineEndPhrases) {
+            const char16_t c = phrase.back().unicode();
+            last[QChar::toLower(c)] = last[QChar::toUpper(c)] = true;
+        }
+        return last;
+    }();
     for (qsizetype end = IndexOfLineBreak(reply); end >= 0;
          end = IndexOfLineBreak(reply, end + 1)) {
+        const char16_t before = end > 0 ? reply[end - 1].unicode() : u'\n';
+        if (before < 128 && !lastLetters[before])
+            continue;
         for (const QStringView phrase : kLineEndPhrases)
             if (reply.first(end).endsWith(phrase, Qt::CaseInsensitive))
                 return true;
@@ -221,9 +235,13 @@ bool WhoisAvailability::HoldsNotFoundPhrase(const QString& reply)
     return findNotFoundPhrase(reply).found;
 }
 
-bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& server)
+bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& server,
+                                           const WhoisReply* prepared)
 {
-    if (reply.contains(kRdapNotFound))
+    const auto holds = [&](QStringView phrase) {
+        return (!prepared || prepared->mayHoldText(phrase)) && reply.contains(phrase);
+    };
+    if (holds(kRdapNotFound))
         return false;
     const QString token = ReplaceTokenEscapes(m_settings->searchToken(server)).trimmed();
     if (token.isEmpty())
@@ -233,9 +251,9 @@ bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& 
         if (alternative.isEmpty())
             continue;
         if (alternative.startsWith(u'~')) {
-            if (!reply.contains(alternative.sliced(1)))
+            if (!holds(alternative.sliced(1)))
                 return false;
-        } else if (reply.contains(alternative)) {
+        } else if (holds(alternative)) {
             return false;
         }
     }

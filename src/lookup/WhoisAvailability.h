@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class WhoisReply;
 class WhoisTokenSettings;
 
 /// The text the whois-result handler stores for a lookup that failed.
@@ -32,8 +33,10 @@ public:
     /// The same test without learning: true when the reply holds a
     /// built-in not-registered phrase.
     static bool HoldsNotFoundPhrase(const QString& reply);
-    /// False when the reply shows the domain as not registered.
-    bool IsDomainRegistered(const QString& reply, const QString& server);
+    /// False when the reply shows the domain as not registered. With the
+    /// reply prepared, the phrases it cannot hold are passed over unread.
+    bool IsDomainRegistered(const QString& reply, const QString& server,
+                            const WhoisReply* prepared = nullptr);
 
     /// True for the texts stored for a failed lookup (empty, "Lookup
     /// Failed", the unknown-server explanation): they say nothing about the

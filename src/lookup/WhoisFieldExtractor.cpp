@@ -119,10 +119,13 @@ int WhoisFieldExtractor::ExtractNameServers(const WhoisReply& reply, const QStri
     if (reply.isRdap())
         return rdapNameServers(reply.text(), list);
 
-    const QString key = text(WhoisTokenKeys::kNameServerToken);
+    // One setting for every pass: nothing is written in between.
+    const auto nameServer = setting(server, text(WhoisTokenKeys::kNameServerToken),
+                                    BuiltInTokenListNumber::kNameServer);
     QStringView rest = reply.view();
     for (;;) {
-        const QString value = field(rest, reply, server, key, BuiltInTokenListNumber::kNameServer);
+        QStringView within = rest;
+        const QString value = ExtractTokenValue(within, *nameServer, true, &reply);
         if (value.isEmpty())
             break;
         // The value is a piece of the text, so it is found and the text
@@ -161,10 +164,12 @@ QString WhoisFieldExtractor::ExtractWhoisPhone(const WhoisReply& reply, const QS
 QString WhoisFieldExtractor::ExtractWhoisEmail(const WhoisReply& reply, const QString& server,
                                                const QString& tokenKey, int listNumber) const
 {
-    const QString email = FirstEmailWord(ExtractWhoisField(reply, server, tokenKey, listNumber));
+    const auto emailSetting = setting(server, tokenKey, listNumber);
+    QStringView whole = reply.view();
+    const QString email = FirstEmailWord(ExtractTokenValue(whole, *emailSetting, true, &reply));
     if (!email.isEmpty())
         return email;
-    return FirstEmailWord(ExtractWhoisBlock(reply, server, tokenKey, listNumber));
+    return FirstEmailWord(ExtractTokenBlock(reply.view(), *emailSetting, &reply));
 }
 
 QString WhoisFieldExtractor::ExtractWhoisStatus(const WhoisReply& reply, const QString& server,

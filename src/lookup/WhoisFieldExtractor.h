@@ -76,10 +76,12 @@ public:
     /// returned.
     QString ApplyCleanupTokens(QString& text, const QString& server) const;
 
-private:
-    /// The settings' parsed setting, remembered.
+    /// The server's parsed setting of the token key (else of the built-in
+    /// list); the server's settings are found once while it stays the same.
     std::shared_ptr<const WhoisTokenSetting> setting(const QString& server, const QString& tokenKey,
                                                      int listNumber) const;
+
+private:
     QString field(QStringView within, const WhoisReply& reply, const QString& server,
                   const QString& tokenKey, int listNumber) const;
     int rdapNameServers(const QString& reply, QStringList& list) const;

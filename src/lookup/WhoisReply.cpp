@@ -3,14 +3,22 @@
 #include "lookup/WhoisTokenSetting.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
 
-// Positions are bucketed by the top 8 bits of their gram key: few buckets
-// make the index quick to build, and a bucket still holds few places.
-constexpr int kBucketShift = 8;
-constexpr size_t kBuckets = size_t(1) << (16 - kBucketShift);
+// Positions are chained by the top 10 bits of their gram key: the heads
+// stay small enough to be set anew for every reply, and a chain holds few
+// places besides those of the run searched for.
+constexpr int kChainShift = 6;
+constexpr size_t kChains = size_t(1) << (16 - kChainShift);
+
+/// Texts longer than this are searched without the position chains.
+bool chainable(qsizetype size)
+{
+    return size >= 3 && size <= std::numeric_limits<qint32>::max();
+}
 
 } // namespace
 
@@ -32,13 +40,37 @@ WhoisReply::WhoisReply(QString text) : m_text(std::move(text))
 
 void WhoisReply::recordGrams() const
 {
+    // One pass from the end: each position is put in front of its chain, so
+    // every chain comes out in ascending order.
     const QChar* data = m_text.constData();
     const qsizetype grams = std::max<qsizetype>(m_text.size() - 2, 0);
-    m_keys.resize(size_t(grams));
-    for (qsizetype i = 0; i < grams; ++i) {
-        const quint16 key = gramKey(data + i);
-        m_keys[size_t(i)] = key;
-        m_grams[key >> 6] |= quint64(1) << (key & 63);
+    const bool chains = chainable(m_text.size());
+    if (chains) {
+        m_chainHead.assign(kChains, -1);
+        m_chainNext = std::make_unique_for_overwrite<qint32[]>(size_t(grams));
+    }
+    qint32* head = m_chainHead.data();
+    qint32* next = m_chainNext.get();
+    const auto record = [&](qsizetype i, quint16 key) {
+        m_grams[key >> kGramWordShift] |= quint64(1) << ((key >> kGramBitShift) & 63);
+        if (chains) {
+            qint32& first = head[key >> kChainShift];
+            next[i] = first;
+            first = qint32(i);
+        }
+    };
+    if (grams > 0)
+        record(grams - 1, gramKey(data + grams - 1));
+    for (qsizetype i = grams - 2; i >= 0; --i) {
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            // The run's three characters are the low 48 bits of the eight
+            // bytes at i, all inside the text as a fourth character follows.
+            quint64 word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            record(i, keyOfRun(word & 0xFFFF'FFFF'FFFFull));
+        } else {
+            record(i, gramKey(data + i));
+        }
     }
     m_gramsRecorded = true;
 }
@@ -64,63 +96,34 @@ WhoisReply::WhoisReply(QString text, const WhoisReply& whole) : m_text(std::move
     }
 }
 
-void WhoisReply::indexPositions() const
-{
-    // A counting sort of the positions by bucket; filled from the end, so
-    // each bucket comes out in ascending order.
-    if (!m_gramsRecorded)
-        recordGrams();
-    const qsizetype grams = qsizetype(m_keys.size());
-    m_bucketStart.assign(kBuckets + 1, 0);
-    for (const quint16 key : m_keys)
-        ++m_bucketStart[key >> kBucketShift];
-    for (size_t b = 1; b < kBuckets; ++b)
-        m_bucketStart[b] += m_bucketStart[b - 1];
-    m_bucketStart[kBuckets] = qint32(grams);
-    m_positions.resize(size_t(grams));
-    for (qsizetype i = grams - 1; i >= 0; --i)
-        m_positions[size_t(--m_bucketStart[m_keys[size_t(i)] >> kBucketShift])] = qint32(i);
-}
-
 qsizetype WhoisReply::findFrom(const WhoisLabel& label, qsizetype from) const
 {
     const qsizetype length = label.text.size();
-    if (length < 3 || m_text.size() < 3 || m_text.size() > std::numeric_limits<qint32>::max())
+    if (length < 3 || !chainable(m_text.size()))
         return QStringView(m_text).indexOf(label.text, from);
-    if (m_bucketStart.empty())
-        indexPositions();
-    const size_t bucket = label.firstGram >> kBucketShift;
-    const auto first = m_positions.begin() + m_bucketStart[bucket];
-    const auto last = m_positions.begin() + m_bucketStart[bucket + 1];
+    if (!m_gramsRecorded)
+        recordGrams();
     const QChar* data = m_text.constData();
     const QChar* wanted = label.text.constData();
     const qsizetype size = m_text.size();
-    for (auto at = std::lower_bound(first, last, qint32(from)); at != last; ++at) {
-        const qsizetype p = *at;
-        if (p + length <= size && std::equal(wanted, wanted + length, data + p))
+    for (qint32 p = m_chainHead[label.firstGram >> kChainShift]; p >= 0; p = m_chainNext[p]) {
+        if (p >= from && p + length <= size && std::equal(wanted, wanted + length, data + p))
             return p;
     }
     return -1;
 }
 
-qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
+qsizetype WhoisReply::search(QStringView within, const WhoisLabel& label) const
 {
     const QChar* base = m_text.constData();
-    const bool inside =
-        within.data() >= base && within.data() + within.size() <= base + m_text.size();
+    const bool inside = holdsView(within);
     if (m_whole && inside && !label.text.isEmpty()) {
-        // Most labels of a setting cannot occur: the whole's runs say so
-        // here already.
-        if (!m_whole->mayContain(label))
-            return -1;
         // The same characters in the whole's text give the same answer; the
         // whole's runs include this text's.
         const QStringView same(m_whole->m_text.constData() + m_offset + (within.data() - base),
                                within.size());
         return m_whole->find(same, label);
     }
-    if (!mayContain(label))
-        return -1;
     if (!inside || label.text.isEmpty())
         return within.indexOf(label.text);
 
@@ -134,9 +137,4 @@ qsizetype WhoisReply::find(QStringView within, const WhoisLabel& label) const
     if (found < 0 || found + label.text.size() > end)
         return -1;
     return found - start;
-}
-
-qsizetype FindWhoisLabel(QStringView within, const WhoisLabel& label, const WhoisReply* reply)
-{
-    return reply ? reply->find(within, label) : within.indexOf(label.text);
 }

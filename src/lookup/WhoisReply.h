@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 /// A whois or flattened RDAP reply prepared for parsing: besides its text it
@@ -45,37 +46,102 @@ public:
     /// of RDAP elsewhere (notices about its deployment) and stay whois.
     static bool IsRdapText(QStringView text);
 
+    /// False when the reply's runs lack one of the gate's keys.
+    bool mayPass(const WhoisLabelGate& gate) const
+    {
+        if (!m_gramsRecorded)
+            recordGrams();
+        for (quint16 i = 0; i < gate.count; ++i)
+            if (!holdsGram(gate.keys[i]))
+                return false;
+        return true;
+    }
+
+    /// The reply whose runs tell for `within` which labels cannot occur in
+    /// it (see `mayContain`): asked once for the many labels of a setting.
+    const WhoisReply& runsFor(QStringView within) const
+    {
+        return m_whole && holdsView(within) ? *m_whole : *this;
+    }
+
     /// The first position of the label in `within` (a piece of this reply's
     /// text, or any other text), relative to `within`; -1 when absent.
     /// Case-sensitive.
-    qsizetype find(QStringView within, const WhoisLabel& label) const;
+    qsizetype find(QStringView within, const WhoisLabel& label) const
+    {
+        // Most labels cannot occur: they are turned away here, inline,
+        // before any search.
+        return mayHold(within, label) ? search(within, label) : -1;
+    }
     /// False when the label cannot occur anywhere in the reply. Inline: it
     /// is asked for every label of every setting a reply is read with.
     bool mayContain(const WhoisLabel& label) const
     {
         if (!m_gramsRecorded)
             recordGrams();
-        for (const quint16 key : label.gramKeys)
-            if (!(m_grams[key >> 6] & (quint64(1) << (key & 63))))
+        // Most labels fail on one of their first keys, which the label
+        // holds in itself.
+        for (int i = 0; i < label.leadKeyCount; ++i)
+            if (!holdsGram(label.leadKeys[size_t(i)]))
+                return false;
+        for (size_t i = label.leadKeys.size(); i < label.gramKeys.size(); ++i)
+            if (!holdsGram(label.gramKeys[i]))
                 return false;
         return true;
     }
 
-    /// The key of the three characters at `chars`.
+    /// False when the phrase cannot occur in the text: one of its runs of
+    /// three characters occurs nowhere in it. Case-sensitive. Cheaper than
+    /// a scan of the reply for the phrases most replies lack.
+    bool mayHoldText(QStringView phrase) const
+    {
+        const WhoisReply& runs = runsFor(m_text);
+        if (!runs.m_gramsRecorded)
+            runs.recordGrams();
+        for (qsizetype i = 0; i + 3 <= phrase.size(); ++i)
+            if (!runs.holdsGram(gramKey(phrase.data() + i)))
+                return false;
+        return true;
+    }
+
+    /// The key of the three characters at `chars`: their 48 bits mixed by
+    /// one multiplication, the top 16 bits taken.
     static quint16 gramKey(const QChar* chars)
     {
-        const quint32 mixed = chars[0].unicode() * 0x9E3779B1u ^ chars[1].unicode() * 0x85EBCA77u ^
-                              chars[2].unicode() * 0xC2B2AE3Du;
-        return quint16(mixed >> 16);
+        return keyOfRun(quint64(chars[0].unicode()) | quint64(chars[1].unicode()) << 16 |
+                        quint64(chars[2].unicode()) << 32);
     }
 
 private:
+    /// False when `find` cannot find the label: the runs of the text that
+    /// answers for `within` lack one of the label's.
+    bool mayHold(QStringView within, const WhoisLabel& label) const
+    {
+        if (m_whole && !label.text.isEmpty() && holdsView(within))
+            return m_whole->mayContain(label);
+        return mayContain(label);
+    }
+    bool holdsView(QStringView within) const
+    {
+        const QChar* base = m_text.constData();
+        return within.data() >= base && within.data() + within.size() <= base + m_text.size();
+    }
+    /// `find` for a label that may occur.
+    qsizetype search(QStringView within, const WhoisLabel& label) const;
+
+    /// The record of runs has one bit for four keys: a reply's runs set few
+    /// of its bits, and it stays small enough to be read quickly.
+    static constexpr int kGramBitShift = 2;
+    static constexpr int kGramWordShift = kGramBitShift + 6;
+    bool holdsGram(quint16 key) const
+    {
+        return m_grams[key >> kGramWordShift] & (quint64(1) << ((key >> kGramBitShift) & 63));
+    }
+    static quint16 keyOfRun(quint64 run) { return quint16((run * 0x9E3779B97F4A7C15ull) >> 48); }
+
     /// The first position at or after `from` where the label stands in the
     /// text; -1 when none.
     qsizetype findFrom(const WhoisLabel& label, qsizetype from) const;
-    /// Fills the position buckets, on the first search that needs them.
-    void indexPositions() const;
-
     /// What is known of one label: no occurrence in [from, found), and one
     /// at `found` (-1: none at or after `from`). `text` shares the label's
     /// characters, so a label made later at the same address (after a
@@ -95,18 +161,23 @@ private:
     /// Records the runs of the text in m_grams.
     void recordGrams() const;
 
-    mutable std::array<quint64, 1024> m_grams{};
+    mutable std::array<quint64, (size_t(1) << (16 - kGramWordShift))> m_grams{};
     mutable bool m_gramsRecorded = false;
-    /// The key of the run at each position, kept for the position buckets.
-    mutable std::vector<quint16> m_keys;
-    /// The positions of each run of three characters, by the top bits of
-    /// its key: bucket b holds m_positions[m_bucketStart[b] ..
-    /// m_bucketStart[b + 1]), in ascending order.
-    mutable std::vector<qint32> m_bucketStart;
-    mutable std::vector<qint32> m_positions;
+    /// The positions of the runs of three characters, chained by part of
+    /// their key: m_chainHead[c] is the first position of chain c and
+    /// m_chainNext[p] the next one after p, in ascending order; -1 ends a
+    /// chain. Made in the same pass as m_grams.
+    mutable std::vector<qint32> m_chainHead;
+    /// Every entry is written when the runs are recorded: not set first.
+    mutable std::unique_ptr<qint32[]> m_chainNext;
     mutable QHash<const WhoisLabel*, Known> m_known;
 };
 
 /// The first position of the label in the text; with a reply (whose text
-/// holds `within`) its pair record skips hopeless searches.
-qsizetype FindWhoisLabel(QStringView within, const WhoisLabel& label, const WhoisReply* reply);
+/// holds `within`) its pair record skips hopeless searches. Inline: it is
+/// asked for every label of every setting a reply is read with.
+inline qsizetype FindWhoisLabel(QStringView within, const WhoisLabel& label,
+                                const WhoisReply* reply)
+{
+    return reply ? reply->find(within, label) : within.indexOf(label.text);
+}

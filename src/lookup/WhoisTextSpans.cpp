@@ -28,3 +28,15 @@ qsizetype IndexOfLineBreak(QStringView text, qsizetype from)
             return i;
     return -1;
 }
+
+qsizetype IndexOfBlankLine(QStringView text)
+{
+    // Line feeds are far fewer than characters: each is found by the
+    // library's fast search for one character, then its follower looked at.
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(u'\n', at + 1)) {
+        if (text[at + 1] == u'\n')
+            return at;
+    }
+    return -1;
+}

@@ -22,3 +22,5 @@ QStringView TrimTrailingChars(QStringView text, QStringView set);
 QStringView TrimChars(QStringView text, QStringView set);
 /// The position of the first CR or LF at or after `from`; -1 when none.
 qsizetype IndexOfLineBreak(QStringView text, qsizetype from = 0);
+/// The position of the first two line feeds in a row; -1 when none.
+qsizetype IndexOfBlankLine(QStringView text);

@@ -101,8 +101,15 @@ QString ExtractTokenValue(QStringView& text, const WhoisTokenSetting& setting, b
                           const WhoisReply* reply)
 {
     const QStringView original = text;
-    for (const WhoisTokenAlternative& alternative : setting.alternatives()) {
+    // An alternative whose anchor (else label) cannot occur in the text is
+    // passed over at once; the anchor's piece of text lies within it.
+    const WhoisReply* runs = reply && !setting.isCsv() ? &reply->runsFor(original) : nullptr;
+    const std::vector<WhoisLabelGate>& gates = setting.gates();
+    for (size_t i = 0; i < gates.size(); ++i) {
         text = original;
+        if (runs && !runs->mayPass(gates[i]))
+            continue;
+        const WhoisTokenAlternative& alternative = setting.alternatives()[i];
         if (setting.isCsv()) {
             text = text.trimmed();
             if (!text.contains(u'\n')) {
@@ -152,14 +159,19 @@ QString ExtractTokenValue(QString& text, const WhoisTokenSetting& setting, bool 
 QString ExtractTokenBlock(QStringView text, const WhoisTokenSetting& setting,
                           const WhoisReply* reply)
 {
+    // An alternative whose label cannot occur in the text is passed over at
+    // once, anchor or not: the label is searched within the text.
+    const WhoisReply* runs = reply ? &reply->runsFor(text) : nullptr;
     for (const WhoisTokenAlternative& alternative : setting.alternatives()) {
+        if (runs && !runs->mayContain(alternative.label))
+            continue;
         const QStringView within =
             alternative.hasAnchor ? skipPastIfFound(text, alternative.anchor, reply) : text;
         const qsizetype at = FindWhoisLabel(within, alternative.label, reply);
         if (at < 0)
             continue;
         QStringView block = within.sliced(at + alternative.label.text.size()).trimmed();
-        const qsizetype blank = block.indexOf(u"\n\n");
+        const qsizetype blank = IndexOfBlankLine(block);
         if (blank >= 0)
             block = block.first(blank);
         return block.toString();

@@ -108,12 +108,21 @@ WhoisLabel::WhoisLabel(QString labelText) : text(std::move(labelText))
         firstGram = gramKeys.front();
     std::sort(gramKeys.begin(), gramKeys.end());
     gramKeys.erase(std::unique(gramKeys.begin(), gramKeys.end()), gramKeys.end());
+    leadKeyCount = int(std::min(gramKeys.size(), leadKeys.size()));
+    std::copy_n(gramKeys.begin(), leadKeyCount, leadKeys.begin());
 }
 
 WhoisTokenSetting::WhoisTokenSetting(const QString& text) : m_text(text)
 {
     for (QStringView piece : splitLines(text))
         m_alternatives.push_back(compileAlternative(piece));
+    for (const WhoisTokenAlternative& alternative : m_alternatives) {
+        const WhoisLabel& first = alternative.hasAnchor ? alternative.anchor : alternative.label;
+        WhoisLabelGate gate;
+        gate.count = quint16(std::min<size_t>(size_t(first.leadKeyCount), gate.keys.size()));
+        std::copy_n(first.leadKeys.begin(), gate.count, gate.keys.begin());
+        m_gates.push_back(gate);
+    }
     const auto atEdge = [](const QString& label) {
         return label.isEmpty() || label.front().isSpace() || label.back().isSpace();
     };

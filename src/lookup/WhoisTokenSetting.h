@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,10 +17,24 @@ struct WhoisLabel
     explicit WhoisLabel(QString labelText);
 
     QString text;
+    /// Sorted, each once.
     std::vector<quint16> gramKeys;
+    /// The first of them, kept in the label itself so that testing them
+    /// reads no other memory.
+    std::array<quint16, 4> leadKeys{};
+    int leadKeyCount = 0;
     /// The key of the label's first three characters (labels of three or
     /// more characters).
     quint16 firstGram = 0;
+};
+
+/// The first keys of a label (see WhoisLabel::leadKeys) packed small: the
+/// gates of all alternatives of the settings stay in fast memory while a
+/// reply is tested against them.
+struct WhoisLabelGate
+{
+    std::array<quint16, 3> keys{};
+    quint16 count = 0;
 };
 
 /// One alternative of a token setting, with "{lf}" and "{rf}" replaced.
@@ -72,6 +87,10 @@ public:
     const QString& text() const { return m_text; }
     bool isEmpty() const { return m_alternatives.empty(); }
     const std::vector<WhoisTokenAlternative>& alternatives() const { return m_alternatives; }
+    /// Per alternative, the gate of the text searched first: its anchor,
+    /// else its label. An alternative whose gate a reply cannot hold finds
+    /// nothing in it.
+    const std::vector<WhoisLabelGate>& gates() const { return m_gates; }
 
     /// True when the setting begins with "csv[" (any case), more follows and
     /// that rest holds a "]".
@@ -91,6 +110,7 @@ public:
 private:
     QString m_text;
     std::vector<WhoisTokenAlternative> m_alternatives;
+    std::vector<WhoisLabelGate> m_gates;
     /// The labels and anchors that are empty or begin or end with white space.
     std::vector<QString> m_edgeLabels;
     bool m_csv = false;

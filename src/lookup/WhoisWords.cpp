@@ -65,5 +65,8 @@ void StripEppStatusLinks(QString& status)
         if (at >= 0)
             status.truncate(at);
     }
-    status = TrimChars(status, u"\r\n()- \t").toString();
+    // Copied only when something was trimmed: most statuses are kept whole.
+    const QStringView kept = TrimChars(status, u"\r\n()- \t");
+    if (kept.size() != status.size())
+        status = kept.toString();
 }

@@ -1,11 +1,14 @@
 #include "lookup/WhoisAvailability.h"
 
+#include "lookup/WhoisReply.h"
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "platform/ProfileStore.h"
 #include "support/TempProfile.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -15,6 +18,16 @@ protected:
     void setToken(const QString& token) { store->writeString(server, searchKey, token); }
     QString storedToken() const { return store->readString(server, searchKey); }
     bool registered(const QString& reply) { return availability.IsDomainRegistered(reply, server); }
+    /// The answers with the reply prepared, alone and as a piece of a
+    /// longer reply; each must be the plain answer.
+    std::array<bool, 2> registeredPrepared(const QString& reply)
+    {
+        const WhoisReply alone(reply);
+        const WhoisReply whole(QStringLiteral("% header\n") + reply + QStringLiteral("\n% end\n"));
+        const WhoisReply piece(reply, whole);
+        return {availability.IsDomainRegistered(reply, server, &alone),
+                availability.IsDomainRegistered(reply, server, &piece)};
+    }
 
     TempProfile profile;
     std::shared_ptr<ProfileStore> store =
@@ -64,11 +77,16 @@ TEST_F(WhoisAvailabilityTest, SearchTokenAlternatives)
         {"escape at the ends is trimmed", QStringLiteral("{lf}gone{lf}"), QStringLiteral("xgoney"),
          false},
         {"empty alternatives are skipped", QStringLiteral("| |gone"), QStringLiteral("here"), true},
+        {"phrase shorter than three characters", QStringLiteral("no"), QStringLiteral("a: no\n"),
+         false},
+        {"phrase spanning the whole reply", QStringLiteral("Not found"),
+         QStringLiteral("Not found"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setToken(c.token);
         EXPECT_EQ(registered(c.reply), c.registered);
+        EXPECT_EQ(registeredPrepared(c.reply), (std::array{c.registered, c.registered}));
     }
 }
 

@@ -183,6 +183,12 @@ TEST_F(WhoisChangeDetectionTest, ChangeLogFollowsItsFileAndFolder)
          },
          utf16("xb")},
         {"folder removed", [&] { QDir(logFolder()).removeRecursively(); }, mark + utf16("b")},
+        {"log emptied by another program",
+         [] {
+             QFile same(DomainChangeLog::path());
+             ASSERT_TRUE(same.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         mark + utf16("b")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
