@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -206,6 +208,55 @@ bool entryBefore(const NumberEntry& a, const NumberEntry& b)
     return a.group == 0 && a.value < b.value;
 }
 
+// The ranks of the entries in the sort's order, from their distinct keys
+// alone when there are at most `limit` of them: each entry is looked up in a
+// small open table instead of being sorted with all the others. Nothing when
+// there are more.
+std::optional<std::vector<quint32>> fewKeyRanks(const std::vector<NumberEntry>& entries, bool flag,
+                                                size_t limit)
+{
+    constexpr quint32 kFree = std::numeric_limits<quint32>::max();
+    int shift = 64 - 4;
+    while ((size_t{1} << (64 - shift)) < 2 * limit)
+        --shift;
+    const size_t mask = (size_t{1} << (64 - shift)) - 1;
+    std::vector<quint32> slotIds(mask + 1, kFree);
+    std::vector<NumberEntry> distinct;
+    std::vector<quint32> ids(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const NumberEntry& entry = entries[i];
+        // Adding zero makes -0 the same key as 0, as the comparison has it.
+        const quint64 bits =
+            std::bit_cast<quint64>(entry.group == 0 ? entry.value + 0.0 : 0.0) ^ entry.group;
+        size_t slot = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift);
+        for (;; slot = (slot + 1) & mask) {
+            quint32& id = slotIds[slot];
+            if (id == kFree) {
+                if (distinct.size() == limit)
+                    return std::nullopt;
+                id = static_cast<quint32>(distinct.size());
+                distinct.push_back(entry);
+                break;
+            }
+            const NumberEntry& known = distinct[id];
+            if (known.group == entry.group && (entry.group != 0 || known.value == entry.value))
+                break;
+        }
+        ids[i] = slotIds[slot];
+    }
+    std::vector<quint32> byKey(distinct.size());
+    std::iota(byKey.begin(), byKey.end(), quint32{0});
+    std::sort(byKey.begin(), byKey.end(), [&](quint32 a, quint32 b) {
+        return flag ? entryBefore(distinct[a], distinct[b]) : entryBefore(distinct[b], distinct[a]);
+    });
+    std::vector<quint32> rankOfId(distinct.size());
+    for (size_t rank = 0; rank < byKey.size(); ++rank)
+        rankOfId[byKey[rank]] = static_cast<quint32>(rank);
+    for (quint32& id : ids)
+        id = rankOfId[id];
+    return ids;
+}
+
 std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind, bool flag)
 {
     std::vector<NumberEntry> entries(keys.size());
@@ -214,6 +265,12 @@ std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind,
         entries[i] = {kind == KeyKind::Number ? -key.number : key.number, key.index,
                       static_cast<quint8>(2 - key.presence)};
     }
+    // A column of few values (flags, days) leaves most rows tied: their
+    // ranks are found without sorting every row.
+    constexpr size_t kFewKeys = 65536;
+    if (const std::optional<std::vector<quint32>> ranks =
+            fewKeyRanks(entries, flag, std::min(kFewKeys, entries.size() / 4)))
+        return ShellSortOrderOfRanks(*ranks);
     if (flag)
         std::sort(entries.begin(), entries.end(), entryBefore);
     else
@@ -227,10 +284,10 @@ std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind,
     });
 }
 
-} // namespace
-
-bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, int column,
-                          bool flag)
+// The order of the rows under the column's keys, as row indexes from first to
+// last; nothing when the column mixes kinds of values.
+std::optional<std::vector<quint32>>
+columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int column, bool flag)
 {
     KeyKind kind = KeyKind::None;
     std::vector<SortKey> keys(rows.size());
@@ -250,7 +307,7 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
         key.presence = 2;
         const std::optional<KeyKind> k = kindOf(value.vt());
         if (!k || (kind != KeyKind::None && *k != kind))
-            return false;
+            return std::nullopt;
         kind = *k;
         if (kind == KeyKind::Text) {
             if (texts.empty())
@@ -293,9 +350,12 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
     bool ordered = true;
     for (size_t i = 1; i < keys.size() && ordered; ++i)
         ordered = laterFirst(keys[i], keys[i - 1]) >= 0;
-    if (ordered)
-        return true;
     std::vector<quint32> order;
+    if (ordered) {
+        order.resize(keys.size());
+        std::iota(order.begin(), order.end(), quint32{0});
+        return order;
+    }
     // An unfolded text or a number that is not one leaves no one order of
     // the keys: only the shell sort itself tells where they end.
     const bool notANumber = std::any_of(keys.begin(), keys.end(),
@@ -313,10 +373,36 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
         order = ShellSortOrder(
             keys.size(), [&](quint32 a, quint32 b) { return laterFirst(keys[a], keys[b]) < 0; });
     }
+    return order;
+}
+
+} // namespace
+
+bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, int column,
+                          bool flag)
+{
+    const std::optional<std::vector<quint32>> order = columnKeyOrder(rows, column, flag);
+    if (!order)
+        return false;
     std::vector<std::unique_ptr<CGenericDataRow>> sorted;
     sorted.reserve(rows.size());
-    for (const quint32 from : order)
+    for (const quint32 from : *order)
         sorted.push_back(std::move(rows[from]));
     rows.swap(sorted);
     return true;
+}
+
+std::vector<quint32> RowOrderByColumn(const std::vector<std::unique_ptr<CGenericDataRow>>& rows,
+                                      int column, bool flag)
+{
+    if (std::optional<std::vector<quint32>> order = columnKeyOrder(rows, column, flag))
+        return *std::move(order);
+    // The shell sort makes the same swaps on indexes as on the rows.
+    std::vector<quint32> order(rows.size());
+    std::iota(order.begin(), order.end(), quint32{0});
+    const auto compare = flag ? CompareCells : CompareCellsReversed;
+    ShellSort(order, [&](quint32 later, quint32 earlier) {
+        return compare(*rows[later], *rows[earlier], column);
+    });
+    return order;
 }
