@@ -12,7 +12,9 @@ int DomainNameIndex::find(const CBINDomainManagerData& table, const QString& nam
     if (m_scanOnly)
         return table.FindRowByString(Col::Domain, name);
     if (!m_repeats && m_lastRow >= 0) {
-        // The same name again, or the next row's.
+        // The same name again, or the next row's; the rows after it are
+        // likely asked for next.
+        table.PrefetchAhead(m_lastRow, nameColumn(table));
         for (const int row : {m_lastRow, m_lastRow + 1}) {
             if (row < m_rowCount && matches(table, row, name))
                 return m_lastRow = row;
@@ -149,5 +151,9 @@ int DomainNameIndex::nameColumn(const CBINDomainManagerData& table)
 bool DomainNameIndex::matches(const CBINDomainManagerData& table, int row, const QString& name)
 {
     const OleVariant& cell = table.GetValueAt(row, nameColumn(table));
-    return cell.vt() == VT_BSTR && cell.textValue() == name;
+    if (cell.vt() != VT_BSTR)
+        return false;
+    // A name kept at one byte a character is compared where it lies.
+    const QLatin1StringView latin1 = cell.latin1View();
+    return latin1.isNull() ? cell.textValue() == name : name == latin1;
 }

@@ -31,10 +31,9 @@ bool insertionPass(std::vector<Item>& items, size_t gap, size_t budget)
     for (size_t j = gap; j < items.size(); ++j) {
         const Item item = items[j];
         size_t i = j;
-        for (; i >= gap && rankOf(item) < rankOf(items[i - gap]); i -= gap)
+        for (; i >= gap && rankOf(item) < rankOf(items[i - gap]); i -= gap, ++shifted)
             items[i] = items[i - gap];
         items[i] = item;
-        shifted += (j - i) / gap;
         if (shifted > budget)
             return false;
     }

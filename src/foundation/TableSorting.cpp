@@ -126,6 +126,60 @@ int compareKeys(const SortKey& a, const SortKey& b, KeyKind kind, bool foldedTex
     return 0;
 }
 
+// Columns of few values (flags, days, a status) leave most rows tied; their
+// ranks are found from the distinct values alone, each row being looked up
+// in a small open table instead of sorted with all the others.
+constexpr size_t kFewKeys = 65536;
+
+size_t fewKeyLimit(size_t rows)
+{
+    return std::min(kFewKeys, rows / 4);
+}
+
+// The rank of each entry in the order `before` gives the keys, equal keys
+// (`same`, hashed alike by `hash`) sharing a rank; nothing once more than
+// `limit` keys differ.
+template <typename Entry, typename Hash, typename Same, typename Before>
+std::optional<std::vector<quint32>> fewKeyRanks(const std::vector<Entry>& entries, size_t limit,
+                                                Hash hash, Same same, Before before)
+{
+    constexpr quint32 kFree = std::numeric_limits<quint32>::max();
+    int shift = 64 - 4;
+    while ((size_t{1} << (64 - shift)) < 2 * limit)
+        --shift;
+    const size_t mask = (size_t{1} << (64 - shift)) - 1;
+    std::vector<quint32> slotIds(mask + 1, kFree);
+    std::vector<const Entry*> distinct;
+    std::vector<quint32> ids(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        size_t slot = static_cast<size_t>((hash(entry) * 0x9E3779B97F4A7C15ull) >> shift);
+        for (;; slot = (slot + 1) & mask) {
+            quint32& id = slotIds[slot];
+            if (id == kFree) {
+                if (distinct.size() == limit)
+                    return std::nullopt;
+                id = static_cast<quint32>(distinct.size());
+                distinct.push_back(&entry);
+                break;
+            }
+            if (same(*distinct[id], entry))
+                break;
+        }
+        ids[i] = slotIds[slot];
+    }
+    std::vector<quint32> byKey(distinct.size());
+    std::iota(byKey.begin(), byKey.end(), quint32{0});
+    std::sort(byKey.begin(), byKey.end(),
+              [&](quint32 a, quint32 b) { return before(*distinct[a], *distinct[b]); });
+    std::vector<quint32> rankOfId(distinct.size());
+    for (size_t rank = 0; rank < byKey.size(); ++rank)
+        rankOfId[byKey[rank]] = static_cast<quint32>(rank);
+    for (quint32& id : ids)
+        id = rankOfId[id];
+    return ids;
+}
+
 // A folded text as the name sort compares it: its first sixteen code units
 // packed so that most comparisons end without reading the text, which lies
 // elsewhere in memory for every row.
@@ -181,9 +235,22 @@ std::vector<quint32> textOrder(const std::vector<SortKey>& keys, bool flag)
         entry.prefix = prefixOf(entry.text);
     }
     const int sign = flag ? 1 : -1;
-    std::sort(entries.begin(), entries.end(), [sign](const TextEntry& a, const TextEntry& b) {
+    const auto before = [sign](const TextEntry& a, const TextEntry& b) {
         return sign * compareEntries(a, b) < 0;
-    });
+    };
+    const auto hash = [](const TextEntry& entry) {
+        const qsizetype size = entry.text.size();
+        quint64 h = entry.prefix[0] ^ (entry.prefix[1] * 31) ^ (entry.prefix[2] * 961) ^
+                    (entry.prefix[3] * 29791) ^ (quint64(size) << 48) ^ entry.group;
+        // Texts alike in their first units mostly differ at their end.
+        if (size > 16)
+            h ^= (quint64(entry.text[size - 1].unicode()) << 32) ^ entry.text[size - 2].unicode();
+        return h;
+    };
+    if (const std::optional<std::vector<quint32>> ranks =
+            fewKeyRanks(entries, fewKeyLimit(entries.size()), hash, sameEntry, before))
+        return ShellSortOrderOfRanks(*ranks);
+    std::sort(entries.begin(), entries.end(), before);
     std::vector<quint32> ascending(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
         ascending[i] = entries[i].index;
@@ -208,55 +275,6 @@ bool entryBefore(const NumberEntry& a, const NumberEntry& b)
     return a.group == 0 && a.value < b.value;
 }
 
-// The ranks of the entries in the sort's order, from their distinct keys
-// alone when there are at most `limit` of them: each entry is looked up in a
-// small open table instead of being sorted with all the others. Nothing when
-// there are more.
-std::optional<std::vector<quint32>> fewKeyRanks(const std::vector<NumberEntry>& entries, bool flag,
-                                                size_t limit)
-{
-    constexpr quint32 kFree = std::numeric_limits<quint32>::max();
-    int shift = 64 - 4;
-    while ((size_t{1} << (64 - shift)) < 2 * limit)
-        --shift;
-    const size_t mask = (size_t{1} << (64 - shift)) - 1;
-    std::vector<quint32> slotIds(mask + 1, kFree);
-    std::vector<NumberEntry> distinct;
-    std::vector<quint32> ids(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const NumberEntry& entry = entries[i];
-        // Adding zero makes -0 the same key as 0, as the comparison has it.
-        const quint64 bits =
-            std::bit_cast<quint64>(entry.group == 0 ? entry.value + 0.0 : 0.0) ^ entry.group;
-        size_t slot = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift);
-        for (;; slot = (slot + 1) & mask) {
-            quint32& id = slotIds[slot];
-            if (id == kFree) {
-                if (distinct.size() == limit)
-                    return std::nullopt;
-                id = static_cast<quint32>(distinct.size());
-                distinct.push_back(entry);
-                break;
-            }
-            const NumberEntry& known = distinct[id];
-            if (known.group == entry.group && (entry.group != 0 || known.value == entry.value))
-                break;
-        }
-        ids[i] = slotIds[slot];
-    }
-    std::vector<quint32> byKey(distinct.size());
-    std::iota(byKey.begin(), byKey.end(), quint32{0});
-    std::sort(byKey.begin(), byKey.end(), [&](quint32 a, quint32 b) {
-        return flag ? entryBefore(distinct[a], distinct[b]) : entryBefore(distinct[b], distinct[a]);
-    });
-    std::vector<quint32> rankOfId(distinct.size());
-    for (size_t rank = 0; rank < byKey.size(); ++rank)
-        rankOfId[byKey[rank]] = static_cast<quint32>(rank);
-    for (quint32& id : ids)
-        id = rankOfId[id];
-    return ids;
-}
-
 std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind, bool flag)
 {
     std::vector<NumberEntry> entries(keys.size());
@@ -265,11 +283,18 @@ std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind,
         entries[i] = {kind == KeyKind::Number ? -key.number : key.number, key.index,
                       static_cast<quint8>(2 - key.presence)};
     }
-    // A column of few values (flags, days) leaves most rows tied: their
-    // ranks are found without sorting every row.
-    constexpr size_t kFewKeys = 65536;
+    const auto hash = [](const NumberEntry& entry) {
+        // Adding zero makes -0 the same key as 0, as the comparison has it.
+        return std::bit_cast<quint64>(entry.group == 0 ? entry.value + 0.0 : 0.0) ^ entry.group;
+    };
+    const auto same = [](const NumberEntry& a, const NumberEntry& b) {
+        return a.group == b.group && (a.group != 0 || a.value == b.value);
+    };
+    const auto before = [flag](const NumberEntry& a, const NumberEntry& b) {
+        return flag ? entryBefore(a, b) : entryBefore(b, a);
+    };
     if (const std::optional<std::vector<quint32>> ranks =
-            fewKeyRanks(entries, flag, std::min(kFewKeys, entries.size() / 4)))
+            fewKeyRanks(entries, fewKeyLimit(entries.size()), hash, same, before))
         return ShellSortOrderOfRanks(*ranks);
     if (flag)
         std::sort(entries.begin(), entries.end(), entryBefore);
@@ -291,11 +316,17 @@ columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int co
 {
     KeyKind kind = KeyKind::None;
     std::vector<SortKey> keys(rows.size());
-    // Texts kept in the file are read once here, not at each comparison.
+    // Texts kept in the file are read once here, not at each comparison;
+    // those kept at one byte a character are read where they lie.
     std::vector<QString> texts;
+    std::vector<QLatin1StringView> latin1Texts;
+    // Those are folded at once, while their row is at hand.
+    std::vector<QChar> latin1Folded;
+    std::vector<size_t> latin1Starts;
     for (size_t i = 0; i < rows.size(); ++i) {
         SortKey& key = keys[i];
         key = {0.0, QStringView(), static_cast<quint32>(i), 0};
+        PrefetchRowsAhead(rows, i, column);
         const CGenericData* cell = rows[i]->cellAt(column);
         if (!cell)
             continue;
@@ -310,6 +341,18 @@ columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int co
             return std::nullopt;
         kind = *k;
         if (kind == KeyKind::Text) {
+            const QLatin1StringView latin1 = value.latin1View();
+            if (!latin1.isNull()) {
+                if (latin1Texts.empty()) {
+                    latin1Texts.resize(rows.size());
+                    latin1Starts.resize(rows.size());
+                }
+                latin1Texts[i] = latin1;
+                latin1Starts[i] = latin1Folded.size();
+                for (qsizetype at = 0; at < latin1.size(); ++at)
+                    latin1Folded.push_back(foldedUnit(QChar(latin1.at(at))));
+                continue;
+            }
             if (texts.empty())
                 texts.resize(rows.size());
             key.text = texts[i] = value.textValue();
@@ -326,22 +369,35 @@ columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int co
         return std::any_of(key.text.begin(), key.text.end(),
                            [](QChar c) { return c.isSurrogate(); });
     };
-    if (kind == KeyKind::Text && std::none_of(keys.begin(), keys.end(), hasSurrogate)) {
-        // One block for all folded texts, in row order.
+    const bool foldedTexts =
+        kind == KeyKind::Text && std::none_of(keys.begin(), keys.end(), hasSurrogate);
+    if (foldedTexts) {
+        // One block for the other folded texts, in row order.
         size_t units = 0;
         for (const SortKey& key : keys)
             units += static_cast<size_t>(key.text.size());
         folded.resize(std::max<size_t>(units, 1));
         QChar* next = folded.data();
-        for (SortKey& key : keys) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            SortKey& key = keys[i];
+            if (!latin1Texts.empty() && !latin1Texts[i].isNull()) {
+                key.text = QStringView(latin1Folded.data() + latin1Starts[i], latin1Texts[i].size());
+                continue;
+            }
             QChar* const start = next;
             for (const QChar c : key.text)
                 *next++ = foldedUnit(c);
             if (key.presence == 2)
                 key.text = QStringView(start, next - start);
         }
+    } else if (!latin1Texts.empty()) {
+        // Compared unfolded, every text is needed as it is.
+        texts.resize(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (!latin1Texts[i].isNull())
+                keys[i].text = texts[i] = QString(latin1Texts[i]);
+        }
     }
-    const bool foldedTexts = !folded.empty();
     const auto laterFirst = [&](const SortKey& later, const SortKey& earlier) {
         const int c = compareKeys(later, earlier, kind, foldedTexts);
         return flag ? c : -c;
