@@ -191,12 +191,23 @@ struct TextEntry
     quint8 group; // 0 a value, 1 an empty cell, 2 no cell
 };
 
+// Word by word: a library call to compare the 32 bytes would cost more than
+// the comparison itself, and a sort makes millions.
+int comparePrefixes(const std::array<quint64, 4>& a, const std::array<quint64, 4>& b)
+{
+    for (size_t k = 0; k < a.size(); ++k) {
+        if (a[k] != b[k])
+            return a[k] < b[k] ? -1 : 1;
+    }
+    return 0;
+}
+
 bool sameEntry(const TextEntry& a, const TextEntry& b)
 {
     if (a.group != b.group)
         return false;
     // Unequal neighbours mostly differ in their prefixes already.
-    return a.group != 0 || (a.prefix == b.prefix && a.text == b.text);
+    return a.group != 0 || (comparePrefixes(a.prefix, b.prefix) == 0 && a.text == b.text);
 }
 
 std::array<quint64, 4> prefixOf(QStringView text)
@@ -218,8 +229,8 @@ int compareEntries(const TextEntry& a, const TextEntry& b)
         return a.group < b.group ? -1 : 1;
     if (a.group != 0)
         return 0;
-    if (a.prefix != b.prefix)
-        return a.prefix < b.prefix ? -1 : 1;
+    if (const int c = comparePrefixes(a.prefix, b.prefix))
+        return c;
     return a.text.compare(b.text, Qt::CaseSensitive);
 }
 
