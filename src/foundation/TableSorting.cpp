@@ -236,14 +236,32 @@ int compareEntries(const TextEntry& a, const TextEntry& b)
 
 std::vector<quint32> textOrder(const std::vector<SortKey>& keys, bool flag)
 {
+    // The entries are laid out by their first unit (values, then empty
+    // cells, then missing ones, all reversed with the flag clear), and each
+    // part is sorted on its own: a part of a large column stays in the
+    // processor's cache while it is sorted, where the whole column would not.
+    constexpr size_t kParts = 65536 + 2;
+    const auto partOf = [flag](const SortKey& key) {
+        const size_t part = key.presence != 2 ? 65536 + (2 - key.presence) - 1
+                            : key.text.isEmpty() ? 0
+                                                 : key.text[0].unicode();
+        return flag ? part : kParts - 1 - part;
+    };
+    std::vector<quint32> starts(kParts + 1, 0);
+    for (const SortKey& key : keys)
+        ++starts[partOf(key) + 1];
+    for (size_t part = 1; part <= kParts; ++part)
+        starts[part] += starts[part - 1];
     std::vector<TextEntry> entries(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const SortKey& key = keys[i];
-        TextEntry& entry = entries[i];
-        entry.index = key.index;
-        entry.group = static_cast<quint8>(2 - key.presence);
-        entry.text = key.presence == 2 ? key.text : QStringView();
-        entry.prefix = prefixOf(entry.text);
+    {
+        std::vector<quint32> next(starts.begin(), starts.end() - 1);
+        for (const SortKey& key : keys) {
+            TextEntry& entry = entries[next[partOf(key)]++];
+            entry.index = key.index;
+            entry.group = static_cast<quint8>(2 - key.presence);
+            entry.text = key.presence == 2 ? key.text : QStringView();
+            entry.prefix = prefixOf(entry.text);
+        }
     }
     const int sign = flag ? 1 : -1;
     const auto before = [sign](const TextEntry& a, const TextEntry& b) {
@@ -259,9 +277,16 @@ std::vector<quint32> textOrder(const std::vector<SortKey>& keys, bool flag)
         return h;
     };
     if (const std::optional<std::vector<quint32>> ranks =
-            fewKeyRanks(entries, fewKeyLimit(entries.size()), hash, sameEntry, before))
-        return ShellSortOrderOfRanks(*ranks);
-    std::sort(entries.begin(), entries.end(), before);
+            fewKeyRanks(entries, fewKeyLimit(entries.size()), hash, sameEntry, before)) {
+        std::vector<quint32> rowRanks(entries.size());
+        for (size_t at = 0; at < entries.size(); ++at)
+            rowRanks[entries[at].index] = (*ranks)[at];
+        return ShellSortOrderOfRanks(rowRanks);
+    }
+    for (size_t part = 0; part < kParts; ++part) {
+        if (starts[part + 1] - starts[part] > 1)
+            std::sort(entries.begin() + starts[part], entries.begin() + starts[part + 1], before);
+    }
     std::vector<quint32> ascending(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
         ascending[i] = entries[i].index;
