@@ -12,9 +12,7 @@ int DomainNameIndex::find(const CBINDomainManagerData& table, const QString& nam
     if (m_scanOnly)
         return table.FindRowByString(Col::Domain, name);
     if (!m_repeats && m_lastRow >= 0) {
-        // The same name again, or the next row's; the rows after it are
-        // likely asked for next.
-        table.PrefetchAhead(m_lastRow, nameColumn(table));
+        // The same name again, or the next row's.
         for (const int row : {m_lastRow, m_lastRow + 1}) {
             if (row < m_rowCount && matches(table, row, name))
                 return m_lastRow = row;

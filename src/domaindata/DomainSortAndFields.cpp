@@ -154,7 +154,6 @@ std::vector<quint32> CBINDomainManagerData::tldOrder(bool flag) const
     const int column = FindHeading(Col::Domain);
     std::vector<TldKey> keys(m_items.size());
     for (size_t i = 0; i < keys.size(); ++i) {
-        PrefetchRowsAhead(m_items, i, column);
         const CGenericData* cell = m_items[i]->cellAt(column);
         if (!cell)
             continue;

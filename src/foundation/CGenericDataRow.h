@@ -80,21 +80,3 @@ private:
     // block per row instead of one per text.
     std::unique_ptr<char[], TextsRelease> m_texts;
 };
-
-/// For a walk over the rows that reads one column, at row `at`: asks the
-/// processor for a row some steps ahead and for the cell of a nearer one,
-/// whose row has come by then. The rows of a large table lie apart in memory,
-/// and a walk that waits for each row and then its cell in turn spends most
-/// of its time waiting.
-inline void PrefetchRowsAhead(const std::vector<std::unique_ptr<CGenericDataRow>>& rows,
-                              size_t at, int column)
-{
-    constexpr size_t kRowsAhead = 16;
-    constexpr size_t kCellsAhead = 8;
-    if (at + kRowsAhead < rows.size())
-        __builtin_prefetch(rows[at + kRowsAhead].get());
-    if (at + kCellsAhead < rows.size()) {
-        if (const CGenericData* cell = rows[at + kCellsAhead]->cellAt(column))
-            __builtin_prefetch(cell);
-    }
-}

@@ -82,12 +82,6 @@ public:
     /// A cell as text (numbers as digits, dates in the locale); "" when empty.
     QString GetString(int row, QStringView heading) const;
     const OleVariant& GetValueAt(int row, int column) const;
-    /// A walk over every row that reads a column calls it at each row (see
-    /// PrefetchRowsAhead); the values are not touched.
-    void PrefetchAhead(int row, int column) const
-    {
-        PrefetchRowsAhead(m_items, static_cast<size_t>(row), column);
-    }
     QString GetStringAt(int row, int column) const;
 
     /// The first row whose cell equals the value in type and value; -1 when

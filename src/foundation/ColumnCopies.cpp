@@ -9,10 +9,8 @@ const std::vector<quint8>& ColumnCopies::flags(const CGenericTableData& table, i
     std::vector<quint8>& copy = m_flags[column];
     if (copy.size() != rows) {
         copy.resize(rows);
-        for (size_t row = 0; row < rows; ++row) {
-            table.PrefetchAhead(static_cast<int>(row), column);
+        for (size_t row = 0; row < rows; ++row)
             copy[row] = table.GetValueAt(static_cast<int>(row), column).byteValue() != 0;
-        }
     }
     return copy;
 }
@@ -27,7 +25,6 @@ const ColumnCopies::Numbers& ColumnCopies::numbers(const CGenericTableData& tabl
         copy.strictlyAscending = true;
         qint32 last = 0;
         for (size_t row = 0; row < rows; ++row) {
-            table.PrefetchAhead(static_cast<int>(row), column);
             const OleVariant& value = table.GetValueAt(static_cast<int>(row), column);
             const qint32 number = value.intValue();
             copy.values[row] = static_cast<quint32>(number);

@@ -362,7 +362,6 @@ columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int co
     for (size_t i = 0; i < rows.size(); ++i) {
         SortKey& key = keys[i];
         key = {0.0, QStringView(), static_cast<quint32>(i), 0};
-        PrefetchRowsAhead(rows, i, column);
         const CGenericData* cell = rows[i]->cellAt(column);
         if (!cell)
             continue;
