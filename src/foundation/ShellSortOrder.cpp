@@ -112,11 +112,18 @@ std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks)
     size_t gap = 1;
     while (gap * 3 + 1 < n)
         gap = gap * 3 + 1;
+    // Ranks as few as a flag's or a status's are counted in one sweep, so
+    // a pass gives up insertion soon; with more ranks the runs are sorted by
+    // comparison, and insertion stays the quicker way well beyond a couple
+    // of shifts an element (several million shifts cost less than stably
+    // sorting the runs of a large table once insertion is abandoned).
+    constexpr size_t kFewRanks = 64;
+    const size_t budget = rankCount <= kFewRanks ? 2 * n : 8 * n;
     // Once in order, the remaining passes move nothing.
     for (; gap > 0 && !ascendingByRank(items); gap /= 3) {
         // Insertion is quickest on a pass that moves little; one that moves
         // much is finished by stable sorts, which bound its cost.
-        if (!insertionPass(items, gap, 2 * n))
+        if (!insertionPass(items, gap, budget))
             stablePass(items, gap, rankCount);
     }
     std::vector<quint32> order(n);
