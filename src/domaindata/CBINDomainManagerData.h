@@ -182,6 +182,8 @@ private:
     void reorderRows(const std::vector<quint32>& order);
     /// The order SortByTld puts the rows in, without moving them.
     std::vector<quint32> tldOrder(bool flag) const;
+    /// The order of the rows under the column `by` names (TLD included).
+    std::vector<quint32> sortOrder(const QString& by, bool flag) const;
     /// Whether every row has a SID above the one before it.
     bool rowsInStrictSidOrder() const;
 

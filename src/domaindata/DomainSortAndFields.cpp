@@ -129,8 +129,7 @@ void CBINDomainManagerData::Sort(const QString& column, bool flag)
         if (!word)
             return;
     }
-    const std::vector<quint32> order =
-        EqualsNoCase(by, u"TLD") ? tldOrder(flag) : SortOrderByColumn(by, flag);
+    const std::vector<quint32> order = sortOrder(by, flag);
     // Rows in strict SID order would come back to where they are: only the
     // view takes the sorted order, and no row moves.
     if (rowsInStrictSidOrder()) {
@@ -141,6 +140,24 @@ void CBINDomainManagerData::Sort(const QString& column, bool flag)
     rebuildViewWith(word);
     SortByColumn(Col::SID, false);
     m_nameIndex.rowsReordered();
+}
+
+std::vector<quint32> CBINDomainManagerData::sortOrder(const QString& by, bool flag) const
+{
+    if (EqualsNoCase(by, u"TLD"))
+        return tldOrder(flag);
+    // Rows in strict SID order keep it under a sort by SID, or reverse it:
+    // no two SIDs are equal. The check reads the kept copy of the SIDs, not
+    // the rows.
+    const int sid = FindHeading(Col::SID);
+    if (sid >= 0 && FindHeading(by) == sid && rowsInStrictSidOrder()) {
+        std::vector<quint32> order(m_items.size());
+        std::iota(order.begin(), order.end(), quint32{0});
+        if (flag)
+            std::reverse(order.begin(), order.end());
+        return order;
+    }
+    return SortOrderByColumn(by, flag);
 }
 
 void CBINDomainManagerData::SortByTld(bool flag)
