@@ -3,6 +3,7 @@
 #include "domaindata/CEventAlertArray.h"
 #include "domaindata/DomainNameIndex.h"
 #include "foundation/CPivotedTableData.h"
+#include "foundation/ColumnCopies.h"
 
 #include <QHashFunctions>
 #include <QString>
@@ -174,10 +175,21 @@ private:
     int deleteByExactNames(const QStringList& names);
     bool everyRowNamed(const QStringList& names) const;
     std::optional<QString> obtainFindWord() const;
-    bool rebuildViewWith(const std::optional<QString>& word);
-    void reorderRows(const std::vector<size_t>& order);
+    /// Rebuilds the view for the current filter; with an order (row indexes,
+    /// first to last) the shown rows' SIDs are taken in that order.
+    bool rebuildViewWith(const std::optional<QString>& word,
+                         const std::vector<quint32>* order = nullptr);
+    void reorderRows(const std::vector<quint32>& order);
+    /// The order SortByTld puts the rows in, without moving them.
+    std::vector<quint32> tldOrder(bool flag) const;
+    /// The order of the rows under the column `by` names (TLD included).
+    std::vector<quint32> sortOrder(const QString& by, bool flag) const;
+    /// Whether every row has a SID above the one before it.
+    bool rowsInStrictSidOrder() const;
 
     mutable DomainNameIndex m_nameIndex;
+    /// The SIDs and category flags that walks over every row read.
+    mutable ColumnCopies m_columnCopies;
 
     int m_sidRepairs = 0;
 };

@@ -184,6 +184,7 @@ int CBINDomainManagerData::deleteByFoldedNames(const QStringList& names)
     }
     if (deleted == 0)
         return 0;
+    itemsChanged();
     size_t kept = 0;
     for (size_t row = 0; row < m_items.size(); ++row) {
         if (!doomed[row])
@@ -289,6 +290,7 @@ int CBINDomainManagerData::RemoveDuplicates()
             m_items[kept] = std::move(m_items[i]);
         ++kept;
     }
+    itemsChanged();
     m_items.resize(kept);
     std::erase_if(m_arrViewSids, [&](quint32 sid) {
         const auto it = viewLeft.find(static_cast<qint32>(sid));

@@ -158,13 +158,18 @@ bool CBINDomainManagerData::SetFilter(const QString& filter)
     if (!filter.isEmpty() && differs && FindStringNoCase(filter, m_arrCategories) >= 0) {
         m_strFilter = filter;
         const bool all = EqualsNoCase(filter, AllDomainsFilter());
-        const int sidColumn = FindHeading(Col::SID);
-        const int flagColumn = FindHeading(MakeCategoryColumnName(filter));
+        const std::vector<quint32>& sids =
+            m_columnCopies.numbers(*this, FindHeading(Col::SID)).values;
+        if (all) {
+            m_arrViewSids = sids;
+            return true;
+        }
+        const std::vector<quint8>& flags =
+            m_columnCopies.flags(*this, FindHeading(MakeCategoryColumnName(filter)));
         m_arrViewSids.clear();
-        for (int row = 0; row < GetRowCount(); ++row)
-            if (all || GetValueAt(row, flagColumn).byteValue() != 0)
-                m_arrViewSids.push_back(
-                    static_cast<quint32>(GetValueAt(row, sidColumn).intValue()));
+        for (size_t row = 0; row < sids.size(); ++row)
+            if (flags[row])
+                m_arrViewSids.push_back(sids[row]);
         return true;
     }
     if (!filter.isEmpty() && differs) {
@@ -211,7 +216,8 @@ bool CBINDomainManagerData::RebuildView()
     return rebuildViewWith(word);
 }
 
-bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word)
+bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word,
+                                            const std::vector<quint32>* order)
 {
     if (m_strFilter.isEmpty())
         m_strFilter = AllDomainsFilter();
@@ -278,8 +284,8 @@ bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word)
         shown = [=](int row) { return textAt(row, domainColumn).contains(QLatin1Char('-')); };
         break;
     case Group::Edited: {
-        const int column = FindHeading(Col::Edited);
-        shown = [this, column](int row) { return GetValueAt(row, column).byteValue() != 0; };
+        const std::vector<quint8>* flags = &m_columnCopies.flags(*this, FindHeading(Col::Edited));
+        shown = [flags](int row) { return (*flags)[static_cast<size_t>(row)] != 0; };
         break;
     }
     case Group::ContainingWord: {
@@ -288,12 +294,13 @@ bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word)
         break;
     }
     case Group::Uncategorized: {
-        std::vector<int> columns;
+        std::vector<const std::vector<quint8>*> columns;
         for (const QString& category : std::as_const(m_arrCategories))
-            columns.push_back(FindHeading(MakeCategoryColumnName(category)));
-        shown = [this, columns](int row) {
-            for (int column : columns)
-                if (GetValueAt(row, column).byteValue() != 0)
+            columns.push_back(
+                &m_columnCopies.flags(*this, FindHeading(MakeCategoryColumnName(category))));
+        shown = [columns](int row) {
+            for (const std::vector<quint8>* flags : columns)
+                if ((*flags)[static_cast<size_t>(row)] != 0)
                     return false;
             return true;
         };
@@ -335,19 +342,32 @@ bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word)
         break;
     }
     case Group::Category: {
-        const int column = FindHeading(MakeCategoryColumnName(m_strFilter));
-        shown = [this, column](int row) { return GetValueAt(row, column).byteValue() != 0; };
+        const std::vector<quint8>* flags =
+            &m_columnCopies.flags(*this, FindHeading(MakeCategoryColumnName(m_strFilter)));
+        shown = [flags](int row) { return (*flags)[static_cast<size_t>(row)] != 0; };
         break;
     }
     case Group::None:
         return false;
     }
 
-    const int sidColumn = FindHeading(Col::SID);
+    const std::vector<quint32>& sids = m_columnCopies.numbers(*this, FindHeading(Col::SID)).values;
     m_arrViewSids.clear();
-    for (int row = 0; row < GetRowCount(); ++row)
-        if (shown(row))
-            m_arrViewSids.push_back(static_cast<quint32>(GetValueAt(row, sidColumn).intValue()));
+    if (!order) {
+        for (size_t row = 0; row < sids.size(); ++row)
+            if (shown(static_cast<int>(row)))
+                m_arrViewSids.push_back(sids[row]);
+        return true;
+    }
+    // Each row is tested once, in the order the rows lie in memory; the
+    // sorted order then only picks from the compact results.
+    std::vector<quint8> rowShown(sids.size(), 1);
+    if (group != Group::All)
+        for (size_t row = 0; row < sids.size(); ++row)
+            rowShown[row] = shown(static_cast<int>(row));
+    for (const quint32 row : *order)
+        if (rowShown[row])
+            m_arrViewSids.push_back(sids[row]);
     return true;
 }
 

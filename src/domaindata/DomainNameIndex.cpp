@@ -149,5 +149,9 @@ int DomainNameIndex::nameColumn(const CBINDomainManagerData& table)
 bool DomainNameIndex::matches(const CBINDomainManagerData& table, int row, const QString& name)
 {
     const OleVariant& cell = table.GetValueAt(row, nameColumn(table));
-    return cell.vt() == VT_BSTR && cell.textValue() == name;
+    if (cell.vt() != VT_BSTR)
+        return false;
+    // A name kept at one byte a character is compared where it lies.
+    const QLatin1StringView latin1 = cell.latin1View();
+    return latin1.isNull() ? cell.textValue() == name : name == latin1;
 }

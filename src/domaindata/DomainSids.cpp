@@ -79,6 +79,7 @@ void CBINDomainManagerData::restoreSidOrder(int firstNew)
     const auto first = m_items.begin() + firstNew;
     if (std::is_sorted(first == m_items.begin() ? first : first - 1, m_items.end(), bySid))
         return;
+    itemsChanged();
     std::sort(first, m_items.end(), bySid);
     std::inplace_merge(m_items.begin(), first, m_items.end(), bySid);
     m_nameIndex.invalidate();

@@ -129,16 +129,44 @@ void CBINDomainManagerData::Sort(const QString& column, bool flag)
         if (!word)
             return;
     }
-    if (EqualsNoCase(by, u"TLD"))
-        SortByTld(flag);
-    else
-        SortByColumn(by, flag);
+    const std::vector<quint32> order = sortOrder(by, flag);
+    // Rows in strict SID order would come back to where they are: only the
+    // view takes the sorted order, and no row moves.
+    if (rowsInStrictSidOrder()) {
+        rebuildViewWith(word, &order);
+        return;
+    }
+    reorderRows(order);
     rebuildViewWith(word);
     SortByColumn(Col::SID, false);
     m_nameIndex.rowsReordered();
 }
 
+std::vector<quint32> CBINDomainManagerData::sortOrder(const QString& by, bool flag) const
+{
+    if (EqualsNoCase(by, u"TLD"))
+        return tldOrder(flag);
+    // Rows in strict SID order keep it under a sort by SID, or reverse it:
+    // no two SIDs are equal. The check reads the kept copy of the SIDs, not
+    // the rows.
+    const int sid = FindHeading(Col::SID);
+    if (sid >= 0 && FindHeading(by) == sid && rowsInStrictSidOrder()) {
+        std::vector<quint32> order(m_items.size());
+        std::iota(order.begin(), order.end(), quint32{0});
+        if (flag)
+            std::reverse(order.begin(), order.end());
+        return order;
+    }
+    return SortOrderByColumn(by, flag);
+}
+
 void CBINDomainManagerData::SortByTld(bool flag)
+{
+    reorderRows(tldOrder(flag));
+    m_nameIndex.rowsReordered();
+}
+
+std::vector<quint32> CBINDomainManagerData::tldOrder(bool flag) const
 {
     const int column = FindHeading(Col::Domain);
     std::vector<TldKey> keys(m_items.size());
@@ -152,13 +180,6 @@ void CBINDomainManagerData::SortByTld(bool flag)
         key.text = cell->value().toText();
         key.label = QStringView(key.text).mid(key.text.lastIndexOf(QLatin1Char('.')) + 1);
     }
-    const auto laterFirst = [&](size_t later, size_t earlier) {
-        const int c = compareTldKeys(keys[later], keys[earlier]);
-        return flag ? -c : c;
-    };
-    std::vector<size_t> order(keys.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
     // A name that is no text compares equal to every label but not the
     // other way round, and a surrogate pair folds with its neighbour: then
     // only the shell sort itself tells where the rows end.
@@ -167,22 +188,29 @@ void CBINDomainManagerData::SortByTld(bool flag)
                (key.isText && std::none_of(key.label.begin(), key.label.end(),
                                            [](QChar c) { return c.isSurrogate(); }));
     });
-    if (oneOrder) {
-        const std::vector<quint32> sorted = ShellSortOrderOfRanks(tldRanks(keys, flag));
-        order.assign(sorted.begin(), sorted.end());
-    } else {
-        ShellSort(order, laterFirst);
-    }
-    reorderRows(order);
-    m_nameIndex.rowsReordered();
+    if (oneOrder)
+        return ShellSortOrderOfRanks(tldRanks(keys, flag));
+    std::vector<quint32> order(keys.size());
+    std::iota(order.begin(), order.end(), quint32{0});
+    ShellSort(order, [&](quint32 later, quint32 earlier) {
+        const int c = compareTldKeys(keys[later], keys[earlier]);
+        return flag ? -c : c;
+    });
+    return order;
 }
 
-void CBINDomainManagerData::reorderRows(const std::vector<size_t>& order)
+bool CBINDomainManagerData::rowsInStrictSidOrder() const
+{
+    return m_columnCopies.numbers(*this, FindHeading(Col::SID)).strictlyAscending;
+}
+
+void CBINDomainManagerData::reorderRows(const std::vector<quint32>& order)
 {
     std::vector<std::unique_ptr<CGenericDataRow>> rows;
     rows.reserve(order.size());
-    for (size_t from : order)
+    for (const quint32 from : order)
         rows.push_back(std::move(m_items[from]));
+    itemsChanged();
     m_items = std::move(rows);
 }
 

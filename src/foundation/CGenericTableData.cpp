@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -30,6 +31,7 @@ constexpr qint64 kMinRowBytes = 6;
 
 CGenericDataRow& CGenericTableData::AddRow()
 {
+    itemsChanged();
     m_items.push_back(std::make_unique<CGenericDataRow>(m_headings));
     return *m_items.back();
 }
@@ -67,6 +69,7 @@ bool CGenericTableData::SetValue(int row, const QString& heading, const OleVaria
         AddRow();
     if (!rowInRange(row))
         return false;
+    itemsChanged();
     return m_items[static_cast<size_t>(row)]->SetCell(column, value);
 }
 
@@ -99,6 +102,7 @@ bool CGenericTableData::SetValueAt(int row, int column, OleVariant&& value)
 {
     if (!rowInRange(row) || column < 0 || column >= m_headings.GetSize())
         return false;
+    itemsChanged();
     return m_items[static_cast<size_t>(row)]->SetCell(column, std::move(value));
 }
 
@@ -146,6 +150,7 @@ bool CGenericTableData::RemoveRow(int row)
 {
     if (!rowInRange(row))
         return false;
+    itemsChanged();
     m_items.erase(m_items.begin() + row);
     return true;
 }
@@ -165,6 +170,7 @@ int CGenericTableData::RemoveRows(std::vector<unsigned int> rows)
 
 void CGenericTableData::RemoveAll(bool withHeadings)
 {
+    itemsChanged();
     DeleteArrayObjects(m_items);
     if (withHeadings)
         m_headings.RemoveAll();
@@ -179,8 +185,20 @@ void CGenericTableData::SortByColumn(QStringView heading, bool flag)
     // An absent column compares every row equal: nothing moves.
     if (column < 0)
         return;
+    itemsChanged();
     if (!SortRowsByColumnKeys(m_items, column, flag))
         Sort(flag ? CompareCells : CompareCellsReversed, column);
+}
+
+std::vector<quint32> CGenericTableData::SortOrderByColumn(QStringView heading, bool flag) const
+{
+    const int column = m_headings.Find(heading);
+    if (column < 0) {
+        std::vector<quint32> order(m_items.size());
+        std::iota(order.begin(), order.end(), quint32{0});
+        return order;
+    }
+    return RowOrderByColumn(m_items, column, flag);
 }
 
 int CGenericTableData::CopyAllToClipboard(const QString& columnTemplate) const
@@ -296,6 +314,7 @@ void CGenericTableData::pointCopiedTextsAt(
     if (!fresh.get() || fresh.get()->size() != written)
         return;
     // The texts were written in the order of the rows and cells walked here.
+    itemsChanged();
     size_t next = 0;
     for (const auto& row : m_items) {
         for (int c = 0; c < row->GetCount() && next < copied.size(); ++c) {
@@ -352,6 +371,7 @@ void CGenericTableData::Serialize(ArchiveReader& ar)
             }
             auto row = std::make_unique<CGenericDataRow>();
             row->Serialize(ar);
+            itemsChanged();
             m_items.push_back(std::move(row));
         }
     } catch (const ArchiveException& e) {

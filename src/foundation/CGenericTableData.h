@@ -48,7 +48,12 @@ public:
     /// Appends a row with one empty cell per heading.
     CGenericDataRow& AddRow();
     const CGenericDataRow& row(int index) const { return *m_items[static_cast<size_t>(index)]; }
-    CGenericDataRow& row(int index) { return *m_items[static_cast<size_t>(index)]; }
+    /// The row to change: it counts as changed.
+    CGenericDataRow& row(int index)
+    {
+        itemsChanged();
+        return *m_items[static_cast<size_t>(index)];
+    }
 
     /// False when the name exists in any letter case.
     bool AddHeading(const QString& name, VARTYPE type);
@@ -97,6 +102,9 @@ public:
     /// Sorts the rows by a column. With the flag set numbers run descending,
     /// texts and dates ascending, empty cells last; clear, the opposite.
     void SortByColumn(QStringView heading, bool flag);
+    /// The order SortByColumn would put the rows in, as row indexes from
+    /// first to last, without moving them.
+    std::vector<quint32> SortOrderByColumn(QStringView heading, bool flag) const;
 
     /// Puts the rows as tab-separated lines on the clipboard, one cell per
     /// item of the template ("#" is the row number); the number of cells.

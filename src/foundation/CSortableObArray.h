@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <memory>
 #include <vector>
 
@@ -40,13 +42,25 @@ public:
 
     void Sort(Callback callback, long long user)
     {
+        itemsChanged();
         ShellSort(m_items, [&](const std::unique_ptr<T>& later, const std::unique_ptr<T>& earlier) {
             return callback(*later, *earlier, user);
         });
     }
 
+    /// A number that changes whenever the items, their order or (through
+    /// the derived class) their contents may have changed, so that a copy
+    /// made from them is good while it stays.
+    quint64 itemsStamp() const { return m_itemsStamp; }
+
 protected:
+    /// Code that changes m_items or an item calls it.
+    void itemsChanged() { ++m_itemsStamp; }
+
     std::vector<std::unique_ptr<T>> m_items;
+
+private:
+    quint64 m_itemsStamp = 0;
 };
 
 /// Empties an owning object array, deleting from the last element to the

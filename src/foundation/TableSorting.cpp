@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -124,6 +126,60 @@ int compareKeys(const SortKey& a, const SortKey& b, KeyKind kind, bool foldedTex
     return 0;
 }
 
+// Columns of few values (flags, days, a status) leave most rows tied; their
+// ranks are found from the distinct values alone, each row being looked up
+// in a small open table instead of sorted with all the others.
+constexpr size_t kFewKeys = 65536;
+
+size_t fewKeyLimit(size_t rows)
+{
+    return std::min(kFewKeys, rows / 4);
+}
+
+// The rank of each entry in the order `before` gives the keys, equal keys
+// (`same`, hashed alike by `hash`) sharing a rank; nothing once more than
+// `limit` keys differ.
+template <typename Entry, typename Hash, typename Same, typename Before>
+std::optional<std::vector<quint32>> fewKeyRanks(const std::vector<Entry>& entries, size_t limit,
+                                                Hash hash, Same same, Before before)
+{
+    constexpr quint32 kFree = std::numeric_limits<quint32>::max();
+    int shift = 64 - 4;
+    while ((size_t{1} << (64 - shift)) < 2 * limit)
+        --shift;
+    const size_t mask = (size_t{1} << (64 - shift)) - 1;
+    std::vector<quint32> slotIds(mask + 1, kFree);
+    std::vector<const Entry*> distinct;
+    std::vector<quint32> ids(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        size_t slot = static_cast<size_t>((hash(entry) * 0x9E3779B97F4A7C15ull) >> shift);
+        for (;; slot = (slot + 1) & mask) {
+            quint32& id = slotIds[slot];
+            if (id == kFree) {
+                if (distinct.size() == limit)
+                    return std::nullopt;
+                id = static_cast<quint32>(distinct.size());
+                distinct.push_back(&entry);
+                break;
+            }
+            if (same(*distinct[id], entry))
+                break;
+        }
+        ids[i] = slotIds[slot];
+    }
+    std::vector<quint32> byKey(distinct.size());
+    std::iota(byKey.begin(), byKey.end(), quint32{0});
+    std::sort(byKey.begin(), byKey.end(),
+              [&](quint32 a, quint32 b) { return before(*distinct[a], *distinct[b]); });
+    std::vector<quint32> rankOfId(distinct.size());
+    for (size_t rank = 0; rank < byKey.size(); ++rank)
+        rankOfId[byKey[rank]] = static_cast<quint32>(rank);
+    for (quint32& id : ids)
+        id = rankOfId[id];
+    return ids;
+}
+
 // A folded text as the name sort compares it: its first sixteen code units
 // packed so that most comparisons end without reading the text, which lies
 // elsewhere in memory for every row.
@@ -135,12 +191,23 @@ struct TextEntry
     quint8 group; // 0 a value, 1 an empty cell, 2 no cell
 };
 
+// Word by word: a library call to compare the 32 bytes would cost more than
+// the comparison itself, and a sort makes millions.
+int comparePrefixes(const std::array<quint64, 4>& a, const std::array<quint64, 4>& b)
+{
+    for (size_t k = 0; k < a.size(); ++k) {
+        if (a[k] != b[k])
+            return a[k] < b[k] ? -1 : 1;
+    }
+    return 0;
+}
+
 bool sameEntry(const TextEntry& a, const TextEntry& b)
 {
     if (a.group != b.group)
         return false;
     // Unequal neighbours mostly differ in their prefixes already.
-    return a.group != 0 || (a.prefix == b.prefix && a.text == b.text);
+    return a.group != 0 || (comparePrefixes(a.prefix, b.prefix) == 0 && a.text == b.text);
 }
 
 std::array<quint64, 4> prefixOf(QStringView text)
@@ -162,26 +229,64 @@ int compareEntries(const TextEntry& a, const TextEntry& b)
         return a.group < b.group ? -1 : 1;
     if (a.group != 0)
         return 0;
-    if (a.prefix != b.prefix)
-        return a.prefix < b.prefix ? -1 : 1;
+    if (const int c = comparePrefixes(a.prefix, b.prefix))
+        return c;
     return a.text.compare(b.text, Qt::CaseSensitive);
 }
 
 std::vector<quint32> textOrder(const std::vector<SortKey>& keys, bool flag)
 {
+    // The entries are laid out by their first unit (values, then empty
+    // cells, then missing ones, all reversed with the flag clear), and each
+    // part is sorted on its own: a part of a large column stays in the
+    // processor's cache while it is sorted, where the whole column would not.
+    constexpr size_t kParts = 65536 + 2;
+    const auto partOf = [flag](const SortKey& key) {
+        const size_t part = key.presence != 2 ? 65536 + (2 - key.presence) - 1
+                            : key.text.isEmpty() ? 0
+                                                 : key.text[0].unicode();
+        return flag ? part : kParts - 1 - part;
+    };
+    std::vector<quint32> starts(kParts + 1, 0);
+    for (const SortKey& key : keys)
+        ++starts[partOf(key) + 1];
+    for (size_t part = 1; part <= kParts; ++part)
+        starts[part] += starts[part - 1];
     std::vector<TextEntry> entries(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const SortKey& key = keys[i];
-        TextEntry& entry = entries[i];
-        entry.index = key.index;
-        entry.group = static_cast<quint8>(2 - key.presence);
-        entry.text = key.presence == 2 ? key.text : QStringView();
-        entry.prefix = prefixOf(entry.text);
+    {
+        std::vector<quint32> next(starts.begin(), starts.end() - 1);
+        for (const SortKey& key : keys) {
+            TextEntry& entry = entries[next[partOf(key)]++];
+            entry.index = key.index;
+            entry.group = static_cast<quint8>(2 - key.presence);
+            entry.text = key.presence == 2 ? key.text : QStringView();
+            entry.prefix = prefixOf(entry.text);
+        }
     }
     const int sign = flag ? 1 : -1;
-    std::sort(entries.begin(), entries.end(), [sign](const TextEntry& a, const TextEntry& b) {
+    const auto before = [sign](const TextEntry& a, const TextEntry& b) {
         return sign * compareEntries(a, b) < 0;
-    });
+    };
+    const auto hash = [](const TextEntry& entry) {
+        const qsizetype size = entry.text.size();
+        quint64 h = entry.prefix[0] ^ (entry.prefix[1] * 31) ^ (entry.prefix[2] * 961) ^
+                    (entry.prefix[3] * 29791) ^ (quint64(size) << 48) ^ entry.group;
+        // Texts alike in their first units mostly differ at their end.
+        if (size > 16)
+            h ^= (quint64(entry.text[size - 1].unicode()) << 32) ^ entry.text[size - 2].unicode();
+        return h;
+    };
+    if (const std::optional<std::vector<quint32>> ranks =
+            fewKeyRanks(entries, fewKeyLimit(entries.size()), hash, sameEntry, before)) {
+        std::vector<quint32> rowRanks(entries.size());
+        for (size_t at = 0; at < entries.size(); ++at)
+            rowRanks[entries[at].index] = (*ranks)[at];
+        return ShellSortOrderOfRanks(rowRanks);
+    }
+    for (size_t part = 0; part < kParts; ++part) {
+        if (starts[part + 1] - starts[part] > 1)
+            std::sort(entries.begin() + starts[part], entries.begin() + starts[part + 1], before);
+    }
     std::vector<quint32> ascending(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
         ascending[i] = entries[i].index;
@@ -214,6 +319,19 @@ std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind,
         entries[i] = {kind == KeyKind::Number ? -key.number : key.number, key.index,
                       static_cast<quint8>(2 - key.presence)};
     }
+    const auto hash = [](const NumberEntry& entry) {
+        // Adding zero makes -0 the same key as 0, as the comparison has it.
+        return std::bit_cast<quint64>(entry.group == 0 ? entry.value + 0.0 : 0.0) ^ entry.group;
+    };
+    const auto same = [](const NumberEntry& a, const NumberEntry& b) {
+        return a.group == b.group && (a.group != 0 || a.value == b.value);
+    };
+    const auto before = [flag](const NumberEntry& a, const NumberEntry& b) {
+        return flag ? entryBefore(a, b) : entryBefore(b, a);
+    };
+    if (const std::optional<std::vector<quint32>> ranks =
+            fewKeyRanks(entries, fewKeyLimit(entries.size()), hash, same, before))
+        return ShellSortOrderOfRanks(*ranks);
     if (flag)
         std::sort(entries.begin(), entries.end(), entryBefore);
     else
@@ -227,15 +345,20 @@ std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind,
     });
 }
 
-} // namespace
-
-bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, int column,
-                          bool flag)
+// The order of the rows under the column's keys, as row indexes from first to
+// last; nothing when the column mixes kinds of values.
+std::optional<std::vector<quint32>>
+columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int column, bool flag)
 {
     KeyKind kind = KeyKind::None;
     std::vector<SortKey> keys(rows.size());
-    // Texts kept in the file are read once here, not at each comparison.
+    // Texts kept in the file are read once here, not at each comparison;
+    // those kept at one byte a character are read where they lie.
     std::vector<QString> texts;
+    std::vector<QLatin1StringView> latin1Texts;
+    // Those are folded at once, while their row is at hand.
+    std::vector<QChar> latin1Folded;
+    std::vector<size_t> latin1Starts;
     for (size_t i = 0; i < rows.size(); ++i) {
         SortKey& key = keys[i];
         key = {0.0, QStringView(), static_cast<quint32>(i), 0};
@@ -250,9 +373,21 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
         key.presence = 2;
         const std::optional<KeyKind> k = kindOf(value.vt());
         if (!k || (kind != KeyKind::None && *k != kind))
-            return false;
+            return std::nullopt;
         kind = *k;
         if (kind == KeyKind::Text) {
+            const QLatin1StringView latin1 = value.latin1View();
+            if (!latin1.isNull()) {
+                if (latin1Texts.empty()) {
+                    latin1Texts.resize(rows.size());
+                    latin1Starts.resize(rows.size());
+                }
+                latin1Texts[i] = latin1;
+                latin1Starts[i] = latin1Folded.size();
+                for (qsizetype at = 0; at < latin1.size(); ++at)
+                    latin1Folded.push_back(foldedUnit(QChar(latin1.at(at))));
+                continue;
+            }
             if (texts.empty())
                 texts.resize(rows.size());
             key.text = texts[i] = value.textValue();
@@ -269,22 +404,35 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
         return std::any_of(key.text.begin(), key.text.end(),
                            [](QChar c) { return c.isSurrogate(); });
     };
-    if (kind == KeyKind::Text && std::none_of(keys.begin(), keys.end(), hasSurrogate)) {
-        // One block for all folded texts, in row order.
+    const bool foldedTexts =
+        kind == KeyKind::Text && std::none_of(keys.begin(), keys.end(), hasSurrogate);
+    if (foldedTexts) {
+        // One block for the other folded texts, in row order.
         size_t units = 0;
         for (const SortKey& key : keys)
             units += static_cast<size_t>(key.text.size());
         folded.resize(std::max<size_t>(units, 1));
         QChar* next = folded.data();
-        for (SortKey& key : keys) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            SortKey& key = keys[i];
+            if (!latin1Texts.empty() && !latin1Texts[i].isNull()) {
+                key.text = QStringView(latin1Folded.data() + latin1Starts[i], latin1Texts[i].size());
+                continue;
+            }
             QChar* const start = next;
             for (const QChar c : key.text)
                 *next++ = foldedUnit(c);
             if (key.presence == 2)
                 key.text = QStringView(start, next - start);
         }
+    } else if (!latin1Texts.empty()) {
+        // Compared unfolded, every text is needed as it is.
+        texts.resize(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (!latin1Texts[i].isNull())
+                keys[i].text = texts[i] = QString(latin1Texts[i]);
+        }
     }
-    const bool foldedTexts = !folded.empty();
     const auto laterFirst = [&](const SortKey& later, const SortKey& earlier) {
         const int c = compareKeys(later, earlier, kind, foldedTexts);
         return flag ? c : -c;
@@ -293,9 +441,12 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
     bool ordered = true;
     for (size_t i = 1; i < keys.size() && ordered; ++i)
         ordered = laterFirst(keys[i], keys[i - 1]) >= 0;
-    if (ordered)
-        return true;
     std::vector<quint32> order;
+    if (ordered) {
+        order.resize(keys.size());
+        std::iota(order.begin(), order.end(), quint32{0});
+        return order;
+    }
     // An unfolded text or a number that is not one leaves no one order of
     // the keys: only the shell sort itself tells where they end.
     const bool notANumber = std::any_of(keys.begin(), keys.end(),
@@ -313,10 +464,36 @@ bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, i
         order = ShellSortOrder(
             keys.size(), [&](quint32 a, quint32 b) { return laterFirst(keys[a], keys[b]) < 0; });
     }
+    return order;
+}
+
+} // namespace
+
+bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, int column,
+                          bool flag)
+{
+    const std::optional<std::vector<quint32>> order = columnKeyOrder(rows, column, flag);
+    if (!order)
+        return false;
     std::vector<std::unique_ptr<CGenericDataRow>> sorted;
     sorted.reserve(rows.size());
-    for (const quint32 from : order)
+    for (const quint32 from : *order)
         sorted.push_back(std::move(rows[from]));
     rows.swap(sorted);
     return true;
+}
+
+std::vector<quint32> RowOrderByColumn(const std::vector<std::unique_ptr<CGenericDataRow>>& rows,
+                                      int column, bool flag)
+{
+    if (std::optional<std::vector<quint32>> order = columnKeyOrder(rows, column, flag))
+        return *std::move(order);
+    // The shell sort makes the same swaps on indexes as on the rows.
+    std::vector<quint32> order(rows.size());
+    std::iota(order.begin(), order.end(), quint32{0});
+    const auto compare = flag ? CompareCells : CompareCellsReversed;
+    ShellSort(order, [&](quint32 later, quint32 earlier) {
+        return compare(*rows[later], *rows[earlier], column);
+    });
+    return order;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <memory>
 #include <vector>
 
@@ -20,3 +22,7 @@ int CompareCellsReversed(const CGenericDataRow& a, const CGenericDataRow& b, lon
 /// caller then sorts the rows themselves.
 bool SortRowsByColumnKeys(std::vector<std::unique_ptr<CGenericDataRow>>& rows, int column,
                           bool flag);
+/// The order that sort leaves the rows in, the column mixing kinds or not,
+/// as row indexes from first to last; no row moves.
+std::vector<quint32> RowOrderByColumn(const std::vector<std::unique_ptr<CGenericDataRow>>& rows,
+                                      int column, bool flag);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -206,6 +207,52 @@ TEST_F(FilterFixture, SelectingFilters)
     EXPECT_EQ(shownFor(QStringLiteral("Pending Delete")), latinList({"regonly.com"}));
     EXPECT_TRUE(t.RebuildView());
     EXPECT_EQ(viewDomainsOf(t), latinList({"abcde.com"}));
+}
+
+TEST_F(FilterFixture, TheNextFilterSeesEveryChangeToTheRows)
+{
+    // Each step shows its filter (and sort), changes the rows, and shows
+    // them again; the steps build on each other.
+    const QString mine = QStringLiteral("[Mine]");
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* filter;
+        QStringList shown;
+        const char* sortBy = nullptr;
+    };
+    const Step steps[] = {
+        {"a flag stored by its column's name", [&] { t.SetByte(1, mine, 1); }, "Mine",
+         latinList({"soon.com", "regonly.com"})},
+        {"a flag stored at its column",
+         [&] { t.SetValueAt(2, t.FindHeading(mine), OleVariant::fromByte(1)); }, "Mine",
+         latinList({"soon.com", "regonly.com", "today.com"})},
+        {"a flag cleared in the row itself",
+         [&] { t.row(0).SetCell(t.FindHeading(mine), OleVariant::fromByte(0)); }, "Mine",
+         latinList({"regonly.com", "today.com"})},
+        {"the edited flag", [&] { t.SetByte(4, Col::Edited, 1); }, "edited domains",
+         latinList({"new29.com", "abcde.com"})},
+        {"a row deleted", [&] { t.DeleteDomains(latinList({"regonly.com"})); }, "Mine",
+         latinList({"today.com"})},
+        {"a row added with the flag", [&] { t.AddDomainWithCategory(QStringLiteral("added.com"), mine); },
+         "Mine", latinList({"added.com", "today.com"}), "Domain"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const QString filter = QString::fromLatin1(step.filter);
+        const auto show = [&] {
+            t.SetFilter(CDomainManagerData::AllDomainsFilter());
+            EXPECT_TRUE(t.SetFilter(filter));
+            if (step.sortBy)
+                t.Sort(QString::fromLatin1(step.sortBy), true);
+        };
+        show();
+        step.change();
+        show();
+        EXPECT_EQ(viewDomainsOf(t), step.shown);
+        expectInvariants(t);
+    }
 }
 
 TEST_F(FilterFixture, RenamingACategory)

@@ -2,6 +2,7 @@
 #include "foundation/CSortableObArray.h"
 #include "foundation/ShellSortOrder.h"
 #include "foundation/TableSorting.h"
+#include "foundation/TableTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,58 @@ TEST(SortByColumn, NamesSortAsTheRowByRowSortDoes)
         rowByRow.Sort(flag ? CompareCells : CompareCellsReversed,
                       rowByRow.FindHeading(QStringLiteral("Name")));
         EXPECT_EQ(ids(keyed), ids(rowByRow));
+    }
+}
+
+TEST(SortByColumn, TextsOfALoadedTableSortAsTheRowByRowSortDoes)
+{
+    // A loaded table keeps Latin-1 texts at one byte a character, which the
+    // sort folds where they lie; beside texts beyond Latin-1, and beside a
+    // surrogate pair, which leaves every text compared unfolded. Few texts
+    // among many rows: most rows tie.
+    const QStringList latin1 = {QStringLiteral("Straße.de"), QStringLiteral("STRASSE.de"),
+                                QStringLiteral("bücher.de"), QStringLiteral("BÜCHER.de"),
+                                QStringLiteral("été.fr"),    QStringLiteral("ÉTÉ.fr"),
+                                QStringLiteral("a"),         QStringLiteral("A"),
+                                QString()};
+    struct Case
+    {
+        const char* name;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"Latin-1 only", latin1},
+        {"and Greek", latin1 + QStringList{QStringLiteral("παράδειγμα.gr"),
+                                           QStringLiteral("ΠΑΡΆΔΕΙΓΜΑ.gr")}},
+        {"and a surrogate pair", latin1 + QStringList{QStringLiteral("\U00010400.org"),
+                                                      QStringLiteral("\U00010428.org")}},
+    };
+    const QString column = QStringLiteral("Text");
+    for (const Case& c : cases) {
+        CGenericTableData source;
+        std::mt19937 r(9);
+        for (int i = 0; i < 400; ++i) {
+            source.SetString(i, QStringLiteral("Id"), QString::number(i));
+            const auto pick = r() % (c.texts.size() + 1);
+            if (pick < static_cast<size_t>(c.texts.size())) // else no cell
+                source.SetString(i, column, c.texts.at(static_cast<qsizetype>(pick)));
+        }
+        const QByteArray bytes = saveBytes(source);
+        for (const bool flag : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (flag ? ", flag set" : ", flag clear"));
+            CGenericTableData keyed;
+            CGenericTableData rowByRow;
+            loadBytes(keyed, bytes);
+            loadBytes(rowByRow, bytes);
+            bool oneByteTexts = false;
+            for (int row = 0; row < keyed.GetRowCount(); ++row)
+                oneByteTexts = oneByteTexts ||
+                               !keyed.GetValueAt(row, keyed.FindHeading(column)).latin1View().isNull();
+            ASSERT_TRUE(oneByteTexts) << "a load keeps Latin-1 texts at one byte a character";
+            keyed.SortByColumn(column, flag);
+            rowByRow.Sort(flag ? CompareCells : CompareCellsReversed, rowByRow.FindHeading(column));
+            EXPECT_EQ(ids(keyed), ids(rowByRow));
+        }
     }
 }
 

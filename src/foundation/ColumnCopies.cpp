@@ -1,0 +1,52 @@
+#include "foundation/ColumnCopies.h"
+
+#include "foundation/CGenericTableData.h"
+
+const std::vector<quint8>& ColumnCopies::flags(const CGenericTableData& table, int column)
+{
+    dropStale(table);
+    const auto rows = static_cast<size_t>(table.GetRowCount());
+    std::vector<quint8>& copy = m_flags[column];
+    if (copy.size() != rows) {
+        copy.resize(rows);
+        for (size_t row = 0; row < rows; ++row)
+            copy[row] = table.GetValueAt(static_cast<int>(row), column).byteValue() != 0;
+    }
+    return copy;
+}
+
+const ColumnCopies::Numbers& ColumnCopies::numbers(const CGenericTableData& table, int column)
+{
+    dropStale(table);
+    const auto rows = static_cast<size_t>(table.GetRowCount());
+    Numbers& copy = m_numbers[column];
+    if (copy.values.size() != rows || rows == 0) {
+        copy.values.resize(rows);
+        copy.strictlyAscending = true;
+        qint32 last = 0;
+        for (size_t row = 0; row < rows; ++row) {
+            const OleVariant& value = table.GetValueAt(static_cast<int>(row), column);
+            const qint32 number = value.intValue();
+            copy.values[row] = static_cast<quint32>(number);
+            if (value.vt() != VT_I4 || (row > 0 && number <= last))
+                copy.strictlyAscending = false;
+            last = number;
+        }
+    }
+    return copy;
+}
+
+void ColumnCopies::clear()
+{
+    m_flags.clear();
+    m_numbers.clear();
+}
+
+void ColumnCopies::dropStale(const CGenericTableData& table)
+{
+    if (table.itemsStamp() == m_itemsStamp && table.headings().stamp() == m_headingsStamp)
+        return;
+    clear();
+    m_itemsStamp = table.itemsStamp();
+    m_headingsStamp = table.headings().stamp();
+}
