@@ -6,6 +6,7 @@
 #include "uikit/keywordtools/KeywordToolCommand.h"
 #include "uikit/list/CXTHeaderCtrlEx.h"
 #include "views/CXTPHeaderCtrlThemeContent.h"
+#include "views/FollowDocumentUpdates.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -35,14 +36,14 @@ CKwListView::~CKwListView() = default;
 
 void CKwListView::SetDocument(CKestravaDoc* document)
 {
-    if (m_document)
-        disconnect(m_document, nullptr, this, nullptr);
-    m_document = document;
-    if (document)
-        connect(document, &CTarnwickDoc::viewsUpdated, this, [this](ViewUpdateHint hint, qint64) {
-            if (hint == ViewUpdateHint::All)
-                OnUpdate();
-        });
+    FollowDocumentUpdates(this, m_document, document);
+}
+
+void CKwListView::OnUpdate(ViewUpdateHint hint, qint64)
+{
+    // The keyword lists change only when the whole project does.
+    if (hint == ViewUpdateHint::All)
+        OnUpdate();
 }
 
 void CKwListView::OnActivateView(bool activate)

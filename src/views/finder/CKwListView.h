@@ -1,6 +1,9 @@
 #pragma once
 
+#include "domaindata/ViewUpdateHint.h"
 #include "uikit/keywordtools/CStringListView.h"
+
+#include <QPointer>
 
 class CKestravaDoc;
 class CUndoStringArray;
@@ -25,6 +28,9 @@ public:
     /// Attaches the document whose updates the view follows (null detaches).
     void SetDocument(CKestravaDoc* document);
     CKestravaDoc* GetDocument() const { return m_document; }
+    using CStringListView::OnUpdate;
+    /// Reloads the list when the whole document changed.
+    void OnUpdate(ViewUpdateHint hint, qint64 number);
 
     /// The view became (or stopped being) the active one.
     void OnActivateView(bool activate);
@@ -49,5 +55,5 @@ private:
     void exportToList(const QStringList& names, const QStringList& entries);
     void undo();
 
-    CKestravaDoc* m_document = nullptr;
+    QPointer<CKestravaDoc> m_document;
 };
