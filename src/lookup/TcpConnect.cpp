@@ -24,7 +24,7 @@ int pendingError(int fd)
 } // namespace
 
 int WaitForSocket(int fd, short events, const QDeadlineTimer& deadline,
-                  const std::atomic<bool>* cancel)
+                  const std::atomic<bool>* cancel, short* revents)
 {
     while (true) {
         if (cancel && cancel->load())
@@ -34,8 +34,11 @@ int WaitForSocket(int fd, short events, const QDeadlineTimer& deadline,
             return ETIMEDOUT;
         pollfd pfd{fd, events, 0};
         const int ready = ::poll(&pfd, 1, int(std::min<qint64>(left, kTcpConnectSliceMs)));
-        if (ready > 0)
+        if (ready > 0) {
+            if (revents)
+                *revents = pfd.revents;
             return 0;
+        }
         if (ready < 0 && errno != EINTR)
             return errno;
     }
@@ -49,8 +52,11 @@ int ConnectTcpWithDeadline(const sockaddr_in& peer, const QDeadlineTimer& deadli
         return errno;
     int error = 0;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) != 0) {
-        error = errno == EINPROGRESS ? WaitForSocket(fd, POLLOUT, deadline, cancel) : errno;
-        if (error == 0)
+        short revents = 0;
+        error = errno == EINPROGRESS ? WaitForSocket(fd, POLLOUT, deadline, cancel, &revents)
+                                     : errno;
+        // Writable without an error or hang-up flag: the connection stands.
+        if (error == 0 && revents != POLLOUT)
             error = pendingError(fd);
     }
     if (error != 0) {

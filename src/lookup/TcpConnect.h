@@ -9,10 +9,11 @@
 
 /// Waits until the socket is ready for `events` or `deadline` passes (a
 /// forever deadline waits without limit). The wait is cut into short slices
-/// so that a cancel is seen soon. 0 when ready, else ETIMEDOUT, ECANCELED or
-/// the error of the wait itself.
+/// so that a cancel is seen soon. 0 when ready (with the poll flags in
+/// `revents` when given), else ETIMEDOUT, ECANCELED or the error of the wait
+/// itself.
 int WaitForSocket(int fd, short events, const QDeadlineTimer& deadline,
-                  const std::atomic<bool>* cancel);
+                  const std::atomic<bool>* cancel, short* revents = nullptr);
 
 /// Opens a non-blocking TCP socket and connects it to `peer`, waiting for
 /// the connection at most until `deadline`. 0 with the socket in `fd`, else

@@ -36,10 +36,14 @@ WhoisSocket::~WhoisSocket()
 void WhoisSocket::close()
 {
     if (m_fd >= 0) {
-        ::shutdown(m_fd, SHUT_RDWR);
+        // Once the server has closed, close() alone sends our end's FIN;
+        // otherwise both directions are shut first.
+        if (!m_peerClosed)
+            ::shutdown(m_fd, SHUT_RDWR);
         ::close(m_fd);
         m_fd = -1;
     }
+    m_peerClosed = false;
 }
 
 bool WhoisSocket::ConnectTcpWithTimeout(const QString& host, int port, int timeoutMs, int& error)
@@ -91,8 +95,10 @@ WhoisSocket::ReceiveEnd WhoisSocket::receiveAll(int receiveTimeoutMs, QByteArray
             n = ::recv(m_fd, block.data(), block.size(), 0);
         }
         readFirst = n > 0;
-        if (n == 0)
+        if (n == 0) {
+            m_peerClosed = true;
             return ReceiveEnd::Closed;
+        }
         if (n < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                 continue;

@@ -44,5 +44,7 @@ public:
 
 private:
     int m_fd = -1;
+    /// The server closed its side: the reply is complete.
+    bool m_peerClosed = false;
     const std::atomic<bool>* m_cancel;
 };
