@@ -7,6 +7,9 @@
 #include <system_error>
 #include <thread>
 
+#include <pthread.h>
+#include <sched.h>
+
 struct WorkerPool::State
 {
     std::mutex mutex;
@@ -33,6 +36,18 @@ namespace {
 thread_local bool t_poolWorker = false;
 
 constexpr int kFanOut = 2;
+
+/// Network jobs mostly wait; when one wakes it need not take the processor
+/// from the thread running there at once. As batch threads the workers
+/// never preempt the user-interface thread on waking (nor each other), so
+/// a tick that hands out many jobs is not cut into pieces by the jobs it
+/// starts. Their share of the processor stays as it was.
+void runAsBatchThread()
+{
+    sched_param param{};
+    param.sched_priority = 0;
+    ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &param); // best effort
+}
 
 } // namespace
 
@@ -103,6 +118,7 @@ bool WorkerPool::startWorker()
 void WorkerPool::workLoop(const std::shared_ptr<State>& state)
 {
     t_poolWorker = true;
+    runAsBatchThread();
     State& s = *state;
     std::unique_lock lock(s.mutex);
     for (;;) {
