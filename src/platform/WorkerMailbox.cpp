@@ -4,13 +4,14 @@
 #include "platform/WorkerHub.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
+
+#include <mutex>
 
 WorkerMailbox::WorkerMailbox(WorkerHub* hub) : m_hub(hub) {}
 
 bool WorkerMailbox::post(int message, long long code, std::unique_ptr<WorkerResult> payload)
 {
-    QMutexLocker lock(&m_mutex);
+    std::shared_lock lock(m_mutex);
     if (m_closed.load(std::memory_order_relaxed) || !m_hub)
         return false; // payload freed on return
     // Posting under the lock: close() cannot slip in between the check and
@@ -23,7 +24,7 @@ void WorkerMailbox::close()
 {
     WorkerHub* hub = nullptr;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         if (m_closed.load(std::memory_order_relaxed))
             return;
         m_closed.store(true, std::memory_order_release);

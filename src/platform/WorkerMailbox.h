@@ -2,10 +2,9 @@
 
 #include "platform/WorkerResult.h"
 
-#include <QMutex>
-
 #include <atomic>
 #include <memory>
+#include <shared_mutex>
 
 class WorkerHub;
 
@@ -27,7 +26,9 @@ public:
     bool isClosed() const;
 
 private:
-    QMutex m_mutex;
+    /// Posts share it, so workers finishing at once do not queue behind one
+    /// another; closing takes it alone.
+    std::shared_mutex m_mutex;
     WorkerHub* m_hub;
     /// Written under the mutex; read without it by the hub for every result.
     std::atomic<bool> m_closed{false};
