@@ -20,7 +20,33 @@ bool chainable(qsizetype size)
     return size >= 3 && size <= std::numeric_limits<qint32>::max();
 }
 
+// Spare chain storage kept per thread, and the largest text whose storage
+// is kept: a rare huge reply does not hold its memory afterwards.
+constexpr size_t kSpareChains = 4;
+constexpr size_t kMaxKeptPositions = size_t(1) << 20;
+
 } // namespace
+
+struct WhoisReply::Chains
+{
+    std::array<qint32, kChains> head;
+    std::unique_ptr<qint32[]> next;
+    size_t capacity = 0;
+};
+
+std::vector<std::unique_ptr<WhoisReply::Chains>>& WhoisReply::spareChains()
+{
+    thread_local std::vector<std::unique_ptr<Chains>> spare;
+    return spare;
+}
+
+void WhoisReply::ChainsReturn::operator()(Chains* chains) const
+{
+    std::unique_ptr<Chains> owned(chains);
+    auto& spare = spareChains();
+    if (owned->capacity <= kMaxKeptPositions && spare.size() < kSpareChains)
+        spare.push_back(std::move(owned));
+}
 
 bool WhoisReply::IsRdapText(QStringView text)
 {
@@ -45,12 +71,28 @@ void WhoisReply::recordGrams() const
     const QChar* data = m_text.constData();
     const qsizetype grams = std::max<qsizetype>(m_text.size() - 2, 0);
     const bool chains = chainable(m_text.size());
+    qint32* head = nullptr;
+    qint32* next = nullptr;
     if (chains) {
-        m_chainHead.assign(kChains, -1);
-        m_chainNext = std::make_unique_for_overwrite<qint32[]>(size_t(grams));
+        if (!m_chains) {
+            auto& spare = spareChains();
+            if (spare.empty()) {
+                m_chains.reset(new Chains);
+            } else {
+                m_chains.reset(spare.back().release());
+                spare.pop_back();
+            }
+        }
+        if (m_chains->capacity < size_t(grams)) {
+            m_chains->next = std::make_unique_for_overwrite<qint32[]>(size_t(grams));
+            m_chains->capacity = size_t(grams);
+        }
+        m_chains->head.fill(-1);
+        head = m_chains->head.data();
+        next = m_chains->next.get();
+        m_chainHead = head;
+        m_chainNext = next;
     }
-    qint32* head = m_chainHead.data();
-    qint32* next = m_chainNext.get();
     const auto record = [&](qsizetype i, quint16 key) {
         m_grams[key >> kGramWordShift] |= quint64(1) << ((key >> kGramBitShift) & 63);
         if (chains) {

@@ -46,15 +46,23 @@ public:
     /// of RDAP elsewhere (notices about its deployment) and stay whois.
     static bool IsRdapText(QStringView text);
 
-    /// False when the reply's runs lack one of the gate's keys.
-    bool mayPass(const WhoisLabelGate& gate) const
+    /// The first of the `count` gates from `from` on whose keys the
+    /// reply's runs all hold; `count` when none. The gates of a setting are
+    /// tested in one tight loop: most fail on their first key.
+    size_t firstPassing(const WhoisLabelGate* gates, size_t count, size_t from) const
     {
         if (!m_gramsRecorded)
             recordGrams();
-        for (quint16 i = 0; i < gate.count; ++i)
-            if (!holdsGram(gate.keys[i]))
-                return false;
-        return true;
+        const quint64* grams = m_grams.data();
+        for (; from < count; ++from) {
+            const WhoisLabelGate gate = gates[from];
+            quint16 i = 0;
+            while (i < gate.count && holdsGram(grams, gate.keys[i]))
+                ++i;
+            if (i == gate.count)
+                return from;
+        }
+        return count;
     }
 
     /// The reply whose runs tell for `within` which labels cannot occur in
@@ -133,9 +141,10 @@ private:
     /// of its bits, and it stays small enough to be read quickly.
     static constexpr int kGramBitShift = 2;
     static constexpr int kGramWordShift = kGramBitShift + 6;
-    bool holdsGram(quint16 key) const
+    bool holdsGram(quint16 key) const { return holdsGram(m_grams.data(), key); }
+    static bool holdsGram(const quint64* grams, quint16 key)
     {
-        return m_grams[key >> kGramWordShift] & (quint64(1) << ((key >> kGramBitShift) & 63));
+        return grams[key >> kGramWordShift] & (quint64(1) << ((key >> kGramBitShift) & 63));
     }
     static quint16 keyOfRun(quint64 run) { return quint16((run * 0x9E3779B97F4A7C15ull) >> 48); }
 
@@ -167,9 +176,19 @@ private:
     /// their key: m_chainHead[c] is the first position of chain c and
     /// m_chainNext[p] the next one after p, in ascending order; -1 ends a
     /// chain. Made in the same pass as m_grams.
-    mutable std::vector<qint32> m_chainHead;
+    /// Both are held in storage the reply takes from its thread's spares
+    /// and gives back when it goes: replies are read one after another, and
+    /// fresh storage would cost two large allocations for each.
+    struct Chains;
+    struct ChainsReturn
+    {
+        void operator()(Chains* chains) const;
+    };
+    static std::vector<std::unique_ptr<Chains>>& spareChains();
+    mutable std::unique_ptr<Chains, ChainsReturn> m_chains;
+    mutable const qint32* m_chainHead = nullptr;
     /// Every entry is written when the runs are recorded: not set first.
-    mutable std::unique_ptr<qint32[]> m_chainNext;
+    mutable const qint32* m_chainNext = nullptr;
     mutable QHash<const WhoisLabel*, Known> m_known;
 };
 
