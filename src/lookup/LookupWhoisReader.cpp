@@ -333,12 +333,14 @@ WhoisRowValues LookupWhoisReader::read(const WhoisReply* whole, const QString& t
                                        bool withNameServers, WhoisChangeValues* change)
 {
     WhoisRowValues v;
-    // A failure text or a refusal says nothing about the domain.
-    v.failedLookup = isFailedLookupText(text);
+    const WhoisReply reply = whole ? WhoisReply(text, *whole) : WhoisReply(text);
+    // A failure text or a refusal says nothing about the domain. The
+    // reply's runs spare the search for refusals most replies cannot hold.
+    v.failedLookup = WhoisAvailability::IsFailedLookupText(text) ||
+                     WhoisAvailability::IsRefusedQuery(text, reply);
     if (v.failedLookup)
         return v;
     const std::shared_ptr<WhoisTokenSettings> tokens = settings();
-    const WhoisReply reply = whole ? WhoisReply(text, *whole) : WhoisReply(text);
     const WhoisFieldExtractor fields(tokens);
 
     const QString stored = tokens->dateFormat(server);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -362,6 +363,64 @@ bool WhoisAvailability::IsRefusedQuery(QStringView reply)
             return true;
         ++at;
     }
+    return false;
+}
+
+namespace {
+
+/// Per refusal phrase, the keys of every run of three characters that can
+/// stand at one place of the phrase in a text holding it in any letter
+/// case: each character may be any one whose case folding is the phrase
+/// character's (beyond ASCII too, such as the Kelvin sign for "k"). The
+/// place is the one with the fewest such runs. A text without any of a
+/// phrase's runs cannot hold the phrase.
+std::vector<std::vector<quint16>> refusalRunKeys()
+{
+    // The units that fold to each ASCII character (surrogates fold as
+    // pairs, never to ASCII).
+    std::array<std::vector<char16_t>, 128> byFold;
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        if (QChar::isSurrogate(u))
+            continue;
+        const char32_t folded = QChar::toCaseFolded(u);
+        if (folded < 128)
+            byFold[folded].push_back(char16_t(u));
+    }
+    const auto variants = [&](QChar c) -> const std::vector<char16_t>& {
+        return byFold[c.toCaseFolded().unicode()];
+    };
+    std::vector<std::vector<quint16>> keys;
+    for (const QStringView phrase : kRefusalPhrases) {
+        qsizetype best = 0;
+        size_t fewest = std::numeric_limits<size_t>::max();
+        for (qsizetype i = 0; i + 3 <= phrase.size(); ++i) {
+            const size_t count = variants(phrase[i]).size() * variants(phrase[i + 1]).size() *
+                                 variants(phrase[i + 2]).size();
+            if (count < fewest) {
+                fewest = count;
+                best = i;
+            }
+        }
+        std::vector<quint16> phraseKeys;
+        for (const char16_t a : variants(phrase[best]))
+            for (const char16_t b : variants(phrase[best + 1]))
+                for (const char16_t c : variants(phrase[best + 2])) {
+                    const QChar run[] = {QChar(a), QChar(b), QChar(c)};
+                    phraseKeys.push_back(WhoisReply::gramKey(run));
+                }
+        keys.push_back(std::move(phraseKeys));
+    }
+    return keys;
+}
+
+} // namespace
+
+bool WhoisAvailability::IsRefusedQuery(QStringView reply, const WhoisReply& prepared)
+{
+    static const std::vector<std::vector<quint16>> keys = refusalRunKeys();
+    for (const std::vector<quint16>& phraseKeys : keys)
+        if (prepared.mayHoldAnyRun(phraseKeys))
+            return IsRefusedQuery(reply);
     return false;
 }
 

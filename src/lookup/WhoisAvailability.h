@@ -46,6 +46,10 @@ public:
     /// connection limit reached): such a reply may still carry a
     /// not-registered phrase, so it must not decide the availability either.
     static bool IsRefusedQuery(QStringView reply);
+    /// The same for `reply`, the text of `prepared` or a piece of it: a
+    /// reply whose runs show that it cannot hold any of the phrases, in any
+    /// letter case, is not scanned.
+    static bool IsRefusedQuery(QStringView reply, const WhoisReply& prepared);
     /// False for the replies above: the caller then leaves the domain's
     /// availability as it was. Asked before IsDomainRegistered, so that no
     /// token is learnt from such a reply either.

@@ -112,6 +112,19 @@ public:
         return true;
     }
 
+    /// False when none of the runs of three characters with the given keys
+    /// can occur in the text (see `mayHoldText`).
+    bool mayHoldAnyRun(const std::vector<quint16>& keys) const
+    {
+        const WhoisReply& runs = runsFor(m_text);
+        if (!runs.m_gramsRecorded)
+            runs.recordGrams();
+        for (const quint16 key : keys)
+            if (runs.holdsGram(key))
+                return true;
+        return false;
+    }
+
     /// The key of the three characters at `chars`: their 48 bits mixed by
     /// one multiplication, the top 16 bits taken.
     static quint16 gramKey(const QChar* chars)

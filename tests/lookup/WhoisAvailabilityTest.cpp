@@ -144,4 +144,41 @@ TEST_F(WhoisAvailabilityTest, FailedLookupTextsDecideNothing)
     EXPECT_FALSE(WhoisAvailability::IsFailedLookupText(u"Lookup Failed because of rate limits"));
 }
 
+TEST(WhoisRefusedQuery, APreparedReplyGivesThePlainAnswer)
+{
+    // Refusals in any letter case, also with the long s, which folds to
+    // "s", and texts that come close to one.
+    const QString longS(QChar(0x017F));
+    const struct
+    {
+        QString text;
+        bool refused;
+    } cases[] = {
+        {QStringLiteral("Error: Too many requests, try later"), true},
+        {QStringLiteral("TOO MANY CONNECTIONS from your address"), true},
+        {QStringLiteral("query quota exceeded\n"), true},
+        {QStringLiteral("Your ACCESS CONTROL LIMIT REACHED"), true},
+        {QStringLiteral("%% request denied"), true},
+        {QStringLiteral("Still in Grace Period"), true},
+        {QStringLiteral("Too many reque") + longS + QStringLiteral("t") + longS, true},
+        {QStringLiteral("acce") + longS + QStringLiteral("s control limit reached"), true},
+        {longS + QStringLiteral("TILL IN GRACE PERIOD"), true},
+        {QStringLiteral("Domain Name: EXAMPLE.TEST\nRegistrar: Example\n"), false},
+        {QStringLiteral("Too many queries are forbidden by the terms of use"), false},
+        {QStringLiteral("query quot"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        const WhoisReply alone(c.text);
+        const WhoisReply whole(QStringLiteral("% header\n") + c.text +
+                               QStringLiteral("\n% end\n"));
+        const WhoisReply piece(c.text, whole);
+        EXPECT_EQ(WhoisAvailability::IsRefusedQuery(c.text), c.refused) << c.text.toStdString();
+        EXPECT_EQ(WhoisAvailability::IsRefusedQuery(c.text, alone), c.refused)
+            << c.text.toStdString();
+        EXPECT_EQ(WhoisAvailability::IsRefusedQuery(c.text, piece), c.refused)
+            << c.text.toStdString();
+    }
+}
+
 } // namespace
