@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -368,13 +367,12 @@ bool WhoisAvailability::IsRefusedQuery(QStringView reply)
 
 namespace {
 
-/// Per refusal phrase, the keys of every run of three characters that can
-/// stand at one place of the phrase in a text holding it in any letter
-/// case: each character may be any one whose case folding is the phrase
-/// character's (beyond ASCII too, such as the Kelvin sign for "k"). The
-/// place is the one with the fewest such runs. A text without any of a
-/// phrase's runs cannot hold the phrase.
-std::vector<std::vector<quint16>> refusalRunKeys()
+/// Per refusal phrase and place in it, the keys of every run of three
+/// characters that can stand there in a text holding the phrase in any
+/// letter case: each character may be any one whose case folding is the
+/// phrase character's (beyond ASCII too, such as the long s for "s"). A
+/// text that lacks all runs of one place cannot hold the phrase.
+std::vector<std::vector<std::vector<quint16>>> refusalRunKeys()
 {
     // The units that fold to each ASCII character (surrogates fold as
     // pairs, never to ASCII).
@@ -389,26 +387,20 @@ std::vector<std::vector<quint16>> refusalRunKeys()
     const auto variants = [&](QChar c) -> const std::vector<char16_t>& {
         return byFold[c.toCaseFolded().unicode()];
     };
-    std::vector<std::vector<quint16>> keys;
+    std::vector<std::vector<std::vector<quint16>>> keys;
     for (const QStringView phrase : kRefusalPhrases) {
-        qsizetype best = 0;
-        size_t fewest = std::numeric_limits<size_t>::max();
+        std::vector<std::vector<quint16>> places;
         for (qsizetype i = 0; i + 3 <= phrase.size(); ++i) {
-            const size_t count = variants(phrase[i]).size() * variants(phrase[i + 1]).size() *
-                                 variants(phrase[i + 2]).size();
-            if (count < fewest) {
-                fewest = count;
-                best = i;
-            }
+            std::vector<quint16> place;
+            for (const char16_t a : variants(phrase[i]))
+                for (const char16_t b : variants(phrase[i + 1]))
+                    for (const char16_t c : variants(phrase[i + 2])) {
+                        const QChar run[] = {QChar(a), QChar(b), QChar(c)};
+                        place.push_back(WhoisReply::gramKey(run));
+                    }
+            places.push_back(std::move(place));
         }
-        std::vector<quint16> phraseKeys;
-        for (const char16_t a : variants(phrase[best]))
-            for (const char16_t b : variants(phrase[best + 1]))
-                for (const char16_t c : variants(phrase[best + 2])) {
-                    const QChar run[] = {QChar(a), QChar(b), QChar(c)};
-                    phraseKeys.push_back(WhoisReply::gramKey(run));
-                }
-        keys.push_back(std::move(phraseKeys));
+        keys.push_back(std::move(places));
     }
     return keys;
 }
@@ -417,10 +409,15 @@ std::vector<std::vector<quint16>> refusalRunKeys()
 
 bool WhoisAvailability::IsRefusedQuery(QStringView reply, const WhoisReply& prepared)
 {
-    static const std::vector<std::vector<quint16>> keys = refusalRunKeys();
-    for (const std::vector<quint16>& phraseKeys : keys)
-        if (prepared.mayHoldAnyRun(phraseKeys))
+    static const std::vector<std::vector<std::vector<quint16>>> keys = refusalRunKeys();
+    for (const auto& places : keys) {
+        const bool mayHold =
+            std::all_of(places.begin(), places.end(), [&](const std::vector<quint16>& place) {
+                return prepared.mayHoldAnyRun(place);
+            });
+        if (mayHold)
             return IsRefusedQuery(reply);
+    }
     return false;
 }
 
