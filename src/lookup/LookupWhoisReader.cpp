@@ -170,7 +170,7 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
                                                     : QStringLiteral("NA");
     WhoisAvailability judge(settings);
     if (settings->searchToken(server).isEmpty()) {
-        return judge.MatchesNotFoundPhrases(text, server) ? QStringLiteral("Available")
+        return judge.MatchesNotFoundPhrases(text, server, &reply) ? QStringLiteral("Available")
                                                           : QStringLiteral("Setup Error");
     }
     if (!judge.IsDomainRegistered(text, server, &reply))
@@ -178,7 +178,7 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
     // Registries change their wording: a reply without the server's own
     // token may still say "not registered" in one of the built-in phrases.
     // One that shows a registration stays registered.
-    if (!registrationFound() && WhoisAvailability::HoldsNotFoundPhrase(text))
+    if (!registrationFound() && WhoisAvailability::HoldsNotFoundPhrase(text, &reply))
         return QStringLiteral("Available");
     return QStringLiteral("NA");
 }

@@ -185,9 +185,15 @@ int firstNotFoundPhrase(QStringView reply)
     return found ? std::countr_zero(found) : -1;
 }
 
-PhraseMatch findNotFoundPhrase(const QString& reply)
+/// With `prepared` (whose text is `reply` or holds it), the main list is
+/// scanned only when the reply's runs allow one of its phrases.
+PhraseMatch findNotFoundPhrase(const QString& reply, const WhoisReply* prepared)
 {
-    const int phrase = firstNotFoundPhrase(reply);
+    const bool mayHoldPhrase =
+        !prepared ||
+        std::any_of(std::begin(kNotFoundPhrases), std::end(kNotFoundPhrases),
+                    [&](QStringView phrase) { return prepared->mayHoldText(phrase.trimmed()); });
+    const int phrase = mayHoldPhrase ? firstNotFoundPhrase(reply) : -1;
     if (phrase >= 0)
         return {true, kNotFoundPhrases[phrase].trimmed().toString()};
     if (holdsLineEndPhrase(reply))
@@ -222,17 +228,18 @@ void WhoisAvailability::learn(const QString& server, const QString& phrase)
         WhoisServerSettings(m_settings->store()).SetServerSearchToken(server, phrase);
 }
 
-bool WhoisAvailability::MatchesNotFoundPhrases(const QString& reply, const QString& server)
+bool WhoisAvailability::MatchesNotFoundPhrases(const QString& reply, const QString& server,
+                                               const WhoisReply* prepared)
 {
-    const PhraseMatch match = findNotFoundPhrase(reply);
+    const PhraseMatch match = findNotFoundPhrase(reply, prepared);
     if (!match.learnt.isEmpty())
         learn(server, match.learnt);
     return match.found;
 }
 
-bool WhoisAvailability::HoldsNotFoundPhrase(const QString& reply)
+bool WhoisAvailability::HoldsNotFoundPhrase(const QString& reply, const WhoisReply* prepared)
 {
-    return findNotFoundPhrase(reply).found;
+    return findNotFoundPhrase(reply, prepared).found;
 }
 
 bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& server,
@@ -245,7 +252,7 @@ bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& 
         return false;
     const QString token = ReplaceTokenEscapes(m_settings->searchToken(server)).trimmed();
     if (token.isEmpty())
-        return !MatchesNotFoundPhrases(reply, server);
+        return !MatchesNotFoundPhrases(reply, server, prepared);
     for (QStringView alternative : QStringView(token).tokenize(u'|')) {
         alternative = alternative.trimmed();
         if (alternative.isEmpty())

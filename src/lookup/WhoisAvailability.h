@@ -28,11 +28,14 @@ public:
 
     /// True when the reply holds a built-in not-registered phrase; the
     /// phrase found first (of the main list, or a whole short reply) is
-    /// stored as the server's "Search Token".
-    bool MatchesNotFoundPhrases(const QString& reply, const QString& server);
+    /// stored as the server's "Search Token". With the reply prepared (see
+    /// IsDomainRegistered), one that cannot hold any phrase of the main list
+    /// is not scanned for them.
+    bool MatchesNotFoundPhrases(const QString& reply, const QString& server,
+                                const WhoisReply* prepared = nullptr);
     /// The same test without learning: true when the reply holds a
     /// built-in not-registered phrase.
-    static bool HoldsNotFoundPhrase(const QString& reply);
+    static bool HoldsNotFoundPhrase(const QString& reply, const WhoisReply* prepared = nullptr);
     /// False when the reply shows the domain as not registered. With the
     /// reply prepared, the phrases it cannot hold are passed over unread.
     bool IsDomainRegistered(const QString& reply, const QString& server,

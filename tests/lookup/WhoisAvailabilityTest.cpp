@@ -111,6 +111,39 @@ TEST_F(WhoisAvailabilityTest, BuiltInPhrasesTeachTheServerItsToken)
     EXPECT_EQ(storedToken(), QStringLiteral("Status:\tAVAILABLE"));
 }
 
+TEST_F(WhoisAvailabilityTest, APreparedReplyTeachesTheSameToken)
+{
+    struct Case
+    {
+        QString reply;
+        bool notFound;
+        QString token;
+    };
+    const Case cases[] = {
+        {QStringLiteral("NOT FOUND"), true, QStringLiteral("NOT FOUND")},
+        {QStringLiteral(">>> Domain not found: a.test\n"), true, QStringLiteral("Domain not found")},
+        {QStringLiteral("Status:\tAVAILABLE\n"), true, QStringLiteral("Status:\tAVAILABLE")},
+        // The phrase first in the list wins, not the one first in the reply.
+        {QStringLiteral("NO MATCH for domain a.test\nDomain not found\n"), true,
+         QStringLiteral("Domain not found")},
+        {QStringLiteral("a.test: no data found\r\nmore text of the reply follows"), true, QString()},
+        {QStringLiteral("Domain Name: a.test\nRegistrar: x\n"), false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        const WhoisReply alone(c.reply);
+        const WhoisReply whole(QStringLiteral("% header\n") + c.reply +
+                               QStringLiteral("\n% end\n"));
+        const WhoisReply piece(c.reply, whole);
+        for (const WhoisReply* prepared : {&alone, &piece}) {
+            store->removeKey(server, searchKey);
+            EXPECT_EQ(availability.MatchesNotFoundPhrases(c.reply, server, prepared), c.notFound);
+            EXPECT_EQ(store->readString(server, searchKey), c.token);
+            EXPECT_EQ(WhoisAvailability::HoldsNotFoundPhrase(c.reply, prepared), c.notFound);
+        }
+    }
+}
+
 TEST_F(WhoisAvailabilityTest, LineEndAndShortPhrasesLeaveNoToken)
 {
     struct Case
