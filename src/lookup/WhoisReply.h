@@ -189,20 +189,21 @@ private:
     /// their key: m_chainHead[c] is the first position of chain c and
     /// m_chainNext[p] the next one after p, in ascending order; -1 ends a
     /// chain. Made in the same pass as m_grams.
-    /// Both are held in storage the reply takes from its thread's spares
-    /// and gives back when it goes: replies are read one after another, and
-    /// fresh storage would cost two large allocations for each.
-    struct Chains;
-    struct ChainsReturn
+    /// They and what is known of each label searched (`Known`) are held in
+    /// storage the reply takes from its thread's spares when it first needs
+    /// it and gives back when it goes: replies are read one after another,
+    /// and fresh storage would cost several large allocations for each.
+    struct Scratch;
+    struct ScratchReturn
     {
-        void operator()(Chains* chains) const;
+        void operator()(Scratch* scratch) const;
     };
-    static std::vector<std::unique_ptr<Chains>>& spareChains();
-    mutable std::unique_ptr<Chains, ChainsReturn> m_chains;
+    static std::vector<std::unique_ptr<Scratch>>& spareScratch();
+    Scratch& scratch() const;
+    mutable std::unique_ptr<Scratch, ScratchReturn> m_scratch;
     mutable const qint32* m_chainHead = nullptr;
     /// Every entry is written when the runs are recorded: not set first.
     mutable const qint32* m_chainNext = nullptr;
-    mutable QHash<const WhoisLabel*, Known> m_known;
 };
 
 /// The first position of the label in the text; with a reply (whose text
