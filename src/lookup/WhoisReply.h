@@ -2,7 +2,6 @@
 
 #include "lookup/WhoisTokenSetting.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
 
