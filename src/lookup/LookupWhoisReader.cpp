@@ -170,7 +170,7 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
                                                     : QStringLiteral("NA");
     WhoisAvailability judge(settings);
     if (settings->searchToken(server).isEmpty()) {
-        return judge.MatchesNotFoundPhrases(text, server) ? QStringLiteral("Available")
+        return judge.MatchesNotFoundPhrases(text, server, &reply) ? QStringLiteral("Available")
                                                           : QStringLiteral("Setup Error");
     }
     if (!judge.IsDomainRegistered(text, server, &reply))
@@ -178,7 +178,7 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
     // Registries change their wording: a reply without the server's own
     // token may still say "not registered" in one of the built-in phrases.
     // One that shows a registration stays registered.
-    if (!registrationFound() && WhoisAvailability::HoldsNotFoundPhrase(text))
+    if (!registrationFound() && WhoisAvailability::HoldsNotFoundPhrase(text, &reply))
         return QStringLiteral("Available");
     return QStringLiteral("NA");
 }
@@ -333,12 +333,14 @@ WhoisRowValues LookupWhoisReader::read(const WhoisReply* whole, const QString& t
                                        bool withNameServers, WhoisChangeValues* change)
 {
     WhoisRowValues v;
-    // A failure text or a refusal says nothing about the domain.
-    v.failedLookup = isFailedLookupText(text);
+    const WhoisReply reply = whole ? WhoisReply(text, *whole) : WhoisReply(text);
+    // A failure text or a refusal says nothing about the domain. The
+    // reply's runs spare the search for refusals most replies cannot hold.
+    v.failedLookup = WhoisAvailability::IsFailedLookupText(text) ||
+                     WhoisAvailability::IsRefusedQuery(text, reply);
     if (v.failedLookup)
         return v;
     const std::shared_ptr<WhoisTokenSettings> tokens = settings();
-    const WhoisReply reply = whole ? WhoisReply(text, *whole) : WhoisReply(text);
     const WhoisFieldExtractor fields(tokens);
 
     const QString stored = tokens->dateFormat(server);

@@ -185,9 +185,15 @@ int firstNotFoundPhrase(QStringView reply)
     return found ? std::countr_zero(found) : -1;
 }
 
-PhraseMatch findNotFoundPhrase(const QString& reply)
+/// With `prepared` (whose text is `reply` or holds it), the main list is
+/// scanned only when the reply's runs allow one of its phrases.
+PhraseMatch findNotFoundPhrase(const QString& reply, const WhoisReply* prepared)
 {
-    const int phrase = firstNotFoundPhrase(reply);
+    const bool mayHoldPhrase =
+        !prepared ||
+        std::any_of(std::begin(kNotFoundPhrases), std::end(kNotFoundPhrases),
+                    [&](QStringView phrase) { return prepared->mayHoldText(phrase.trimmed()); });
+    const int phrase = mayHoldPhrase ? firstNotFoundPhrase(reply) : -1;
     if (phrase >= 0)
         return {true, kNotFoundPhrases[phrase].trimmed().toString()};
     if (holdsLineEndPhrase(reply))
@@ -222,17 +228,18 @@ void WhoisAvailability::learn(const QString& server, const QString& phrase)
         WhoisServerSettings(m_settings->store()).SetServerSearchToken(server, phrase);
 }
 
-bool WhoisAvailability::MatchesNotFoundPhrases(const QString& reply, const QString& server)
+bool WhoisAvailability::MatchesNotFoundPhrases(const QString& reply, const QString& server,
+                                               const WhoisReply* prepared)
 {
-    const PhraseMatch match = findNotFoundPhrase(reply);
+    const PhraseMatch match = findNotFoundPhrase(reply, prepared);
     if (!match.learnt.isEmpty())
         learn(server, match.learnt);
     return match.found;
 }
 
-bool WhoisAvailability::HoldsNotFoundPhrase(const QString& reply)
+bool WhoisAvailability::HoldsNotFoundPhrase(const QString& reply, const WhoisReply* prepared)
 {
-    return findNotFoundPhrase(reply).found;
+    return findNotFoundPhrase(reply, prepared).found;
 }
 
 bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& server,
@@ -245,7 +252,7 @@ bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& 
         return false;
     const QString token = ReplaceTokenEscapes(m_settings->searchToken(server)).trimmed();
     if (token.isEmpty())
-        return !MatchesNotFoundPhrases(reply, server);
+        return !MatchesNotFoundPhrases(reply, server, prepared);
     for (QStringView alternative : QStringView(token).tokenize(u'|')) {
         alternative = alternative.trimmed();
         if (alternative.isEmpty())
@@ -361,6 +368,62 @@ bool WhoisAvailability::IsRefusedQuery(QStringView reply)
         if (phrases && matchesAt(at, phrases))
             return true;
         ++at;
+    }
+    return false;
+}
+
+namespace {
+
+/// Per refusal phrase and place in it, the keys of every run of three
+/// characters that can stand there in a text holding the phrase in any
+/// letter case: each character may be any one whose case folding is the
+/// phrase character's (beyond ASCII too, such as the long s for "s"). A
+/// text that lacks all runs of one place cannot hold the phrase.
+std::vector<std::vector<std::vector<quint16>>> refusalRunKeys()
+{
+    // The units that fold to each ASCII character (surrogates fold as
+    // pairs, never to ASCII).
+    std::array<std::vector<char16_t>, 128> byFold;
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        if (QChar::isSurrogate(u))
+            continue;
+        const char32_t folded = QChar::toCaseFolded(u);
+        if (folded < 128)
+            byFold[folded].push_back(char16_t(u));
+    }
+    const auto variants = [&](QChar c) -> const std::vector<char16_t>& {
+        return byFold[c.toCaseFolded().unicode()];
+    };
+    std::vector<std::vector<std::vector<quint16>>> keys;
+    for (const QStringView phrase : kRefusalPhrases) {
+        std::vector<std::vector<quint16>> places;
+        for (qsizetype i = 0; i + 3 <= phrase.size(); ++i) {
+            std::vector<quint16> place;
+            for (const char16_t a : variants(phrase[i]))
+                for (const char16_t b : variants(phrase[i + 1]))
+                    for (const char16_t c : variants(phrase[i + 2])) {
+                        const QChar run[] = {QChar(a), QChar(b), QChar(c)};
+                        place.push_back(WhoisReply::gramKey(run));
+                    }
+            places.push_back(std::move(place));
+        }
+        keys.push_back(std::move(places));
+    }
+    return keys;
+}
+
+} // namespace
+
+bool WhoisAvailability::IsRefusedQuery(QStringView reply, const WhoisReply& prepared)
+{
+    static const std::vector<std::vector<std::vector<quint16>>> keys = refusalRunKeys();
+    for (const auto& places : keys) {
+        const bool mayHold =
+            std::all_of(places.begin(), places.end(), [&](const std::vector<quint16>& place) {
+                return prepared.mayHoldAnyRun(place);
+            });
+        if (mayHold)
+            return IsRefusedQuery(reply);
     }
     return false;
 }

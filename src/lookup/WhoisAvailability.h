@@ -28,11 +28,14 @@ public:
 
     /// True when the reply holds a built-in not-registered phrase; the
     /// phrase found first (of the main list, or a whole short reply) is
-    /// stored as the server's "Search Token".
-    bool MatchesNotFoundPhrases(const QString& reply, const QString& server);
+    /// stored as the server's "Search Token". With the reply prepared (see
+    /// IsDomainRegistered), one that cannot hold any phrase of the main list
+    /// is not scanned for them.
+    bool MatchesNotFoundPhrases(const QString& reply, const QString& server,
+                                const WhoisReply* prepared = nullptr);
     /// The same test without learning: true when the reply holds a
     /// built-in not-registered phrase.
-    static bool HoldsNotFoundPhrase(const QString& reply);
+    static bool HoldsNotFoundPhrase(const QString& reply, const WhoisReply* prepared = nullptr);
     /// False when the reply shows the domain as not registered. With the
     /// reply prepared, the phrases it cannot hold are passed over unread.
     bool IsDomainRegistered(const QString& reply, const QString& server,
@@ -46,6 +49,10 @@ public:
     /// connection limit reached): such a reply may still carry a
     /// not-registered phrase, so it must not decide the availability either.
     static bool IsRefusedQuery(QStringView reply);
+    /// The same for `reply`, the text of `prepared` or a piece of it: a
+    /// reply whose runs show that it cannot hold any of the phrases, in any
+    /// letter case, is not scanned.
+    static bool IsRefusedQuery(QStringView reply, const WhoisReply& prepared);
     /// False for the replies above: the caller then leaves the domain's
     /// availability as it was. Asked before IsDomainRegistered, so that no
     /// token is learnt from such a reply either.

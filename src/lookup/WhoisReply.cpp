@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -20,7 +21,50 @@ bool chainable(qsizetype size)
     return size >= 3 && size <= std::numeric_limits<qint32>::max();
 }
 
+// Spare storage kept per thread, and the largest text whose storage is
+// kept: a rare huge reply does not hold its memory afterwards.
+constexpr size_t kSpareScratch = 4;
+constexpr size_t kMaxKeptPositions = size_t(1) << 20;
+
 } // namespace
+
+struct WhoisReply::Scratch
+{
+    std::array<qint32, kChains> head;
+    std::unique_ptr<qint32[]> next;
+    size_t capacity = 0;
+    /// Emptied when given back; its buckets stay for the next reply.
+    std::unordered_map<const WhoisLabel*, Known> known;
+};
+
+std::vector<std::unique_ptr<WhoisReply::Scratch>>& WhoisReply::spareScratch()
+{
+    thread_local std::vector<std::unique_ptr<Scratch>> spare;
+    return spare;
+}
+
+WhoisReply::Scratch& WhoisReply::scratch() const
+{
+    if (!m_scratch) {
+        auto& spare = spareScratch();
+        if (spare.empty()) {
+            m_scratch.reset(new Scratch);
+        } else {
+            m_scratch.reset(spare.back().release());
+            spare.pop_back();
+        }
+    }
+    return *m_scratch;
+}
+
+void WhoisReply::ScratchReturn::operator()(Scratch* scratch) const
+{
+    std::unique_ptr<Scratch> owned(scratch);
+    owned->known.clear();
+    auto& spare = spareScratch();
+    if (owned->capacity <= kMaxKeptPositions && spare.size() < kSpareScratch)
+        spare.push_back(std::move(owned));
+}
 
 bool WhoisReply::IsRdapText(QStringView text)
 {
@@ -45,12 +89,20 @@ void WhoisReply::recordGrams() const
     const QChar* data = m_text.constData();
     const qsizetype grams = std::max<qsizetype>(m_text.size() - 2, 0);
     const bool chains = chainable(m_text.size());
+    qint32* head = nullptr;
+    qint32* next = nullptr;
     if (chains) {
-        m_chainHead.assign(kChains, -1);
-        m_chainNext = std::make_unique_for_overwrite<qint32[]>(size_t(grams));
+        Scratch& kept = scratch();
+        if (kept.capacity < size_t(grams)) {
+            kept.next = std::make_unique_for_overwrite<qint32[]>(size_t(grams));
+            kept.capacity = size_t(grams);
+        }
+        kept.head.fill(-1);
+        head = kept.head.data();
+        next = kept.next.get();
+        m_chainHead = head;
+        m_chainNext = next;
     }
-    qint32* head = m_chainHead.data();
-    qint32* next = m_chainNext.get();
     const auto record = [&](qsizetype i, quint16 key) {
         m_grams[key >> kGramWordShift] |= quint64(1) << ((key >> kGramBitShift) & 63);
         if (chains) {
@@ -129,7 +181,7 @@ qsizetype WhoisReply::search(QStringView within, const WhoisLabel& label) const
 
     const qsizetype start = within.data() - base;
     const qsizetype end = start + within.size();
-    Known& known = m_known[&label];
+    Known& known = scratch().known[&label];
     if (known.text.constData() != label.text.constData() || start < known.from ||
         (known.found >= 0 && start > known.found))
         known = Known{label.text, start, findFrom(label, start)};

@@ -2,7 +2,6 @@
 
 #include "lookup/WhoisTokenSetting.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -46,15 +45,23 @@ public:
     /// of RDAP elsewhere (notices about its deployment) and stay whois.
     static bool IsRdapText(QStringView text);
 
-    /// False when the reply's runs lack one of the gate's keys.
-    bool mayPass(const WhoisLabelGate& gate) const
+    /// The first of the `count` gates from `from` on whose keys the
+    /// reply's runs all hold; `count` when none. The gates of a setting are
+    /// tested in one tight loop: most fail on their first key.
+    size_t firstPassing(const WhoisLabelGate* gates, size_t count, size_t from) const
     {
         if (!m_gramsRecorded)
             recordGrams();
-        for (quint16 i = 0; i < gate.count; ++i)
-            if (!holdsGram(gate.keys[i]))
-                return false;
-        return true;
+        const quint64* grams = m_grams.data();
+        for (; from < count; ++from) {
+            const WhoisLabelGate gate = gates[from];
+            quint16 i = 0;
+            while (i < gate.count && holdsGram(grams, gate.keys[i]))
+                ++i;
+            if (i == gate.count)
+                return from;
+        }
+        return count;
     }
 
     /// The reply whose runs tell for `within` which labels cannot occur in
@@ -104,6 +111,19 @@ public:
         return true;
     }
 
+    /// False when none of the runs of three characters with the given keys
+    /// can occur in the text (see `mayHoldText`).
+    bool mayHoldAnyRun(const std::vector<quint16>& keys) const
+    {
+        const WhoisReply& runs = runsFor(m_text);
+        if (!runs.m_gramsRecorded)
+            runs.recordGrams();
+        for (const quint16 key : keys)
+            if (runs.holdsGram(key))
+                return true;
+        return false;
+    }
+
     /// The key of the three characters at `chars`: their 48 bits mixed by
     /// one multiplication, the top 16 bits taken.
     static quint16 gramKey(const QChar* chars)
@@ -133,9 +153,10 @@ private:
     /// of its bits, and it stays small enough to be read quickly.
     static constexpr int kGramBitShift = 2;
     static constexpr int kGramWordShift = kGramBitShift + 6;
-    bool holdsGram(quint16 key) const
+    bool holdsGram(quint16 key) const { return holdsGram(m_grams.data(), key); }
+    static bool holdsGram(const quint64* grams, quint16 key)
     {
-        return m_grams[key >> kGramWordShift] & (quint64(1) << ((key >> kGramBitShift) & 63));
+        return grams[key >> kGramWordShift] & (quint64(1) << ((key >> kGramBitShift) & 63));
     }
     static quint16 keyOfRun(quint64 run) { return quint16((run * 0x9E3779B97F4A7C15ull) >> 48); }
 
@@ -167,10 +188,21 @@ private:
     /// their key: m_chainHead[c] is the first position of chain c and
     /// m_chainNext[p] the next one after p, in ascending order; -1 ends a
     /// chain. Made in the same pass as m_grams.
-    mutable std::vector<qint32> m_chainHead;
+    /// They and what is known of each label searched (`Known`) are held in
+    /// storage the reply takes from its thread's spares when it first needs
+    /// it and gives back when it goes: replies are read one after another,
+    /// and fresh storage would cost several large allocations for each.
+    struct Scratch;
+    struct ScratchReturn
+    {
+        void operator()(Scratch* scratch) const;
+    };
+    static std::vector<std::unique_ptr<Scratch>>& spareScratch();
+    Scratch& scratch() const;
+    mutable std::unique_ptr<Scratch, ScratchReturn> m_scratch;
+    mutable const qint32* m_chainHead = nullptr;
     /// Every entry is written when the runs are recorded: not set first.
-    mutable std::unique_ptr<qint32[]> m_chainNext;
-    mutable QHash<const WhoisLabel*, Known> m_known;
+    mutable const qint32* m_chainNext = nullptr;
 };
 
 /// The first position of the label in the text; with a reply (whose text

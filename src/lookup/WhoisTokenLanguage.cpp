@@ -104,11 +104,13 @@ QString ExtractTokenValue(QStringView& text, const WhoisTokenSetting& setting, b
     // An alternative whose anchor (else label) cannot occur in the text is
     // passed over at once; the anchor's piece of text lies within it.
     const WhoisReply* runs = reply && !setting.isCsv() ? &reply->runsFor(original) : nullptr;
-    const std::vector<WhoisLabelGate>& gates = setting.gates();
-    for (size_t i = 0; i < gates.size(); ++i) {
+    const WhoisLabelGate* gates = setting.gates().data();
+    const size_t count = setting.gates().size();
+    const auto next = [&](size_t from) {
+        return runs ? runs->firstPassing(gates, count, from) : from;
+    };
+    for (size_t i = next(0); i < count; i = next(i + 1)) {
         text = original;
-        if (runs && !runs->mayPass(gates[i]))
-            continue;
         const WhoisTokenAlternative& alternative = setting.alternatives()[i];
         if (setting.isCsv()) {
             text = text.trimmed();
@@ -142,7 +144,9 @@ QString ExtractTokenValue(QStringView& text, const WhoisTokenSetting& setting, b
         if (!value.isEmpty())
             return value.toString();
     }
-    if (keep)
+    // Past the last alternative the text is as the last one left it, or
+    // whole again when the last one was passed over.
+    if (keep || (count > 0 && next(count - 1) != count - 1))
         text = original;
     return QString();
 }

@@ -111,6 +111,39 @@ TEST_F(WhoisAvailabilityTest, BuiltInPhrasesTeachTheServerItsToken)
     EXPECT_EQ(storedToken(), QStringLiteral("Status:\tAVAILABLE"));
 }
 
+TEST_F(WhoisAvailabilityTest, APreparedReplyTeachesTheSameToken)
+{
+    struct Case
+    {
+        QString reply;
+        bool notFound;
+        QString token;
+    };
+    const Case cases[] = {
+        {QStringLiteral("NOT FOUND"), true, QStringLiteral("NOT FOUND")},
+        {QStringLiteral(">>> Domain not found: a.test\n"), true, QStringLiteral("Domain not found")},
+        {QStringLiteral("Status:\tAVAILABLE\n"), true, QStringLiteral("Status:\tAVAILABLE")},
+        // The phrase first in the list wins, not the one first in the reply.
+        {QStringLiteral("NO MATCH for domain a.test\nDomain not found\n"), true,
+         QStringLiteral("Domain not found")},
+        {QStringLiteral("a.test: no data found\r\nmore text of the reply follows"), true, QString()},
+        {QStringLiteral("Domain Name: a.test\nRegistrar: x\n"), false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        const WhoisReply alone(c.reply);
+        const WhoisReply whole(QStringLiteral("% header\n") + c.reply +
+                               QStringLiteral("\n% end\n"));
+        const WhoisReply piece(c.reply, whole);
+        for (const WhoisReply* prepared : {&alone, &piece}) {
+            store->removeKey(server, searchKey);
+            EXPECT_EQ(availability.MatchesNotFoundPhrases(c.reply, server, prepared), c.notFound);
+            EXPECT_EQ(store->readString(server, searchKey), c.token);
+            EXPECT_EQ(WhoisAvailability::HoldsNotFoundPhrase(c.reply, prepared), c.notFound);
+        }
+    }
+}
+
 TEST_F(WhoisAvailabilityTest, LineEndAndShortPhrasesLeaveNoToken)
 {
     struct Case
@@ -142,6 +175,43 @@ TEST_F(WhoisAvailabilityTest, FailedLookupTextsDecideNothing)
     EXPECT_TRUE(WhoisAvailability::IsFailedLookupText(u"lookup failed"));
     EXPECT_TRUE(WhoisAvailability::IsFailedLookupText(QStringView(kUnknownWhoisServerText)));
     EXPECT_FALSE(WhoisAvailability::IsFailedLookupText(u"Lookup Failed because of rate limits"));
+}
+
+TEST(WhoisRefusedQuery, APreparedReplyGivesThePlainAnswer)
+{
+    // Refusals in any letter case, also with the long s, which folds to
+    // "s", and texts that come close to one.
+    const QString longS(QChar(0x017F));
+    const struct
+    {
+        QString text;
+        bool refused;
+    } cases[] = {
+        {QStringLiteral("Error: Too many requests, try later"), true},
+        {QStringLiteral("TOO MANY CONNECTIONS from your address"), true},
+        {QStringLiteral("query quota exceeded\n"), true},
+        {QStringLiteral("Your ACCESS CONTROL LIMIT REACHED"), true},
+        {QStringLiteral("%% request denied"), true},
+        {QStringLiteral("Still in Grace Period"), true},
+        {QStringLiteral("Too many reque") + longS + QStringLiteral("t") + longS, true},
+        {QStringLiteral("acce") + longS + QStringLiteral("s control limit reached"), true},
+        {longS + QStringLiteral("TILL IN GRACE PERIOD"), true},
+        {QStringLiteral("Domain Name: EXAMPLE.TEST\nRegistrar: Example\n"), false},
+        {QStringLiteral("Too many queries are forbidden by the terms of use"), false},
+        {QStringLiteral("query quot"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        const WhoisReply alone(c.text);
+        const WhoisReply whole(QStringLiteral("% header\n") + c.text +
+                               QStringLiteral("\n% end\n"));
+        const WhoisReply piece(c.text, whole);
+        EXPECT_EQ(WhoisAvailability::IsRefusedQuery(c.text), c.refused) << c.text.toStdString();
+        EXPECT_EQ(WhoisAvailability::IsRefusedQuery(c.text, alone), c.refused)
+            << c.text.toStdString();
+        EXPECT_EQ(WhoisAvailability::IsRefusedQuery(c.text, piece), c.refused)
+            << c.text.toStdString();
+    }
 }
 
 } // namespace
