@@ -151,7 +151,8 @@ std::optional<std::vector<quint32>> fewKeyRanks(const std::vector<Entry>& entrie
     const size_t mask = (size_t{1} << (64 - shift)) - 1;
     std::vector<quint32> slotIds(mask + 1, kFree);
     std::vector<const Entry*> distinct;
-    std::vector<quint32> ids(entries.size());
+    std::vector<quint32> ids;
+    ids.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         size_t slot = static_cast<size_t>((hash(entry) * 0x9E3779B97F4A7C15ull) >> shift);
@@ -167,7 +168,7 @@ std::optional<std::vector<quint32>> fewKeyRanks(const std::vector<Entry>& entrie
             if (same(*distinct[id], entry))
                 break;
         }
-        ids[i] = slotIds[slot];
+        ids.push_back(slotIds[slot]);
     }
     std::vector<quint32> byKey(distinct.size());
     std::iota(byKey.begin(), byKey.end(), quint32{0});
