@@ -246,54 +246,61 @@ quint32 unitAt(const TextEntry& entry, size_t depth)
 // Entries that share their first `depth` units are laid out by the next one
 // and each such group is split again, until the groups are small enough to
 // sort by comparison in the processor's cache: comparing a large part would
-// read it from memory some twenty times over, laying it out reads it a few
-// times. Units compare as the texts do, an ended text's zeros coming first,
+// read it from memory some twenty times over, laying it out reads it twice a
+// step. Units compare as the texts do, an ended text's zeros coming first,
 // so the order is the one `before` gives; units beyond the packed prefix, or
-// a group whose units span more than a byte, are left to `before`. `spare`
-// holds at least as many entries as the group.
+// a group whose units differ beyond their low byte, are left to `before`.
+//
+// The group lies at `first`; `other` is the same place in the other of two
+// arrays of entries, and each step lays the group out into the other one.
+// `home` says whether `first` is in the array the entries must end in.
 template <typename Before>
-void sortByUnits(TextEntry* first, TextEntry* last, size_t depth, bool ascending,
-                 TextEntry* spare, const Before& before)
+void sortByUnits(TextEntry* first, TextEntry* last, TextEntry* other, bool home, size_t depth,
+                 bool ascending, const Before& before)
 {
     constexpr size_t kSortedByComparison = 512;
     constexpr size_t kPackedUnits = 16;
-    constexpr quint32 kBuckets = 256;
+    constexpr size_t kBytes = 256;
     while (static_cast<size_t>(last - first) > kSortedByComparison && depth < kPackedUnits) {
         quint32 low = 0xFFFF;
         quint32 high = 0;
+        std::array<size_t, kBytes> counts{};
         for (const TextEntry* entry = first; entry != last; ++entry) {
             const quint32 unit = unitAt(*entry, depth);
             low = std::min(low, unit);
             high = std::max(high, unit);
+            ++counts[unit & 0xFF];
         }
         if (low == high) {
             ++depth;
             continue;
         }
-        if (high - low >= kBuckets)
+        if (low >> 8 != high >> 8)
             break;
-        const auto bucketOf = [&](const TextEntry& entry) {
-            const quint32 unit = unitAt(entry, depth);
-            return ascending ? unit - low : high - unit;
-        };
-        std::array<size_t, kBuckets + 1> starts{};
+        std::array<size_t, kBytes> ends;
+        size_t at = 0;
+        for (size_t k = 0; k < kBytes; ++k) {
+            const size_t byte = ascending ? k : kBytes - 1 - k;
+            at += counts[byte];
+            ends[byte] = at;
+        }
+        std::array<size_t, kBytes> next;
+        for (size_t byte = 0; byte < kBytes; ++byte)
+            next[byte] = ends[byte] - counts[byte];
         for (const TextEntry* entry = first; entry != last; ++entry)
-            ++starts[bucketOf(*entry) + 1];
-        for (size_t bucket = 1; bucket <= kBuckets; ++bucket)
-            starts[bucket] += starts[bucket - 1];
-        std::array<size_t, kBuckets> next;
-        std::copy(starts.begin(), starts.end() - 1, next.begin());
-        for (const TextEntry* entry = first; entry != last; ++entry)
-            spare[next[bucketOf(*entry)]++] = *entry;
-        std::copy(spare, spare + (last - first), first);
-        for (size_t bucket = 0; bucket < kBuckets; ++bucket) {
-            if (starts[bucket + 1] - starts[bucket] > 1)
-                sortByUnits(first + starts[bucket], first + starts[bucket + 1], depth + 1,
-                            ascending, spare, before);
+            other[next[unitAt(*entry, depth) & 0xFF]++] = *entry;
+        for (size_t byte = 0; byte < kBytes; ++byte) {
+            if (counts[byte] > 0) {
+                const size_t start = ends[byte] - counts[byte];
+                sortByUnits(other + start, other + ends[byte], first + start, !home, depth + 1,
+                            ascending, before);
+            }
         }
         return;
     }
     std::sort(first, last, before);
+    if (!home)
+        std::copy(first, last, other);
 }
 
 std::vector<quint32> textOrder(const std::vector<SortKey>& keys, bool flag)
@@ -354,8 +361,8 @@ std::vector<quint32> textOrder(const std::vector<SortKey>& keys, bool flag)
     std::vector<TextEntry> spare(largest);
     for (size_t part = 0; part < kParts; ++part) {
         if (starts[part + 1] - starts[part] > 1 && entries[starts[part]].group == 0)
-            sortByUnits(entries.data() + starts[part], entries.data() + starts[part + 1], 1, flag,
-                        spare.data(), before);
+            sortByUnits(entries.data() + starts[part], entries.data() + starts[part + 1],
+                        spare.data(), true, 1, flag, before);
     }
     std::vector<quint32> ascending(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
