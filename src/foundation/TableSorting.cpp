@@ -182,6 +182,25 @@ std::optional<std::vector<quint32>> fewKeyRanks(const std::vector<Entry>& entrie
     return ids;
 }
 
+// The shell sort's order from entries sorted by their keys, `same` telling
+// equal neighbours. Whether any tie is seen as the indexes are taken: a
+// large column is read once more only when one does.
+template <typename Entry, typename Same>
+std::vector<quint32> orderOfSorted(const std::vector<Entry>& entries, Same same)
+{
+    std::vector<quint32> ascending;
+    ascending.reserve(entries.size());
+    bool tie = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ascending.push_back(entries[i].index);
+        tie = tie || (i > 0 && same(entries[i - 1], entries[i]));
+    }
+    if (!tie)
+        return ascending;
+    return ShellSortOrderFromAscending(
+        ascending, [&](size_t i) { return same(entries[i - 1], entries[i]); });
+}
+
 // A folded text as the name sort compares it: its first sixteen code units
 // packed so that most comparisons end without reading the text, which lies
 // elsewhere in memory for every row.
@@ -364,11 +383,7 @@ std::vector<quint32> textOrder(const std::vector<SortKey>& keys, bool flag)
             sortByUnits(entries.data() + starts[part], entries.data() + starts[part + 1],
                         spare.data(), true, 1, flag, before);
     }
-    std::vector<quint32> ascending(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        ascending[i] = entries[i].index;
-    return ShellSortOrderFromAscending(
-        ascending, [&](size_t i) { return sameEntry(entries[i - 1], entries[i]); });
+    return orderOfSorted(entries, sameEntry);
 }
 
 // A number or date as the sort compares it: compareKeys orders numbers
@@ -419,11 +434,8 @@ std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind,
     else
         std::sort(entries.begin(), entries.end(),
                   [](const NumberEntry& a, const NumberEntry& b) { return entryBefore(b, a); });
-    std::vector<quint32> ascending(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        ascending[i] = entries[i].index;
-    return ShellSortOrderFromAscending(ascending, [&](size_t i) {
-        return !entryBefore(entries[i - 1], entries[i]) && !entryBefore(entries[i], entries[i - 1]);
+    return orderOfSorted(entries, [](const NumberEntry& a, const NumberEntry& b) {
+        return !entryBefore(a, b) && !entryBefore(b, a);
     });
 }
 
