@@ -197,8 +197,8 @@ std::vector<quint32> orderOfSorted(const std::vector<Entry>& entries, Same same)
     }
     if (!tie)
         return ascending;
-    return ShellSortOrderFromAscending(
-        ascending, [&](size_t i) { return same(entries[i - 1], entries[i]); });
+    return ShellSortOrderFromAscending(ascending,
+                                       [&](size_t i) { return same(entries[i - 1], entries[i]); });
 }
 
 // A folded text as the name sort compares it: its first sixteen code units
@@ -422,8 +422,7 @@ std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind,
     // Few values are ranked on the keys themselves: a column of entries
     // made first would be one more array written and read.
     if (const std::optional<std::vector<quint32>> ranks = fewKeyRanks(
-            keys, fewKeyLimit(keys.size()),
-            [&](const SortKey& key) { return hash(entryOf(key)); },
+            keys, fewKeyLimit(keys.size()), [&](const SortKey& key) { return hash(entryOf(key)); },
             [&](const SortKey& a, const SortKey& b) { return same(entryOf(a), entryOf(b)); },
             [&](const SortKey& a, const SortKey& b) { return before(entryOf(a), entryOf(b)); }))
         return ShellSortOrderOfRanks(*ranks);
