@@ -359,12 +359,17 @@ bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word,
                 m_arrViewSids.push_back(sids[row]);
         return true;
     }
+    if (group == Group::All) {
+        m_arrViewSids.reserve(order->size());
+        for (const quint32 row : *order)
+            m_arrViewSids.push_back(sids[row]);
+        return true;
+    }
     // Each row is tested once, in the order the rows lie in memory; the
     // sorted order then only picks from the compact results.
-    std::vector<quint8> rowShown(sids.size(), 1);
-    if (group != Group::All)
-        for (size_t row = 0; row < sids.size(); ++row)
-            rowShown[row] = shown(static_cast<int>(row));
+    std::vector<quint8> rowShown(sids.size());
+    for (size_t row = 0; row < sids.size(); ++row)
+        rowShown[row] = shown(static_cast<int>(row));
     for (const quint32 row : *order)
         if (rowShown[row])
             m_arrViewSids.push_back(sids[row]);

@@ -102,10 +102,12 @@ void stablePass(std::vector<Item>& items, size_t gap, size_t rankCount)
 
 std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks)
 {
-    std::vector<Item> items(ranks.size());
+    // The large arrays here are written once each, not cleared first.
+    std::vector<Item> items;
+    items.reserve(ranks.size());
     size_t rankCount = 0;
     for (size_t i = 0; i < ranks.size(); ++i) {
-        items[i] = (Item{ranks[i]} << 32) | i;
+        items.push_back((Item{ranks[i]} << 32) | i);
         rankCount = std::max<size_t>(rankCount, size_t{ranks[i]} + 1);
     }
     const size_t n = items.size();
@@ -126,8 +128,9 @@ std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks)
         if (!insertionPass(items, gap, budget))
             stablePass(items, gap, rankCount);
     }
-    std::vector<quint32> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = static_cast<quint32>(items[i]);
+    std::vector<quint32> order;
+    order.reserve(n);
+    for (const Item item : items)
+        order.push_back(static_cast<quint32>(item));
     return order;
 }

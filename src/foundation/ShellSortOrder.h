@@ -18,23 +18,25 @@
 std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks);
 
 /// From element indexes in ascending order, where `tied(i)` says whether
-/// ascending[i] equals ascending[i - 1], the shell sort's order.
+/// ascending[i] equals ascending[i - 1] (asked more than once for some i),
+/// the shell sort's order.
 template <typename Tied>
 std::vector<quint32> ShellSortOrderFromAscending(const std::vector<quint32>& ascending, Tied tied)
 {
+    // Without a tie that is the order already. The ranks are written only
+    // when there is one: a large column's ranks are written all over.
+    size_t tie = 1;
+    while (tie < ascending.size() && !tied(tie))
+        ++tie;
+    if (tie >= ascending.size())
+        return ascending;
     std::vector<quint32> ranks(ascending.size());
     quint32 rank = 0;
-    bool ties = false;
     for (size_t i = 0; i < ascending.size(); ++i) {
-        if (i > 0) {
-            const bool same = tied(i);
-            ties = ties || same;
-            rank += same ? 0 : 1;
-        }
+        if (i > 0 && !tied(i))
+            ++rank;
         ranks[ascending[i]] = rank;
     }
-    if (!ties)
-        return ascending;
     return ShellSortOrderOfRanks(ranks);
 }
 

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 
@@ -150,7 +151,8 @@ std::optional<std::vector<quint32>> fewKeyRanks(const std::vector<Entry>& entrie
     const size_t mask = (size_t{1} << (64 - shift)) - 1;
     std::vector<quint32> slotIds(mask + 1, kFree);
     std::vector<const Entry*> distinct;
-    std::vector<quint32> ids(entries.size());
+    std::vector<quint32> ids;
+    ids.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         size_t slot = static_cast<size_t>((hash(entry) * 0x9E3779B97F4A7C15ull) >> shift);
@@ -166,7 +168,7 @@ std::optional<std::vector<quint32>> fewKeyRanks(const std::vector<Entry>& entrie
             if (same(*distinct[id], entry))
                 break;
         }
-        ids[i] = slotIds[slot];
+        ids.push_back(slotIds[slot]);
     }
     std::vector<quint32> byKey(distinct.size());
     std::iota(byKey.begin(), byKey.end(), quint32{0});
@@ -178,6 +180,25 @@ std::optional<std::vector<quint32>> fewKeyRanks(const std::vector<Entry>& entrie
     for (quint32& id : ids)
         id = rankOfId[id];
     return ids;
+}
+
+// The shell sort's order from entries sorted by their keys, `same` telling
+// equal neighbours. Whether any tie is seen as the indexes are taken: a
+// large column is read once more only when one does.
+template <typename Entry, typename Same>
+std::vector<quint32> orderOfSorted(const std::vector<Entry>& entries, Same same)
+{
+    std::vector<quint32> ascending;
+    ascending.reserve(entries.size());
+    bool tie = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ascending.push_back(entries[i].index);
+        tie = tie || (i > 0 && same(entries[i - 1], entries[i]));
+    }
+    if (!tie)
+        return ascending;
+    return ShellSortOrderFromAscending(ascending,
+                                       [&](size_t i) { return same(entries[i - 1], entries[i]); });
 }
 
 // A folded text as the name sort compares it: its first sixteen code units
@@ -234,6 +255,73 @@ int compareEntries(const TextEntry& a, const TextEntry& b)
     return a.text.compare(b.text, Qt::CaseSensitive);
 }
 
+// The code unit at `depth` (below sixteen) of an entry's packed prefix; 0
+// past the end of its text.
+quint32 unitAt(const TextEntry& entry, size_t depth)
+{
+    return static_cast<quint32>(entry.prefix[depth / 4] >> (16 * (3 - depth % 4))) & 0xFFFF;
+}
+
+// Entries that share their first `depth` units are laid out by the next one
+// and each such group is split again, until the groups are small enough to
+// sort by comparison in the processor's cache: comparing a large part would
+// read it from memory some twenty times over, laying it out reads it twice a
+// step. Units compare as the texts do, an ended text's zeros coming first,
+// so the order is the one `before` gives; units beyond the packed prefix, or
+// a group whose units differ beyond their low byte, are left to `before`.
+//
+// The group lies at `first`; `other` is the same place in the other of two
+// arrays of entries, and each step lays the group out into the other one.
+// `home` says whether `first` is in the array the entries must end in.
+template <typename Before>
+void sortByUnits(TextEntry* first, TextEntry* last, TextEntry* other, bool home, size_t depth,
+                 bool ascending, const Before& before)
+{
+    constexpr size_t kSortedByComparison = 512;
+    constexpr size_t kPackedUnits = 16;
+    constexpr size_t kBytes = 256;
+    while (static_cast<size_t>(last - first) > kSortedByComparison && depth < kPackedUnits) {
+        quint32 low = 0xFFFF;
+        quint32 high = 0;
+        std::array<size_t, kBytes> counts{};
+        for (const TextEntry* entry = first; entry != last; ++entry) {
+            const quint32 unit = unitAt(*entry, depth);
+            low = std::min(low, unit);
+            high = std::max(high, unit);
+            ++counts[unit & 0xFF];
+        }
+        if (low == high) {
+            ++depth;
+            continue;
+        }
+        if (low >> 8 != high >> 8)
+            break;
+        std::array<size_t, kBytes> ends;
+        size_t at = 0;
+        for (size_t k = 0; k < kBytes; ++k) {
+            const size_t byte = ascending ? k : kBytes - 1 - k;
+            at += counts[byte];
+            ends[byte] = at;
+        }
+        std::array<size_t, kBytes> next;
+        for (size_t byte = 0; byte < kBytes; ++byte)
+            next[byte] = ends[byte] - counts[byte];
+        for (const TextEntry* entry = first; entry != last; ++entry)
+            other[next[unitAt(*entry, depth) & 0xFF]++] = *entry;
+        for (size_t byte = 0; byte < kBytes; ++byte) {
+            if (counts[byte] > 0) {
+                const size_t start = ends[byte] - counts[byte];
+                sortByUnits(other + start, other + ends[byte], first + start, !home, depth + 1,
+                            ascending, before);
+            }
+        }
+        return;
+    }
+    std::sort(first, last, before);
+    if (!home)
+        std::copy(first, last, other);
+}
+
 std::vector<quint32> textOrder(const std::vector<SortKey>& keys, bool flag)
 {
     // The entries are laid out by their first unit (values, then empty
@@ -283,15 +371,19 @@ std::vector<quint32> textOrder(const std::vector<SortKey>& keys, bool flag)
             rowRanks[entries[at].index] = (*ranks)[at];
         return ShellSortOrderOfRanks(rowRanks);
     }
+    // The parts of empty cells and of missing ones hold equal entries only.
+    size_t largest = 0;
     for (size_t part = 0; part < kParts; ++part) {
-        if (starts[part + 1] - starts[part] > 1)
-            std::sort(entries.begin() + starts[part], entries.begin() + starts[part + 1], before);
+        if (starts[part] < starts[part + 1] && entries[starts[part]].group == 0)
+            largest = std::max<size_t>(largest, starts[part + 1] - starts[part]);
     }
-    std::vector<quint32> ascending(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        ascending[i] = entries[i].index;
-    return ShellSortOrderFromAscending(
-        ascending, [&](size_t i) { return sameEntry(entries[i - 1], entries[i]); });
+    std::vector<TextEntry> spare(largest);
+    for (size_t part = 0; part < kParts; ++part) {
+        if (starts[part + 1] - starts[part] > 1 && entries[starts[part]].group == 0)
+            sortByUnits(entries.data() + starts[part], entries.data() + starts[part + 1],
+                        spare.data(), true, 1, flag, before);
+    }
+    return orderOfSorted(entries, sameEntry);
 }
 
 // A number or date as the sort compares it: compareKeys orders numbers
@@ -313,12 +405,10 @@ bool entryBefore(const NumberEntry& a, const NumberEntry& b)
 
 std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind, bool flag)
 {
-    std::vector<NumberEntry> entries(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const SortKey& key = keys[i];
-        entries[i] = {kind == KeyKind::Number ? -key.number : key.number, key.index,
-                      static_cast<quint8>(2 - key.presence)};
-    }
+    const auto entryOf = [kind](const SortKey& key) {
+        return NumberEntry{kind == KeyKind::Number ? -key.number : key.number, key.index,
+                           static_cast<quint8>(2 - key.presence)};
+    };
     const auto hash = [](const NumberEntry& entry) {
         // Adding zero makes -0 the same key as 0, as the comparison has it.
         return std::bit_cast<quint64>(entry.group == 0 ? entry.value + 0.0 : 0.0) ^ entry.group;
@@ -329,21 +419,50 @@ std::vector<quint32> numberOrder(const std::vector<SortKey>& keys, KeyKind kind,
     const auto before = [flag](const NumberEntry& a, const NumberEntry& b) {
         return flag ? entryBefore(a, b) : entryBefore(b, a);
     };
-    if (const std::optional<std::vector<quint32>> ranks =
-            fewKeyRanks(entries, fewKeyLimit(entries.size()), hash, same, before))
+    // Few values are ranked on the keys themselves: a column of entries
+    // made first would be one more array written and read.
+    if (const std::optional<std::vector<quint32>> ranks = fewKeyRanks(
+            keys, fewKeyLimit(keys.size()), [&](const SortKey& key) { return hash(entryOf(key)); },
+            [&](const SortKey& a, const SortKey& b) { return same(entryOf(a), entryOf(b)); },
+            [&](const SortKey& a, const SortKey& b) { return before(entryOf(a), entryOf(b)); }))
         return ShellSortOrderOfRanks(*ranks);
+    std::vector<NumberEntry> entries(keys.size());
+    std::transform(keys.begin(), keys.end(), entries.begin(), entryOf);
     if (flag)
         std::sort(entries.begin(), entries.end(), entryBefore);
     else
         std::sort(entries.begin(), entries.end(),
                   [](const NumberEntry& a, const NumberEntry& b) { return entryBefore(b, a); });
-    std::vector<quint32> ascending(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        ascending[i] = entries[i].index;
-    return ShellSortOrderFromAscending(ascending, [&](size_t i) {
-        return !entryBefore(entries[i - 1], entries[i]) && !entryBefore(entries[i], entries[i - 1]);
+    return orderOfSorted(entries, [](const NumberEntry& a, const NumberEntry& b) {
+        return !entryBefore(a, b) && !entryBefore(b, a);
     });
 }
+
+// Folded texts, in blocks that stay where they are once made: one growing
+// array would copy every text folded so far each time it grew.
+class FoldedBlocks
+{
+public:
+    char16_t* take(size_t units)
+    {
+        if (m_left < units) {
+            const size_t size = std::max(kBlockUnits, units);
+            m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+            m_next = m_blocks.back().get();
+            m_left = size;
+        }
+        char16_t* const taken = m_next;
+        m_next += units;
+        m_left -= units;
+        return taken;
+    }
+
+private:
+    static constexpr size_t kBlockUnits = 32768;
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    char16_t* m_next = nullptr;
+    size_t m_left = 0;
+};
 
 // The order of the rows under the column's keys, as row indexes from first to
 // last; nothing when the column mixes kinds of values.
@@ -351,17 +470,20 @@ std::optional<std::vector<quint32>>
 columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int column, bool flag)
 {
     KeyKind kind = KeyKind::None;
-    std::vector<SortKey> keys(rows.size());
+    std::vector<SortKey> keys;
+    keys.reserve(rows.size());
     // Texts kept in the file are read once here, not at each comparison;
     // those kept at one byte a character are read where they lie.
     std::vector<QString> texts;
     std::vector<QLatin1StringView> latin1Texts;
     // Those are folded at once, while their row is at hand.
-    std::vector<QChar> latin1Folded;
-    std::vector<size_t> latin1Starts;
+    FoldedBlocks latin1Folded;
+    std::vector<const char16_t*> latin1FoldedAt;
+    bool notANumber = false;
     for (size_t i = 0; i < rows.size(); ++i) {
-        SortKey& key = keys[i];
-        key = {0.0, QStringView(), static_cast<quint32>(i), 0};
+        // Each key is written once: a column of keys made first and filled
+        // after would be written twice over.
+        SortKey& key = keys.emplace_back(SortKey{0.0, QStringView(), static_cast<quint32>(i), 0});
         const CGenericData* cell = rows[i]->cellAt(column);
         if (!cell)
             continue;
@@ -380,21 +502,25 @@ columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int co
             if (!latin1.isNull()) {
                 if (latin1Texts.empty()) {
                     latin1Texts.resize(rows.size());
-                    latin1Starts.resize(rows.size());
+                    latin1FoldedAt.resize(rows.size());
                 }
                 latin1Texts[i] = latin1;
-                latin1Starts[i] = latin1Folded.size();
+                char16_t* const folded = latin1Folded.take(static_cast<size_t>(latin1.size()));
                 for (qsizetype at = 0; at < latin1.size(); ++at)
-                    latin1Folded.push_back(foldedUnit(QChar(latin1.at(at))));
+                    folded[at] = foldedUnit(QChar(latin1.at(at))).unicode();
+                latin1FoldedAt[i] = folded;
                 continue;
             }
             if (texts.empty())
                 texts.resize(rows.size());
             key.text = texts[i] = value.textValue();
-        } else if (kind == KeyKind::Date)
-            key.number = value.dateValue().linear();
-        else
-            value.toNumber(&key.number);
+        } else {
+            if (kind == KeyKind::Date)
+                key.number = value.dateValue().linear();
+            else
+                value.toNumber(&key.number);
+            notANumber = notANumber || std::isnan(key.number);
+        }
     }
     // Folding each text once instead of at every comparison gives the same
     // order as long as no text holds a surrogate pair, whose folding depends
@@ -416,7 +542,7 @@ columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int co
         for (size_t i = 0; i < keys.size(); ++i) {
             SortKey& key = keys[i];
             if (!latin1Texts.empty() && !latin1Texts[i].isNull()) {
-                key.text = QStringView(latin1Folded.data() + latin1Starts[i], latin1Texts[i].size());
+                key.text = QStringView(latin1FoldedAt[i], latin1Texts[i].size());
                 continue;
             }
             QChar* const start = next;
@@ -449,8 +575,6 @@ columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int co
     }
     // An unfolded text or a number that is not one leaves no one order of
     // the keys: only the shell sort itself tells where they end.
-    const bool notANumber = std::any_of(keys.begin(), keys.end(),
-                                        [](const SortKey& key) { return std::isnan(key.number); });
     if ((kind == KeyKind::Text && !foldedTexts) || notANumber) {
         ShellSort(keys, laterFirst);
         order.reserve(keys.size());
