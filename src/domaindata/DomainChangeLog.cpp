@@ -111,6 +111,9 @@ struct LogPlace
     int watcher = -1;
     int watch = -1;
     bool watchFailed = false;
+    /// The bytes of the line being written, kept so that a line reuses the
+    /// room of the one before.
+    QByteArray bytes;
 };
 
 LogPlace& logPlace()
@@ -237,7 +240,12 @@ bool DomainChangeLog::AppendToChangeLog(const QString& text)
     const int fd = openLog(place, size);
     if (fd < 0)
         return false;
-    QByteArray bytes;
+    QByteArray& bytes = place.bytes;
+    // An unusually long line does not keep its room for every later one.
+    constexpr qsizetype kKeptRoom = 64 * 1024;
+    if (bytes.capacity() > kKeptRoom)
+        bytes = QByteArray();
+    bytes.resize(0); // keeps its room
     // A file that was missing or is empty starts with the byte-order mark.
     if (size == 0)
         bytes.append("\xFF\xFE", 2);

@@ -29,9 +29,16 @@ QString joined(std::initializer_list<QStringView> parts)
     return text;
 }
 
-QString oldNew(QStringView what, const QString& before, const QString& after)
+/// Appends the parts to the lines, made room for once when the first line
+/// comes: a reply without changes allocates nothing.
+void appendLine(QString& lines, std::initializer_list<QStringView> parts)
 {
-    return joined({what, u" Different (Old:", before, u", New:", after, u")\r\n"});
+    // A few lines of short values each.
+    constexpr qsizetype kTypicalLines = 512;
+    if (lines.isEmpty())
+        lines.reserve(kTypicalLines);
+    for (const QStringView part : parts)
+        lines.append(part);
 }
 
 /// The parts of the user's search text worth searching for (parts of two
@@ -126,31 +133,32 @@ QString WhoisChangeDetector::changeLines(const WhoisChangeValues& a, const Whois
                                          const QString& reply, int& count)
 {
     QString lines;
-    // A few lines of short values each.
-    lines.reserve(256);
     count = 0;
-    const auto add = [&](const QString& line) {
-        lines += line;
+    const auto add = [&](std::initializer_list<QStringView> parts) {
+        appendLine(lines, parts);
         ++count;
+    };
+    const auto oldNew = [&](QStringView what, QStringView before, QStringView after) {
+        add({what, u" Different (Old:", before, u", New:", after, u")\r\n"});
     };
     const QString part = foundSearchPart(reply);
     if (!part.isEmpty())
-        add(QStringLiteral("Search Token Found in Raw Whois (") + part + QStringLiteral(")\r\n"));
+        add({u"Search Token Found in Raw Whois (", part, u")\r\n"});
     if (a.registrar != b.registrar)
-        add(oldNew(u"Registrars", a.registrar, b.registrar));
+        oldNew(u"Registrars", a.registrar, b.registrar);
     if (a.status != b.status)
-        add(oldNew(u"Status", a.status, b.status));
+        oldNew(u"Status", a.status, b.status);
     if (a.owner != b.owner)
-        add(oldNew(u"Owner", a.owner, b.owner));
+        oldNew(u"Owner", a.owner, b.owner);
     if (a.adminEmail != b.adminEmail)
-        add(oldNew(u"Admin", a.adminEmail, b.adminEmail));
+        oldNew(u"Admin", a.adminEmail, b.adminEmail);
     if (a.registrantEmail != b.registrantEmail)
-        add(oldNew(u"Registrant Email", a.registrantEmail, b.registrantEmail));
+        oldNew(u"Registrant Email", a.registrantEmail, b.registrantEmail);
     if (a.nameServers != b.nameServers)
-        add(QStringLiteral("Name Servers Different\r\n"));
+        add({u"Name Servers Different\r\n"});
     const auto date = [&](QStringView what, const OleDateTime& x, const OleDateTime& y) {
         if (CompareDates(x, y) != 0)
-            add(oldNew(what, FormatDate(x), FormatDate(y)));
+            oldNew(what, FormatDate(x), FormatDate(y));
     };
     date(u"Expiry", a.expiry, b.expiry);
     date(u"Creation Dates", a.created, b.created);

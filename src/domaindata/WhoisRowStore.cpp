@@ -9,9 +9,13 @@
 #include "foundation/StringListUtils.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
-#include "platform/RegistryProfile.h"
+#include "platform/ProfileRegistry.h"
+#include "platform/ProfileStore.h"
 #include "platform/UiServices.h"
 
+#include <QMutex>
+
+#include <memory>
 #include <utility>
 
 namespace Col = DomainTableColumns;
@@ -34,6 +38,45 @@ QString mergeStatus(const QString& fresh, const QString& stored)
             merged += QLatin1Char(',') + part;
     }
     return merged;
+}
+
+/// The application settings every stored reply consults.
+struct StoreSettings
+{
+    bool keepNameServers = false;
+    bool alertOnModifications = true;
+};
+
+/// The settings as last read, read again only when the application profile
+/// has changed since, not on every stored reply.
+StoreSettings storeSettings()
+{
+    struct Kept
+    {
+        QMutex mutex;
+        std::weak_ptr<ProfileStore> store;
+        quint64 generation = 0;
+        StoreSettings settings;
+    };
+    static Kept kept;
+    const std::shared_ptr<ProfileStore> store = ProfileRegistry::application();
+    QMutexLocker lock(&kept.mutex);
+    const bool sameStore = !kept.store.owner_before(store) && !store.owner_before(kept.store);
+    // Taken before the reads: a change made meanwhile is read again next time.
+    const quint64 generation = store->generation();
+    if (sameStore && kept.generation == generation)
+        return kept.settings;
+    StoreSettings settings;
+    settings.keepNameServers =
+        store->readInt(QStringLiteral("Settings"),
+                       QStringLiteral("Find Name Servers on DNS Check"), 0) != 0;
+    settings.alertOnModifications =
+        store->readInt(QStringLiteral("Alert Settings"),
+                       QStringLiteral("On Domain Modifications"), 1) != 0;
+    kept.store = store;
+    kept.generation = generation;
+    kept.settings = settings;
+    return settings;
 }
 
 } // namespace
@@ -123,8 +166,7 @@ QString WhoisRowStore::parseServerOf(const RowServers& s, int kind, const QStrin
 
 bool WhoisRowStore::keepsNameServers()
 {
-    return GetProfileInt(QStringLiteral("Settings"),
-                         QStringLiteral("Find Name Servers on DNS Check"), 0) != 0;
+    return storeSettings().keepNameServers;
 }
 
 int WhoisRowStore::StoreWhoisText(int row, const QString& reply, const QString& server, int kind)
@@ -140,10 +182,10 @@ int WhoisRowStore::StoreWhoisText(int row, const QString& reply, const QString& 
     const QString parseServer = parseServerOf(servers, kind, cleaned);
     const QString& column = kind == Registry ? Col::RegistryWhois : Col::RegistrarWhois;
     const QString previousRaw = m_table.GetString(row, column);
+    const StoreSettings settings = storeSettings();
     const bool compare = !previousRaw.isEmpty() &&
                          !IsFlagTextSet(m_table.GetValue(row, Col::DisableAlerts)) &&
-                         GetProfileInt(QStringLiteral("Alert Settings"),
-                                       QStringLiteral("On Domain Modifications"), 1) != 0;
+                         settings.alertOnModifications;
     std::optional<WhoisChangeValues> replyValues;
     const WhoisRowValues values =
         m_reader.readStoredReply(servers.domain, kind, reply, cleaned, parseServer, cleaningServer,
@@ -158,7 +200,7 @@ int WhoisRowStore::StoreWhoisText(int row, const QString& reply, const QString& 
     setCell(row, Col::LookupFailure, OleVariant::fromString(QString()));
     if (kind == Registry)
         setCell(row, Col::Edited, OleVariant::fromByte(0));
-    writeValues(row, kind, parseServer, values, keepsNameServers());
+    writeValues(row, kind, parseServer, values, settings.keepNameServers);
     if (!compare)
         return 0;
     WhoisChangeDetector(m_table, m_reader)
