@@ -7,12 +7,7 @@
 #include "foundation/DateHelpers.h"
 #include "foundation/StringListUtils.h"
 #include "foundation/TextHelpers.h"
-#include "platform/ProfileRegistry.h"
-#include "platform/ProfileStore.h"
-
-#include <QMutex>
-
-#include <memory>
+#include "platform/ProfileDerivedValue.h"
 
 namespace {
 
@@ -46,37 +41,22 @@ void appendLine(QString& lines, std::initializer_list<QStringView> parts)
 /// profile has changed since, not on every compared reply.
 QStringList searchParts()
 {
-    struct Kept
-    {
-        QMutex mutex;
-        std::weak_ptr<ProfileStore> store;
-        quint64 generation = 0;
+    static ProfileDerivedValue<QStringList> kept([](ProfileStore& store) {
+        const QString text =
+            store.readString(QStringLiteral("Alert Settings"), QStringLiteral("Whois Search Text"))
+                .trimmed();
+        QStringList raw;
+        if (!text.isEmpty())
+            SplitString(text, raw, u"|");
         QStringList parts;
-    };
-    static Kept kept;
-    const std::shared_ptr<ProfileStore> store = ProfileRegistry::application();
-    QMutexLocker lock(&kept.mutex);
-    const bool sameStore = !kept.store.owner_before(store) && !store.owner_before(kept.store);
-    // Taken before the read: a change made meanwhile is read again next time.
-    const quint64 generation = store->generation();
-    if (sameStore && kept.generation == generation)
-        return kept.parts;
-    const QString text =
-        store->readString(QStringLiteral("Alert Settings"), QStringLiteral("Whois Search Text"))
-            .trimmed();
-    QStringList raw;
-    if (!text.isEmpty())
-        SplitString(text, raw, u"|");
-    QStringList parts;
-    for (const QString& part : std::as_const(raw)) {
-        const QString trimmed = part.trimmed();
-        if (trimmed.size() > 2)
-            parts << trimmed;
-    }
-    kept.store = store;
-    kept.generation = generation;
-    kept.parts = parts;
-    return parts;
+        for (const QString& part : std::as_const(raw)) {
+            const QString trimmed = part.trimmed();
+            if (trimmed.size() > 2)
+                parts << trimmed;
+        }
+        return parts;
+    });
+    return kept.get();
 }
 
 /// The first part of the user's search text that the reply holds, in any

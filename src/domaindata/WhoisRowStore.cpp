@@ -9,13 +9,9 @@
 #include "foundation/StringListUtils.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
-#include "platform/ProfileRegistry.h"
-#include "platform/ProfileStore.h"
+#include "platform/ProfileDerivedValue.h"
 #include "platform/UiServices.h"
 
-#include <QMutex>
-
-#include <memory>
 #include <utility>
 
 namespace Col = DomainTableColumns;
@@ -51,32 +47,17 @@ struct StoreSettings
 /// has changed since, not on every stored reply.
 StoreSettings storeSettings()
 {
-    struct Kept
-    {
-        QMutex mutex;
-        std::weak_ptr<ProfileStore> store;
-        quint64 generation = 0;
+    static ProfileDerivedValue<StoreSettings> kept([](ProfileStore& store) {
         StoreSettings settings;
-    };
-    static Kept kept;
-    const std::shared_ptr<ProfileStore> store = ProfileRegistry::application();
-    QMutexLocker lock(&kept.mutex);
-    const bool sameStore = !kept.store.owner_before(store) && !store.owner_before(kept.store);
-    // Taken before the reads: a change made meanwhile is read again next time.
-    const quint64 generation = store->generation();
-    if (sameStore && kept.generation == generation)
-        return kept.settings;
-    StoreSettings settings;
-    settings.keepNameServers =
-        store->readInt(QStringLiteral("Settings"),
-                       QStringLiteral("Find Name Servers on DNS Check"), 0) != 0;
-    settings.alertOnModifications =
-        store->readInt(QStringLiteral("Alert Settings"),
-                       QStringLiteral("On Domain Modifications"), 1) != 0;
-    kept.store = store;
-    kept.generation = generation;
-    kept.settings = settings;
-    return settings;
+        settings.keepNameServers =
+            store.readInt(QStringLiteral("Settings"),
+                          QStringLiteral("Find Name Servers on DNS Check"), 0) != 0;
+        settings.alertOnModifications =
+            store.readInt(QStringLiteral("Alert Settings"),
+                          QStringLiteral("On Domain Modifications"), 1) != 0;
+        return settings;
+    });
+    return kept.get();
 }
 
 } // namespace
