@@ -9,8 +9,9 @@
 
 /// A value made from the application profile and kept until the profile
 /// changes: hot paths that consult settings on every call read the profile
-/// again only after a write through it, or after it read its file again
-/// because another program changed it.
+/// again only after a write through it, or after its file was changed by
+/// another program (which the store looks for at most once per event-loop
+/// turn).
 template <typename T> class ProfileDerivedValue
 {
 public:
@@ -24,7 +25,7 @@ public:
         QMutexLocker lock(&m_mutex);
         const bool sameStore = !m_store.owner_before(store) && !store.owner_before(m_store);
         // Taken before the reads: a change made meanwhile is read again next time.
-        const quint64 generation = store->generation();
+        const quint64 generation = store->freshGeneration();
         if (sameStore && m_generation == generation)
             return m_value;
         m_value = m_make(*store);
