@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,83 +17,21 @@ namespace {
 /// The log as the last line found it: the folder is found again only when
 /// the application-data root changes (KESTRAVA_DATA_DIR may be set anew
 /// while the program runs), and the file stays open while its path still
-/// names it. A watch on the open file tells when that may have changed (it
-/// was removed, renamed or replaced, or another program opened it), so a
-/// line normally costs a look at the watch and one write; after such an
-/// event, or without a watch, the path is looked at as well.
+/// names it, so a line costs a look at the path and one write. A log that
+/// was removed, renamed or replaced, or whose folder was, is opened anew.
 struct LogPlace
 {
     LogPlace() = default;
     LogPlace(const LogPlace&) = delete;
     LogPlace& operator=(const LogPlace&) = delete;
-    ~LogPlace()
-    {
-        close();
-        if (watcher >= 0)
-            ::close(watcher);
-    }
+    ~LogPlace() { close(); }
 
     void close()
     {
-        unwatch();
         if (fd >= 0)
             ::close(fd);
         fd = -1;
     }
-
-    void unwatch()
-    {
-        if (watch >= 0)
-            inotify_rm_watch(watcher, watch);
-        watch = -1;
-    }
-
-    /// Watches the open log. Without a watch every line looks at the path.
-    void watchOpenLog()
-    {
-        if (watcher < 0 && !watchFailed)
-            watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (watcher >= 0)
-            watch = inotify_add_watch(watcher, file.constData(), kWatchedEvents);
-        watchFailed = watch < 0;
-        // The watch is set by path: it serves only when the path still
-        // names the open file once it is set, else the next line looks.
-        struct stat named{};
-        if (watch >= 0 && (::stat(file.constData(), &named) != 0 || named.st_dev != device ||
-                           named.st_ino != inode))
-            unwatch();
-    }
-
-    /// True when the watch saw nothing since it was set, so the path still
-    /// names the open log at its known size. Events of earlier watches are
-    /// passed over.
-    bool watchedUnchanged()
-    {
-        if (watch < 0)
-            return false;
-        bool changed = false;
-        alignas(inotify_event) char events[4096];
-        for (;;) {
-            const ssize_t got = ::read(watcher, events, sizeof events);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                changed = changed || event->wd == watch;
-                at += ssize_t(sizeof(inotify_event)) + event->len;
-            }
-        }
-        if (changed)
-            unwatch();
-        return !changed;
-    }
-
-    /// Links or name changed, or another program opened the file (and may
-    /// have emptied it); this program's own appends raise none of these.
-    static constexpr uint32_t kWatchedEvents =
-        IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF | IN_OPEN | IN_CLOSE_WRITE;
 
     QMutex mutex;
     /// The application-data root the folder was found from.
@@ -102,15 +39,10 @@ struct LogPlace
     QString folder;
     /// The log's path in the file system's encoding.
     QByteArray file;
-    /// The open log, the file it is and its size after the last line.
+    /// The open log and the file it is.
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
-    off_t size = 0;
-    /// The inotify instance and its watch of the open log; -1 when none.
-    int watcher = -1;
-    int watch = -1;
-    bool watchFailed = false;
     /// The bytes of the line being written, kept so that a line reuses the
     /// room of the one before.
     QByteArray bytes;
@@ -132,16 +64,10 @@ int openForAppend(const QByteArray& file)
 /// is a missing folder. -1 when the log cannot be opened.
 int openLog(LogPlace& place, off_t& size)
 {
-    if (place.fd >= 0 && place.watchedUnchanged()) {
-        size = place.size;
-        return place.fd;
-    }
     struct stat named{};
     if (place.fd >= 0 && ::stat(place.file.constData(), &named) == 0 &&
         named.st_dev == place.device && named.st_ino == place.inode) {
         size = named.st_size;
-        if (!place.watchFailed)
-            place.watchOpenLog();
         return place.fd;
     }
     place.close();
@@ -162,8 +88,6 @@ int openLog(LogPlace& place, off_t& size)
     place.device = opened.st_dev;
     place.inode = opened.st_ino;
     size = opened.st_size;
-    place.watchFailed = false;
-    place.watchOpenLog();
     return fd;
 }
 
@@ -252,10 +176,8 @@ bool DomainChangeLog::AppendToChangeLog(const QString& text)
     appendUtf16WithCrLf(bytes, text);
     // Written straight to the file, never held in a buffer: a crash loses
     // no line once this returns.
-    if (writeAll(fd, bytes)) {
-        place.size = size + bytes.size();
+    if (writeAll(fd, bytes))
         return true;
-    }
     place.close();
     return false;
 }

@@ -183,6 +183,13 @@ TEST_F(WhoisChangeDetectionTest, ChangeLogFollowsItsFileAndFolder)
          },
          utf16("xb")},
         {"folder removed", [&] { QDir(logFolder()).removeRecursively(); }, mark + utf16("b")},
+        {"folder renamed",
+         [&] {
+             const QString moved = logFolder() + QStringLiteral(".old");
+             QDir(moved).removeRecursively();
+             ASSERT_TRUE(QDir().rename(logFolder(), moved));
+         },
+         mark + utf16("b")},
         {"log emptied by another program",
          [] {
              QFile same(DomainChangeLog::path());
