@@ -2,7 +2,10 @@
 
 #include "foundation/Folders.h"
 #include "foundation/HiddenText.h"
+#include "platform/MessagePrompter.h"
+#include "platform/UiServices.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -46,6 +49,9 @@ struct LogPlace
     /// The bytes of the line being written, kept so that a line reuses the
     /// room of the one before.
     QByteArray bytes;
+    /// The user was told that lines are failing; told again only after a
+    /// line was written since.
+    bool failureShown = false;
 };
 
 LogPlace& logPlace()
@@ -64,7 +70,9 @@ int openForAppend(const QByteArray& file)
 /// is a missing folder. -1 when the log cannot be opened.
 int openLog(LogPlace& place, off_t& size)
 {
-    struct stat named{};
+    struct stat named
+    {
+    };
     if (place.fd >= 0 && ::stat(place.file.constData(), &named) == 0 &&
         named.st_dev == place.device && named.st_ino == place.inode) {
         size = named.st_size;
@@ -79,7 +87,9 @@ int openLog(LogPlace& place, off_t& size)
     // A folder in the log's place fails to open for writing.
     if (fd < 0)
         return -1;
-    struct stat opened{};
+    struct stat opened
+    {
+    };
     if (::fstat(fd, &opened) != 0) {
         ::close(fd);
         return -1;
@@ -136,6 +146,32 @@ void appendUtf16WithCrLf(QByteArray& bytes, const QString& text)
     bytes.truncate(out - bytes.data());
 }
 
+/// Tells the user once per run of failed lines: a log that silently stops
+/// growing would look like a portfolio without changes. Lines are written
+/// in the middle of other work and on any thread, so the message waits for
+/// the event loop.
+void reportFailure(LogPlace& place, const QString& path, const QString& reason)
+{
+    if (place.failureShown)
+        return;
+    place.failureShown = true;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    const QString text =
+        QStringLiteral("The change log \"%1\" could not be written: %2\n\nChanges found from now "
+                       "on are still shown and alerted, but not logged until the log can be "
+                       "written again.")
+            .arg(QDir::toNativeSeparators(path), reason);
+    QMetaObject::invokeMethod(
+        app,
+        [text] {
+            UiServices::prompter().showMessage(text, QString(), MessageButtons::Ok,
+                                               MessageIcon::Warning);
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 QString DomainChangeLog::path()
@@ -147,23 +183,29 @@ QString DomainChangeLog::path()
 bool DomainChangeLog::AppendToChangeLog(const QString& text)
 {
     QString root;
-    if (!GetSpecialFolder(SpecialFolder::AppData, root))
-        return false;
     LogPlace& place = logPlace();
     QMutexLocker lock(&place.mutex);
+    if (!GetSpecialFolder(SpecialFolder::AppData, root)) {
+        reportFailure(place, path(), QStringLiteral("there is no application-data folder"));
+        return false;
+    }
     if (place.file.isEmpty() || place.root != root) {
         place.close();
         QString folder;
-        if (!GetAppDataSubfolder(GetProductTitle(), folder))
+        if (!GetAppDataSubfolder(GetProductTitle(), folder)) {
+            reportFailure(place, path(), QStringLiteral("its folder could not be made"));
             return false;
+        }
         place.root = root;
         place.folder = folder;
         place.file = QFile::encodeName(folder + FileName());
     }
     off_t size = 0;
     const int fd = openLog(place, size);
-    if (fd < 0)
+    if (fd < 0) {
+        reportFailure(place, QFile::decodeName(place.file), qt_error_string(errno));
         return false;
+    }
     QByteArray& bytes = place.bytes;
     // An unusually long line does not keep its room for every later one.
     constexpr qsizetype kKeptRoom = 64 * 1024;
@@ -176,8 +218,17 @@ bool DomainChangeLog::AppendToChangeLog(const QString& text)
     appendUtf16WithCrLf(bytes, text);
     // Written straight to the file, never held in a buffer: a crash loses
     // no line once this returns.
-    if (writeAll(fd, bytes))
+    if (writeAll(fd, bytes)) {
+        place.failureShown = false;
         return true;
+    }
+    const QString reason = qt_error_string(errno ? errno : EIO);
+    // A line cut off part way would leave every later line out of step
+    // (two bytes a character): the file goes back to where the line began.
+    // Should that fail too, the next line still starts with a fresh look.
+    const int truncated = ::ftruncate(fd, size);
+    Q_UNUSED(truncated);
     place.close();
+    reportFailure(place, QFile::decodeName(place.file), reason);
     return false;
 }

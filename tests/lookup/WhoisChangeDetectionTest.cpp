@@ -9,10 +9,12 @@
 #include "platform/ProfileStore.h"
 #include "platform/RegistryProfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <functional>
 
 namespace Col = DomainTableColumns;
@@ -278,3 +280,36 @@ TEST_F(WhoisChangeDetectionTest, LogLineBreaksAreWrittenOnceAsCrLf)
 }
 
 } // namespace
+
+// A log that cannot be written (here a folder stands in its place) is told
+// to the user once for each run of failed lines, not for every line.
+TEST_F(WhoisChangeDetectionTest, AChangeLogThatCannotBeWrittenIsToldOncePerRunOfFailures)
+{
+    const QString path = DomainChangeLog::path();
+    const auto blockLog = [&] {
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkpath(path));
+    };
+    const auto failures = [&] {
+        QCoreApplication::processEvents();
+        return std::count_if(fakes.prompter.messages.begin(), fakes.prompter.messages.end(),
+                             [](const RecordingPrompter::Shown& shown) {
+                                 return shown.text.contains(
+                                            QStringLiteral("could not be written")) &&
+                                        shown.icon == MessageIcon::Warning;
+                             });
+    };
+    blockLog();
+    EXPECT_FALSE(DomainChangeLog::AppendToChangeLog(QStringLiteral("a")));
+    EXPECT_FALSE(DomainChangeLog::AppendToChangeLog(QStringLiteral("b")));
+    EXPECT_EQ(failures(), 1);
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    EXPECT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("c")));
+    EXPECT_EQ(failures(), 1);
+
+    blockLog();
+    EXPECT_FALSE(DomainChangeLog::AppendToChangeLog(QStringLiteral("d")));
+    EXPECT_EQ(failures(), 2);
+    ASSERT_TRUE(QDir(path).removeRecursively());
+}
