@@ -24,12 +24,8 @@ OleDateTime fromText(const QString& text)
     if (trimmed.isEmpty())
         return OleDateTime::invalid();
     const QLocale locale;
-    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
-    if (!dateFormat.contains(QStringLiteral("yyyy")))
-        dateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    timeFormat = timeFormat.trimmed();
+    const QString dateFormat = ShortDateFormatWithFullYear(locale);
+    const QString timeFormat = TimeFormatWithoutZone(locale);
 
     const QDateTime both = locale.toDateTime(trimmed, dateFormat + QLatin1Char(' ') + timeFormat);
     if (both.isValid())

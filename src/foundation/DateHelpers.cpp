@@ -22,23 +22,6 @@ const char16_t* const kLongMonths[] = {u"january",   u"february", u"march",    u
                                        u"may",       u"june",     u"july",     u"august",
                                        u"september", u"october",  u"november", u"december"};
 
-// The locale's long time format without its time-zone field: stored dates
-// are wall-clock times and carry no zone.
-QString timeFormatWithoutZone(const QLocale& locale)
-{
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString out;
-    bool quoted = false;
-    for (QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
-            continue;
-        out += c;
-    }
-    return out.simplified();
-}
-
 /// A date worth printing: a calendar date after 1970 (a zero or default
 /// date never prints as a date).
 bool isPrintable(const OleDateTime& date)
@@ -83,7 +66,7 @@ QString FormatDateTime(const OleDateTime& date)
         return QStringLiteral("-");
     const QLocale locale;
     return locale.toString(date.date(), ShortDateFormatWithFullYear(locale)) + QLatin1Char(' ') +
-           locale.toString(date.time(), timeFormatWithoutZone(locale));
+           locale.toString(date.time(), TimeFormatWithoutZone(locale));
 }
 
 QString FormatDatePattern(const OleDateTime& date, const QString& pattern)

@@ -10,15 +10,6 @@
 
 namespace {
 
-// The locale's time with seconds, without the time-zone name that Qt's long
-// form adds: the value is a wall-clock time of no zone.
-QString timeFormat(const QLocale& locale)
-{
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return format.trimmed();
-}
-
 /// The writers of the locale's short date and time: every date written asks
 /// for them, so they are made again only when the locale changes.
 struct Writers
@@ -33,7 +24,7 @@ const Writers& writersFor(const QLocale& locale)
     thread_local std::optional<Writers> kept;
     if (!kept || kept->locale != locale)
         kept.emplace(Writers{locale, LocaleDateWriter(locale, ShortDateFormatWithFullYear(locale)),
-                             LocaleDateWriter(locale, timeFormat(locale))});
+                             LocaleDateWriter(locale, TimeFormatWithoutZone(locale))});
     return *kept;
 }
 
@@ -42,6 +33,21 @@ const Writers& writersFor(const QLocale& locale)
 QString ShortDateText(const QLocale& locale, QDate date)
 {
     return writersFor(locale).date.text(date);
+}
+
+QString TimeFormatWithoutZone(const QLocale& locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.simplified();
 }
 
 QString ShortDateFormatWithFullYear(const QLocale& locale)

@@ -17,6 +17,10 @@ QString VariantDateText(const OleDateTime& date);
 /// would make 1926 and 2026 read alike.
 QString ShortDateFormatWithFullYear(const QLocale& locale);
 
+/// The locale's long time format without its time-zone field: stored dates
+/// are wall-clock times and carry no zone.
+QString TimeFormatWithoutZone(const QLocale& locale);
+
 /// The date in the locale's short format with a four-digit year, as
 /// QLocale::toString writes it.
 QString ShortDateText(const QLocale& locale, QDate date);

@@ -7,14 +7,6 @@
 
 namespace {
 
-/// The locale's time with seconds, without its time-zone field.
-QString timeWithSeconds(const QLocale& locale)
-{
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return format.trimmed();
-}
-
 // Every locale Qt knows, with the formats dates are written in and a few
 // that only partly take the direct way: each value comes out as
 // QLocale::toString writes it.
@@ -22,8 +14,8 @@ TEST(LocaleDateWriter, WritesAsTheLocaleDoesInEveryLocale)
 {
     const QDate dates[] = {QDate(2026, 6, 1), QDate(1999, 12, 31), QDate(2000, 2, 29),
                            QDate(999, 1, 5), QDate(1899, 12, 30)};
-    const QTime times[] = {QTime(0, 0), QTime(0, 5, 9), QTime(11, 59, 59), QTime(12, 0),
-                           QTime(13, 2, 3), QTime(23, 59, 59)};
+    const QTime times[] = {QTime(0, 0),  QTime(0, 5, 9),  QTime(11, 59, 59),
+                           QTime(12, 0), QTime(13, 2, 3), QTime(23, 59, 59)};
     const QString fixedFormats[] = {
         QStringLiteral("d MMM yyyy"), QStringLiteral("dd.MM.yyyy"), QStringLiteral("h:mm:ss AP"),
         QStringLiteral("hh:mm ap"),   QStringLiteral("a h"),        QStringLiteral("dddd d"),
@@ -34,7 +26,7 @@ TEST(LocaleDateWriter, WritesAsTheLocaleDoesInEveryLocale)
     ASSERT_FALSE(locales.isEmpty());
     for (const QLocale& locale : locales) {
         SCOPED_TRACE(locale.name().toStdString());
-        QStringList formats = {ShortDateFormatWithFullYear(locale), timeWithSeconds(locale)};
+        QStringList formats = {ShortDateFormatWithFullYear(locale), TimeFormatWithoutZone(locale)};
         for (const QString& format : fixedFormats)
             formats << format;
         for (const QString& format : std::as_const(formats)) {
