@@ -6,6 +6,7 @@
 #include "views/panes/CDomainPadList.h"
 
 #include "domaindata/CKestravaDoc.h"
+#include "domaindata/DomainChangeLog.h"
 #include "domaindata/DomainTableColumns.h"
 #include "domaindata/IgnoredSiteIps.h"
 #include "domaindata/RowProgress.h"
@@ -18,6 +19,7 @@
 #include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
+#include "platform/UrlOpener.h"
 #include "shell/CommandRegistry.h"
 #include "uikit/CMultiRowEntryDlg.h"
 #include "uikit/list/ColumnSpec.h"
@@ -34,7 +36,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -67,12 +69,6 @@ const char* MenuCaption(CommandMenu menu)
         break;
     }
     return nullptr;
-}
-
-QString ChangeLogPath()
-{
-    const QString folder = GetAppDataFolder();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("domainchangelog.txt");
 }
 
 bool IsInMenu(const QAction& action)
@@ -251,7 +247,7 @@ void CMainFrame::registerMainCommands()
     for (const auto& [id, page] : links)
         c.setHandler(id, [page] { OpenUrlInBrowser(page()); });
     c.setUpdateHandler(32917, [](QAction& a) {
-        const QFileInfo log(ChangeLogPath());
+        const QFileInfo log(DomainChangeLog::path());
         a.setEnabled(!log.filePath().isEmpty() && log.isFile());
     });
     c.setHandler(32973, [this] { ShowStandardToolBar(); });
@@ -465,9 +461,14 @@ void CMainFrame::OnChangeLog()
 {
     // The file opens in the desktop's own viewer for text; no command line
     // is built from the path.
-    const QString path = ChangeLogPath();
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QString path = DomainChangeLog::path();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    if (!UiServices::urlOpener().openUrl(QUrl::fromLocalFile(path)))
+        UiServices::prompter().showMessage(
+            QStringLiteral("Unable to open the change log\nNo program could be started for %1")
+                .arg(QDir::toNativeSeparators(path)),
+            QString(), MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void CMainFrame::writeToSelection(const QStringList& defs, const QStringList& texts,

@@ -1,6 +1,7 @@
 #include "DomainListFixture.h"
 #include "MainFrameFixture.h"
 
+#include "domaindata/DomainChangeLog.h"
 #include "domaindata/DomainTableColumns.h"
 #include "domaindata/IgnoredSiteIps.h"
 #include "lookup/LookupEngine.h"
@@ -506,6 +507,25 @@ TEST_F(MainFrameCommandsTest, SaveAndHelpHaveTheirPlaces)
     EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
         QStringLiteral("Unable to open URL\nNo web browser could be started for ")));
     EXPECT_TRUE(ui.prompter.messages[0].text.contains(QStringLiteral("docs")));
+}
+
+// The change log opens in the desktop's viewer; when none can be started the
+// user is told, with the log's path.
+TEST_F(MainFrameCommandsTest, ChangeLogOpensInTheDesktopViewerOrSaysWhyNot)
+{
+    ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("Domain: a.com")));
+    ASSERT_TRUE(enabled(32917));
+    trigger(32917);
+    ASSERT_EQ(ui.urlOpener.opened.size(), 1u);
+    EXPECT_EQ(ui.urlOpener.opened.front(), QUrl::fromLocalFile(DomainChangeLog::path()));
+    EXPECT_TRUE(ui.prompter.messages.empty());
+
+    ui.urlOpener.fails = true;
+    trigger(32917);
+    ASSERT_EQ(ui.prompter.messages.size(), 1u);
+    EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
+        QStringLiteral("Unable to open the change log\nNo program could be started for ")));
+    EXPECT_TRUE(ui.prompter.messages[0].text.contains(DomainChangeLog::FileName()));
 }
 
 TEST_F(MainFrameCommandsTest, ProjectInformationRendersItsMarkup)
