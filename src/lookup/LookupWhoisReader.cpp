@@ -149,7 +149,7 @@ QString LookupWhoisReader::cleanText(const QString& text, const QString& server)
 
 bool LookupWhoisReader::isFailedLookupText(QStringView text) const
 {
-    return WhoisAvailability::IsFailedLookupText(text) || WhoisAvailability::IsRefusedQuery(text);
+    return !WhoisAvailability::CanDecideAvailability(text);
 }
 
 namespace {
@@ -336,8 +336,7 @@ WhoisRowValues LookupWhoisReader::read(const WhoisReply* whole, const QString& t
     const WhoisReply reply = whole ? WhoisReply(text, *whole) : WhoisReply(text);
     // A failure text or a refusal says nothing about the domain. The
     // reply's runs spare the search for refusals most replies cannot hold.
-    v.failedLookup = WhoisAvailability::IsFailedLookupText(text) ||
-                     WhoisAvailability::IsRefusedQuery(text, reply);
+    v.failedLookup = !WhoisAvailability::CanDecideAvailability(text, reply);
     if (v.failedLookup)
         return v;
     const std::shared_ptr<WhoisTokenSettings> tokens = settings();

@@ -432,3 +432,8 @@ bool WhoisAvailability::CanDecideAvailability(QStringView reply)
 {
     return !IsFailedLookupText(reply) && !IsRefusedQuery(reply);
 }
+
+bool WhoisAvailability::CanDecideAvailability(QStringView reply, const WhoisReply& prepared)
+{
+    return !IsFailedLookupText(reply) && !IsRefusedQuery(reply, prepared);
+}
