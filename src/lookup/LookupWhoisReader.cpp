@@ -160,14 +160,11 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
                                           const std::function<bool()>& registrationFound)
 {
     const QString& text = reply.text();
-    const auto holds = [&reply](QStringView phrase) {
-        return reply.mayHoldText(phrase) && reply.text().contains(phrase);
-    };
-    if (holds(u"resolves to an IP Address"))
+    if (reply.holdsText(u"resolves to an IP Address"))
         return QStringLiteral("NA [Resolves]");
     if (reply.isRdap())
-        return holds(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
-                                                    : QStringLiteral("NA");
+        return reply.holdsText(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
+                                                              : QStringLiteral("NA");
     WhoisAvailability judge(settings);
     if (settings->searchToken(server).isEmpty()) {
         return judge.MatchesNotFoundPhrases(text, server, &reply) ? QStringLiteral("Available")

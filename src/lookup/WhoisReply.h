@@ -111,6 +111,13 @@ public:
         return true;
     }
 
+    /// True when the text holds the phrase; the phrases its runs rule out
+    /// are not searched for. Case-sensitive.
+    bool holdsText(QStringView phrase) const
+    {
+        return mayHoldText(phrase) && view().contains(phrase);
+    }
+
     /// False when none of the runs of three characters with the given keys
     /// can occur in the text (see `mayHoldText`).
     bool mayHoldAnyRun(const std::vector<quint16>& keys) const
