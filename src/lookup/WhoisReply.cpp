@@ -15,7 +15,8 @@ namespace {
 constexpr int kChainShift = 6;
 constexpr size_t kChains = size_t(1) << (16 - kChainShift);
 
-/// Texts longer than this are searched without the position chains.
+/// False for the texts searched without the position chains: those shorter
+/// than a run, and those whose positions do not fit the chains' entries.
 bool chainable(qsizetype size)
 {
     return size >= 3 && size <= std::numeric_limits<qint32>::max();
