@@ -23,8 +23,9 @@ bool chainable(qsizetype size)
 }
 
 // Spare storage kept per thread, and the largest text whose storage is
-// kept: a rare huge reply does not hold its memory afterwards.
-constexpr size_t kSpareScratch = 4;
+// kept: a rare huge reply does not hold its memory afterwards. A whole
+// reply and one piece of it are the most alive at once.
+constexpr size_t kSpareScratch = 2;
 constexpr size_t kMaxKeptPositions = size_t(1) << 20;
 
 } // namespace
