@@ -149,7 +149,7 @@ QString LookupWhoisReader::cleanText(const QString& text, const QString& server)
 
 bool LookupWhoisReader::isFailedLookupText(QStringView text) const
 {
-    return WhoisAvailability::IsFailedLookupText(text) || WhoisAvailability::IsRefusedQuery(text);
+    return !WhoisAvailability::CanDecideAvailability(text);
 }
 
 namespace {
@@ -160,14 +160,11 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
                                           const std::function<bool()>& registrationFound)
 {
     const QString& text = reply.text();
-    const auto holds = [&reply](QStringView phrase) {
-        return reply.mayHoldText(phrase) && reply.text().contains(phrase);
-    };
-    if (holds(u"resolves to an IP Address"))
+    if (reply.holdsText(u"resolves to an IP Address"))
         return QStringLiteral("NA [Resolves]");
     if (reply.isRdap())
-        return holds(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
-                                                    : QStringLiteral("NA");
+        return reply.holdsText(u"RDAP: 404:Domain not found") ? QStringLiteral("Available")
+                                                              : QStringLiteral("NA");
     WhoisAvailability judge(settings);
     if (settings->searchToken(server).isEmpty()) {
         return judge.MatchesNotFoundPhrases(text, server, &reply) ? QStringLiteral("Available")
@@ -336,8 +333,7 @@ WhoisRowValues LookupWhoisReader::read(const WhoisReply* whole, const QString& t
     const WhoisReply reply = whole ? WhoisReply(text, *whole) : WhoisReply(text);
     // A failure text or a refusal says nothing about the domain. The
     // reply's runs spare the search for refusals most replies cannot hold.
-    v.failedLookup = WhoisAvailability::IsFailedLookupText(text) ||
-                     WhoisAvailability::IsRefusedQuery(text, reply);
+    v.failedLookup = !WhoisAvailability::CanDecideAvailability(text, reply);
     if (v.failedLookup)
         return v;
     const std::shared_ptr<WhoisTokenSettings> tokens = settings();

@@ -245,8 +245,9 @@ bool WhoisAvailability::HoldsNotFoundPhrase(const QString& reply, const WhoisRep
 bool WhoisAvailability::IsDomainRegistered(const QString& reply, const QString& server,
                                            const WhoisReply* prepared)
 {
+    // `prepared` is the reply itself, so its text is the one searched.
     const auto holds = [&](QStringView phrase) {
-        return (!prepared || prepared->mayHoldText(phrase)) && reply.contains(phrase);
+        return prepared ? prepared->holdsText(phrase) : reply.contains(phrase);
     };
     if (holds(kRdapNotFound))
         return false;
@@ -431,4 +432,9 @@ bool WhoisAvailability::IsRefusedQuery(QStringView reply, const WhoisReply& prep
 bool WhoisAvailability::CanDecideAvailability(QStringView reply)
 {
     return !IsFailedLookupText(reply) && !IsRefusedQuery(reply);
+}
+
+bool WhoisAvailability::CanDecideAvailability(QStringView reply, const WhoisReply& prepared)
+{
+    return !IsFailedLookupText(reply) && !IsRefusedQuery(reply, prepared);
 }

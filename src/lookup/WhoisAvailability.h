@@ -57,6 +57,9 @@ public:
     /// availability as it was. Asked before IsDomainRegistered, so that no
     /// token is learnt from such a reply either.
     static bool CanDecideAvailability(QStringView reply);
+    /// The same for `reply`, the text of `prepared` or a piece of it, with
+    /// the refusals it cannot hold passed over unread.
+    static bool CanDecideAvailability(QStringView reply, const WhoisReply& prepared);
 
 private:
     void learn(const QString& server, const QString& phrase);

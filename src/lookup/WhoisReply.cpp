@@ -15,15 +15,17 @@ namespace {
 constexpr int kChainShift = 6;
 constexpr size_t kChains = size_t(1) << (16 - kChainShift);
 
-/// Texts longer than this are searched without the position chains.
+/// False for the texts searched without the position chains: those shorter
+/// than a run, and those whose positions do not fit the chains' entries.
 bool chainable(qsizetype size)
 {
     return size >= 3 && size <= std::numeric_limits<qint32>::max();
 }
 
 // Spare storage kept per thread, and the largest text whose storage is
-// kept: a rare huge reply does not hold its memory afterwards.
-constexpr size_t kSpareScratch = 4;
+// kept: a rare huge reply does not hold its memory afterwards. A whole
+// reply and one piece of it are the most alive at once.
+constexpr size_t kSpareScratch = 2;
 constexpr size_t kMaxKeptPositions = size_t(1) << 20;
 
 } // namespace

@@ -14,9 +14,11 @@
 /// label that cannot occur (most labels of the built-in lists, in any given
 /// reply) costs a few bit tests instead of a scan of the reply.
 ///
-/// Where a label can occur, its search looks only at the places where its
-/// first three characters stand (the reply keeps them by their key), so a
-/// label costs a few comparisons instead of a scan of the reply.
+/// Where a label can occur, its search walks a chain of places instead of
+/// scanning the reply. The reply chains the places of its runs by the top
+/// bits of their keys, so the walk passes the places of the label's first
+/// three characters and those of the other runs that share these bits: a
+/// label costs a comparison for each, still far fewer than a scan.
 ///
 /// It also remembers where each label was last found, so the repeated
 /// searches of the extractors (the statuses of a reply, its name servers,
@@ -109,6 +111,13 @@ public:
             if (!runs.holdsGram(gramKey(phrase.data() + i)))
                 return false;
         return true;
+    }
+
+    /// True when the text holds the phrase; the phrases its runs rule out
+    /// are not searched for. Case-sensitive.
+    bool holdsText(QStringView phrase) const
+    {
+        return mayHoldText(phrase) && view().contains(phrase);
     }
 
     /// False when none of the runs of three characters with the given keys
@@ -206,7 +215,8 @@ private:
 };
 
 /// The first position of the label in the text; with a reply (whose text
-/// holds `within`) its pair record skips hopeless searches. Inline: it is
+/// holds `within`) its record of three-character runs skips hopeless
+/// searches. Inline: it is
 /// asked for every label of every setting a reply is read with.
 inline qsizetype FindWhoisLabel(QStringView within, const WhoisLabel& label,
                                 const WhoisReply* reply)

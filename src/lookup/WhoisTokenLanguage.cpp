@@ -109,7 +109,9 @@ QString ExtractTokenValue(QStringView& text, const WhoisTokenSetting& setting, b
     const auto next = [&](size_t from) {
         return runs ? runs->firstPassing(gates, count, from) : from;
     };
+    bool lastRun = false;
     for (size_t i = next(0); i < count; i = next(i + 1)) {
+        lastRun = i + 1 == count;
         text = original;
         const WhoisTokenAlternative& alternative = setting.alternatives()[i];
         if (setting.isCsv()) {
@@ -146,7 +148,7 @@ QString ExtractTokenValue(QStringView& text, const WhoisTokenSetting& setting, b
     }
     // Past the last alternative the text is as the last one left it, or
     // whole again when the last one was passed over.
-    if (keep || (count > 0 && next(count - 1) != count - 1))
+    if (keep || !lastRun)
         text = original;
     return QString();
 }

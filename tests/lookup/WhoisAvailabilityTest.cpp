@@ -211,6 +211,9 @@ TEST(WhoisRefusedQuery, APreparedReplyGivesThePlainAnswer)
             << c.text.toStdString();
         EXPECT_EQ(WhoisAvailability::IsRefusedQuery(c.text, piece), c.refused)
             << c.text.toStdString();
+        EXPECT_EQ(WhoisAvailability::CanDecideAvailability(c.text, piece),
+                  WhoisAvailability::CanDecideAvailability(c.text))
+            << c.text.toStdString();
     }
 }
 

@@ -20,6 +20,8 @@ struct ValueCase
     const char16_t* setting;
     const char16_t* reply;
     const char16_t* value;
+    /// With a text left: read in consume mode too, which must leave this text.
+    const char16_t* rest = nullptr;
 };
 
 // Each case runs on the plain text and on a prepared reply, which must agree.
@@ -71,6 +73,10 @@ const ValueCase kValueCases[] = {
      u"second"},
     {"fewer lines than the number: label search", u"Contact@@Fax9", u"Contact\nFax9: 12\nend\n",
      u"12"},
+    {"consumed past the anchor of the last alternative without its label", u"Contact@@Fax:",
+     u"Fax: 1\nContact\nend\n", u"", u"\nend\n"},
+    {"consumed text whole again when the last alternative cannot occur",
+     u"Contact@@Fax:\nPhone:", u"Fax: 1\nContact\nend\n", u"", u"Fax: 1\nContact\nend\n"},
 };
 
 class ExtractTokenValueTable : public ::testing::TestWithParam<ValueCase>
@@ -87,6 +93,15 @@ TEST_P(ExtractTokenValueTable, ReadsTheValue)
     const WhoisReply reply(q(c.reply));
     QStringView view = reply.view();
     EXPECT_EQ(ExtractTokenValue(view, setting, true, &reply), q(c.value)) << "prepared reply";
+    if (!c.rest)
+        return;
+
+    QString consumed = q(c.reply);
+    EXPECT_EQ(ExtractTokenValue(consumed, setting, false), q(c.value));
+    EXPECT_EQ(consumed, q(c.rest));
+    view = reply.view();
+    EXPECT_EQ(ExtractTokenValue(view, setting, false, &reply), q(c.value)) << "prepared reply";
+    EXPECT_EQ(view.toString(), q(c.rest)) << "prepared reply";
 }
 
 INSTANTIATE_TEST_SUITE_P(WhoisTokenLanguage, ExtractTokenValueTable,
