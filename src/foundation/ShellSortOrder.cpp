@@ -102,6 +102,12 @@ void stablePass(std::vector<Item>& items, size_t gap, size_t rankCount)
 
 std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks)
 {
+    return detail::ShellSortOrderOfRanks(ranks, std::nullopt);
+}
+
+std::vector<quint32> detail::ShellSortOrderOfRanks(const std::vector<quint32>& ranks,
+                                                   std::optional<size_t> insertionBudget)
+{
     // The large arrays here are written once each, not cleared first.
     std::vector<Item> items;
     items.reserve(ranks.size());
@@ -120,7 +126,7 @@ std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks)
     // of shifts an element (several million shifts cost less than stably
     // sorting the runs of a large table once insertion is abandoned).
     constexpr size_t kFewRanks = 64;
-    const size_t budget = rankCount <= kFewRanks ? 2 * n : 8 * n;
+    const size_t budget = insertionBudget.value_or(rankCount <= kFewRanks ? 2 * n : 8 * n);
     // Once in order, the remaining passes move nothing.
     for (; gap > 0 && !ascendingByRank(items); gap /= 3) {
         // Insertion is quickest on a pass that moves little; one that moves

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 /// The order in which ShellSort (CSortableObArray.h) leaves elements, found
@@ -16,6 +17,14 @@
 /// Replays the shell sort on `ranks` (element i has rank ranks[i]) and
 /// returns the element indexes in the order it leaves them.
 std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks);
+
+namespace detail {
+/// The same, with a pass giving up insertion for stable sorts once it has
+/// shifted more than `insertionBudget` elements; without one, the budget
+/// suits the number of ranks.
+std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks,
+                                           std::optional<size_t> insertionBudget);
+} // namespace detail
 
 /// From element indexes in ascending order, where `tied(i)` says whether
 /// ascending[i] equals ascending[i - 1] (asked more than once for some i),
