@@ -40,13 +40,6 @@ bool insertionPass(std::vector<Item>& items, size_t gap, size_t budget)
     return true;
 }
 
-// The same pass as a stable sort of each run of gap-th elements. A run whose
-// front part the insertion pass already sorted ends the same, as stable
-// sorting keeps that part's equal elements in their order.
-//
-// Runs that start next to each other are taken together, so that each piece
-// of memory read or written serves all of them instead of one: a large
-// replay no longer reads the whole array once per run.
 // Sorts a run stably by rank. Where the ranks are no more than the run's
 // elements (many equal ones, as a column of few values gives) they are
 // counted instead of compared, in time linear in the run.
@@ -73,6 +66,13 @@ void sortRun(std::vector<Item>& run, std::vector<Item>& spare, std::vector<quint
     run.swap(spare);
 }
 
+// The same pass as a stable sort of each run of gap-th elements. A run whose
+// front part the insertion pass already sorted ends the same, as stable
+// sorting keeps that part's equal elements in their order.
+//
+// Runs that start next to each other are taken together, so that each piece
+// of memory read or written serves all of them instead of one: a large
+// replay no longer reads the whole array once per run.
 void stablePass(std::vector<Item>& items, size_t gap, size_t rankCount)
 {
     constexpr size_t kRunsTogether = 16;
