@@ -371,12 +371,14 @@ void CGenericTableData::Serialize(ArchiveReader& ar)
             }
             auto row = std::make_unique<CGenericDataRow>();
             row->Serialize(ar);
-            itemsChanged();
             m_items.push_back(std::move(row));
         }
     } catch (const ArchiveException& e) {
         ReportArchiveError(e);
     }
+    // Copies made when the rows were removed above (OnTableChanged may make
+    // them) do not hold the rows read since.
+    itemsChanged();
 }
 
 void CGenericTableData::Serialize(ArchiveWriter& ar)

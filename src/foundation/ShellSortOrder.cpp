@@ -40,13 +40,6 @@ bool insertionPass(std::vector<Item>& items, size_t gap, size_t budget)
     return true;
 }
 
-// The same pass as a stable sort of each run of gap-th elements. A run whose
-// front part the insertion pass already sorted ends the same, as stable
-// sorting keeps that part's equal elements in their order.
-//
-// Runs that start next to each other are taken together, so that each piece
-// of memory read or written serves all of them instead of one: a large
-// replay no longer reads the whole array once per run.
 // Sorts a run stably by rank. Where the ranks are no more than the run's
 // elements (many equal ones, as a column of few values gives) they are
 // counted instead of compared, in time linear in the run.
@@ -73,6 +66,13 @@ void sortRun(std::vector<Item>& run, std::vector<Item>& spare, std::vector<quint
     run.swap(spare);
 }
 
+// The same pass as a stable sort of each run of gap-th elements. A run whose
+// front part the insertion pass already sorted ends the same, as stable
+// sorting keeps that part's equal elements in their order.
+//
+// Runs that start next to each other are taken together, so that each piece
+// of memory read or written serves all of them instead of one: a large
+// replay no longer reads the whole array once per run.
 void stablePass(std::vector<Item>& items, size_t gap, size_t rankCount)
 {
     constexpr size_t kRunsTogether = 16;
@@ -102,6 +102,12 @@ void stablePass(std::vector<Item>& items, size_t gap, size_t rankCount)
 
 std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks)
 {
+    return detail::ShellSortOrderOfRanks(ranks, std::nullopt);
+}
+
+std::vector<quint32> detail::ShellSortOrderOfRanks(const std::vector<quint32>& ranks,
+                                                   std::optional<size_t> insertionBudget)
+{
     // The large arrays here are written once each, not cleared first.
     std::vector<Item> items;
     items.reserve(ranks.size());
@@ -120,7 +126,7 @@ std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks)
     // of shifts an element (several million shifts cost less than stably
     // sorting the runs of a large table once insertion is abandoned).
     constexpr size_t kFewRanks = 64;
-    const size_t budget = rankCount <= kFewRanks ? 2 * n : 8 * n;
+    const size_t budget = insertionBudget.value_or(rankCount <= kFewRanks ? 2 * n : 8 * n);
     // Once in order, the remaining passes move nothing.
     for (; gap > 0 && !ascendingByRank(items); gap /= 3) {
         // Insertion is quickest on a pass that moves little; one that moves

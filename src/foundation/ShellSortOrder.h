@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 /// The order in which ShellSort (CSortableObArray.h) leaves elements, found
@@ -17,19 +18,22 @@
 /// returns the element indexes in the order it leaves them.
 std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks);
 
-/// From element indexes in ascending order, where `tied(i)` says whether
-/// ascending[i] equals ascending[i - 1] (asked more than once for some i),
-/// the shell sort's order.
+namespace detail {
+/// The same, with a pass giving up insertion for stable sorts once it has
+/// shifted more than `insertionBudget` elements; without one, the budget
+/// suits the number of ranks.
+std::vector<quint32> ShellSortOrderOfRanks(const std::vector<quint32>& ranks,
+                                           std::optional<size_t> insertionBudget);
+} // namespace detail
+
+/// From element indexes in ascending order among which at least two are
+/// equal, where `tied(i)` says whether ascending[i] equals ascending[i - 1],
+/// the shell sort's order. Callers look for the tie themselves: without one
+/// the order is `ascending` itself, and the ranks written here (all over a
+/// large column) would serve nothing.
 template <typename Tied>
 std::vector<quint32> ShellSortOrderFromAscending(const std::vector<quint32>& ascending, Tied tied)
 {
-    // Without a tie that is the order already. The ranks are written only
-    // when there is one: a large column's ranks are written all over.
-    size_t tie = 1;
-    while (tie < ascending.size() && !tied(tie))
-        ++tie;
-    if (tie >= ascending.size())
-        return ascending;
     std::vector<quint32> ranks(ascending.size());
     quint32 rank = 0;
     for (size_t i = 0; i < ascending.size(); ++i) {
@@ -48,6 +52,10 @@ template <typename Less> std::vector<quint32> ShellSortOrder(size_t count, Less 
     std::vector<quint32> ascending(count);
     std::iota(ascending.begin(), ascending.end(), quint32{0});
     std::sort(ascending.begin(), ascending.end(), less);
-    return ShellSortOrderFromAscending(
-        ascending, [&](size_t i) { return !less(ascending[i - 1], ascending[i]); });
+    const auto tied = [&](size_t i) { return !less(ascending[i - 1], ascending[i]); };
+    for (size_t i = 1; i < ascending.size(); ++i) {
+        if (tied(i))
+            return ShellSortOrderFromAscending(ascending, tied);
+    }
+    return ascending;
 }

@@ -30,6 +30,9 @@ TEST(SortView, DirectionsFollowTheColumnSortAndRowsReturnToSidOrder)
         bool flag;
         const char* filter;
         QStringList view;
+        // Rows whose SIDs are out of order, with owners mixing numbers and
+        // texts that read as numbers.
+        bool outOfSidOrder = false;
     };
     const Case cases[] = {
         {"Domain", false, "all domains",
@@ -44,15 +47,34 @@ TEST(SortView, DirectionsFollowTheColumnSortAndRowsReturnToSidOrder)
         {"tld", true, "all domains", latinList({"a.com", "z.de", "y.info", "c-y.net", "b-x.org"})},
         {"#", true, "all domains", latinList({"a.com", "z.de", "y.info", "c-y.net", "b-x.org"})},
         {"No Such Column", true, "all domains", rows},
+        // Numbers and texts in one column go through the row comparison, in
+        // which numbers fall and texts rise: the order is where its shell
+        // sort's swaps leave the rows.
+        {"Owner", true, "all domains", latinList({"a.com", "z.de", "c-y.net", "b-x.org", "y.info"}),
+         true},
     };
+    // The SIDs each row takes in the out-of-order case, which are the SIDs
+    // it was given at first in another order, and its owner.
+    const int shuffledSids[] = {4, 1, 5, 2, 3};
+    const OleVariant owners[] = {OleVariant::fromString(QStringLiteral("4")),
+                                 OleVariant::fromInt(3),
+                                 OleVariant::fromString(QStringLiteral("2")),
+                                 OleVariant::fromInt(1), OleVariant::fromInt(5)};
+    const QStringList bySid = latinList({"a.com", "z.de", "y.info", "b-x.org", "c-y.net"});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + (c.flag ? " set" : " clear"));
         Table t;
         addNames(t, rows);
+        if (c.outOfSidOrder) {
+            for (int r = 0; r < t.GetRowCount(); ++r) {
+                ASSERT_TRUE(t.SetValue(r, Col::SID, OleVariant::fromInt(shuffledSids[r])));
+                ASSERT_TRUE(t.SetValue(r, Col::Owner, owners[r]));
+            }
+        }
         t.SetFilter(QString::fromLatin1(c.filter));
         t.Sort(QString::fromLatin1(c.column), c.flag);
         EXPECT_EQ(viewDomainsOf(t), c.view);
-        EXPECT_EQ(domainsOf(t), rows);
+        EXPECT_EQ(domainsOf(t), c.outOfSidOrder ? bySid : rows);
         expectInvariants(t);
     }
 }

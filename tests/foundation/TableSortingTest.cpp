@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <random>
 
 namespace {
@@ -246,22 +247,33 @@ TEST(ShellSortOrder, LeavesEqualElementsWhereTheShellSortDoes)
         {"few repeats among many values (passes that move much)", 3000, 3000, false},
         {"no repeats", 3000, 0, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::mt19937 rng(static_cast<unsigned>(c.count) + c.distinct);
-        std::vector<quint32> ranks(static_cast<size_t>(c.count));
-        for (size_t i = 0; i < ranks.size(); ++i)
-            ranks[i] = c.descending
-                           ? static_cast<quint32>((ranks.size() - i) * c.distinct / ranks.size())
-                           : (c.distinct ? rng() % c.distinct : rng());
-        std::vector<quint32> shellSorted(ranks.size());
-        std::iota(shellSorted.begin(), shellSorted.end(), quint32{0});
-        ShellSort(shellSorted, [&](quint32 later, quint32 earlier) {
-            return ranks[later] < ranks[earlier] ? -1 : (ranks[later] > ranks[earlier] ? 1 : 0);
-        });
-        EXPECT_EQ(
-            ShellSortOrder(ranks.size(), [&](quint32 a, quint32 b) { return ranks[a] < ranks[b]; }),
-            shellSorted);
+    // With no insertion budget every pass that moves anything is finished by
+    // the stable sorts of its runs, which must end where insertion does.
+    const std::optional<size_t> budgets[] = {std::nullopt, 0};
+    for (const std::optional<size_t> budget : budgets) {
+        SCOPED_TRACE(budget ? "insertion given up at the first shift" : "usual insertion budget");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::mt19937 rng(static_cast<unsigned>(c.count) + c.distinct);
+            std::vector<quint32> ranks(static_cast<size_t>(c.count));
+            for (size_t i = 0; i < ranks.size(); ++i)
+                ranks[i] =
+                    c.descending
+                        ? static_cast<quint32>((ranks.size() - i) * c.distinct / ranks.size())
+                        : (c.distinct ? rng() % c.distinct : rng());
+            std::vector<quint32> shellSorted(ranks.size());
+            std::iota(shellSorted.begin(), shellSorted.end(), quint32{0});
+            ShellSort(shellSorted, [&](quint32 later, quint32 earlier) {
+                return ranks[later] < ranks[earlier] ? -1 : (ranks[later] > ranks[earlier] ? 1 : 0);
+            });
+            if (budget) {
+                EXPECT_EQ(detail::ShellSortOrderOfRanks(ranks, budget), shellSorted);
+                continue;
+            }
+            EXPECT_EQ(ShellSortOrder(ranks.size(),
+                                     [&](quint32 a, quint32 b) { return ranks[a] < ranks[b]; }),
+                      shellSorted);
+        }
     }
 }
 
@@ -320,11 +332,10 @@ TEST(SortByColumn, TextsOfALoadedTableSortAsTheRowByRowSortDoes)
     // sort folds where they lie; beside texts beyond Latin-1, and beside a
     // surrogate pair, which leaves every text compared unfolded. Few texts
     // among many rows: most rows tie.
-    const QStringList latin1 = {QStringLiteral("Straße.de"), QStringLiteral("STRASSE.de"),
-                                QStringLiteral("bücher.de"), QStringLiteral("BÜCHER.de"),
-                                QStringLiteral("été.fr"),    QStringLiteral("ÉTÉ.fr"),
-                                QStringLiteral("a"),         QStringLiteral("A"),
-                                QString()};
+    const QStringList latin1 = {
+        QStringLiteral("Straße.de"), QStringLiteral("STRASSE.de"), QStringLiteral("bücher.de"),
+        QStringLiteral("BÜCHER.de"), QStringLiteral("été.fr"),     QStringLiteral("ÉTÉ.fr"),
+        QStringLiteral("a"),         QStringLiteral("A"),          QString()};
     struct Case
     {
         const char* name;
@@ -332,10 +343,10 @@ TEST(SortByColumn, TextsOfALoadedTableSortAsTheRowByRowSortDoes)
     };
     const Case cases[] = {
         {"Latin-1 only", latin1},
-        {"and Greek", latin1 + QStringList{QStringLiteral("παράδειγμα.gr"),
-                                           QStringLiteral("ΠΑΡΆΔΕΙΓΜΑ.gr")}},
-        {"and a surrogate pair", latin1 + QStringList{QStringLiteral("\U00010400.org"),
-                                                      QStringLiteral("\U00010428.org")}},
+        {"and Greek",
+         latin1 + QStringList{QStringLiteral("παράδειγμα.gr"), QStringLiteral("ΠΑΡΆΔΕΙΓΜΑ.gr")}},
+        {"and a surrogate pair",
+         latin1 + QStringList{QStringLiteral("\U00010400.org"), QStringLiteral("\U00010428.org")}},
     };
     const QString column = QStringLiteral("Text");
     for (const Case& c : cases) {
@@ -356,8 +367,9 @@ TEST(SortByColumn, TextsOfALoadedTableSortAsTheRowByRowSortDoes)
             loadBytes(rowByRow, bytes);
             bool oneByteTexts = false;
             for (int row = 0; row < keyed.GetRowCount(); ++row)
-                oneByteTexts = oneByteTexts ||
-                               !keyed.GetValueAt(row, keyed.FindHeading(column)).latin1View().isNull();
+                oneByteTexts =
+                    oneByteTexts ||
+                    !keyed.GetValueAt(row, keyed.FindHeading(column)).latin1View().isNull();
             ASSERT_TRUE(oneByteTexts) << "a load keeps Latin-1 texts at one byte a character";
             keyed.SortByColumn(column, flag);
             rowByRow.Sort(flag ? CompareCells : CompareCellsReversed, rowByRow.FindHeading(column));
