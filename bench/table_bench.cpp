@@ -10,7 +10,7 @@
 #include "foundation/BulkMemory.h"
 #include "support/BenchMain.h"
 #include "support/DomainTableFixture.h"
-#include "support/HeapInUse.h"
+#include "support/HeapAllocator.h"
 #include "support/ResidentMemory.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "support/HeapInUse.h"
+#include "support/HeapAllocator.h"
 
 #include <cstddef>
 
@@ -10,7 +10,13 @@
 
 // tcmalloc's C interface; the runtime package ships no header for it.
 extern "C" int MallocExtension_GetNumericProperty(const char* property, std::size_t* value);
+extern "C" int MallocExtension_SetNumericProperty(const char* property, std::size_t value);
 extern "C" void MallocExtension_ReleaseFreeMemory(void);
+
+void useProgramHeapSettings()
+{
+    MallocExtension_SetNumericProperty("tcmalloc.aggressive_memory_decommit", 1);
+}
 
 double heapInUse()
 {
@@ -26,6 +32,8 @@ void releaseFreeHeap()
 }
 
 #else
+
+void useProgramHeapSettings() {}
 
 double heapInUse()
 {
