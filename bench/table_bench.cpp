@@ -10,6 +10,7 @@
 #include "foundation/BulkMemory.h"
 #include "support/BenchMain.h"
 #include "support/DomainTableFixture.h"
+#include "support/HeapAllocator.h"
 #include "support/ResidentMemory.h"
 
 #include <QDir>
@@ -17,8 +18,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <map>
 #include <memory>
@@ -115,10 +114,9 @@ void BM_PlainRead(benchmark::State& state)
 
 // Memory in use: the heap by the allocator's own count, and the chunks a
 // large load cuts its rows from, which the allocator does not see.
-double heapInUse()
+double memoryInUse()
 {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd + BulkMemory::heldBytes());
+    return heapInUse() + static_cast<double>(BulkMemory::heldBytes());
 }
 
 void BM_MemoryPerRow(benchmark::State& state)
@@ -128,12 +126,12 @@ void BM_MemoryPerRow(benchmark::State& state)
     double perRow = 0;
     double residentPerRow = 0;
     for (auto _ : state) {
-        malloc_trim(0);
-        const double before = heapInUse();
+        releaseFreeHeap();
+        const double before = memoryInUse();
         const double residentBefore = residentBytes();
         auto t = std::make_unique<CDomainManagerData>();
         t->LoadFromFile(f.path);
-        perRow = (heapInUse() - before) / n;
+        perRow = (memoryInUse() - before) / n;
         residentPerRow = (residentBytes() - residentBefore) / n;
         state.PauseTiming();
         t.reset();

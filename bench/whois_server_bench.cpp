@@ -2,6 +2,7 @@
 // every stored reply: a warm table of the built-in TLDs and the RDAP table.
 #include "lookup/WhoisServerTable.h"
 #include "platform/ProfileStore.h"
+#include "support/BenchMain.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -78,4 +79,7 @@ BENCHMARK(BM_CurrentProfile);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchMain(argc, argv, BenchMain::App::Core, BenchMain::Settings::Untouched).run();
+}

@@ -21,6 +21,28 @@ if(KESTRAVA_SANITIZE)
   target_link_options(kestrava_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The heap allocator of the program and its benchmarks. A whois reply, a
+# stored row and a list line each make many small texts that live briefly;
+# glibc's malloc/free took about 8% of storing a reply, tcmalloc's per-thread
+# caches far less. Sanitizer and fuzzing builds keep their own allocator.
+# Only the runtime package may be installed, so its versioned file name is
+# looked for too; without it the program uses glibc's allocator.
+add_library(kestrava_allocator INTERFACE)
+if(KESTRAVA_TCMALLOC AND NOT KESTRAVA_SANITIZE AND NOT KESTRAVA_FUZZ)
+  find_library(KESTRAVA_TCMALLOC_LIBRARY NAMES tcmalloc_minimal libtcmalloc_minimal.so.4)
+  if(KESTRAVA_TCMALLOC_LIBRARY)
+    # It replaces malloc rather than being called by name, so --as-needed
+    # could drop it.
+    target_link_libraries(kestrava_allocator INTERFACE
+      -Wl,--push-state,--no-as-needed ${KESTRAVA_TCMALLOC_LIBRARY} -Wl,--pop-state)
+    target_compile_definitions(kestrava_allocator INTERFACE KESTRAVA_TCMALLOC=1)
+    message(STATUS "Heap allocator: tcmalloc (${KESTRAVA_TCMALLOC_LIBRARY})")
+  else()
+    message(STATUS "Heap allocator: glibc's (tcmalloc_minimal not found; "
+      "install libtcmalloc-minimal4 for the faster one)")
+  endif()
+endif()
+
 # Each library and test program compiles its sources in batches (a unity
 # build): most of a file's compile time goes to the Qt, GoogleTest and standard
 # headers, which a batch parses once. Names at file scope (anonymous

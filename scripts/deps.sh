@@ -7,7 +7,7 @@ KESTRAVA_BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcurl4-openssl-dev libssl-dev openssl libjson-c-dev
   qtkeychain-qt6-dev libsecret-1-0
-  libbenchmark-dev
+  libbenchmark-dev libtcmalloc-minimal4
 )
 # Packages the tests need besides: GoogleTest and the loopback peers.
 KESTRAVA_TEST_PACKAGES=(
