@@ -56,11 +56,12 @@ public:
             recordGrams();
         const quint64* grams = m_grams.data();
         for (; from < count; ++from) {
-            const WhoisLabelGate gate = gates[from];
-            quint16 i = 0;
-            while (i < gate.count && holdsGram(grams, gate.keys[i]))
-                ++i;
-            if (i == gate.count)
+            const WhoisLabelGate& gate = gates[from];
+            // All three keys at once: most gates fail, on a key no branch
+            // could foretell.
+            const bool holds = holdsGram(grams, gate.keys[0]) & holdsGram(grams, gate.keys[1]) &
+                               holdsGram(grams, gate.keys[2]);
+            if (holds || gate.count == 0)
                 return from;
         }
         return count;

@@ -121,6 +121,8 @@ WhoisTokenSetting::WhoisTokenSetting(const QString& text) : m_text(text)
         WhoisLabelGate gate;
         gate.count = quint16(std::min<size_t>(size_t(first.leadKeyCount), gate.keys.size()));
         std::copy_n(first.leadKeys.begin(), gate.count, gate.keys.begin());
+        if (gate.count > 0)
+            std::fill(gate.keys.begin() + gate.count, gate.keys.end(), gate.keys[0]);
         m_gates.push_back(gate);
     }
     const auto atEdge = [](const QString& label) {

@@ -30,7 +30,9 @@ struct WhoisLabel
 
 /// The first keys of a label (see WhoisLabel::leadKeys) packed small: the
 /// gates of all alternatives of the settings stay in fast memory while a
-/// reply is tested against them.
+/// reply is tested against them. A label with fewer keys repeats its first
+/// one in the spare places, so that every gate is tested on all three keys
+/// without a branch per key.
 struct WhoisLabelGate
 {
     std::array<quint16, 3> keys{};

@@ -75,6 +75,12 @@ const ValueCase kValueCases[] = {
      u"12"},
     {"consumed past the anchor of the last alternative without its label", u"Contact@@Fax:",
      u"Fax: 1\nContact\nend\n", u"", u"\nend\n"},
+    // A prepared reply passes over an alternative by the runs of three
+    // characters of its label: labels of one, two and no such runs.
+    {"label of one run", u"Zq#\nNS:", u"x\nNS: ns1.example.test\ny\n", u"ns1.example.test"},
+    {"label of two runs", u"Zq#\nNSv:", u"x\nNSv: ns1.example.test\ny\n", u"ns1.example.test"},
+    {"label too short for a run", u"Zq#\nNS", u"x\nNS ns1.example.test\ny\n",
+     u"ns1.example.test"},
     {"consumed text whole again when the last alternative cannot occur",
      u"Contact@@Fax:\nPhone:", u"Fax: 1\nContact\nend\n", u"", u"Fax: 1\nContact\nend\n"},
 };
