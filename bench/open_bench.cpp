@@ -15,7 +15,6 @@
 #include "domaindata/CDomainManagerData.h"
 #include "support/BenchMain.h"
 #include "support/DomainTableFixture.h"
-#include "support/HeapAllocator.h"
 #include "support/ResidentMemory.h"
 
 #include <QCoreApplication>
@@ -318,9 +317,7 @@ BENCHMARK(BM_SaveAgainstSyncedCopy)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], kChildOption) == 0) {
-        useProgramHeapSettings();
+    if (argc == 4 && std::strcmp(argv[1], kChildOption) == 0)
         return runChild(argv[2], argv[3]);
-    }
     return BenchMain(argc, argv, BenchMain::App::Core, BenchMain::Settings::Untouched).run();
 }

@@ -8,6 +8,7 @@
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
 #include "foundation/BulkMemory.h"
+#include "platform/ReleaseFreeHeap.h"
 #include "support/BenchMain.h"
 #include "support/DomainTableFixture.h"
 #include "support/HeapAllocator.h"
@@ -126,7 +127,7 @@ void BM_MemoryPerRow(benchmark::State& state)
     double perRow = 0;
     double residentPerRow = 0;
     for (auto _ : state) {
-        releaseFreeHeap();
+        ReleaseFreeHeap();
         const double before = memoryInUse();
         const double residentBefore = residentBytes();
         auto t = std::make_unique<CDomainManagerData>();

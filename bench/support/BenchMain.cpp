@@ -1,7 +1,6 @@
 #include "support/BenchMain.h"
 
 #include "platform/ProfileRegistry.h"
-#include "support/HeapAllocator.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,7 +10,6 @@
 BenchMain::BenchMain(int& argc, char** argv, App app, Settings settings)
     : m_argc(argc), m_argv(argv)
 {
-    useProgramHeapSettings();
     if (settings == Settings::Temporary) {
         m_settings = std::make_unique<QTemporaryDir>();
         ProfileRegistry::setConfigRoot(m_settings->path());

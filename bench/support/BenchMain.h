@@ -6,9 +6,9 @@
 
 class QCoreApplication;
 
-/// The set-up every benchmark program shares: the program's heap settings, a
-/// Qt application (with widgets on the off-screen platform unless one is
-/// chosen) and, if asked, a throw-away settings root. Build it first in `main`, prepare what the
+/// The set-up every benchmark program shares: a Qt application (with widgets
+/// on the off-screen platform unless one is chosen) and, if asked, a
+/// throw-away settings root. Build it first in `main`, prepare what the
 /// benchmarks need, then `run()`.
 class BenchMain final
 {

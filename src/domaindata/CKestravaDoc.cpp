@@ -9,6 +9,7 @@
 #include "foundation/Folders.h"
 #include "foundation/StringListUtils.h"
 #include "platform/MessagePrompter.h"
+#include "platform/ReleaseFreeHeap.h"
 #include "platform/UiServices.h"
 
 #include <QFile>
@@ -140,6 +141,7 @@ bool CKestravaDoc::ResetProject()
     m_finder.RemoveAll();
     m_keywordLists.fill(CUndoStringArray());
     m_damagedDataPath.clear();
+    ReleaseFreeHeap();
     return true;
 }
 
