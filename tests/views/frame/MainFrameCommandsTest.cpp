@@ -78,6 +78,16 @@ protected:
         ui.fileDialogs.answers.push_back(path);
         trigger(32776);
     }
+    /// With no program that can open what the command opens, the user is
+    /// told why: the message starts with `start` and names `holds`.
+    void expectToldWhenNothingOpens(int command, const QString& start, const QString& holds)
+    {
+        ui.urlOpener.fails = true;
+        trigger(command);
+        ASSERT_EQ(ui.prompter.messages.size(), 1u);
+        EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(start));
+        EXPECT_TRUE(ui.prompter.messages[0].text.contains(holds));
+    }
     /// Adds domains and selects the rows of the listed names.
     void selectDomains(const QStringList& all, const QStringList& selected)
     {
@@ -501,12 +511,9 @@ TEST_F(MainFrameCommandsTest, SaveAndHelpHaveTheirPlaces)
     EXPECT_TRUE(ui.prompter.messages.empty());
 
     // Without a browser the user is told, with the address.
-    ui.urlOpener.fails = true;
-    trigger(2114);
-    ASSERT_EQ(ui.prompter.messages.size(), 1u);
-    EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
-        QStringLiteral("Unable to open URL\nNo web browser could be started for ")));
-    EXPECT_TRUE(ui.prompter.messages[0].text.contains(QStringLiteral("docs")));
+    expectToldWhenNothingOpens(
+        2114, QStringLiteral("Unable to open URL\nNo web browser could be started for "),
+        QStringLiteral("docs"));
 }
 
 // The change log opens in the desktop's viewer; when none can be started the
@@ -520,12 +527,9 @@ TEST_F(MainFrameCommandsTest, ChangeLogOpensInTheDesktopViewerOrSaysWhyNot)
     EXPECT_EQ(ui.urlOpener.opened.front(), QUrl::fromLocalFile(DomainChangeLog::path()));
     EXPECT_TRUE(ui.prompter.messages.empty());
 
-    ui.urlOpener.fails = true;
-    trigger(32917);
-    ASSERT_EQ(ui.prompter.messages.size(), 1u);
-    EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
-        QStringLiteral("Unable to open the change log\nNo program could be started for ")));
-    EXPECT_TRUE(ui.prompter.messages[0].text.contains(DomainChangeLog::FileName()));
+    expectToldWhenNothingOpens(
+        32917, QStringLiteral("Unable to open the change log\nNo program could be started for "),
+        DomainChangeLog::FileName());
 }
 
 TEST_F(MainFrameCommandsTest, ProjectInformationRendersItsMarkup)
