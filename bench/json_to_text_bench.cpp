@@ -2,7 +2,6 @@
 // in an account's list of domains) and deep nesting should both grow
 // linearly with the size of the reply.
 #include "services/JsonToText.h"
-#include "support/BenchMain.h"
 
 #include <QStringList>
 
@@ -65,7 +64,4 @@ BENCHMARK(BM_JsonToTextDeepArrays)->RangeMultiplier(4)->Range(256, 65536)->Compl
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return BenchMain(argc, argv, BenchMain::App::Core, BenchMain::Settings::Untouched).run();
-}
+BENCHMARK_MAIN();

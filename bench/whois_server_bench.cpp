@@ -2,7 +2,6 @@
 // every stored reply: a warm table of the built-in TLDs and the RDAP table.
 #include "lookup/WhoisServerTable.h"
 #include "platform/ProfileStore.h"
-#include "support/BenchMain.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -79,7 +78,4 @@ BENCHMARK(BM_CurrentProfile);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return BenchMain(argc, argv, BenchMain::App::Core, BenchMain::Settings::Untouched).run();
-}
+BENCHMARK_MAIN();
