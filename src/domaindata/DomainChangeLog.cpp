@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -65,17 +66,53 @@ int openForAppend(const QByteArray& file)
     return ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
 }
 
+/// Which file a path or an open file is, and its size.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+};
+
+/// The identity of `path` (relative to `dirFd`), or of `dirFd` itself when
+/// the path is empty. Only the identity and the size are asked for: a look
+/// at a file's times makes the kernel stamp the next write with a finer
+/// clock, which costs about as much again as the write itself.
+bool identify(int dirFd, const char* path, FileIdentity& identity)
+{
+    const int flags = *path ? 0 : AT_EMPTY_PATH;
+    struct statx seen
+    {
+    };
+    if (::statx(dirFd, path, flags, STATX_TYPE | STATX_INO | STATX_SIZE, &seen) == 0) {
+        identity.device = makedev(seen.stx_dev_major, seen.stx_dev_minor);
+        identity.inode = seen.stx_ino;
+        identity.size = off_t(seen.stx_size);
+        return true;
+    }
+    // A kernel without statx, or a sandbox that forbids it.
+    if (errno != ENOSYS && errno != EPERM)
+        return false;
+    struct stat full
+    {
+    };
+    if (::fstatat(dirFd, path, &full, flags) != 0)
+        return false;
+    identity.device = full.st_dev;
+    identity.inode = full.st_ino;
+    identity.size = full.st_size;
+    return true;
+}
+
 /// The open log and its size. The kept file serves while the path still
 /// names it; a log removed or replaced meanwhile is opened (made) anew, as
 /// is a missing folder. -1 when the log cannot be opened.
 int openLog(LogPlace& place, off_t& size)
 {
-    struct stat named
-    {
-    };
-    if (place.fd >= 0 && ::stat(place.file.constData(), &named) == 0 &&
-        named.st_dev == place.device && named.st_ino == place.inode) {
-        size = named.st_size;
+    FileIdentity named;
+    if (place.fd >= 0 && identify(AT_FDCWD, place.file.constData(), named) &&
+        named.device == place.device && named.inode == place.inode) {
+        size = named.size;
         return place.fd;
     }
     place.close();
@@ -87,17 +124,15 @@ int openLog(LogPlace& place, off_t& size)
     // A folder in the log's place fails to open for writing.
     if (fd < 0)
         return -1;
-    struct stat opened
-    {
-    };
-    if (::fstat(fd, &opened) != 0) {
+    FileIdentity opened;
+    if (!identify(fd, "", opened)) {
         ::close(fd);
         return -1;
     }
     place.fd = fd;
-    place.device = opened.st_dev;
-    place.inode = opened.st_ino;
-    size = opened.st_size;
+    place.device = opened.device;
+    place.inode = opened.inode;
+    size = opened.size;
     return fd;
 }
 

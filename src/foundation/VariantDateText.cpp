@@ -17,14 +17,21 @@ struct Writers
     QLocale locale;
     LocaleDateWriter date;
     LocaleDateWriter time;
+    /// The last date and time written, with its text: the lookup time of a
+    /// row is written again for its alert, and rows looked up in the same
+    /// second show the same text.
+    QDate lastDay;
+    QTime lastTime;
+    QString lastText;
 };
 
-const Writers& writersFor(const QLocale& locale)
+Writers& writersFor(const QLocale& locale)
 {
     thread_local std::optional<Writers> kept;
     if (!kept || kept->locale != locale)
         kept.emplace(Writers{locale, LocaleDateWriter(locale, ShortDateFormatWithFullYear(locale)),
-                             LocaleDateWriter(locale, TimeFormatWithoutZone(locale))});
+                             LocaleDateWriter(locale, TimeFormatWithoutZone(locale)), QDate(),
+                             QTime(), QString()});
     return *kept;
 }
 
@@ -68,12 +75,17 @@ QString VariantDateText(const OleDateTime& date)
 {
     if (!date.isValid())
         return QString();
-    const Writers& writers = writersFor(QLocale());
+    Writers& writers = writersFor(QLocale());
     const QDate day = date.date();
     const QTime time = date.time();
     if (day == QDate(1899, 12, 30))
         return writers.time.text(time);
     if (time == QTime(0, 0))
         return writers.date.text(day);
-    return writers.date.text(day) + QLatin1Char(' ') + writers.time.text(time);
+    if (day != writers.lastDay || time != writers.lastTime) {
+        writers.lastText = writers.date.text(day) + QLatin1Char(' ') + writers.time.text(time);
+        writers.lastDay = day;
+        writers.lastTime = time;
+    }
+    return writers.lastText;
 }

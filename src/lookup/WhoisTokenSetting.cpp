@@ -72,32 +72,6 @@ WhoisMultiLinePlan compilePlan(QStringView raw)
     return plan;
 }
 
-/// See WhoisTokenSetting::staysInside, for one label.
-bool labelStaysInside(QStringView label, QStringView whole, qsizetype start, qsizetype end)
-{
-    // An empty label is found at the start of the text, one of white space
-    // alone anywhere in it.
-    if (label.trimmed().isEmpty())
-        return start == 0 && end == whole.size();
-    // Over an edge, the label's part inside the piece starts (ends) with
-    // its first (last) character that is no white space.
-    if (start > 0 && label.front().isSpace()) {
-        QStringView core = label;
-        while (core.front().isSpace())
-            core = core.sliced(1);
-        if (whole.sliced(start).startsWith(core))
-            return false;
-    }
-    if (end < whole.size() && label.back().isSpace()) {
-        QStringView core = label;
-        while (core.back().isSpace())
-            core.chop(1);
-        if (whole.first(end).endsWith(core))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 WhoisLabel::WhoisLabel(QString labelText) : text(std::move(labelText))
@@ -125,14 +99,10 @@ WhoisTokenSetting::WhoisTokenSetting(const QString& text) : m_text(text)
             std::fill(gate.keys.begin() + gate.count, gate.keys.end(), gate.keys[0]);
         m_gates.push_back(gate);
     }
-    const auto atEdge = [](const QString& label) {
-        return label.isEmpty() || label.front().isSpace() || label.back().isSpace();
-    };
     for (const WhoisTokenAlternative& alternative : m_alternatives) {
-        if (atEdge(alternative.label.text))
-            m_edgeLabels.push_back(alternative.label.text);
-        if (alternative.hasAnchor && atEdge(alternative.anchor.text))
-            m_edgeLabels.push_back(alternative.anchor.text);
+        addEdgeLabel(alternative.label.text);
+        if (alternative.hasAnchor)
+            addEdgeLabel(alternative.anchor.text);
     }
 
     if (text.size() > 4 && text.startsWith(QLatin1String("csv["), Qt::CaseInsensitive)) {
@@ -154,11 +124,41 @@ const std::vector<WhoisMultiLinePlan>& WhoisTokenSetting::multiLinePlans() const
     return m_plans;
 }
 
+void WhoisTokenSetting::addEdgeLabel(QStringView label)
+{
+    // An empty label is found at the start of the text, one of white space
+    // alone anywhere in it.
+    const QStringView core = label.trimmed();
+    if (core.isEmpty()) {
+        m_edgeLabels.push_back(EdgeLabel{true, QString(), QString()});
+        return;
+    }
+    // Over an edge, the label's part inside the piece starts (ends) with
+    // its first (last) character that is no white space.
+    EdgeLabel edge;
+    if (label.front().isSpace())
+        edge.lead = label.sliced(core.data() - label.data()).toString();
+    if (label.back().isSpace())
+        edge.trail = label.first(core.data() + core.size() - label.data()).toString();
+    if (!edge.lead.isEmpty() || !edge.trail.isEmpty())
+        m_edgeLabels.push_back(std::move(edge));
+}
+
 bool WhoisTokenSetting::staysInside(QStringView whole, qsizetype start, qsizetype end) const
 {
-    for (const QString& label : m_edgeLabels)
-        if (!labelStaysInside(label, whole, start, end))
+    const bool startsInside = start > 0;
+    const bool endsInside = end < whole.size();
+    for (const EdgeLabel& edge : m_edgeLabels) {
+        if (edge.blank) {
+            if (startsInside || endsInside)
+                return false;
+            continue;
+        }
+        if (startsInside && !edge.lead.isEmpty() && whole.sliced(start).startsWith(edge.lead))
             return false;
+        if (endsInside && !edge.trail.isEmpty() && whole.first(end).endsWith(edge.trail))
+            return false;
+    }
     return true;
 }
 

@@ -110,11 +110,24 @@ public:
     bool staysInside(QStringView whole, qsizetype start, qsizetype end) const;
 
 private:
+    /// A label or anchor that is empty or begins or ends with white space,
+    /// as it could stand inside a piece over the piece's edges.
+    struct EdgeLabel
+    {
+        /// Empty or white space alone.
+        bool blank = false;
+        /// Without its leading white space; empty when it has none.
+        QString lead;
+        /// Without its trailing white space; empty when it has none.
+        QString trail;
+    };
+
+    void addEdgeLabel(QStringView label);
+
     QString m_text;
     std::vector<WhoisTokenAlternative> m_alternatives;
     std::vector<WhoisLabelGate> m_gates;
-    /// The labels and anchors that are empty or begin or end with white space.
-    std::vector<QString> m_edgeLabels;
+    std::vector<EdgeLabel> m_edgeLabels;
     bool m_csv = false;
     int m_csvField = 0;
     mutable std::once_flag m_plansOnce;

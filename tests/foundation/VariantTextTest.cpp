@@ -33,6 +33,12 @@ TEST(VariantDateText, DateTimeOrBothByTheVariantRule)
     const Case cases[] = {
         {"midnight gives the date alone", us, OleDateTime(2026, 6, 1), QStringLiteral("6/1/2026")},
         {"both", us, OleDateTime(2026, 6, 1, 13, 2, 3), QStringLiteral("6/1/2026 1:02:03 PM")},
+        {"the same again in another locale", de, OleDateTime(2026, 6, 1, 13, 2, 3),
+         QStringLiteral("01.06.2026 13:02:03")},
+        {"the same again back in the first", us, OleDateTime(2026, 6, 1, 13, 2, 3),
+         QStringLiteral("6/1/2026 1:02:03 PM")},
+        {"another second", us, OleDateTime(2026, 6, 1, 13, 2, 4),
+         QStringLiteral("6/1/2026 1:02:04 PM")},
         {"day 0 gives the time alone", us, OleDateTime(0.5), QStringLiteral("12:00:00 PM")},
         {"day 0 at midnight", us, OleDateTime(0.0), QStringLiteral("12:00:00 AM")},
         {"before day 0, the fraction counts forward", us, OleDateTime(-1.25),

@@ -111,6 +111,9 @@ TEST(WhoisStoredReply, LabelsOverTheEdgesOfTheTrimmedReplyReadTheRawReply)
         // The label starts in the blank lines before the reply.
         {"label starting with blanks", "Registrar Token", " {lf}Sponsor:",
          QStringLiteral(" \nSponsor: Registrar A\nDomain Name: edge.test\nSponsor: Registrar B\n")},
+        // A label of white space alone is found in the blanks before the reply.
+        {"label of white space alone", "Registrar Token", "{lf}",
+         QStringLiteral(" \nSponsor: Registrar A\nDomain Name: edge.test\n")},
         // A cleanup marker cuts the reply: the raw reply keeps the cut part.
         {"cut reply", "Registrar Token", "Registrar:",
          QStringLiteral("Registrar: Registrar Old\n#CUT#\nDomain Name: edge.test\n"
