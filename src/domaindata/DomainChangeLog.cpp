@@ -84,7 +84,7 @@ bool identify(int dirFd, const char* path, FileIdentity& identity)
     struct statx seen
     {
     };
-    if (::statx(dirFd, path, flags, STATX_TYPE | STATX_INO | STATX_SIZE, &seen) == 0) {
+    if (::statx(dirFd, path, flags, STATX_INO | STATX_SIZE, &seen) == 0) {
         identity.device = makedev(seen.stx_dev_major, seen.stx_dev_minor);
         identity.inode = seen.stx_ino;
         identity.size = off_t(seen.stx_size);
