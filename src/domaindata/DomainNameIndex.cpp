@@ -3,6 +3,10 @@
 #include "domaindata/CBINDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace Col = DomainTableColumns;
 
 namespace {
@@ -65,7 +69,9 @@ void DomainNameIndex::rowAppended(const CBINDomainManagerData& table, int row)
         reset();
         return;
     }
-    add(table, row, sid.intValue());
+    const OleVariant& name = table.GetValueAt(row, nameColumn(table));
+    if (name.vt() == VT_BSTR)
+        add(table, row, sid.intValue(), hashOf(name));
     m_lastSid = sid.intValue();
     ++m_rowCount;
 }
@@ -117,30 +123,44 @@ void DomainNameIndex::build(const CBINDomainManagerData& table)
 {
     reset();
     const int sidColumn = table.FindHeading(Col::SID);
+    const int column = nameColumn(table);
     const int count = table.GetRowCount();
     m_slots.prepare(static_cast<size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        const OleVariant& sid = table.GetValueAt(row, sidColumn);
-        // Rows are found again by the SID search, which needs them in
-        // ascending SID order.
-        if (sid.vt() != VT_I4 || (row > 0 && sid.intValue() <= m_lastSid)) {
-            reset();
-            m_scanOnly = true;
-            return;
+    // The hashes of a batch of rows are worked out first and their slots
+    // fetched, so that the inserts after them seldom wait on memory.
+    constexpr int kBatch = 16;
+    std::array<std::pair<qint32, size_t>, kBatch> batch;
+    for (int first = 0; first < count; first += kBatch) {
+        const int end = std::min(count, first + kBatch);
+        for (int row = first; row < end; ++row) {
+            const OleVariant& sid = table.GetValueAt(row, sidColumn);
+            // Rows are found again by the SID search, which needs them in
+            // ascending SID order.
+            if (sid.vt() != VT_I4 || (row > 0 && sid.intValue() <= m_lastSid)) {
+                reset();
+                m_scanOnly = true;
+                return;
+            }
+            m_lastSid = sid.intValue();
+            const OleVariant& name = table.GetValueAt(row, column);
+            const size_t hash = name.vt() == VT_BSTR ? hashOf(name) : 0;
+            m_slots.prefetch(hash);
+            batch[size_t(row - first)] = {m_lastSid, hash};
         }
-        m_lastSid = sid.intValue();
-        add(table, row, m_lastSid);
+        for (int row = first; row < end; ++row) {
+            const auto [sid, hash] = batch[size_t(row - first)];
+            add(table, row, sid, hash);
+        }
     }
     m_rowCount = count;
 }
 
-void DomainNameIndex::add(const CBINDomainManagerData& table, int row, qint32 sid)
+void DomainNameIndex::add(const CBINDomainManagerData& table, int row, qint32 sid, size_t hash)
 {
     const int column = nameColumn(table);
     const OleVariant& name = table.GetValueAt(row, column);
     if (name.vt() != VT_BSTR)
         return;
-    const size_t hash = hashOf(name);
     const auto sameText = [&](const Slot& slot) { return slot.row->cellValue(column) == name; };
     if (m_slots.find(hash, sameText))
         m_repeats = true;

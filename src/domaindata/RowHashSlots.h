@@ -41,6 +41,13 @@ public:
         return nullptr;
     }
 
+    /// Starts fetching the slot where the hash's run begins.
+    void prefetch(size_t hash) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[hash & mask()]);
+    }
+
     void insert(const Slot& slot)
     {
         if (m_slots.empty())
