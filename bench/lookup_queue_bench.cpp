@@ -24,8 +24,11 @@
 #include "platform/RegistryProfile.h"
 #include "platform/WorkerHub.h"
 #include "platform/WorkerMessage.h"
+#include "foundation/ArchiveReader.h"
+#include "foundation/ArchiveWriter.h"
 #include "support/BenchMain.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -196,6 +199,35 @@ Project& project()
     return p;
 }
 
+/// The project as opened from its file: the names are read at one byte a
+/// character, and nothing has looked a name up yet.
+struct OpenedProject
+{
+    BenchDocument document;
+    BenchShell shell;
+
+    explicit OpenedProject(const QByteArray& file)
+    {
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        ArchiveReader reader(buffer, QStringLiteral("bench.kqd"));
+        document.table.Serialize(reader);
+        shell.document = &document;
+        shell.names = project().shell.names;
+    }
+};
+
+QByteArray projectFile()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ArchiveWriter writer(buffer, QStringLiteral("bench.kqd"));
+    project().document.table.Serialize(writer);
+    writer.flush();
+    return buffer.data();
+}
+
 void BM_LookupAllEnqueue(benchmark::State& state)
 {
     Project& p = project();
@@ -213,6 +245,29 @@ void BM_LookupAllEnqueue(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDomains);
 }
 BENCHMARK(BM_LookupAllEnqueue)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The first Lookup All after the project was opened, which also builds the
+/// index of its names.
+void BM_FirstLookupAllAfterOpen(benchmark::State& state)
+{
+    const QByteArray file = projectFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto opened = std::make_unique<OpenedProject>(file);
+        auto engine = std::make_unique<LookupEngine>(opened->shell, project().registrars,
+                                                     LookupEngine::Setup{});
+        state.ResumeTiming();
+        engine->OnLookupAll();
+        state.PauseTiming();
+        if (engine->queue().count() != 2 * kDomains)
+            state.SkipWithError("not every domain was queued");
+        engine.reset();
+        opened.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kDomains);
+}
+BENCHMARK(BM_FirstLookupAllAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 double processCpuSeconds()
 {

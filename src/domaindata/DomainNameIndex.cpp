@@ -3,7 +3,18 @@
 #include "domaindata/CBINDomainManagerData.h"
 #include "domaindata/DomainTableColumns.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace Col = DomainTableColumns;
+
+namespace {
+
+/// Longer than any domain name.
+constexpr qsizetype kWidenedUnits = 256;
+
+} // namespace
 
 int DomainNameIndex::find(const CBINDomainManagerData& table, const QString& name)
 {
@@ -18,26 +29,34 @@ int DomainNameIndex::find(const CBINDomainManagerData& table, const QString& nam
                 return m_lastRow = row;
         }
     }
-    const int row = findHashed(table, name);
+    bool stale = false;
+    int row = findHashed(table, name, stale);
+    if (row < 0 && stale) {
+        // Something changed the rows without telling: start again once.
+        m_folded.invalidate();
+        build(table);
+        if (m_scanOnly)
+            return table.FindRowByString(Col::Domain, name);
+        row = findHashed(table, name, stale);
+    }
     m_lastRow = row;
     return row;
 }
 
-int DomainNameIndex::findHashed(const CBINDomainManagerData& table, const QString& name)
+int DomainNameIndex::findHashed(const CBINDomainManagerData& table, const QString& name,
+                                bool& stale)
 {
-    const auto it = m_rows.find(name);
-    if (it == m_rows.end())
-        return -1;
-    const int row = rowOf(table, it->second);
-    if (row >= 0 && matches(table, row, name))
-        return row;
-    // Something changed the rows without telling: start again once.
-    m_folded.invalidate();
-    build(table);
-    if (m_scanOnly)
-        return table.FindRowByString(Col::Domain, name);
-    const auto again = m_rows.find(name);
-    return again == m_rows.end() ? -1 : rowOf(table, again->second);
+    int found = -1;
+    m_slots.find(hashOf(QStringView(name)), [&](Slot& slot) {
+        const int row = rowOf(table, slot);
+        if (row >= 0 && matches(table, row, name)) {
+            found = row;
+            return true;
+        }
+        stale = true;
+        return false;
+    });
+    return found;
 }
 
 void DomainNameIndex::rowAppended(const CBINDomainManagerData& table, int row)
@@ -50,10 +69,9 @@ void DomainNameIndex::rowAppended(const CBINDomainManagerData& table, int row)
         reset();
         return;
     }
-    const OleVariant& name = table.GetValueAt(row, table.FindHeading(Col::Domain));
-    if (name.vt() == VT_BSTR &&
-        !m_rows.try_emplace(name.textValue(), Entry{&table.row(row), sid.intValue(), row}).second)
-        m_repeats = true;
+    const OleVariant& name = table.GetValueAt(row, nameColumn(table));
+    if (name.vt() == VT_BSTR)
+        add(table, row, sid.intValue(), hashOf(name));
     m_lastSid = sid.intValue();
     ++m_rowCount;
 }
@@ -64,15 +82,16 @@ void DomainNameIndex::rowRemoving(const CBINDomainManagerData& table, int row)
     if (m_rowCount < 0 || m_scanOnly)
         return;
     const OleVariant& name = table.GetValueAt(row, table.FindHeading(Col::Domain));
+    const CGenericDataRow* doomed = &table.row(row);
     if (name.vt() == VT_BSTR) {
-        const auto it = m_rows.find(name.textValue());
-        if (it != m_rows.end() && it->second.row == &table.row(row)) {
+        if (Slot* slot =
+                m_slots.find(hashOf(name), [doomed](const Slot& s) { return s.row == doomed; })) {
             // A later row with the same text would become the first one.
             if (m_repeats) {
                 reset();
                 return;
             }
-            m_rows.erase(it);
+            m_slots.erase(slot);
         }
     }
     --m_rowCount;
@@ -94,7 +113,7 @@ void DomainNameIndex::invalidate()
 void DomainNameIndex::reset()
 {
     m_lastRow = -1;
-    m_rows.clear();
+    m_slots.clear();
     m_rowCount = -1;
     m_repeats = false;
     m_scanOnly = false;
@@ -104,36 +123,73 @@ void DomainNameIndex::build(const CBINDomainManagerData& table)
 {
     reset();
     const int sidColumn = table.FindHeading(Col::SID);
-    const int nameColumn = table.FindHeading(Col::Domain);
+    const int column = nameColumn(table);
     const int count = table.GetRowCount();
-    m_rows.reserve(static_cast<size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        const OleVariant& sid = table.GetValueAt(row, sidColumn);
-        // Rows are found again by the SID search, which needs them in
-        // ascending SID order.
-        if (sid.vt() != VT_I4 || (row > 0 && sid.intValue() <= m_lastSid)) {
-            reset();
-            m_scanOnly = true;
-            return;
+    m_slots.prepare(static_cast<size_t>(count));
+    // The hashes of a batch of rows are worked out first and their slots
+    // fetched, so that the inserts after them seldom wait on memory.
+    constexpr int kBatch = 16;
+    std::array<std::pair<qint32, size_t>, kBatch> batch;
+    for (int first = 0; first < count; first += kBatch) {
+        const int end = std::min(count, first + kBatch);
+        for (int row = first; row < end; ++row) {
+            const OleVariant& sid = table.GetValueAt(row, sidColumn);
+            // Rows are found again by the SID search, which needs them in
+            // ascending SID order.
+            if (sid.vt() != VT_I4 || (row > 0 && sid.intValue() <= m_lastSid)) {
+                reset();
+                m_scanOnly = true;
+                return;
+            }
+            m_lastSid = sid.intValue();
+            const OleVariant& name = table.GetValueAt(row, column);
+            const size_t hash = name.vt() == VT_BSTR ? hashOf(name) : 0;
+            m_slots.prefetch(hash);
+            batch[size_t(row - first)] = {m_lastSid, hash};
         }
-        m_lastSid = sid.intValue();
-        const OleVariant& name = table.GetValueAt(row, nameColumn);
-        if (name.vt() == VT_BSTR &&
-            !m_rows.try_emplace(name.textValue(), Entry{&table.row(row), m_lastSid, row}).second)
-            m_repeats = true;
+        for (int row = first; row < end; ++row) {
+            const auto [sid, hash] = batch[size_t(row - first)];
+            add(table, row, sid, hash);
+        }
     }
     m_rowCount = count;
 }
 
-int DomainNameIndex::rowOf(const CBINDomainManagerData& table, const Entry& entry) const
+void DomainNameIndex::add(const CBINDomainManagerData& table, int row, qint32 sid, size_t hash)
 {
-    if (entry.at >= 0 && entry.at < table.GetRowCount() && &table.row(entry.at) == entry.row)
-        return entry.at;
-    const int row = table.FindRowBySid(static_cast<quint32>(entry.sid));
-    if (row < 0 || &table.row(row) != entry.row)
+    const int column = nameColumn(table);
+    const OleVariant& name = table.GetValueAt(row, column);
+    if (name.vt() != VT_BSTR)
+        return;
+    const auto sameText = [&](const Slot& slot) { return slot.row->cellValue(column) == name; };
+    if (m_slots.find(hash, sameText))
+        m_repeats = true;
+    else
+        m_slots.insert({hash, &table.row(row), sid, row});
+}
+
+int DomainNameIndex::rowOf(const CBINDomainManagerData& table, Slot& slot) const
+{
+    if (slot.at >= 0 && slot.at < table.GetRowCount() && &table.row(slot.at) == slot.row)
+        return slot.at;
+    const int row = table.FindRowBySid(static_cast<quint32>(slot.sid));
+    if (row < 0 || &table.row(row) != slot.row)
         return -1;
-    entry.at = row;
+    slot.at = row;
     return row;
+}
+
+size_t DomainNameIndex::hashOf(const OleVariant& cell) const
+{
+    const QLatin1StringView latin1 = cell.latin1View();
+    if (latin1.isNull() || latin1.size() > kWidenedUnits)
+        return hashOf(QStringView(cell.textValue()));
+    // A name kept at one byte a character is widened on the stack, not in a
+    // new string.
+    char16_t units[kWidenedUnits];
+    for (qsizetype i = 0; i < latin1.size(); ++i)
+        units[i] = latin1[i].unicode();
+    return hashOf(QStringView(units, latin1.size()));
 }
 
 int DomainNameIndex::nameColumn(const CBINDomainManagerData& table)

@@ -1,21 +1,22 @@
 #pragma once
 
 #include "domaindata/FoldedDomainNames.h"
+#include "domaindata/RowHashSlots.h"
 
 #include <QHashFunctions>
 #include <QString>
 #include <QtGlobal>
 
-#include <unordered_map>
-
 class CBINDomainManagerData;
 class CGenericDataRow;
+class OleVariant;
 
-/// A hashed form of the exact search of the "Domain" column: each text maps
-/// to the first row holding it, so a name is found without a scan and with
-/// the same answer as the scan.
+/// A hashed form of the exact search of the "Domain" column: each text has
+/// one slot, for the first row holding it, so a name is found without a scan
+/// and with the same answer as the scan. The slots keep the texts' hashes,
+/// not the texts, which stay in the rows.
 ///
-/// Entries remember the row object and its SID; a row index is found again
+/// Slots remember the row object and its SID; a row index is found again
 /// by the SID search, so the index survives removals and sorts that end in
 /// SID order. It is rebuilt when the row count changed behind its back and
 /// falls back to the scan when the rows are not in ascending SID order.
@@ -42,35 +43,34 @@ public:
 private:
     /// Drops the exact index only.
     void reset();
-    struct Entry
+    struct Slot
     {
-        const CGenericDataRow* row;
-        qint32 sid;
+        size_t hash = 0;
+        const CGenericDataRow* row = nullptr; // nullptr: free
+        qint32 sid = 0;
         /// Where the row stood when last found: checked first, so a
         /// lookup in an unchanged table needs no SID search.
-        mutable int at = -1;
+        int at = -1;
     };
 
-    int findHashed(const CBINDomainManagerData& table, const QString& name);
+    /// The row of the slot for `name`; -1 when there is none. `stale` is
+    /// set when a slot of the same hash names no row holding the text.
+    int findHashed(const CBINDomainManagerData& table, const QString& name, bool& stale);
     void build(const CBINDomainManagerData& table);
-    int rowOf(const CBINDomainManagerData& table, const Entry& entry) const;
+    /// Gives the row at `row`, whose name has the hash, a slot unless an
+    /// earlier row holds its text.
+    void add(const CBINDomainManagerData& table, int row, qint32 sid, size_t hash);
+    int rowOf(const CBINDomainManagerData& table, Slot& slot) const;
     bool matches(const CBINDomainManagerData& table, int row, const QString& name);
+    size_t hashOf(QStringView name) const { return qHash(name, m_seed); }
+    /// The hash of a cell's text, the same as that of the text as a QString.
+    size_t hashOf(const OleVariant& cell) const;
     /// The "Domain" column, found again only once the headings have changed:
     /// a walk over many names asks for it every time.
     int nameColumn(const CBINDomainManagerData& table);
 
-    /// Not noexcept on purpose: the map then keeps each node's hash, so a
-    /// lookup neither hashes the other names of its bucket again nor
-    /// compares them.
-    struct NameHash
-    {
-        size_t operator()(const QString& name) const
-        {
-            return qHash(name, QHashSeed::globalSeed());
-        }
-    };
-
-    std::unordered_map<QString, Entry, NameHash> m_rows;
+    RowHashSlots<Slot> m_slots;
+    size_t m_seed = QHashSeed::globalSeed();
     /// The row found last. Walks over the list mostly ask for the names in
     /// table order, so that row and the next are tried before the hash;
     /// while no name repeats, a row holding the name is the one sought.

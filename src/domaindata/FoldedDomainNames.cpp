@@ -9,23 +9,6 @@ namespace Col = DomainTableColumns;
 
 namespace {
 
-constexpr size_t kMinSlots = 64;
-
-/// Linear probing stays short while at most 7 slots in 10 are taken.
-bool overFull(size_t used, size_t slots)
-{
-    return used * 10 > slots * 7;
-}
-
-/// Room for `names` with half the slots free.
-size_t slotsFor(size_t names)
-{
-    size_t slots = kMinSlots;
-    while (slots < names * 2)
-        slots *= 2;
-    return slots;
-}
-
 QString foldedText(const CGenericDataRow& row, int column)
 {
     return row.cellValue(column).toText().toCaseFolded();
@@ -39,10 +22,9 @@ bool FoldedDomainNames::claim(const CBINDomainManagerData& table, const QString&
         build(table);
     const size_t hash = hashOf(folded);
     const int column = table.FindHeading(Col::Domain);
-    for (size_t i = hash & mask(); m_slots[i].row != nullptr; i = (i + 1) & mask()) {
-        if (m_slots[i].hash == hash && foldedText(*m_slots[i].row, column) == folded)
-            return false;
-    }
+    if (m_slots.find(hash,
+                     [&](const Slot& slot) { return foldedText(*slot.row, column) == folded; }))
+        return false;
     m_claimed = hash;
     return true;
 }
@@ -57,7 +39,8 @@ void FoldedDomainNames::rowAppended(const CBINDomainManagerData& table, int row)
         return;
     }
     const CGenericDataRow& added = table.row(row);
-    insert(claimed ? *claimed : hashOf(foldedText(added, table.FindHeading(Col::Domain))), &added);
+    m_slots.insert(
+        {claimed ? *claimed : hashOf(foldedText(added, table.FindHeading(Col::Domain))), &added});
     ++m_rowCount;
 }
 
@@ -71,12 +54,10 @@ void FoldedDomainNames::rowRemoving(const CBINDomainManagerData& table, int row)
     }
     const CGenericDataRow* doomed = &table.row(row);
     const size_t hash = hashOf(foldedText(*doomed, table.FindHeading(Col::Domain)));
-    for (size_t i = hash & mask(); m_slots[i].row != nullptr; i = (i + 1) & mask()) {
-        if (m_slots[i].row == doomed) {
-            erase(i);
-            --m_rowCount;
-            return;
-        }
+    if (Slot* slot = m_slots.find(hash, [doomed](const Slot& s) { return s.row == doomed; })) {
+        m_slots.erase(slot);
+        --m_rowCount;
+        return;
     }
     // The name changed behind our back.
     invalidate();
@@ -84,8 +65,7 @@ void FoldedDomainNames::rowRemoving(const CBINDomainManagerData& table, int row)
 
 void FoldedDomainNames::invalidate()
 {
-    m_slots = {};
-    m_used = 0;
+    m_slots.clear();
     m_rowCount = -1;
     m_claimed.reset();
 }
@@ -94,55 +74,11 @@ void FoldedDomainNames::build(const CBINDomainManagerData& table)
 {
     invalidate();
     const int count = table.GetRowCount();
-    m_slots.resize(slotsFor(static_cast<size_t>(count)));
+    m_slots.prepare(static_cast<size_t>(count));
     const int column = table.FindHeading(Col::Domain);
     for (int row = 0; row < count; ++row) {
         const CGenericDataRow& cells = table.row(row);
-        insert(hashOf(foldedText(cells, column)), &cells);
+        m_slots.insert({hashOf(foldedText(cells, column)), &cells});
     }
     m_rowCount = count;
-}
-
-void FoldedDomainNames::insert(size_t hash, const CGenericDataRow* row)
-{
-    if (overFull(m_used + 1, m_slots.size()))
-        resize(m_slots.size() * 2);
-    size_t i = hash & mask();
-    while (m_slots[i].row != nullptr)
-        i = (i + 1) & mask();
-    m_slots[i] = {hash, row};
-    ++m_used;
-}
-
-void FoldedDomainNames::erase(size_t slot)
-{
-    // Moves back each later slot of the run that may fill the hole, so no
-    // run is ever broken and no slot needs a deleted mark.
-    size_t hole = slot;
-    for (size_t i = (slot + 1) & mask(); m_slots[i].row != nullptr; i = (i + 1) & mask()) {
-        const size_t home = m_slots[i].hash & mask();
-        // The slot may move to the hole unless its home lies cyclically
-        // after the hole, up to the slot itself.
-        const bool homeAfterHole = ((i - home) & mask()) < ((i - hole) & mask());
-        if (!homeAfterHole) {
-            m_slots[hole] = m_slots[i];
-            hole = i;
-        }
-    }
-    m_slots[hole] = {0, nullptr};
-    --m_used;
-}
-
-void FoldedDomainNames::resize(size_t slots)
-{
-    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(slots));
-    const size_t newMask = mask();
-    for (const Slot& slot : old) {
-        if (slot.row == nullptr)
-            continue;
-        size_t i = slot.hash & newMask;
-        while (m_slots[i].row != nullptr)
-            i = (i + 1) & newMask;
-        m_slots[i] = slot;
-    }
 }

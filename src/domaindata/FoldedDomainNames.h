@@ -1,11 +1,12 @@
 #pragma once
 
+#include "domaindata/RowHashSlots.h"
+
 #include <QHashFunctions>
 #include <QString>
 
 #include <cstddef>
 #include <optional>
-#include <vector>
 
 class CBINDomainManagerData;
 class CGenericDataRow;
@@ -14,10 +15,8 @@ class CGenericDataRow;
 /// to one case), without a pass over the table for every batch of added
 /// names.
 ///
-/// One open-addressed slot per row holds the hash of the row's folded name
-/// and the row object; the name itself is read from the row only when the
-/// hashes match. So a lookup touches one short run of slots, and growing
-/// moves 16-byte slots instead of rehashing a million strings.
+/// One slot per row holds the hash of the row's folded name and the row
+/// object; the name itself is read from the row only when the hashes match.
 ///
 /// Built on first use, kept up to date as rows are appended and removed,
 /// and built again when the row count changed behind its back. Whatever
@@ -37,19 +36,14 @@ public:
 private:
     struct Slot
     {
-        size_t hash;
-        const CGenericDataRow* row; // nullptr: free
+        size_t hash = 0;
+        const CGenericDataRow* row = nullptr; // nullptr: free
     };
 
     void build(const CBINDomainManagerData& table);
     size_t hashOf(QStringView folded) const { return qHash(folded, m_seed); }
-    void insert(size_t hash, const CGenericDataRow* row);
-    void erase(size_t slot);
-    void resize(size_t slots);
-    size_t mask() const { return m_slots.size() - 1; }
 
-    std::vector<Slot> m_slots; // a power of two in size once built
-    size_t m_used = 0;
+    RowHashSlots<Slot> m_slots;
     size_t m_seed = QHashSeed::globalSeed();
     int m_rowCount = -1;             // -1: not built
     std::optional<size_t> m_claimed; // the hash of the row appended next

@@ -497,4 +497,35 @@ TEST(FindDomainRow, WalksInTableOrderAgreeWithTheScan)
     }
 }
 
+// A loaded table keeps names of Latin-1 letters at one byte a character:
+// they are found by the hash of the name asked for, accented letters
+// included, as are names in another script.
+TEST(FindDomainRow, FindsLoadedNamesAskedOutOfTableOrder)
+{
+    ScopedUiFakes fakes;
+    const QStringList names = {QStringLiteral("plain.com"), QStringLiteral("b\u00fccher.de"),
+                               QStringLiteral("\u00e6\u00f8\u00e5.dk"),
+                               QStringLiteral("\u043f\u0440\u0438\u043c\u0435\u0440.com"),
+                               QStringLiteral("PLAIN.com")};
+    Table saved;
+    for (const QString& name : names)
+        saved.AddDomainWithCategory(name, QString());
+    Table t;
+    ASSERT_TRUE(loadBytes(t, saveBytes(saved)).escaped.isEmpty());
+    ASSERT_EQ(t.GetRowCount(), names.size());
+    ASSERT_FALSE(t.GetValue(1, Col::Domain).latin1View().isNull()) << "kept as wide text";
+    const QStringList asked = QStringList(names.rbegin(), names.rend())
+                              << QStringLiteral("bucher.de") << QStringLiteral("missing.com");
+    auto expectAgreement = [&] {
+        for (const QString& name : asked)
+            EXPECT_EQ(t.FindDomainRow(name), t.FindRowByString(Col::Domain, name))
+                << qPrintable(name);
+    };
+    expectAgreement();
+    EXPECT_EQ(t.FindDomainRow(names[1]), 1);
+    t.DeleteDomains({names[1]});
+    t.AddDomainBatched(Table::AddOne, names[1], QString());
+    expectAgreement();
+}
+
 } // namespace
