@@ -228,18 +228,24 @@ QByteArray projectFile()
     return buffer.data();
 }
 
+/// Times one Lookup All by a new engine over \a shell's project; called and
+/// left with the timing paused.
+void timeOneLookupAll(benchmark::State& state, BenchShell& shell)
+{
+    auto engine =
+        std::make_unique<LookupEngine>(shell, project().registrars, LookupEngine::Setup{});
+    state.ResumeTiming();
+    engine->OnLookupAll();
+    state.PauseTiming();
+    if (engine->queue().count() != 2 * kDomains)
+        state.SkipWithError("not every domain was queued");
+}
+
 void BM_LookupAllEnqueue(benchmark::State& state)
 {
-    Project& p = project();
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = std::make_unique<LookupEngine>(p.shell, p.registrars, LookupEngine::Setup{});
-        state.ResumeTiming();
-        engine->OnLookupAll();
-        state.PauseTiming();
-        if (engine->queue().count() != 2 * kDomains)
-            state.SkipWithError("not every domain was queued");
-        engine.reset();
+        timeOneLookupAll(state, project().shell);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kDomains);
@@ -254,14 +260,7 @@ void BM_FirstLookupAllAfterOpen(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto opened = std::make_unique<OpenedProject>(file);
-        auto engine = std::make_unique<LookupEngine>(opened->shell, project().registrars,
-                                                     LookupEngine::Setup{});
-        state.ResumeTiming();
-        engine->OnLookupAll();
-        state.PauseTiming();
-        if (engine->queue().count() != 2 * kDomains)
-            state.SkipWithError("not every domain was queued");
-        engine.reset();
+        timeOneLookupAll(state, opened->shell);
         opened.reset();
         state.ResumeTiming();
     }
