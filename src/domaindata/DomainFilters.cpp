@@ -166,10 +166,15 @@ bool CBINDomainManagerData::SetFilter(const QString& filter)
         }
         const std::vector<quint8>& flags =
             m_columnCopies.flags(*this, FindHeading(MakeCategoryColumnName(filter)));
-        m_arrViewSids.clear();
-        for (size_t row = 0; row < sids.size(); ++row)
-            if (flags[row])
-                m_arrViewSids.push_back(sids[row]);
+        // Every SID is written and only those of flagged rows kept: no
+        // branch on the flag, whose pattern nothing can foretell.
+        m_arrViewSids.resize(sids.size());
+        size_t shown = 0;
+        for (size_t row = 0; row < sids.size(); ++row) {
+            m_arrViewSids[shown] = sids[row];
+            shown += flags[row] != 0;
+        }
+        m_arrViewSids.resize(shown);
         return true;
     }
     if (!filter.isEmpty() && differs) {

@@ -209,6 +209,28 @@ TEST_F(FilterFixture, SelectingFilters)
     EXPECT_EQ(viewDomainsOf(t), latinList({"abcde.com"}));
 }
 
+TEST_F(FilterFixture, SwitchingStraightFromOneCategoryToAnother)
+{
+    // No switch goes through all domains: the view grows and shrinks in
+    // place, and the table's last row is one of the flagged.
+    const QString many = QStringLiteral("Many");
+    t.categories() << many;
+    for (const int row : {0, 2, 7, t.GetRowCount() - 1})
+        t.SetByte(row, MakeCategoryColumnName(many), 1);
+    const QStringList manyShown =
+        latinList({"soon.com", "today.com", "old180.com", "Averyverylongname.com"});
+    const std::pair<const char*, QStringList> switches[] = {
+        {"Many", manyShown},
+        {"Mine", latinList({"soon.com"})},
+        {"Many", manyShown},
+    };
+    for (const auto& [filter, shown] : switches) {
+        SCOPED_TRACE(filter);
+        EXPECT_EQ(shownFor(QString::fromLatin1(filter)), shown);
+        expectInvariants(t);
+    }
+}
+
 TEST_F(FilterFixture, TheNextFilterSeesEveryChangeToTheRows)
 {
     // Each step shows its filter (and sort), changes the rows, and shows
