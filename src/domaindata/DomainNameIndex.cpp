@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace Col = DomainTableColumns;
 
@@ -71,7 +70,7 @@ void DomainNameIndex::rowAppended(const CBINDomainManagerData& table, int row)
     }
     const OleVariant& name = table.GetValueAt(row, nameColumn(table));
     if (name.vt() == VT_BSTR)
-        add(table, row, sid.intValue(), hashOf(name));
+        add(table, row, sid.intValue(), name, hashOf(name));
     m_lastSid = sid.intValue();
     ++m_rowCount;
 }
@@ -81,7 +80,7 @@ void DomainNameIndex::rowRemoving(const CBINDomainManagerData& table, int row)
     m_folded.rowRemoving(table, row);
     if (m_rowCount < 0 || m_scanOnly)
         return;
-    const OleVariant& name = table.GetValueAt(row, table.FindHeading(Col::Domain));
+    const OleVariant& name = table.GetValueAt(row, nameColumn(table));
     const CGenericDataRow* doomed = &table.row(row);
     if (name.vt() == VT_BSTR) {
         if (Slot* slot =
@@ -129,7 +128,13 @@ void DomainNameIndex::build(const CBINDomainManagerData& table)
     // The hashes of a batch of rows are worked out first and their slots
     // fetched, so that the inserts after them seldom wait on memory.
     constexpr int kBatch = 16;
-    std::array<std::pair<qint32, size_t>, kBatch> batch;
+    struct Named
+    {
+        qint32 sid;
+        const OleVariant* name; // nullptr: no text to index
+        size_t hash;
+    };
+    std::array<Named, kBatch> batch;
     for (int first = 0; first < count; first += kBatch) {
         const int end = std::min(count, first + kBatch);
         for (int row = first; row < end; ++row) {
@@ -143,24 +148,25 @@ void DomainNameIndex::build(const CBINDomainManagerData& table)
             }
             m_lastSid = sid.intValue();
             const OleVariant& name = table.GetValueAt(row, column);
-            const size_t hash = name.vt() == VT_BSTR ? hashOf(name) : 0;
-            m_slots.prefetch(hash);
-            batch[size_t(row - first)] = {m_lastSid, hash};
+            const bool text = name.vt() == VT_BSTR;
+            Named& named = batch[size_t(row - first)];
+            named = {m_lastSid, text ? &name : nullptr, text ? hashOf(name) : 0};
+            if (text)
+                m_slots.prefetch(named.hash);
         }
         for (int row = first; row < end; ++row) {
-            const auto [sid, hash] = batch[size_t(row - first)];
-            add(table, row, sid, hash);
+            const Named& named = batch[size_t(row - first)];
+            if (named.name)
+                add(table, row, named.sid, *named.name, named.hash);
         }
     }
     m_rowCount = count;
 }
 
-void DomainNameIndex::add(const CBINDomainManagerData& table, int row, qint32 sid, size_t hash)
+void DomainNameIndex::add(const CBINDomainManagerData& table, int row, qint32 sid,
+                          const OleVariant& name, size_t hash)
 {
     const int column = nameColumn(table);
-    const OleVariant& name = table.GetValueAt(row, column);
-    if (name.vt() != VT_BSTR)
-        return;
     const auto sameText = [&](const Slot& slot) { return slot.row->cellValue(column) == name; };
     if (m_slots.find(hash, sameText))
         m_repeats = true;

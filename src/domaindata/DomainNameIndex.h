@@ -57,9 +57,10 @@ private:
     /// set when a slot of the same hash names no row holding the text.
     int findHashed(const CBINDomainManagerData& table, const QString& name, bool& stale);
     void build(const CBINDomainManagerData& table);
-    /// Gives the row at `row`, whose name has the hash, a slot unless an
-    /// earlier row holds its text.
-    void add(const CBINDomainManagerData& table, int row, qint32 sid, size_t hash);
+    /// Gives the row at `row`, whose name cell is `name` with the hash, a
+    /// slot unless an earlier row holds its text.
+    void add(const CBINDomainManagerData& table, int row, qint32 sid, const OleVariant& name,
+             size_t hash);
     int rowOf(const CBINDomainManagerData& table, Slot& slot) const;
     bool matches(const CBINDomainManagerData& table, int row, const QString& name);
     size_t hashOf(QStringView name) const { return qHash(name, m_seed); }
