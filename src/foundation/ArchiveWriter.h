@@ -98,6 +98,18 @@ private:
     /// Starts writing back to the disk what was written since the last
     /// start, once that is a good piece of the file.
     void startWriteBack();
+    /// A loaded file texts are copied from, and how much of it was handed
+    /// back once copied.
+    struct CopiedSource
+    {
+        TableFileSource* source;
+        /// The target of the save is this file: it goes once the save is done.
+        bool replaced;
+        qint64 handedBackTo;
+    };
+    CopiedSource& copiedSource(TableFileSource* source);
+    /// This save has copied what it needs of `source` up to `end`.
+    void doneWithCopied(TableFileSource* source, qint64 end);
 
     QIODevice& m_device;
     /// The device's file descriptor, -1 for a device without one.
@@ -112,6 +124,7 @@ private:
     TableFileSource* m_windowSource = nullptr;
     qint64 m_windowStart = 0;
     QByteArray m_window;
+    std::vector<CopiedSource> m_copiedSources;
     quint32 m_mapCount = 0;
     std::vector<StoredClass> m_classes;
 };

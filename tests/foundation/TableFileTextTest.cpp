@@ -171,6 +171,33 @@ TEST_F(TableFileText, ALargeFileLoadsAndSavesAsASmallOneDoes)
     EXPECT_TRUE(shown().isEmpty());
 }
 
+// A save over the file it copies the texts from: that file's cached pages
+// are given back as the save goes, window by window and text by text.
+TEST_F(TableFileText, ALargeFileSavedOverItselfKeepsItsBytesAndTexts)
+{
+    CGenericTableData table;
+    for (int r = 0; r < 7000; ++r) {
+        table.SetString(r, kName, QStringLiteral("d%1.com").arg(r));
+        // Every thousandth reply is larger than a read-ahead window.
+        table.SetString(r, kReply, longText(r, r % 1000 == 1 ? 300000 : 1200));
+    }
+    ASSERT_TRUE(table.SaveToFile(path));
+    const QByteArray saved = fileBytes(path);
+    ASSERT_GT(saved.size(), 16 * 1024 * 1024);
+
+    CGenericTableData loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(path));
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(loaded.SaveToFile(path));
+        EXPECT_TRUE(fileBytes(path) == saved);
+        const TableFileSource* source = loaded.GetValueAt(0, 1).fileSource();
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->path(), path);
+        expectSameTable(loaded, table);
+    }
+    EXPECT_TRUE(shown().isEmpty());
+}
+
 // Short Latin-1 texts of a loaded row share one block that the row owns.
 TEST_F(TableFileText, ShortTextsOfALoadedRowOutliveChangesToTheirRow)
 {
