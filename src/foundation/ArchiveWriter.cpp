@@ -19,7 +19,7 @@ constexpr qint64 kWriteBufferSize = 256 * 1024;
 constexpr qint64 kWindowSize = 1024 * 1024;
 // Written pieces of a file are sent on to the disk at this size.
 constexpr qint64 kWriteBackStep = 8 * 1024 * 1024;
-// Pages of a replaced file that were copied are handed back at this size.
+// Pages of a loaded file that were copied are handed back at this size.
 constexpr qint64 kHandBackStep = 16 * 1024 * 1024;
 
 } // namespace
@@ -42,30 +42,23 @@ void ArchiveWriter::startWriteBack()
     m_writeBackFrom = m_written;
 }
 
-ArchiveWriter::CopiedSource& ArchiveWriter::copiedSource(TableFileSource* source)
-{
-    const auto seen = std::find_if(m_copiedSources.begin(), m_copiedSources.end(),
-                                   [source](const CopiedSource& s) { return s.source == source; });
-    if (seen != m_copiedSources.end())
-        return *seen;
-    // The file about to be replaced is still the one at the target path:
-    // the save writes a new file beside it.
-    return m_copiedSources.emplace_back(CopiedSource{source, source->isFileAt(m_fileName), 0});
-}
-
 void ArchiveWriter::doneWithCopied(TableFileSource* source, qint64 end)
 {
-    // The pages of a file that this save replaces serve nobody once copied;
-    // handed back now, they hold the new file instead of the system finding
-    // fresh memory for it while both are cached. Texts are copied in file
-    // order; each hand-back costs the system a pass over its page lists, so
-    // it comes in large pieces.
+    // Once saved, the table reads its texts from the new file, so the pages
+    // of the loaded file that were copied serve nobody here. Handed back now,
+    // they hold the new file instead of the system finding fresh memory for
+    // it while both files are cached. Texts are copied in file order; each
+    // hand-back costs the system a pass over its page lists, so it comes in
+    // large pieces.
     if (!source)
         return;
-    CopiedSource& copied = copiedSource(source);
-    if (copied.replaced && end - copied.handedBackTo >= kHandBackStep) {
-        source->dropCached(copied.handedBackTo, end - copied.handedBackTo);
-        copied.handedBackTo = end;
+    auto copied = std::find_if(m_copiedSources.begin(), m_copiedSources.end(),
+                               [source](const CopiedSource& s) { return s.source == source; });
+    if (copied == m_copiedSources.end())
+        copied = m_copiedSources.insert(copied, CopiedSource{source, 0});
+    if (end - copied->handedBackTo >= kHandBackStep) {
+        source->dropCached(copied->handedBackTo, end - copied->handedBackTo);
+        copied->handedBackTo = end;
     }
 }
 

@@ -103,11 +103,8 @@ private:
     struct CopiedSource
     {
         TableFileSource* source;
-        /// The target of the save is this file: it goes once the save is done.
-        bool replaced;
         qint64 handedBackTo;
     };
-    CopiedSource& copiedSource(TableFileSource* source);
     /// This save has copied what it needs of `source` up to `end`.
     void doneWithCopied(TableFileSource* source, qint64 end);
 

@@ -94,13 +94,6 @@ bool TableFileSource::intact()
     return true;
 }
 
-bool TableFileSource::isFileAt(const QString& path) const
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == m_device &&
-           st.st_ino == m_inode;
-}
-
 void TableFileSource::dropCached(qint64 offset, qint64 size) const
 {
     if (size > 0)

@@ -50,8 +50,6 @@ public:
     /// source lost when it is not.
     bool intact();
     bool isLost() const { return m_lost.load(std::memory_order_acquire); }
-    /// Whether `path` names this very file.
-    bool isFileAt(const QString& path) const;
     /// Tells the system that the bytes in the range will not be read again
     /// soon, so that their cached pages can go.
     void dropCached(qint64 offset, qint64 size) const;

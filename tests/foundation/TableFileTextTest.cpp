@@ -171,14 +171,15 @@ TEST_F(TableFileText, ALargeFileLoadsAndSavesAsASmallOneDoes)
     EXPECT_TRUE(shown().isEmpty());
 }
 
-// A save over the file it copies the texts from: that file's cached pages
-// are given back as the save goes, window by window and text by text.
-TEST_F(TableFileText, ALargeFileSavedOverItselfKeepsItsBytesAndTexts)
+// Saves of a loaded file of many read-ahead windows, over itself and to
+// another file: the copied pages of the file read from are handed back as
+// the save goes, and nothing of the file changes.
+TEST_F(TableFileText, ALargeFileSavedAgainAndAgainKeepsItsBytesAndTexts)
 {
     CGenericTableData table;
     for (int r = 0; r < 7000; ++r) {
         table.SetString(r, kName, QStringLiteral("d%1.com").arg(r));
-        // Every thousandth reply is larger than a read-ahead window.
+        // Every thousandth reply is copied straight, not through a window.
         table.SetString(r, kReply, longText(r, r % 1000 == 1 ? 300000 : 1200));
     }
     ASSERT_TRUE(table.SaveToFile(path));
@@ -187,12 +188,14 @@ TEST_F(TableFileText, ALargeFileSavedOverItselfKeepsItsBytesAndTexts)
 
     CGenericTableData loaded;
     ASSERT_TRUE(loaded.LoadFromFile(path));
-    for (int pass = 0; pass < 2; ++pass) {
-        ASSERT_TRUE(loaded.SaveToFile(path));
-        EXPECT_TRUE(fileBytes(path) == saved);
+    const QString other = dir.filePath(QStringLiteral("other.bin"));
+    for (const QString& target : {path, path, other, other}) {
+        SCOPED_TRACE(target.toStdString());
+        ASSERT_TRUE(loaded.SaveToFile(target));
+        EXPECT_TRUE(fileBytes(target) == saved);
         const TableFileSource* source = loaded.GetValueAt(0, 1).fileSource();
         ASSERT_NE(source, nullptr);
-        EXPECT_EQ(source->path(), path);
+        EXPECT_EQ(source->path(), target);
         expectSameTable(loaded, table);
     }
     EXPECT_TRUE(shown().isEmpty());
