@@ -42,40 +42,47 @@ void ArchiveWriter::startWriteBack()
     m_writeBackFrom = m_written;
 }
 
-void ArchiveWriter::doneWithCopied(TableFileSource* source, qint64 end)
+void ArchiveWriter::noteCopied(TableFileSource* source, qint64 start, qint64 end)
 {
     // Once saved, the table reads its texts from the new file, so the pages
     // of the loaded file that were copied serve nobody here. Handed back now,
     // they hold the new file instead of the system finding fresh memory for
-    // it while both files are cached. Texts are copied in file order; each
-    // hand-back costs the system a pass over its page lists, so it comes in
-    // large pieces.
-    if (!source)
-        return;
+    // it while both files are cached. What lies before the start of a read
+    // in file order was copied; each hand-back costs the system a pass over
+    // its page lists, so it comes in large pieces.
     auto copied = std::find_if(m_copiedSources.begin(), m_copiedSources.end(),
                                [source](const CopiedSource& s) { return s.source == source; });
     if (copied == m_copiedSources.end())
-        copied = m_copiedSources.insert(copied, CopiedSource{source, 0});
-    if (end - copied->handedBackTo >= kHandBackStep) {
-        source->dropCached(copied->handedBackTo, end - copied->handedBackTo);
-        copied->handedBackTo = end;
+        copied = m_copiedSources.insert(copied, CopiedSource{source, start, start, start, true});
+    // Rows put in another order since the load copy their texts out of file
+    // order: a range handed back could still hold texts to copy, so nothing
+    // more is handed back in this save.
+    if (!copied->inOrder || start < copied->lastStart || start > copied->readTo + kWindowSize) {
+        copied->inOrder = false;
+        return;
+    }
+    copied->lastStart = start;
+    copied->readTo = std::max(copied->readTo, end);
+    if (start - copied->handedBackTo >= kHandBackStep) {
+        source->dropCached(copied->handedBackTo, start - copied->handedBackTo);
+        copied->handedBackTo = start;
     }
 }
 
 void ArchiveWriter::writeFromSource(TableFileSource* source, qint64 offset, qint64 size)
 {
     if (size > kWindowSize / 4) {
+        const qint64 start = offset;
         writeFilled(size, [&](char* data, qint64 n) {
             const bool ok = source->readUnchecked(offset, data, n);
             offset += n;
             return ok;
         });
-        doneWithCopied(source, offset);
+        noteCopied(source, start, offset);
         return;
     }
     if (source != m_windowSource || offset < m_windowStart ||
         offset + size > m_windowStart + m_window.size()) {
-        doneWithCopied(m_windowSource, m_windowStart + m_window.size());
         m_windowSource = nullptr;
         const qint64 n = std::max(size, std::min(kWindowSize, source->size() - offset));
         m_window.resize(static_cast<qsizetype>(n));
@@ -83,6 +90,7 @@ void ArchiveWriter::writeFromSource(TableFileSource* source, qint64 offset, qint
             throwFileError();
         m_windowSource = source;
         m_windowStart = offset;
+        noteCopied(source, offset, offset + n);
     }
     writeRaw(m_window.constData() + (offset - m_windowStart), size);
 }

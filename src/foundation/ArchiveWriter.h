@@ -98,15 +98,19 @@ private:
     /// Starts writing back to the disk what was written since the last
     /// start, once that is a good piece of the file.
     void startWriteBack();
-    /// A loaded file texts are copied from, and how much of it was handed
-    /// back once copied.
+    /// A loaded file texts are copied from: how far it was read, and how
+    /// much of it was handed back once copied.
     struct CopiedSource
     {
         TableFileSource* source;
+        qint64 lastStart;
+        qint64 readTo;
         qint64 handedBackTo;
+        /// Every read so far went on in file order.
+        bool inOrder;
     };
-    /// This save has copied what it needs of `source` up to `end`.
-    void doneWithCopied(TableFileSource* source, qint64 end);
+    /// This save has read `start` to `end` of `source` into its memory.
+    void noteCopied(TableFileSource* source, qint64 start, qint64 end);
 
     QIODevice& m_device;
     /// The device's file descriptor, -1 for a device without one.

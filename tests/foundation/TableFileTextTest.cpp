@@ -173,7 +173,8 @@ TEST_F(TableFileText, ALargeFileLoadsAndSavesAsASmallOneDoes)
 
 // Saves of a loaded file of many read-ahead windows, over itself and to
 // another file: the copied pages of the file read from are handed back as
-// the save goes, and nothing of the file changes.
+// the save goes, and nothing of the file changes. Rows in another order
+// than the file's copy their texts out of order and keep them all.
 TEST_F(TableFileText, ALargeFileSavedAgainAndAgainKeepsItsBytesAndTexts)
 {
     CGenericTableData table;
@@ -198,6 +199,20 @@ TEST_F(TableFileText, ALargeFileSavedAgainAndAgainKeepsItsBytesAndTexts)
         EXPECT_EQ(source->path(), target);
         expectSameTable(loaded, table);
     }
+
+    // Rows in the reverse order of the file copy its texts backwards.
+    CGenericTableData reversed;
+    for (int r = 0; r < loaded.GetRowCount(); ++r) {
+        const int from = loaded.GetRowCount() - 1 - r;
+        reversed.SetValue(r, kName, loaded.GetValue(from, kName));
+        reversed.SetValue(r, kReply, loaded.GetValue(from, kReply));
+    }
+    ASSERT_TRUE(reversed.SaveToFile(path));
+    CGenericTableData reloaded;
+    ASSERT_TRUE(reloaded.LoadFromFile(path));
+    ASSERT_EQ(reloaded.GetRowCount(), table.GetRowCount());
+    for (int r = 0; r < reloaded.GetRowCount(); ++r)
+        EXPECT_EQ(reloaded.GetString(r, kReply), table.GetString(6999 - r, kReply));
     EXPECT_TRUE(shown().isEmpty());
 }
 
