@@ -50,10 +50,12 @@ void ArchiveWriter::noteCopied(TableFileSource* source, qint64 start, qint64 end
     // it while both files are cached. What lies before the start of a read
     // in file order was copied; each hand-back costs the system a pass over
     // its page lists, so it comes in large pieces.
-    auto copied = std::find_if(m_copiedSources.begin(), m_copiedSources.end(),
-                               [source](const CopiedSource& s) { return s.source == source; });
-    if (copied == m_copiedSources.end())
-        copied = m_copiedSources.insert(copied, CopiedSource{source, start, start, start, true});
+    const auto copied = std::find_if(m_textSources.begin(), m_textSources.end(),
+                                     [source](const TextSource& s) { return s.source == source; });
+    if (copied == m_textSources.end())
+        return;
+    if (copied->lastStart < 0)
+        copied->lastStart = copied->readTo = copied->handedBackTo = start;
     // Rows put in another order since the load copy their texts out of file
     // order: a range handed back could still hold texts to copy, so nothing
     // more is handed back in this save.
@@ -98,7 +100,15 @@ void ArchiveWriter::writeFromSource(TableFileSource* source, qint64 offset, qint
 bool ArchiveWriter::lostTextSource() const
 {
     return std::any_of(m_textSources.begin(), m_textSources.end(),
-                       [](TableFileSource* source) { return source->isLost(); });
+                       [](const TextSource& s) { return s.source->isLost(); });
+}
+
+bool ArchiveWriter::textSourcesIntact() const
+{
+    bool intact = true;
+    for (const TextSource& s : m_textSources)
+        intact = s.source->intact() && intact;
+    return intact;
 }
 
 void ArchiveWriter::throwFileError() const

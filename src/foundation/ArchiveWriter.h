@@ -36,14 +36,17 @@ public:
     }
     const std::vector<std::pair<const void*, qint64>>& copiedTexts() const { return m_copiedTexts; }
 
-    /// The loaded files that texts were copied from in this save, each once:
-    /// the caller checks after the last copy that none changed meanwhile.
-    const std::vector<TableFileSource*>& textSources() const { return m_textSources; }
+    /// The loaded files that texts are copied from in this save, each once.
     bool hasTextSource(const TableFileSource* source) const
     {
-        return std::find(m_textSources.begin(), m_textSources.end(), source) != m_textSources.end();
+        return std::any_of(m_textSources.begin(), m_textSources.end(),
+                           [source](const TextSource& s) { return s.source == source; });
     }
-    void addTextSource(TableFileSource* source) { m_textSources.push_back(source); }
+    void addTextSource(TableFileSource* source) { m_textSources.push_back({source}); }
+    /// Checks after the last copy that every file texts were copied from is
+    /// still the one checked before its first; one changed since may have
+    /// given other bytes and is marked lost.
+    bool textSourcesIntact() const;
     /// Whether a loaded file that texts were copied from was found changed
     /// or cut since its first copy.
     bool lostTextSource() const;
@@ -100,14 +103,15 @@ private:
     void startWriteBack();
     /// A loaded file texts are copied from: how far it was read, and how
     /// much of it was handed back once copied.
-    struct CopiedSource
+    struct TextSource
     {
         TableFileSource* source;
-        qint64 lastStart;
-        qint64 readTo;
-        qint64 handedBackTo;
+        /// -1 until the first read.
+        qint64 lastStart = -1;
+        qint64 readTo = 0;
+        qint64 handedBackTo = 0;
         /// Every read so far went on in file order.
-        bool inOrder;
+        bool inOrder = true;
     };
     /// This save has read `start` to `end` of `source` into its memory.
     void noteCopied(TableFileSource* source, qint64 start, qint64 end);
@@ -121,11 +125,10 @@ private:
     qint64 m_used = 0;
     qint64 m_written = 0;
     std::vector<std::pair<const void*, qint64>> m_copiedTexts;
-    std::vector<TableFileSource*> m_textSources;
+    std::vector<TextSource> m_textSources;
     TableFileSource* m_windowSource = nullptr;
     qint64 m_windowStart = 0;
     QByteArray m_window;
-    std::vector<CopiedSource> m_copiedSources;
     quint32 m_mapCount = 0;
     std::vector<StoredClass> m_classes;
 };

@@ -282,10 +282,7 @@ bool CGenericTableData::SaveToFile(const QString& path)
                 throw;
             sourceChanged = true;
         }
-        // The loaded files were checked before the first text was copied
-        // from them; one changed since may have given other bytes.
-        for (TableFileSource* source : ar.textSources())
-            sourceChanged = !source->intact() || sourceChanged;
+        sourceChanged = !ar.textSourcesIntact() || sourceChanged;
         copied = ar.copiedTexts();
         written = ar.position();
     } catch (const ArchiveFileError&) {
