@@ -7,10 +7,18 @@
 //   mkdir -p /tmp/peer && (cd /tmp/peer && npm install --ignore-scripts whois-json whoiser)
 //   NODE_PATH=/tmp/peer/node_modules node bench/peer/whois_peer_bench.js
 //
-// Prints the median of several rounds of each.
+// Prints, for each parser, the median of several rounds in each of three
+// processes of its own, and takes the fastest process's as the parser's
+// figure. A process of whoiser settles at one of two speeds for most of its
+// life, the slower about three fifths of the other, while the machine's
+// speed stays (the C++ benchmark run between them does not move). Measured
+// after whois-json in the same process it took the slower one about every
+// other time; alone, now and then. The fastest process compares with the
+// parser at its best.
 
 'use strict'
 
+const { execFileSync } = require('child_process')
 const fs = require('fs')
 const path = require('path')
 const parseRawData = require('whois-json/parse-raw-data.js')
@@ -36,7 +44,8 @@ function samples(dir, out) {
 const replies = samples(root, [])
 let sink = 0
 
-function measure(name, parse) {
+/// The median replies per second of several timed rounds, and the rounds.
+function measure(parse) {
     const pass = () => {
         for (const r of replies) sink += Object.keys(parse(r)).length
     }
@@ -54,11 +63,31 @@ function measure(name, parse) {
         rounds.push((passes * replies.length) / (elapsed / 1e9))
     }
     rounds.sort((a, b) => a - b)
-    console.log(`${name}: median ${rounds[rounds.length >> 1].toFixed(0)} replies/s ` +
-        `(rounds ${rounds.map((r) => r.toFixed(0)).join(' ')})`)
+    return { median: rounds[rounds.length >> 1], rounds }
 }
 
-console.log(`replies ${replies.length}`)
-measure('whois-json parseRawData', (r) => parseRawData(r.text))
-measure('whoiser parseDomainWhois', (r) => parseDomainWhois(r.domain, r.text))
-if (sink === 0) console.log('no fields parsed')
+const parsers = {
+    'whois-json parseRawData': (r) => parseRawData(r.text),
+    'whoiser parseDomainWhois': (r) => parseDomainWhois(r.domain, r.text),
+}
+const kProcesses = 3
+
+const only = process.argv[2]
+if (only) {
+    // One process's figure, for the parent.
+    const result = measure(parsers[only])
+    if (sink === 0) throw new Error('no fields parsed')
+    console.log(JSON.stringify(result))
+} else {
+    console.log(`replies ${replies.length}`)
+    for (const name of Object.keys(parsers)) {
+        const runs = []
+        for (let i = 0; i < kProcesses; ++i)
+            runs.push(JSON.parse(execFileSync(process.execPath, [__filename, name])))
+        runs.sort((a, b) => b.median - a.median)
+        const best = runs[0]
+        console.log(`${name}: median ${best.median.toFixed(0)} replies/s ` +
+            `(rounds ${best.rounds.map((r) => r.toFixed(0)).join(' ')}; ` +
+            `process medians ${runs.map((r) => r.median.toFixed(0)).join(' ')})`)
+    }
+}
