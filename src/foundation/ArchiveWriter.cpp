@@ -22,6 +22,15 @@ constexpr qint64 kWriteBackStep = 8 * 1024 * 1024;
 // Pages of a loaded file that were copied are handed back at this size.
 constexpr qint64 kHandBackStep = 16 * 1024 * 1024;
 
+/// The record of `source` among a writer's text sources; null when none.
+template <typename Records>
+auto* sourceRecord(Records& records, const TableFileSource* source)
+{
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [source](const auto& r) { return r.source == source; });
+    return found == records.end() ? nullptr : &*found;
+}
+
 } // namespace
 
 ArchiveWriter::ArchiveWriter(QIODevice& device, const QString& fileName)
@@ -50,9 +59,8 @@ void ArchiveWriter::noteCopied(TableFileSource* source, qint64 start, qint64 end
     // it while both files are cached. What lies before the start of a read
     // in file order was copied; each hand-back costs the system a pass over
     // its page lists, so it comes in large pieces.
-    const auto copied = std::find_if(m_textSources.begin(), m_textSources.end(),
-                                     [source](const TextSource& s) { return s.source == source; });
-    if (copied == m_textSources.end())
+    TextSource* copied = sourceRecord(m_textSources, source);
+    if (!copied)
         return;
     if (copied->lastStart < 0)
         copied->lastStart = copied->readTo = copied->handedBackTo = start;
@@ -95,6 +103,11 @@ void ArchiveWriter::writeFromSource(TableFileSource* source, qint64 offset, qint
         noteCopied(source, offset, offset + n);
     }
     writeRaw(m_window.constData() + (offset - m_windowStart), size);
+}
+
+bool ArchiveWriter::hasTextSource(const TableFileSource* source) const
+{
+    return sourceRecord(m_textSources, source) != nullptr;
 }
 
 bool ArchiveWriter::lostTextSource() const

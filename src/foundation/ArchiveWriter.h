@@ -37,11 +37,7 @@ public:
     const std::vector<std::pair<const void*, qint64>>& copiedTexts() const { return m_copiedTexts; }
 
     /// The loaded files that texts are copied from in this save, each once.
-    bool hasTextSource(const TableFileSource* source) const
-    {
-        return std::any_of(m_textSources.begin(), m_textSources.end(),
-                           [source](const TextSource& s) { return s.source == source; });
-    }
+    bool hasTextSource(const TableFileSource* source) const;
     void addTextSource(TableFileSource* source) { m_textSources.push_back({source}); }
     /// Checks after the last copy that every file texts were copied from is
     /// still the one checked before its first; one changed since may have

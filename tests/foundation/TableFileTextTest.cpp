@@ -212,7 +212,8 @@ TEST_F(TableFileText, ALargeFileSavedAgainAndAgainKeepsItsBytesAndTexts)
     ASSERT_TRUE(reloaded.LoadFromFile(path));
     ASSERT_EQ(reloaded.GetRowCount(), table.GetRowCount());
     for (int r = 0; r < reloaded.GetRowCount(); ++r)
-        EXPECT_EQ(reloaded.GetString(r, kReply), table.GetString(6999 - r, kReply));
+        EXPECT_EQ(reloaded.GetString(r, kReply),
+                  table.GetString(table.GetRowCount() - 1 - r, kReply));
     EXPECT_TRUE(shown().isEmpty());
 }
 
