@@ -75,6 +75,8 @@ const kProcesses = 3
 const only = process.argv[2]
 if (only) {
     // One process's figure, for the parent.
+    if (!parsers[only])
+        throw new Error(`no parser "${only}": one of ${Object.keys(parsers).join(', ')}`)
     const result = measure(parsers[only])
     if (sink === 0) throw new Error('no fields parsed')
     console.log(JSON.stringify(result))
