@@ -9,12 +9,13 @@
 //
 // Prints, for each parser, the median of several rounds in each of three
 // processes of its own, and takes the fastest process's as the parser's
-// figure. A process of whoiser settles at one of two speeds for most of its
-// life, the slower about three fifths of the other, while the machine's
-// speed stays (the C++ benchmark run between them does not move). Measured
-// after whois-json in the same process it took the slower one about every
-// other time; alone, now and then. The fastest process compares with the
-// parser at its best.
+// figure. A process on this kind of machine can settle at a slower speed
+// for most of its life: whoiser's at about three fifths of the other,
+// after whois-json in the same process about every other time. The C++
+// benchmark does it too, less often, so compare with the fastest of three
+// runs of it as well:
+//
+//   for i in 1 2 3; do build/release/bench/whois_parse_bench --benchmark_filter=BM_Store; done
 
 'use strict'
 
