@@ -3,6 +3,7 @@
 #include "foundation/Folders.h"
 #include "foundation/HiddenText.h"
 #include "platform/MessagePrompter.h"
+#include "platform/PathWatch.h"
 #include "platform/UiServices.h"
 
 #include <QCoreApplication>
@@ -21,8 +22,10 @@ namespace {
 /// The log as the last line found it: the folder is found again only when
 /// the application-data root changes (KESTRAVA_DATA_DIR may be set anew
 /// while the program runs), and the file stays open while its path still
-/// names it, so a line costs a look at the path and one write. A log that
-/// was removed, renamed or replaced, or whose folder was, is opened anew.
+/// names it. A log that was removed, renamed or replaced, or whose folder
+/// was, is opened anew. The path is looked at again only when its watch
+/// reports that something may have changed (or where it cannot watch), so
+/// a line mostly costs one write.
 struct LogPlace
 {
     LogPlace() = default;
@@ -32,6 +35,7 @@ struct LogPlace
 
     void close()
     {
+        watch.stop();
         if (fd >= 0)
             ::close(fd);
         fd = -1;
@@ -47,6 +51,12 @@ struct LogPlace
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
+    /// Its size after the last line, as far as this program knows: enough
+    /// to tell an empty log, which starts with the byte-order mark.
+    off_t size = 0;
+    /// Reports what may have changed the log or its folders since the last
+    /// look at its path.
+    PathWatch watch;
     /// The bytes of the line being written, kept so that a line reuses the
     /// room of the one before.
     QByteArray bytes;
@@ -104,15 +114,32 @@ bool identify(int dirFd, const char* path, FileIdentity& identity)
     return true;
 }
 
+/// Watches the newly opened log. The watch serves only if the path still
+/// names the opened file once it is set up.
+void watchLog(LogPlace& place)
+{
+    FileIdentity named;
+    if (place.watch.watch(place.file) && identify(AT_FDCWD, place.file.constData(), named) &&
+        named.device == place.device && named.inode == place.inode)
+        return;
+    place.watch.stop();
+}
+
 /// The open log and its size. The kept file serves while the path still
 /// names it; a log removed or replaced meanwhile is opened (made) anew, as
 /// is a missing folder. -1 when the log cannot be opened.
 int openLog(LogPlace& place, off_t& size)
 {
+    if (place.fd >= 0 && place.watch.quiet()) {
+        size = place.size;
+        return place.fd;
+    }
+    // Whatever happens from here on is reported to the next line.
+    place.watch.arm();
     FileIdentity named;
     if (place.fd >= 0 && identify(AT_FDCWD, place.file.constData(), named) &&
         named.device == place.device && named.inode == place.inode) {
-        size = named.size;
+        size = place.size = named.size;
         return place.fd;
     }
     place.close();
@@ -132,7 +159,8 @@ int openLog(LogPlace& place, off_t& size)
     place.fd = fd;
     place.device = opened.device;
     place.inode = opened.inode;
-    size = opened.size;
+    size = place.size = opened.size;
+    watchLog(place);
     return fd;
 }
 
@@ -254,6 +282,7 @@ bool DomainChangeLog::AppendToChangeLog(const QString& text)
     // Written straight to the file, never held in a buffer: a crash loses
     // no line once this returns.
     if (writeAll(fd, bytes)) {
+        place.size += off_t(bytes.size());
         place.failureShown = false;
         return true;
     }
