@@ -292,11 +292,11 @@ constexpr std::pair<const char16_t*, int> kComparedSettings[] = {
 };
 
 /// True when the compared values of the whois reply `raw` are those of its
-/// piece `text`: the piece is the raw text without the white space before
-/// it and the line ends after it (the readers treat the end of a text like
-/// a line end), and no label of the server's compared settings can stand
-/// over those edges.
-bool readsAsPiece(const QString& raw, const QString& text,
+/// piece `text`, which stands in it at `at` (-1: nowhere): the piece is the
+/// raw text without the white space before it and the line ends after it
+/// (the readers treat the end of a text like a line end), and no label of
+/// the server's compared settings can stand over those edges.
+bool readsAsPiece(const QString& raw, const QString& text, qsizetype at,
                   const std::shared_ptr<WhoisTokenSettings>& tokens, const QString& server)
 {
     if (WhoisReply::IsRdapText(raw) || WhoisReply::IsRdapText(text))
@@ -307,7 +307,7 @@ bool readsAsPiece(const QString& raw, const QString& text,
     qsizetype end = raw.size();
     while (end > start && (raw[end - 1] == u'\r' || raw[end - 1] == u'\n'))
         --end;
-    if (QStringView(raw).sliced(start, end - start) != text)
+    if (at != start || at + text.size() != end)
         return false;
     // The extractor finds the server's settings once for all of them.
     const WhoisFieldExtractor fields(tokens);
@@ -322,15 +322,14 @@ bool readsAsPiece(const QString& raw, const QString& text,
 WhoisRowValues LookupWhoisReader::readRowValues(const QString& text, const QString& server,
                                                 bool registryReply, bool withNameServers)
 {
-    return read(nullptr, text, server, registryReply, withNameServers, nullptr);
+    return read(WhoisReply(text), text, server, registryReply, withNameServers, nullptr);
 }
 
-WhoisRowValues LookupWhoisReader::read(const WhoisReply* whole, const QString& text,
+WhoisRowValues LookupWhoisReader::read(const WhoisReply& reply, const QString& text,
                                        const QString& server, bool registryReply,
                                        bool withNameServers, WhoisChangeValues* change)
 {
     WhoisRowValues v;
-    const WhoisReply reply = whole ? WhoisReply(text, *whole) : WhoisReply(text);
     // A failure text or a refusal says nothing about the domain. The
     // reply's runs spare the search for refusals most replies cannot hold.
     v.failedLookup = !WhoisAvailability::CanDecideAvailability(text, reply);
@@ -405,7 +404,7 @@ QStringView LookupWhoisReader::keptText(const StoredReply& kept)
     return QStringView(kept.raw).sliced(kept.textFrom, kept.textLength);
 }
 
-void LookupWhoisReader::keepText(StoredReply& entry, const QString& text)
+void LookupWhoisReader::keepText(StoredReply& entry, const QString& text, qsizetype at)
 {
     // The text is the reply without the blanks before it, or a cut of it:
     // where it stands in the reply, its place is enough.
@@ -413,7 +412,7 @@ void LookupWhoisReader::keepText(StoredReply& entry, const QString& text)
     qsizetype from = 0;
     while (from < raw.size() && raw[from].isSpace())
         ++from;
-    if (from + text.size() <= raw.size() && raw.sliced(from, text.size()) == text) {
+    if (at == from && from + text.size() <= raw.size()) {
         entry.textFrom = from;
         entry.textLength = text.size();
         return;
@@ -460,17 +459,22 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     WhoisRowValues v;
     WhoisChangeValues change;
     bool settled = true;
+    // Where the text stands in the raw reply, found once for every use.
+    qsizetype textAt = -1;
     if (same) {
         v = same->row;
         change = same->values;
         if (rawValues)
             *rawValues = same->rawValues;
+        textAt = same->textFrom;
     } else {
         const WhoisReply whole(raw);
-        v = read(&whole, text, server, registryReply, withNameServers, keep ? &change : nullptr);
+        const WhoisReply piece(text, whole);
+        textAt = piece.placeInWhole();
+        v = read(piece, text, server, registryReply, withNameServers, keep ? &change : nullptr);
         settled = settings() == tokens && tokens->store()->generation() == generation;
         if (rawValues && !v.failedLookup) {
-            if (keep && settled && readsAsPiece(raw, text, tokens, server)) {
+            if (keep && settled && readsAsPiece(raw, text, textAt, tokens, server)) {
                 *rawValues = change;
             } else {
                 const std::shared_ptr<WhoisTokenSettings> now = settings();
@@ -499,7 +503,7 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     entry.settings = tokens;
     entry.generation = generation;
     entry.values = std::move(change);
-    keepText(entry, text);
+    keepText(entry, text, textAt);
     entry.registryReply = registryReply;
     entry.withNameServers = withNameServers;
     entry.row = v;

@@ -80,7 +80,8 @@ private:
 
     std::shared_ptr<WhoisTokenSettings> settings() const;
     static QStringView keptText(const StoredReply& kept);
-    static void keepText(StoredReply& entry, const QString& text);
+    /// `at`: where the text stands in the entry's raw text, -1 when unknown.
+    static void keepText(StoredReply& entry, const QString& text, qsizetype at);
     /// The kept reading of the domain's last stored text of the kind when
     /// it was this very text, read the same way with the same settings.
     std::optional<StoredReply> sameStoredReply(size_t slot, const QString& domain,
@@ -89,9 +90,9 @@ private:
                                                const std::shared_ptr<WhoisTokenSettings>& tokens,
                                                quint64 generation, bool registryReply,
                                                bool withNameServers, bool withRawValues);
-    /// readRowValues; with `whole`, the text is a piece of its text. With
-    /// `change`, the compared values of the text are read too.
-    WhoisRowValues read(const WhoisReply* whole, const QString& text, const QString& server,
+    /// readRowValues of `reply`, made from `text`. With `change`, the
+    /// compared values of the text are read too.
+    WhoisRowValues read(const WhoisReply& reply, const QString& text, const QString& server,
                         bool registryReply, bool withNameServers, WhoisChangeValues* change);
 
     std::shared_ptr<WhoisTokenSettings> m_settings;

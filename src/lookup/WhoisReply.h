@@ -38,6 +38,9 @@ public:
     WhoisReply(QString text, const WhoisReply& whole);
 
     const QString& text() const { return m_text; }
+    /// Where this reply's text stands in the text of the outermost whole it
+    /// was cut from; -1 when it was not found there (or has no whole).
+    qsizetype placeInWhole() const { return m_whole ? m_offset : -1; }
     QStringView view() const { return m_text; }
     /// True for a flattened RDAP reply (see IsRdapText).
     bool isRdap() const { return m_rdap; }
