@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QMutex>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -23,9 +26,9 @@ namespace {
 /// the application-data root changes (KESTRAVA_DATA_DIR may be set anew
 /// while the program runs), and the file stays open while its path still
 /// names it. A log that was removed, renamed or replaced, or whose folder
-/// was, is opened anew. The path is looked at again only when its watch
-/// reports that something may have changed (or where it cannot watch), so
-/// a line mostly costs one write.
+/// was, is opened anew. Within a burst of lines the path is looked at again
+/// only when its watch reports that something may have changed (or where it
+/// cannot watch), so such a line costs one write.
 struct LogPlace
 {
     LogPlace() = default;
@@ -57,6 +60,8 @@ struct LogPlace
     /// Reports what may have changed the log or its folders since the last
     /// look at its path.
     PathWatch watch;
+    /// When the path was last looked at.
+    std::chrono::steady_clock::time_point lookedAt;
     /// The bytes of the line being written, kept so that a line reuses the
     /// room of the one before.
     QByteArray bytes;
@@ -130,10 +135,17 @@ void watchLog(LogPlace& place)
 /// is a missing folder. -1 when the log cannot be opened.
 int openLog(LogPlace& place, off_t& size)
 {
-    if (place.fd >= 0 && place.watch.quiet()) {
+    // The watch spares the look within a burst of lines. A line after a
+    // pause looks anyway, which costs nothing noticeable then and also
+    // catches what the watch cannot report, such as a log emptied through
+    // its path without being opened.
+    constexpr auto kWatchedSpan = std::chrono::seconds(1);
+    const auto now = std::chrono::steady_clock::now();
+    if (place.fd >= 0 && place.watch.quiet() && now - place.lookedAt < kWatchedSpan) {
         size = place.size;
         return place.fd;
     }
+    place.lookedAt = now;
     // Whatever happens from here on is reported to the next line.
     place.watch.arm();
     FileIdentity named;
@@ -194,17 +206,28 @@ void appendUtf16WithCrLf(QByteArray& bytes, const QString& text)
         *out++ = char(unit & 0xFF);
         *out++ = char(unit >> 8);
     };
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
     const QChar* in = text.constData();
     const QChar* end = in + text.size();
-    for (; in != end; ++in) {
-        if (*in == u'\r' || *in == u'\n') {
-            if (*in == u'\r' && in + 1 != end && in[1] == u'\n')
-                ++in;
-            put(u'\r');
-            put(u'\n');
+    while (in != end) {
+        const QChar* next = std::find_if(in, end, isBreak);
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            // The characters up to a break are already UTF-16 little-endian.
+            const size_t size = size_t(next - in) * sizeof(QChar);
+            std::memcpy(out, in, size);
+            out += size;
         } else {
-            put(in->unicode());
+            for (const QChar* c = in; c != next; ++c)
+                put(c->unicode());
         }
+        in = next;
+        if (in == end)
+            break;
+        if (*in == u'\r' && in + 1 != end && in[1] == u'\n')
+            ++in;
+        put(u'\r');
+        put(u'\n');
+        ++in;
     }
     bytes.truncate(out - bytes.data());
 }

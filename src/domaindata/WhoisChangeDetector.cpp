@@ -9,18 +9,29 @@
 #include "foundation/TextHelpers.h"
 #include "platform/ProfileDerivedValue.h"
 
+#include <algorithm>
+
 namespace {
 
-/// The texts joined into one, allocated once.
-QString joined(std::initializer_list<QStringView> parts)
+/// Appends the parts with one growth of the text: an alert is made of many
+/// short parts.
+void appendParts(QString& text, std::initializer_list<QStringView> parts)
 {
     qsizetype size = 0;
     for (const QStringView part : parts)
         size += part.size();
-    QString text;
-    text.reserve(size);
+    const qsizetype at = text.size();
+    text.resize(at + size);
+    QChar* out = text.data() + at;
     for (const QStringView part : parts)
-        text.append(part);
+        out = std::copy(part.begin(), part.end(), out);
+}
+
+/// The texts joined into one, allocated once.
+QString joined(std::initializer_list<QStringView> parts)
+{
+    QString text;
+    appendParts(text, parts);
     return text;
 }
 
@@ -32,8 +43,7 @@ void appendLine(QString& lines, std::initializer_list<QStringView> parts)
     constexpr qsizetype kTypicalLines = 512;
     if (lines.isEmpty())
         lines.reserve(kTypicalLines);
-    for (const QStringView part : parts)
-        lines.append(part);
+    appendParts(lines, parts);
 }
 
 /// The parts of the user's search text worth searching for (parts of two

@@ -22,11 +22,11 @@ const char16_t* const kLongMonths[] = {u"january",   u"february", u"march",    u
                                        u"may",       u"june",     u"july",     u"august",
                                        u"september", u"october",  u"november", u"december"};
 
-/// A date worth printing: a calendar date after 1970 (a zero or default
+/// A day worth printing: a calendar date after 1970 (a zero or default
 /// date never prints as a date).
-bool isPrintable(const OleDateTime& date)
+bool isPrintable(QDate day)
 {
-    return date.isValid() && date.date().isValid() && date.date().year() >= kFirstUsableYear;
+    return day.isValid() && day.year() >= kFirstUsableYear;
 }
 
 } // namespace
@@ -55,14 +55,15 @@ bool IsUsableDate(const OleDateTime& date)
 
 QString FormatDate(const OleDateTime& date)
 {
-    if (!isPrintable(date))
+    const QDate day = date.date();
+    if (!isPrintable(day))
         return QStringLiteral("-");
-    return ShortDateText(QLocale(), date.date());
+    return ShortDateText(QLocale(), day);
 }
 
 QString FormatDateTime(const OleDateTime& date)
 {
-    if (!isPrintable(date))
+    if (!isPrintable(date.date()))
         return QStringLiteral("-");
     const QLocale locale;
     return locale.toString(date.date(), ShortDateFormatWithFullYear(locale)) + QLatin1Char(' ') +

@@ -142,15 +142,17 @@ void LocaleDateWriter::appendNumber(QString& out, int value, int width)
 
 QString LocaleDateWriter::text(QDate date) const
 {
-    if (!m_direct || !date.isValid() || date.year() < kFirstDirectYear ||
-        date.year() > kLastDirectYear)
+    if (!m_direct || !date.isValid())
         return m_locale.toString(date, m_format);
-    QString out;
-    out.reserve(16);
+    // The calendar date is worked out from the day number once.
     int year = 0;
     int month = 0;
     int day = 0;
     date.getDate(&year, &month, &day);
+    if (year < kFirstDirectYear || year > kLastDirectYear)
+        return m_locale.toString(date, m_format);
+    QString out;
+    out.reserve(16);
     for (const Part& part : m_parts) {
         switch (part.field) {
         case Field::Text:

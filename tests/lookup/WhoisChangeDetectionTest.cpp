@@ -13,9 +13,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringEncoder>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
+#include <unistd.h>
+#include <utility>
 
 namespace Col = DomainTableColumns;
 
@@ -254,6 +258,37 @@ TEST_F(WhoisChangeDetectionTest, ASettingChangedBetweenTwoStoresReadsThePrevious
     ASSERT_EQ(table.alerts().count(), alerts + 1);
     EXPECT_TRUE(table.alerts().at(alerts).GetText().contains(
         QStringLiteral("Registrars Different (Old:Registrar Z, New:Registrar Y)")));
+}
+
+TEST_F(WhoisChangeDetectionTest, ChangeLogWritesEveryLineBreakAsCrLf)
+{
+    const QByteArray mark("\xFF\xFE", 2);
+    const std::pair<const char*, const char*> cases[] = {
+        {"a\nb", "a\r\nb"},       {"a\rb", "a\r\nb"},         {"a\r\nb", "a\r\nb"},
+        {"a\n\rb", "a\r\n\r\nb"}, {"a\r\r\nb", "a\r\n\r\nb"}, {"\r", "\r\n"},
+        {"a\r", "a\r\n"},         {"\n\n", "\r\n\r\n"},       {"plain", "plain"},
+    };
+    for (const auto& [text, written] : cases) {
+        SCOPED_TRACE(text);
+        QFile::remove(DomainChangeLog::path());
+        ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QString::fromLatin1(text)));
+        QStringEncoder utf16(QStringConverter::Utf16LE);
+        EXPECT_EQ(changeLogBytes(), mark + QByteArray(utf16.encode(QString::fromLatin1(written))));
+    }
+}
+
+// Emptied through its path without being opened, the log is not reported
+// by its watch: the first line after a pause looks at the log itself.
+TEST_F(WhoisChangeDetectionTest, ChangeLogEmptiedInPlaceStartsAgainWithTheMarkAfterAPause)
+{
+    QFile::remove(DomainChangeLog::path());
+    ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("a")));
+    ASSERT_EQ(::truncate(QFile::encodeName(DomainChangeLog::path()).constData(), 0), 0);
+    QThread::msleep(1100);
+    ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("b")));
+    EXPECT_EQ(changeLogBytes(), QByteArray("\xFF\xFE"
+                                           "b\0",
+                                           4));
 }
 
 TEST_F(WhoisChangeDetectionTest, ChangeLogStartsWithTheMarkAndAppendsEachAlertWithCrLf)
