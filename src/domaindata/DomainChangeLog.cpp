@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,8 +59,6 @@ struct LogPlace
     /// Reports what may have changed the log or its folders since the last
     /// look at its path.
     PathWatch watch;
-    /// When the path was last looked at.
-    std::chrono::steady_clock::time_point lookedAt;
     /// The bytes of the line being written, kept so that a line reuses the
     /// room of the one before.
     QByteArray bytes;
@@ -135,17 +132,12 @@ void watchLog(LogPlace& place)
 /// is a missing folder. -1 when the log cannot be opened.
 int openLog(LogPlace& place, off_t& size)
 {
-    // The watch spares the look within a burst of lines. A line after a
-    // pause looks anyway, which costs nothing noticeable then and also
-    // catches what the watch cannot report, such as a log emptied through
-    // its path without being opened.
-    constexpr auto kWatchedSpan = std::chrono::seconds(1);
-    const auto now = std::chrono::steady_clock::now();
-    if (place.fd >= 0 && place.watch.quiet() && now - place.lookedAt < kWatchedSpan) {
+    // The watch spares the look within a burst of lines; a line after a
+    // pause looks anyway, which costs nothing noticeable then.
+    if (place.fd >= 0 && place.watch.quiet()) {
         size = place.size;
         return place.fd;
     }
-    place.lookedAt = now;
     // Whatever happens from here on is reported to the next line.
     place.watch.arm();
     FileIdentity named;

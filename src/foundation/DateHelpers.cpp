@@ -63,10 +63,11 @@ QString FormatDate(const OleDateTime& date)
 
 QString FormatDateTime(const OleDateTime& date)
 {
-    if (!isPrintable(date.date()))
+    const QDate day = date.date();
+    if (!isPrintable(day))
         return QStringLiteral("-");
     const QLocale locale;
-    return locale.toString(date.date(), ShortDateFormatWithFullYear(locale)) + QLatin1Char(' ') +
+    return locale.toString(day, ShortDateFormatWithFullYear(locale)) + QLatin1Char(' ') +
            locale.toString(date.time(), TimeFormatWithoutZone(locale));
 }
 

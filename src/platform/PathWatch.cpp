@@ -1,8 +1,6 @@
 #include "platform/PathWatch.h"
 
 #include <atomic>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <signal.h>
@@ -141,6 +139,7 @@ bool PathWatch::watchFolders(const QByteArray& folder)
 void PathWatch::arm()
 {
     m_armedAt = g_reports.load(std::memory_order_acquire);
+    m_armedTime = std::chrono::steady_clock::now();
     if (m_fd < 0)
         return;
     // Events left unread would take in the same events again without a
@@ -152,7 +151,8 @@ void PathWatch::arm()
 
 bool PathWatch::quiet() const
 {
-    return m_fd >= 0 && g_reports.load(std::memory_order_acquire) == m_armedAt;
+    return m_fd >= 0 && g_reports.load(std::memory_order_acquire) == m_armedAt &&
+           std::chrono::steady_clock::now() - m_armedTime < kQuietSpan;
 }
 
 void PathWatch::stop()
