@@ -12,11 +12,13 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -168,14 +170,35 @@ int openLog(LogPlace& place, off_t& size)
     return fd;
 }
 
-/// Writes all bytes; normally one write() call, so the line is in the file
-/// (or not at all) before the call returns.
+/// Appends through the open log, which was opened for appending. Asked to
+/// append by the call itself, the kernel skips the lock on the file's
+/// offset, which a plain write takes in a process with threads. A kernel
+/// without such calls, and a log that is no regular file (a pipe, a
+/// device), are written to plainly.
+ssize_t append(int fd, const char* data, size_t size)
+{
+#ifdef RWF_APPEND
+    static std::atomic<bool> plain{false};
+    if (!plain.load(std::memory_order_relaxed)) {
+        iovec piece{const_cast<char*>(data), size};
+        const ssize_t written = ::pwritev2(fd, &piece, 1, 0, RWF_APPEND);
+        if (written >= 0 || (errno != ENOSYS && errno != EOPNOTSUPP && errno != ESPIPE))
+            return written;
+        if (errno != ESPIPE)
+            plain.store(true, std::memory_order_relaxed);
+    }
+#endif
+    return ::write(fd, data, size);
+}
+
+/// Writes all bytes; normally one call, so the line is in the file (or not
+/// at all) before the call returns.
 bool writeAll(int fd, const QByteArray& bytes)
 {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
+        const ssize_t written = append(fd, data, size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)

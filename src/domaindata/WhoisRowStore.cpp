@@ -20,7 +20,7 @@ namespace {
 
 const QString kMarkerStart = QStringLiteral("[default_whois_server_for_api_profile:");
 constexpr qsizetype kFailureLineCap = 200;
-// Columns kept by WhoisRowStore::setCell before it starts again.
+// Columns kept by WhoisRowStore::columnOf before it starts again.
 constexpr qsizetype kMaxKeptColumns = 256;
 
 /// The registrar's statuses followed by each stored status it lacks.
@@ -73,11 +73,10 @@ QString WhoisRowStore::ApiProfileMarker(const QString& server)
            QStringLiteral("]\n");
 }
 
-bool WhoisRowStore::canStore(int row, int kind) const
+bool WhoisRowStore::canStore(int row, int kind)
 {
     return row >= 0 && row < m_table.GetRowCount() &&
-           !IsFlagTextSet(m_table.GetValue(row, Col::WriteProtect)) &&
-           (kind == Registry || kind == Registrar);
+           !IsFlagTextSet(cell(row, Col::WriteProtect)) && (kind == Registry || kind == Registrar);
 }
 
 int WhoisRowStore::StoreWhoisFailure(int row, const QString& reason, int kind)
@@ -126,10 +125,10 @@ QString WhoisRowStore::failureOfReply(const QString& reply, bool failedLookup)
 WhoisRowStore::RowServers WhoisRowStore::rowServers(int row, int kind)
 {
     RowServers s;
-    s.domain = m_table.GetString(row, Col::Domain);
+    s.domain = cell(row, Col::Domain).toText();
     s.registry = m_reader.registryServer(s.domain);
     if (kind != Registry) {
-        s.registryText = m_reader.cleanText(m_table.GetString(row, Col::RegistryWhois), s.registry);
+        s.registryText = m_reader.cleanText(cell(row, Col::RegistryWhois).toText(), s.registry);
         s.registrar = m_reader.registrarServer(s.registryText, s.registry);
     }
     return s;
@@ -162,10 +161,9 @@ int WhoisRowStore::StoreWhoisText(int row, const QString& reply, const QString& 
     const QString cleaned = m_reader.cleanText(reply, cleaningServer);
     const QString parseServer = parseServerOf(servers, kind, cleaned);
     const QString& column = kind == Registry ? Col::RegistryWhois : Col::RegistrarWhois;
-    const QString previousRaw = m_table.GetString(row, column);
+    const QString previousRaw = cell(row, column).toText();
     const StoreSettings settings = storeSettings();
-    const bool compare = !previousRaw.isEmpty() &&
-                         !IsFlagTextSet(m_table.GetValue(row, Col::DisableAlerts)) &&
+    const bool compare = !previousRaw.isEmpty() && !IsFlagTextSet(cell(row, Col::DisableAlerts)) &&
                          settings.alertOnModifications;
     std::optional<WhoisChangeValues> replyValues;
     const WhoisRowValues values =
@@ -211,27 +209,38 @@ void WhoisRowStore::ParseWhoisIntoRow(int row, const QString& domain, int kind)
     writeValues(row, kind, server, v, keepNameServers);
 }
 
-void WhoisRowStore::setCell(int row, const QString& column, OleVariant value)
+int WhoisRowStore::columnOf(const QString& name)
 {
     const quint64 stamp = m_table.headings().stamp();
     if (stamp != m_columnsStamp) {
         m_columns.clear();
         m_columnsStamp = stamp;
     }
-    auto kept = m_columns.constFind(column.constData());
-    if (kept == m_columns.constEnd() || kept->name.size() != column.size()) {
-        const int index = m_table.FindHeading(column);
-        if (index < 0) {
-            m_table.SetValue(row, column, value); // adds the column
-            return;
-        }
-        // A name built for the call, not a kept text, would add an entry on
-        // every call: the table's columns are far fewer than this.
-        if (m_columns.size() >= kMaxKeptColumns)
-            m_columns.clear();
-        kept = m_columns.insert(column.constData(), {column, index});
-    }
-    m_table.SetValueAt(row, kept->index, std::move(value));
+    auto kept = m_columns.constFind(name.constData());
+    if (kept != m_columns.constEnd() && kept->name.size() == name.size())
+        return kept->index;
+    // A missing column is kept too (as -1): adding it changes the headings.
+    const int index = m_table.FindHeading(name);
+    // A name built for the call, not a kept text, would add an entry on
+    // every call: the table's columns are far fewer than this.
+    if (m_columns.size() >= kMaxKeptColumns)
+        m_columns.clear();
+    m_columns.insert(name.constData(), {name, index});
+    return index;
+}
+
+const OleVariant& WhoisRowStore::cell(int row, const QString& column)
+{
+    return m_table.GetValueAt(row, columnOf(column));
+}
+
+void WhoisRowStore::setCell(int row, const QString& column, OleVariant value)
+{
+    const int index = columnOf(column);
+    if (index < 0)
+        m_table.SetValue(row, column, value); // adds the column
+    else
+        m_table.SetValueAt(row, index, std::move(value));
 }
 
 void WhoisRowStore::writeValues(int row, int kind, const QString& server, const WhoisRowValues& v,
@@ -266,7 +275,7 @@ void WhoisRowStore::writeValues(int row, int kind, const QString& server, const 
     put(Col::Registrar, v.registrar);
     QString status = v.status;
     if (!registry && !status.isEmpty())
-        status = mergeStatus(status, m_table.GetString(row, Col::Status));
+        status = mergeStatus(status, cell(row, Col::Status).toText());
     put(Col::Status, status);
     put(Col::Owner, v.owner);
     put(Col::Organization, v.organization);

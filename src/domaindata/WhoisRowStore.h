@@ -70,7 +70,7 @@ private:
         QString registrar;
     };
 
-    bool canStore(int row, int kind) const;
+    bool canStore(int row, int kind);
     RowServers rowServers(int row, int kind);
     /// The server whose settings read the row's reply of the kind: the
     /// registry server, else the registrar server the registry text refers
@@ -83,8 +83,12 @@ private:
     static QString failureOfReply(const QString& reply, bool failedLookup);
     void writeValues(int row, int kind, const QString& server, const WhoisRowValues& values,
                      bool keepNameServers);
-    /// SetValue through the column found when the name was last written
-    /// while the table's headings stayed the same.
+    /// The column of the name as found when it was last asked for while the
+    /// table's headings stayed the same; -1 when the table has none.
+    int columnOf(const QString& name);
+    /// GetValue through columnOf; an empty value when there is no such column.
+    const OleVariant& cell(int row, const QString& column);
+    /// SetValue through columnOf; a missing column is added.
     void setCell(int row, const QString& column, OleVariant value);
 
     /// The table's columns by the address of their names' characters (the

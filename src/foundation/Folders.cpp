@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QMutex>
 #include <QStandardPaths>
 
 namespace {
@@ -41,23 +43,69 @@ QString GetModuleFolder()
     return withSlash(QCoreApplication::applicationDirPath());
 }
 
+namespace {
+
+/// The folder without a trailing "/" (unless it is the root); empty when
+/// there is none.
+QString withoutSlash(QString found)
+{
+    if (found.size() > 1 && found.endsWith(kSlash))
+        found.chop(1);
+    return found;
+}
+
+/// The application-data root as last worked out, with the variables it was
+/// worked out from: every change-log line asks for it, and asking Qt for
+/// the standard location costs far more than reading the variables again.
+/// It still follows a variable set anew while the program runs.
+class KnownDataRoot
+{
+public:
+    QString find()
+    {
+        const QByteArray dataDir = qgetenv("KESTRAVA_DATA_DIR");
+        // The standard location reads these two; the override needs neither.
+        const QByteArray xdgDataHome = dataDir.isEmpty() ? qgetenv("XDG_DATA_HOME") : QByteArray();
+        const QByteArray home = dataDir.isEmpty() ? qgetenv("HOME") : QByteArray();
+        QMutexLocker lock(&m_mutex);
+        if (!m_known || dataDir != m_dataDir || xdgDataHome != m_xdgDataHome || home != m_home) {
+            m_root = withoutSlash(dataDir.isEmpty() ? QStandardPaths::writableLocation(
+                                                          QStandardPaths::GenericDataLocation)
+                                                    : QString::fromLocal8Bit(dataDir));
+            m_dataDir = dataDir;
+            m_xdgDataHome = xdgDataHome;
+            m_home = home;
+            m_known = true;
+        }
+        return m_root;
+    }
+
+private:
+    QMutex m_mutex;
+    bool m_known = false;
+    QByteArray m_dataDir;
+    QByteArray m_xdgDataHome;
+    QByteArray m_home;
+    QString m_root;
+};
+
+} // namespace
+
 bool GetSpecialFolder(SpecialFolder folder, QString& path)
 {
-    const QString overrideRoot = qEnvironmentVariable("KESTRAVA_DATA_DIR");
     QString found;
-    if (!overrideRoot.isEmpty()) {
-        found = folder == SpecialFolder::AppData
-                    ? overrideRoot
-                    : withSlash(overrideRoot) + QLatin1String("Documents");
+    if (folder == SpecialFolder::AppData) {
+        static KnownDataRoot known;
+        found = known.find();
     } else {
-        found = QStandardPaths::writableLocation(folder == SpecialFolder::AppData
-                                                     ? QStandardPaths::GenericDataLocation
-                                                     : QStandardPaths::DocumentsLocation);
+        const QString overrideRoot = qEnvironmentVariable("KESTRAVA_DATA_DIR");
+        found =
+            withoutSlash(overrideRoot.isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : withSlash(overrideRoot) + QLatin1String("Documents"));
     }
     if (found.isEmpty())
         return false;
-    if (found.size() > 1 && found.endsWith(kSlash))
-        found.chop(1);
     path = found;
     return true;
 }

@@ -168,7 +168,7 @@ std::optional<QString> decideAvailability(const WhoisReply& reply, const QString
     WhoisAvailability judge(settings);
     if (settings->searchToken(server).isEmpty()) {
         return judge.MatchesNotFoundPhrases(text, server, &reply) ? QStringLiteral("Available")
-                                                          : QStringLiteral("Setup Error");
+                                                                  : QStringLiteral("Setup Error");
     }
     if (!judge.IsDomainRegistered(text, server, &reply))
         return QStringLiteral("Available");
@@ -509,7 +509,8 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     entry.row = v;
     if (rawValues)
         entry.rawValues = *rawValues;
-    m_stored[slot].insert(domain, std::move(entry));
+    // emplace moves the entry in; insert would copy each of its texts.
+    m_stored[slot].emplace(domain, std::move(entry));
     return v;
 }
 

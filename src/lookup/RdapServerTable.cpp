@@ -6,6 +6,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace {
 
 const QString kRdapServerTableSection = QStringLiteral("RDAP");
@@ -22,6 +24,13 @@ RdapServerTable::RdapServerTable(std::shared_ptr<ProfileStore> store) : m_store(
 
 QString RdapServerTable::asciiTld(const QString& tld)
 {
+    // Nearly every name asked for is already a plain lower-case label: it
+    // is kept as it is, without a copy.
+    const bool plainLower = std::all_of(tld.begin(), tld.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
+    });
+    if (plainLower)
+        return tld;
     QString ascii = tld.trimmed();
     bool plain = true;
     for (QChar c : ascii)

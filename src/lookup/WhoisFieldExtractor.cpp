@@ -49,7 +49,10 @@ std::shared_ptr<const WhoisTokenSetting>
 WhoisFieldExtractor::setting(const QString& server, const QString& tokenKey, int listNumber) const
 {
     const quint64 generation = m_settings->store()->generation();
-    if (generation != m_generation || !m_serverSettings || server != m_server) {
+    const bool sameServer =
+        (server.constData() == m_server.constData() && server.size() == m_server.size()) ||
+        server == m_server;
+    if (generation != m_generation || !m_serverSettings || !sameServer) {
         m_generation = generation;
         m_server = server;
         m_serverSettings = m_settings->parsedSettingsOf(server);

@@ -287,8 +287,16 @@ WhoisServerTable::longestMatch(const Snapshot& s, const QString& domain, qsizety
     // after one of the domain's dots; the first dot gives the longest.
     for (qsizetype dot = domain.indexOf(QLatin1Char('.')); dot >= 0;
          dot = domain.indexOf(QLatin1Char('.'), dot + 1)) {
-        const QString suffix = domain.mid(dot + 1);
-        auto it = s.byTld.constFind(suffix.toCaseFolded());
+        // Looked up in place: the suffix of a name in lower-case ASCII, as
+        // nearly every name is, is its own folded form. The view lives only
+        // for this lookup.
+        const QStringView tail = QStringView(domain).sliced(dot + 1);
+        const bool folded = std::none_of(tail.begin(), tail.end(), [](QChar c) {
+            return c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z');
+        });
+        const QString suffix =
+            folded ? QString::fromRawData(tail.data(), tail.size()) : tail.toString();
+        auto it = s.byTld.constFind(folded ? suffix : suffix.toCaseFolded());
         if (it == s.byTld.constEnd()) {
             // A Unicode name under a TLD entered in its ASCII form.
             const QString ascii = asciiFormOfIdn(suffix);

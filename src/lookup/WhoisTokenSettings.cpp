@@ -9,8 +9,11 @@
 
 namespace {
 
-// Server names come from replies (referrals), so the cache is bounded.
-constexpr qsizetype kMaxCachedSettings = 4096;
+// Server names come from replies (referrals), so the cache is bounded. A
+// reply is read with about a hundred settings of its server, and a
+// portfolio's replies come from hundreds of servers: a smaller bound would
+// drop and parse them again and again.
+constexpr qsizetype kMaxCachedSettings = 65536;
 
 } // namespace
 

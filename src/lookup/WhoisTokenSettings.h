@@ -68,6 +68,13 @@ public:
     static std::shared_ptr<const WhoisTokenSetting> findIn(const ServerSettings& list,
                                                            const QString& tokenKey, int listNumber)
     {
+        // The callers pass the same few key texts again and again, so their
+        // characters are mostly the very ones kept.
+        for (const auto& entry : list)
+            if (entry.listNumber == listNumber &&
+                entry.tokenKey.constData() == tokenKey.constData() &&
+                entry.tokenKey.size() == tokenKey.size())
+                return entry.setting;
         for (const auto& entry : list)
             if (entry.listNumber == listNumber && entry.tokenKey == tokenKey)
                 return entry.setting;

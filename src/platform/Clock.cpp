@@ -37,11 +37,10 @@ OleDateTime SystemClock::now() const
 {
     static LocalOffset offset;
     const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
-    const qint64 localMs = utcMs + qint64(offset.secondsAt(utcMs)) * 1000;
-    return OleDateTime::fromQDateTime(QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC));
+    return OleDateTime::fromMSecsSinceEpoch(utcMs + qint64(offset.secondsAt(utcMs)) * 1000);
 }
 
 OleDateTime SystemClock::nowUtc() const
 {
-    return OleDateTime::fromQDateTime(QDateTime::currentDateTimeUtc());
+    return OleDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch());
 }

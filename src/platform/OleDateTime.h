@@ -29,6 +29,10 @@ public:
     OleDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     static OleDateTime fromDateTime(const QDate& date, const QTime& time = QTime(0, 0));
     static OleDateTime fromQDateTime(const QDateTime& dt);
+    /// The wall-clock time `ms` milliseconds after 1970-01-01 00:00, to the
+    /// whole second like fromQDateTime; without the calendar, as the clock
+    /// is read for every stored reply.
+    static OleDateTime fromMSecsSinceEpoch(qint64 ms);
     static OleDateTime null();
     static OleDateTime invalid();
 

@@ -57,6 +57,34 @@ TEST_F(FoldersTest, OverrideStandsInForTheApplicationDataFolder)
     EXPECT_FALSE(QFileInfo::exists(homePath(QStringLiteral("/.local"))));
 }
 
+TEST_F(FoldersTest, ApplicationDataFolderFollowsEachVariableSetAnew)
+{
+    QTemporaryDir other;
+    const QByteArray otherPath = other.path().toLocal8Bit();
+    struct Step
+    {
+        const char* variable;
+        QByteArray value;
+        QString expected;
+    };
+    const Step steps[] = {
+        {"XDG_DATA_HOME", otherPath + "/data/", other.path() + QStringLiteral("/data")},
+        {"KESTRAVA_DATA_DIR", otherPath + "/override", other.path() + QStringLiteral("/override")},
+        {"KESTRAVA_DATA_DIR", QByteArray(), other.path() + QStringLiteral("/data")},
+        {"XDG_DATA_HOME", QByteArray(), homePath(QStringLiteral("/.local/share"))},
+        {"HOME", otherPath, other.path() + QStringLiteral("/.local/share")},
+    };
+    QString found;
+    ASSERT_TRUE(GetSpecialFolder(SpecialFolder::AppData, found));
+    EXPECT_EQ(found, homePath(QStringLiteral("/.local/share")));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.variable + (" = " + step.value.toStdString()));
+        env.set(step.variable, step.value);
+        ASSERT_TRUE(GetSpecialFolder(SpecialFolder::AppData, found));
+        EXPECT_EQ(found, step.expected);
+    }
+}
+
 TEST_F(FoldersTest, StoredDataDirectoryGainsASlashAndIsCreated)
 {
     const QString store = homePath(QStringLiteral("/Store"));

@@ -17,7 +17,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -289,6 +291,22 @@ TEST_F(WhoisChangeDetectionTest, ChangeLogEmptiedInPlaceStartsAgainWithTheMarkAf
     EXPECT_EQ(changeLogBytes(), QByteArray("\xFF\xFE"
                                            "b\0",
                                            4));
+}
+
+TEST_F(WhoisChangeDetectionTest, ChangeLogThatIsAPipeGetsItsLines)
+{
+    const QByteArray path = QFile::encodeName(DomainChangeLog::path());
+    QFile::remove(DomainChangeLog::path());
+    ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+    const int reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("a")));
+    char bytes[16] = {};
+    const ssize_t got = ::read(reader, bytes, sizeof bytes);
+    ::close(reader);
+    QFile::remove(DomainChangeLog::path());
+    ASSERT_GE(got, 2);
+    EXPECT_TRUE(QByteArray(bytes, int(got)).endsWith(QByteArray("a\0", 2)));
 }
 
 TEST_F(WhoisChangeDetectionTest, ChangeLogStartsWithTheMarkAndAppendsEachAlertWithCrLf)

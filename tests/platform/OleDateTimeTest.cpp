@@ -56,6 +56,37 @@ TEST(OleDateTime, BuildsTheSameDayNumbersFromDates)
     }
 }
 
+TEST(OleDateTime, ReadsMillisecondsSince1970LikeTheCalendar)
+{
+    // Whole seconds either side of 1970, of day 0 and of a day's end, a
+    // fraction of a second that must not round up, and the last valid day.
+    const qint64 kDay = 86400000;
+    const qint64 kDayZero = -25569 * kDay;
+    const qint64 cases[] = {0,
+                            999,
+                            -1,
+                            -1000,
+                            -1001,
+                            kDay - 1,
+                            1700000000123,
+                            kDayZero,
+                            kDayZero + 999,
+                            kDayZero - 1,
+                            kDayZero - kDay / 4,
+                            253402300799999,
+                            253402300800000};
+    for (const qint64 ms : cases) {
+        SCOPED_TRACE(ms);
+        const OleDateTime calendar =
+            OleDateTime::fromQDateTime(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+        const OleDateTime read = OleDateTime::fromMSecsSinceEpoch(ms);
+        EXPECT_EQ(read.status(), calendar.status());
+        if (calendar.isValid()) {
+            EXPECT_EQ(read.dayNumber(), calendar.dayNumber());
+        }
+    }
+}
+
 TEST(OleDateTime, InvalidValuesAndDates)
 {
     const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
