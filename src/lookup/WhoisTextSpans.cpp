@@ -1,5 +1,11 @@
 #include "lookup/WhoisTextSpans.h"
 
+#include <bit>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 QStringView TrimLeadingChars(QStringView text, QStringView set)
 {
     qsizetype start = 0;
@@ -23,8 +29,24 @@ QStringView TrimChars(QStringView text, QStringView set)
 
 qsizetype IndexOfLineBreak(QStringView text, qsizetype from)
 {
-    for (qsizetype i = from; i < text.size(); ++i)
-        if (text[i] == u'\r' || text[i] == u'\n')
+    const char16_t* data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = from;
+#ifdef __SSE2__
+    // Eight characters at a time: every value read is searched to its line
+    // end, a few dozen characters on.
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
+        if (found != 0)
+            return i + std::countr_zero(unsigned(found)) / 2;
+    }
+#endif
+    for (; i < size; ++i)
+        if (data[i] == u'\r' || data[i] == u'\n')
             return i;
     return -1;
 }
