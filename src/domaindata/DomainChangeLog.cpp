@@ -173,8 +173,8 @@ int openLog(LogPlace& place, off_t& size)
 /// Appends through the open log, which was opened for appending. Asked to
 /// append by the call itself, the kernel skips the lock on the file's
 /// offset, which a plain write takes in a process with threads. A kernel
-/// without such calls, and a log that is no regular file (a pipe, a
-/// device), are written to plainly.
+/// without such calls, and a log that takes no offset (a pipe), are written
+/// to plainly.
 ssize_t append(int fd, const char* data, size_t size)
 {
 #ifdef RWF_APPEND
