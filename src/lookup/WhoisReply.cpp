@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -30,13 +30,73 @@ constexpr size_t kMaxKeptPositions = size_t(1) << 20;
 
 } // namespace
 
+/// What is known of the labels searched in one reply, by the label's
+/// address: open addressing in one array, emptied for the next reply by
+/// a new round number rather than by touching every place. A reply is
+/// searched for a few hundred labels, each several times.
+class WhoisReply::KnownLabels
+{
+public:
+    Known& operator[](const WhoisLabel* label)
+    {
+        if (m_used * 2 >= m_slots.size())
+            grow();
+        Slot& slot = m_slots[placeOf(label)];
+        if (slot.round != m_round) {
+            slot.round = m_round;
+            slot.label = label;
+            slot.known = Known{};
+            ++m_used;
+        }
+        return slot.known;
+    }
+    void clear()
+    {
+        m_used = 0;
+        if (++m_round == 0) {
+            // After four billion replies the rounds start again from a clean array.
+            m_slots.assign(m_slots.size(), Slot{});
+            m_round = 1;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        const WhoisLabel* label = nullptr;
+        quint32 round = 0;
+        Known known;
+    };
+    size_t placeOf(const WhoisLabel* label) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t at = size_t((quintptr(label) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (m_slots[at].round == m_round && m_slots[at].label != label)
+            at = (at + 1) & mask;
+        return at;
+    }
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (Slot& slot : old) {
+            if (slot.round == m_round)
+                m_slots[placeOf(slot.label)] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots = std::vector<Slot>(512);
+    size_t m_used = 0;
+    quint32 m_round = 1;
+};
+
 struct WhoisReply::Scratch
 {
     std::array<qint32, kChains> head;
     std::unique_ptr<qint32[]> next;
     size_t capacity = 0;
-    /// Emptied when given back; its buckets stay for the next reply.
-    std::unordered_map<const WhoisLabel*, Known> known;
+    /// Emptied when given back; its room stays for the next reply.
+    KnownLabels known;
 };
 
 std::vector<std::unique_ptr<WhoisReply::Scratch>>& WhoisReply::spareScratch()

@@ -205,6 +205,7 @@ private:
     /// storage the reply takes from its thread's spares when it first needs
     /// it and gives back when it goes: replies are read one after another,
     /// and fresh storage would cost several large allocations for each.
+    class KnownLabels;
     struct Scratch;
     struct ScratchReturn
     {

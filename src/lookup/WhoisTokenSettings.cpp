@@ -7,7 +7,17 @@
 
 #include <QMutexLocker>
 
+#include <array>
+#include <atomic>
+#include <optional>
+
 namespace {
+
+quint64 nextId()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 
 // Server names come from replies (referrals), so the cache is bounded. A
 // reply is read with about a hundred settings of its server, and a
@@ -18,7 +28,7 @@ constexpr qsizetype kMaxCachedSettings = 65536;
 } // namespace
 
 WhoisTokenSettings::WhoisTokenSettings(std::shared_ptr<ProfileStore> store)
-    : m_store(std::move(store))
+    : m_store(std::move(store)), m_id(nextId())
 {
 }
 
@@ -98,6 +108,39 @@ std::shared_ptr<const WhoisTokenSetting> WhoisTokenSettings::parsed(const QStrin
 }
 
 QString WhoisTokenSettings::serverValue(ServerValue which, const QString& server) const
+{
+    // A reply asks for several values of its server in a row: the last
+    // server's values are kept per thread, valid for one generation of the
+    // store, so that those asks take no lock and no lookup by name.
+    struct LastServer
+    {
+        quint64 owner = 0;
+        quint64 generation = 0;
+        QString server;
+        std::array<std::optional<QString>, kServerValues> values;
+    };
+    thread_local LastServer last;
+    const quint64 current = m_store->generation();
+    const bool sameServer =
+        (last.server.constData() == server.constData() && last.server.size() == server.size()) ||
+        last.server == server;
+    if (last.owner != m_id || last.generation != current || !sameServer) {
+        last.owner = m_id;
+        last.generation = current;
+        last.server = server;
+        last.values = {};
+    }
+    std::optional<QString>& kept = last.values[size_t(which)];
+    if (!kept) {
+        const QString value = lookUp(which, server);
+        if (m_store->generation() != current)
+            return value;
+        kept = value;
+    }
+    return *kept;
+}
+
+QString WhoisTokenSettings::lookUp(ServerValue which, const QString& server) const
 {
     const std::pair<int, QString> cacheKey{int(which), server};
     {

@@ -90,11 +90,16 @@ private:
         WhoisServerToken,
         DateFormat,
     };
+    static constexpr size_t kServerValues = 5;
 
     void dropIfStale() const;
     QString serverValue(ServerValue which, const QString& server) const;
+    /// The value from the cache of every server's values, else the store.
+    QString lookUp(ServerValue which, const QString& server) const;
 
     std::shared_ptr<ProfileStore> m_store;
+    /// Tells this object apart from one made later at the same address.
+    const quint64 m_id;
     mutable QMutex m_mutex;
     mutable quint64 m_generation = 0;
     /// By server: a new list replaces the old one when a setting is added.
