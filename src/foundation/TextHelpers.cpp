@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -111,6 +112,12 @@ void MakeDomainLabel(QString& text)
     while (end > begin && out[end - 1] == QLatin1Char('-'))
         --end;
     text = out.mid(begin, end - begin);
+}
+
+bool IsFoldedAscii(QStringView text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](QChar c) { return c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z'); });
 }
 
 bool IsAllDigits(QStringView text)

@@ -14,6 +14,16 @@ qsizetype IndexOfNoCase(QStringView text, QStringView needle, qsizetype from = 0
 bool ContainsNoCase(QStringView text, QStringView needle);
 /// True when both texts are equal without regard to case.
 bool EqualsNoCase(QStringView a, QStringView b);
+/// True when both texts are equal; texts sharing their characters (copies
+/// of one text, or one kept key passed again) are told so without reading
+/// them.
+inline bool SameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+/// True when every character is ASCII and none is an upper-case letter: the
+/// text is its own lower-case and case-folded form.
+bool IsFoldedAscii(QStringView text);
 
 /// Every run of two or more spaces becomes one space.
 void CollapseSpaces(QString& text);

@@ -1,12 +1,11 @@
 #include "lookup/RdapServerTable.h"
 
 #include "foundation/IdnEncoding.h"
+#include "foundation/TextHelpers.h"
 #include "lookup/RdapDefaults.h"
 #include "platform/ProfileStore.h"
 
 #include <QMutexLocker>
-
-#include <algorithm>
 
 namespace {
 
@@ -24,12 +23,9 @@ RdapServerTable::RdapServerTable(std::shared_ptr<ProfileStore> store) : m_store(
 
 QString RdapServerTable::asciiTld(const QString& tld)
 {
-    // Nearly every name asked for is already a plain lower-case label: it
-    // is kept as it is, without a copy.
-    const bool plainLower = std::all_of(tld.begin(), tld.end(), [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
-    });
-    if (plainLower)
+    // Nearly every name asked for is already lower-case ASCII without blanks
+    // around it: it is kept as it is, without a copy.
+    if (IsFoldedAscii(tld) && (tld.isEmpty() || (tld.front() > u' ' && tld.back() > u' ')))
         return tld;
     QString ascii = tld.trimmed();
     bool plain = true;

@@ -49,10 +49,7 @@ std::shared_ptr<const WhoisTokenSetting>
 WhoisFieldExtractor::setting(const QString& server, const QString& tokenKey, int listNumber) const
 {
     const quint64 generation = m_settings->store()->generation();
-    const bool sameServer =
-        (server.constData() == m_server.constData() && server.size() == m_server.size()) ||
-        server == m_server;
-    if (generation != m_generation || !m_serverSettings || !sameServer) {
+    if (generation != m_generation || !m_serverSettings || !SameText(server, m_server)) {
         m_generation = generation;
         m_server = server;
         m_serverSettings = m_settings->parsedSettingsOf(server);

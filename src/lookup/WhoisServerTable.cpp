@@ -1,6 +1,7 @@
 #include "lookup/WhoisServerTable.h"
 
 #include "foundation/IdnEncoding.h"
+#include "foundation/TextHelpers.h"
 #include "lookup/CompanyProfileStore.h"
 #include "lookup/WhoisDefaults.h"
 #include "platform/ProfileStore.h"
@@ -291,9 +292,7 @@ WhoisServerTable::longestMatch(const Snapshot& s, const QString& domain, qsizety
         // nearly every name is, is its own folded form. The view lives only
         // for this lookup.
         const QStringView tail = QStringView(domain).sliced(dot + 1);
-        const bool folded = std::none_of(tail.begin(), tail.end(), [](QChar c) {
-            return c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z');
-        });
+        const bool folded = IsFoldedAscii(tail);
         const QString suffix =
             folded ? QString::fromRawData(tail.data(), tail.size()) : tail.toString();
         auto it = s.byTld.constFind(folded ? suffix : suffix.toCaseFolded());

@@ -121,10 +121,7 @@ QString WhoisTokenSettings::serverValue(ServerValue which, const QString& server
     };
     thread_local LastServer last;
     const quint64 current = m_store->generation();
-    const bool sameServer =
-        (last.server.constData() == server.constData() && last.server.size() == server.size()) ||
-        last.server == server;
-    if (last.owner != m_id || last.generation != current || !sameServer) {
+    if (last.owner != m_id || last.generation != current || !SameText(last.server, server)) {
         last.owner = m_id;
         last.generation = current;
         last.server = server;

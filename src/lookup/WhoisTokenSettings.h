@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TextHelpers.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QString>
@@ -68,15 +70,9 @@ public:
     static std::shared_ptr<const WhoisTokenSetting> findIn(const ServerSettings& list,
                                                            const QString& tokenKey, int listNumber)
     {
-        // The callers pass the same few key texts again and again, so their
-        // characters are mostly the very ones kept.
+        // The callers pass the same few key texts again and again.
         for (const auto& entry : list)
-            if (entry.listNumber == listNumber &&
-                entry.tokenKey.constData() == tokenKey.constData() &&
-                entry.tokenKey.size() == tokenKey.size())
-                return entry.setting;
-        for (const auto& entry : list)
-            if (entry.listNumber == listNumber && entry.tokenKey == tokenKey)
+            if (entry.listNumber == listNumber && SameText(entry.tokenKey, tokenKey))
                 return entry.setting;
         return nullptr;
     }

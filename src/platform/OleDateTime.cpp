@@ -59,15 +59,15 @@ OleDateTime OleDateTime::fromQDateTime(const QDateTime& dt)
 
 OleDateTime OleDateTime::fromMSecsSinceEpoch(qint64 ms)
 {
-    constexpr qint64 kSecondsPerDayWhole = 86400;
+    constexpr qint64 kDaySeconds = qint64(kSecondsPerDay);
     constexpr qint64 kDaysBefore1970 = 25569; // from day 0
     const qint64 seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
-    const qint64 day = seconds / kSecondsPerDayWhole - (seconds % kSecondsPerDayWhole < 0 ? 1 : 0);
+    const qint64 day = seconds / kDaySeconds - (seconds % kDaySeconds < 0 ? 1 : 0);
     const qint64 days = day + kDaysBefore1970;
     // Before day 0 the day number counts its time of day the other way.
     if (days < 0)
         return fromQDateTime(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
-    const qint64 secondOfDay = seconds - day * kSecondsPerDayWhole;
+    const qint64 secondOfDay = seconds - day * kDaySeconds;
     return OleDateTime(double(days) + double(secondOfDay) / kSecondsPerDay);
 }
 

@@ -75,6 +75,26 @@ TEST(TextHelpers, MakeDomainLabelKeepsLettersDigitsDashesAndDots)
     }
 }
 
+TEST(TextHelpers, FoldedAsciiHasNoCapitalAndNothingBeyondAscii)
+{
+    // The edges of the capitals and of ASCII: '@' and '[' stand beside 'A'
+    // and 'Z'.
+    EXPECT_TRUE(IsFoldedAscii(u""));
+    EXPECT_TRUE(IsFoldedAscii(u"co.uk-2 @[]~\x7F"));
+    for (const char16_t* text : {u"A", u"xZ", u"\u00E9", u"caf\u00C9", u"\u0130"})
+        EXPECT_FALSE(IsFoldedAscii(text)) << QString::fromUtf16(text).toStdString();
+}
+
+TEST(TextHelpers, SameTextComparesCopiesAndEqualTexts)
+{
+    const QString kept = QStringLiteral("Registrar Token");
+    const QString copy = kept;
+    EXPECT_TRUE(SameText(kept, copy));
+    EXPECT_TRUE(SameText(kept, QString::fromUtf16(u"Registrar Token")));
+    EXPECT_FALSE(SameText(kept, QStringLiteral("Registrar Tokens").first(15).toLower()));
+    EXPECT_FALSE(SameText(kept, QString::fromRawData(kept.constData(), 9)));
+}
+
 TEST(TextHelpers, DigitAndPhoneNumberTests)
 {
     EXPECT_TRUE(IsAllDigits(u"0123456789"));
