@@ -48,6 +48,13 @@ WhoisFieldExtractor WhoisFieldExtractor::current()
 std::shared_ptr<const WhoisTokenSetting>
 WhoisFieldExtractor::setting(const QString& server, const QString& tokenKey, int listNumber) const
 {
+    return heldSetting(server, tokenKey, listNumber);
+}
+
+const std::shared_ptr<const WhoisTokenSetting>&
+WhoisFieldExtractor::heldSetting(const QString& server, const QString& tokenKey,
+                                 int listNumber) const
+{
     const quint64 generation = m_settings->store()->generation();
     if (generation != m_generation || !m_serverSettings || !SameText(server, m_server)) {
         m_generation = generation;
@@ -55,19 +62,28 @@ WhoisFieldExtractor::setting(const QString& server, const QString& tokenKey, int
         m_serverSettings = m_settings->parsedSettingsOf(server);
     }
     if (m_serverSettings) {
-        if (auto found = WhoisTokenSettings::findIn(*m_serverSettings, tokenKey, listNumber))
-            return found;
+        const WhoisTokenSettings::ServerSettings& list = *m_serverSettings;
+        const size_t count = list.size();
+        size_t at = m_nextEntry < count ? m_nextEntry : 0;
+        for (size_t tried = 0; tried < count; ++tried) {
+            const WhoisTokenSettings::ServerSetting& entry = list[at];
+            at = at + 1 == count ? 0 : at + 1;
+            if (entry.listNumber == listNumber && SameText(entry.tokenKey, tokenKey)) {
+                m_nextEntry = at;
+                return entry.setting;
+            }
+        }
     }
-    auto parsed = m_settings->setting(server, tokenKey, listNumber);
+    m_parsed = m_settings->setting(server, tokenKey, listNumber);
     m_serverSettings.reset(); // taken anew, with the setting just parsed
-    return parsed;
+    return m_parsed;
 }
 
 QString WhoisFieldExtractor::field(QStringView within, const WhoisReply& reply,
                                    const QString& server, const QString& tokenKey,
                                    int listNumber) const
 {
-    return ExtractTokenValue(within, *setting(server, tokenKey, listNumber), true, &reply);
+    return ExtractTokenValue(within, settingOf(server, tokenKey, listNumber), true, &reply);
 }
 
 QString WhoisFieldExtractor::ExtractWhoisField(const WhoisReply& reply, const QString& server,
@@ -79,13 +95,13 @@ QString WhoisFieldExtractor::ExtractWhoisField(const WhoisReply& reply, const QS
 QString WhoisFieldExtractor::ExtractWhoisBlock(const WhoisReply& reply, const QString& server,
                                                const QString& tokenKey, int listNumber) const
 {
-    return ExtractTokenBlock(reply.view(), *setting(server, tokenKey, listNumber), &reply);
+    return ExtractTokenBlock(reply.view(), settingOf(server, tokenKey, listNumber), &reply);
 }
 
 QString WhoisFieldExtractor::ExtractMultiLineField(const WhoisReply& reply, const QString& server,
                                                    const QString& tokenKey, int listNumber) const
 {
-    return ExtractMultiLineValues(reply.view(), *setting(server, tokenKey, listNumber), &reply);
+    return ExtractMultiLineValues(reply.view(), settingOf(server, tokenKey, listNumber), &reply);
 }
 
 int WhoisFieldExtractor::rdapNameServers(const QString& reply, QStringList& list) const

@@ -82,6 +82,16 @@ public:
                                                      int listNumber) const;
 
 private:
+    /// The setting as `setting` finds it, held by this extractor: valid
+    /// until its next ask for a setting.
+    const std::shared_ptr<const WhoisTokenSetting>& heldSetting(const QString& server,
+                                                                const QString& tokenKey,
+                                                                int listNumber) const;
+    const WhoisTokenSetting& settingOf(const QString& server, const QString& tokenKey,
+                                       int listNumber) const
+    {
+        return *heldSetting(server, tokenKey, listNumber);
+    }
     QString field(QStringView within, const WhoisReply& reply, const QString& server,
                   const QString& tokenKey, int listNumber) const;
     int rdapNameServers(const QString& reply, QStringList& list) const;
@@ -92,4 +102,10 @@ private:
     mutable QString m_server;
     mutable std::shared_ptr<const WhoisTokenSettings::ServerSettings> m_serverSettings;
     mutable quint64 m_generation = 0;
+    /// Where the search of m_serverSettings starts: after the entry found
+    /// last, as a reading asks for its settings in about the order they
+    /// were first parsed.
+    mutable size_t m_nextEntry = 0;
+    /// The setting last parsed anew, held for `heldSetting`.
+    mutable std::shared_ptr<const WhoisTokenSetting> m_parsed;
 };

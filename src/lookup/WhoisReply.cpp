@@ -92,6 +92,9 @@ private:
 
 struct WhoisReply::Scratch
 {
+    /// The record of runs; `round` numbers the replies that used it.
+    std::array<quint8, kGramSlots> seen{};
+    quint8 round = 0;
     std::array<qint32, kChains> head;
     std::unique_ptr<qint32[]> next;
     size_t capacity = 0;
@@ -151,10 +154,19 @@ void WhoisReply::recordGrams() const
     const QChar* data = m_text.constData();
     const qsizetype grams = std::max<qsizetype>(m_text.size() - 2, 0);
     const bool chains = chainable(m_text.size());
+    Scratch& kept = scratch();
+    if (++kept.round == 0) {
+        // Every 255 replies the record starts again from a clean one.
+        kept.seen.fill(0);
+        kept.round = 1;
+    }
+    quint8* seen = kept.seen.data();
+    const quint8 round = kept.round;
+    m_seen = seen;
+    m_round = round;
     qint32* head = nullptr;
     qint32* next = nullptr;
     if (chains) {
-        Scratch& kept = scratch();
         if (kept.capacity < size_t(grams)) {
             kept.next = std::make_unique_for_overwrite<qint32[]>(size_t(grams));
             kept.capacity = size_t(grams);
@@ -166,7 +178,7 @@ void WhoisReply::recordGrams() const
         m_chainNext = next;
     }
     const auto record = [&](qsizetype i, quint16 key) {
-        m_grams[key >> kGramWordShift] |= quint64(1) << ((key >> kGramBitShift) & 63);
+        seen[key >> kGramSlotShift] = round;
         if (chains) {
             qint32& first = head[key >> kChainShift];
             next[i] = first;

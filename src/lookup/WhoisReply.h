@@ -57,13 +57,15 @@ public:
     {
         if (!m_gramsRecorded)
             recordGrams();
-        const quint64* grams = m_grams.data();
+        const quint8* seen = m_seen;
+        const quint8 round = m_round;
         for (; from < count; ++from) {
             const WhoisLabelGate& gate = gates[from];
             // All three keys at once: most gates fail, on a key no branch
             // could foretell.
-            const bool holds = holdsGram(grams, gate.keys[0]) & holdsGram(grams, gate.keys[1]) &
-                               holdsGram(grams, gate.keys[2]);
+            const bool holds = holdsGram(seen, round, gate.keys[0]) &
+                               holdsGram(seen, round, gate.keys[1]) &
+                               holdsGram(seen, round, gate.keys[2]);
             if (holds || gate.count == 0)
                 return from;
         }
@@ -162,14 +164,15 @@ private:
     /// `find` for a label that may occur.
     qsizetype search(QStringView within, const WhoisLabel& label) const;
 
-    /// The record of runs has one bit for four keys: a reply's runs set few
-    /// of its bits, and it stays small enough to be read quickly.
-    static constexpr int kGramBitShift = 2;
-    static constexpr int kGramWordShift = kGramBitShift + 6;
-    bool holdsGram(quint16 key) const { return holdsGram(m_grams.data(), key); }
-    static bool holdsGram(const quint64* grams, quint16 key)
+    /// The record of runs has one byte for four keys, holding the number of
+    /// the reply that last had one of them: recording a run is one store,
+    /// and the record needs no clearing between replies.
+    static constexpr int kGramSlotShift = 2;
+    static constexpr size_t kGramSlots = size_t(1) << (16 - kGramSlotShift);
+    bool holdsGram(quint16 key) const { return holdsGram(m_seen, m_round, key); }
+    static bool holdsGram(const quint8* seen, quint8 round, quint16 key)
     {
-        return grams[key >> kGramWordShift] & (quint64(1) << ((key >> kGramBitShift) & 63));
+        return seen[key >> kGramSlotShift] == round;
     }
     static quint16 keyOfRun(quint64 run) { return quint16((run * 0x9E3779B97F4A7C15ull) >> 48); }
 
@@ -192,15 +195,18 @@ private:
     /// The reply whose text holds this one's at m_offset; null when none.
     const WhoisReply* m_whole = nullptr;
     qsizetype m_offset = 0;
-    /// Records the runs of the text in m_grams.
+    /// Records the runs of the text in m_seen.
     void recordGrams() const;
 
-    mutable std::array<quint64, (size_t(1) << (16 - kGramWordShift))> m_grams{};
+    /// The record of runs (in the reply's storage, see below), and the
+    /// number that marks this reply's runs in it.
+    mutable const quint8* m_seen = nullptr;
+    mutable quint8 m_round = 0;
     mutable bool m_gramsRecorded = false;
     /// The positions of the runs of three characters, chained by part of
     /// their key: m_chainHead[c] is the first position of chain c and
     /// m_chainNext[p] the next one after p, in ascending order; -1 ends a
-    /// chain. Made in the same pass as m_grams.
+    /// chain. Made in the same pass as m_seen.
     /// They and what is known of each label searched (`Known`) are held in
     /// storage the reply takes from its thread's spares when it first needs
     /// it and gives back when it goes: replies are read one after another,

@@ -64,20 +64,18 @@ public:
     /// that is never changed, so a reader may search it without a lock;
     /// null when none. Valid while the store's generation stays.
     std::shared_ptr<const ServerSettings> parsedSettingsOf(const QString& server) const;
+private:
     /// The setting of `list` for the token key and list number; null when
     /// it was not parsed yet.
-    /// Inline: asked for every field of every reply.
     static std::shared_ptr<const WhoisTokenSetting> findIn(const ServerSettings& list,
                                                            const QString& tokenKey, int listNumber)
     {
-        // The callers pass the same few key texts again and again.
         for (const auto& entry : list)
             if (entry.listNumber == listNumber && SameText(entry.tokenKey, tokenKey))
                 return entry.setting;
         return nullptr;
     }
 
-private:
     enum class ServerValue
     {
         SearchToken,
