@@ -209,23 +209,42 @@ void WhoisRowStore::ParseWhoisIntoRow(int row, const QString& domain, int kind)
     writeValues(row, kind, server, v, keepNameServers);
 }
 
+void WhoisRowStore::forgetColumns()
+{
+    m_columns.assign(size_t(kMaxKeptColumns) * 2, KeptColumn{});
+    m_keptColumns = 0;
+}
+
 int WhoisRowStore::columnOf(const QString& name)
 {
     const quint64 stamp = m_table.headings().stamp();
-    if (stamp != m_columnsStamp) {
-        m_columns.clear();
+    if (stamp != m_columnsStamp || m_columns.empty()) {
+        forgetColumns();
         m_columnsStamp = stamp;
     }
-    auto kept = m_columns.constFind(name.constData());
-    if (kept != m_columns.constEnd() && kept->name.size() == name.size())
-        return kept->index;
+    const size_t mask = m_columns.size() - 1;
+    const QChar* key = name.constData();
+    const auto firstSlot = [&] {
+        return size_t((quintptr(key) * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+    };
+    size_t at = firstSlot();
+    for (; !m_columns[at].name.isNull(); at = (at + 1) & mask) {
+        const KeptColumn& kept = m_columns[at];
+        if (kept.name.constData() == key && kept.name.size() == name.size())
+            return kept.index;
+    }
     // A missing column is kept too (as -1): adding it changes the headings.
     const int index = m_table.FindHeading(name);
     // A name built for the call, not a kept text, would add an entry on
     // every call: the table's columns are far fewer than this.
-    if (m_columns.size() >= kMaxKeptColumns)
-        m_columns.clear();
-    m_columns.insert(name.constData(), {name, index});
+    if (name.isNull())
+        return index;
+    if (m_keptColumns >= kMaxKeptColumns) {
+        forgetColumns();
+        at = firstSlot();
+    }
+    m_columns[at] = {name, index};
+    ++m_keptColumns;
     return index;
 }
 

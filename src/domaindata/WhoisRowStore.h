@@ -2,8 +2,9 @@
 
 #include "foundation/OleVariant.h"
 
-#include <QHash>
 #include <QString>
+
+#include <vector>
 
 class CBINDomainManagerData;
 class WhoisTextReader;
@@ -92,13 +93,17 @@ private:
     void setCell(int row, const QString& column, OleVariant value);
 
     /// The table's columns by the address of their names' characters (the
-    /// column names are kept texts), valid for m_columnsStamp.
+    /// column names are kept texts), valid for m_columnsStamp: open
+    /// addressing in one array, asked for some fifty times a stored reply.
     struct KeptColumn
     {
+        /// Null in a free slot; holds the name's characters while kept.
         QString name;
-        int index;
+        int index = -1;
     };
-    QHash<const QChar*, KeptColumn> m_columns;
+    std::vector<KeptColumn> m_columns;
+    qsizetype m_keptColumns = 0;
+    void forgetColumns();
     quint64 m_columnsStamp = 0;
 
     CBINDomainManagerData& m_table;

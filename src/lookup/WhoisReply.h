@@ -63,9 +63,8 @@ public:
             const WhoisLabelGate& gate = gates[from];
             // All three keys at once: most gates fail, on a key no branch
             // could foretell.
-            const bool holds = holdsGram(seen, round, gate.keys[0]) &
-                               holdsGram(seen, round, gate.keys[1]) &
-                               holdsGram(seen, round, gate.keys[2]);
+            const bool holds = (seen[gate.slots[0]] == round) & (seen[gate.slots[1]] == round) &
+                               (seen[gate.slots[2]] == round);
             if (holds || gate.count == 0)
                 return from;
         }
@@ -146,6 +145,9 @@ public:
         return keyOfRun(quint64(chars[0].unicode()) | quint64(chars[1].unicode()) << 16 |
                         quint64(chars[2].unicode()) << 32);
     }
+
+    /// The place of the key in the record of runs (see `firstPassing`).
+    static quint16 gramSlot(quint16 key) { return quint16(key >> kGramSlotShift); }
 
 private:
     /// False when `find` cannot find the label: the runs of the text that

@@ -93,10 +93,11 @@ WhoisTokenSetting::WhoisTokenSetting(const QString& text) : m_text(text)
     for (const WhoisTokenAlternative& alternative : m_alternatives) {
         const WhoisLabel& first = alternative.hasAnchor ? alternative.anchor : alternative.label;
         WhoisLabelGate gate;
-        gate.count = quint16(std::min<size_t>(size_t(first.leadKeyCount), gate.keys.size()));
-        std::copy_n(first.leadKeys.begin(), gate.count, gate.keys.begin());
+        gate.count = quint16(std::min<size_t>(size_t(first.leadKeyCount), gate.slots.size()));
+        std::transform(first.leadKeys.begin(), first.leadKeys.begin() + gate.count,
+                       gate.slots.begin(), WhoisReply::gramSlot);
         if (gate.count > 0)
-            std::fill(gate.keys.begin() + gate.count, gate.keys.end(), gate.keys[0]);
+            std::fill(gate.slots.begin() + gate.count, gate.slots.end(), gate.slots[0]);
         m_gates.push_back(gate);
     }
     for (const WhoisTokenAlternative& alternative : m_alternatives) {

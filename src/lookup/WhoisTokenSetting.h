@@ -35,7 +35,9 @@ struct WhoisLabel
 /// without a branch per key.
 struct WhoisLabelGate
 {
-    std::array<quint16, 3> keys{};
+    /// Where the keys stand in a reply's record of runs
+    /// (WhoisReply::gramSlot), worked out once for every reply.
+    std::array<quint16, 3> slots{};
     quint16 count = 0;
 };
 
