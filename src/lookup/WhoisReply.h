@@ -12,7 +12,7 @@
 /// A whois or flattened RDAP reply prepared for parsing: besides its text it
 /// records which runs of three characters occur, so that the search for a
 /// label that cannot occur (most labels of the built-in lists, in any given
-/// reply) costs a few bit tests instead of a scan of the reply.
+/// reply) costs a few table lookups instead of a scan of the reply.
 ///
 /// Where a label can occur, its search walks a chain of places instead of
 /// scanning the reply. The reply chains the places of its runs by the top
