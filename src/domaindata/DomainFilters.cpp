@@ -336,13 +336,15 @@ bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word,
     case Group::Alpha: {
         const QString letters = m_strFilter.toUpper().remove(QStringLiteral("ALPHA "));
         const bool digits = letters == QLatin1String("#");
+        // Only the first character of each name is read, from a compact copy.
+        const std::vector<char16_t>* first = &m_columnCopies.firstChars(*this, domainColumn);
         shown = [=](int row) {
-            const QString domain = textAt(row, domainColumn);
-            if (domain.isEmpty())
-                return false;
+            const QChar c((*first)[static_cast<size_t>(row)]);
+            if (c.isNull())
+                return false; // an empty name
             if (digits)
-                return isAsciiDigit(domain.at(0));
-            return !letters.isEmpty() && domain.at(0).toUpper() == letters.at(0);
+                return isAsciiDigit(c);
+            return !letters.isEmpty() && c.toUpper() == letters.at(0);
         };
         break;
     }

@@ -36,10 +36,26 @@ const ColumnCopies::Numbers& ColumnCopies::numbers(const CGenericTableData& tabl
     return copy;
 }
 
+const std::vector<char16_t>& ColumnCopies::firstChars(const CGenericTableData& table, int column)
+{
+    dropStale(table);
+    const auto rows = static_cast<size_t>(table.GetRowCount());
+    std::vector<char16_t>& copy = m_firstChars[column];
+    if (copy.size() != rows) {
+        copy.resize(rows);
+        for (size_t row = 0; row < rows; ++row) {
+            const QString text = table.GetStringAt(static_cast<int>(row), column);
+            copy[row] = text.isEmpty() ? u'\0' : text.front().unicode();
+        }
+    }
+    return copy;
+}
+
 void ColumnCopies::clear()
 {
     m_flags.clear();
     m_numbers.clear();
+    m_firstChars.clear();
 }
 
 void ColumnCopies::dropStale(const CGenericTableData& table)

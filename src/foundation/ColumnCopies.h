@@ -28,6 +28,10 @@ public:
     };
     const Numbers& numbers(const CGenericTableData& table, int column);
 
+    /// The first character (UTF-16 unit) of each row's cell as text; 0 for
+    /// an empty text.
+    const std::vector<char16_t>& firstChars(const CGenericTableData& table, int column);
+
     /// Drops every copy.
     void clear();
 
@@ -39,4 +43,5 @@ private:
     quint64 m_headingsStamp = 0;
     std::unordered_map<int, std::vector<quint8>> m_flags;
     std::unordered_map<int, Numbers> m_numbers;
+    std::unordered_map<int, std::vector<char16_t>> m_firstChars;
 };

@@ -64,6 +64,7 @@ public:
     /// that is never changed, so a reader may search it without a lock;
     /// null when none. Valid while the store's generation stays.
     std::shared_ptr<const ServerSettings> parsedSettingsOf(const QString& server) const;
+
 private:
     /// The setting of `list` for the token key and list number; null when
     /// it was not parsed yet.

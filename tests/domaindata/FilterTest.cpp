@@ -259,6 +259,16 @@ TEST_F(FilterFixture, TheNextFilterSeesEveryChangeToTheRows)
          latinList({"today.com"})},
         {"a row added with the flag", [&] { t.AddDomainWithCategory(QStringLiteral("added.com"), mine); },
          "Mine", latinList({"added.com", "today.com"}), "Domain"},
+        {"a name changed in its row",
+         [&] {
+             t.row(t.FindDomainRow(QStringLiteral("9lives.net")))
+                 .SetCell(t.FindHeading(Col::Domain),
+                          OleVariant::fromString(QStringLiteral("lives9.net")));
+         },
+         "Alpha L", latinList({"lives9.net"})},
+        {"a row added with a digit first",
+         [&] { t.AddDomainWithCategory(QStringLiteral("7up.com"), QString()); }, "Alpha #",
+         latinList({"7up.com"})},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
