@@ -2,17 +2,32 @@
 
 #include "foundation/CGenericTableData.h"
 
-const std::vector<quint8>& ColumnCopies::flags(const CGenericTableData& table, int column)
+namespace {
+
+/// The copy of the column kept in `copies`, made anew from `valueOf` (a
+/// row's value) when it no longer has a value for every row.
+template <typename T, typename ValueOf>
+const std::vector<T>& keptCopy(std::unordered_map<int, std::vector<T>>& copies,
+                               const CGenericTableData& table, int column, ValueOf valueOf)
 {
-    dropStale(table);
     const auto rows = static_cast<size_t>(table.GetRowCount());
-    std::vector<quint8>& copy = m_flags[column];
+    std::vector<T>& copy = copies[column];
     if (copy.size() != rows) {
         copy.resize(rows);
         for (size_t row = 0; row < rows; ++row)
-            copy[row] = table.GetValueAt(static_cast<int>(row), column).byteValue() != 0;
+            copy[row] = valueOf(static_cast<int>(row));
     }
     return copy;
+}
+
+} // namespace
+
+const std::vector<quint8>& ColumnCopies::flags(const CGenericTableData& table, int column)
+{
+    dropStale(table);
+    return keptCopy(m_flags, table, column, [&](int row) {
+        return quint8(table.GetValueAt(row, column).byteValue() != 0);
+    });
 }
 
 const ColumnCopies::Numbers& ColumnCopies::numbers(const CGenericTableData& table, int column)
@@ -39,16 +54,10 @@ const ColumnCopies::Numbers& ColumnCopies::numbers(const CGenericTableData& tabl
 const std::vector<char16_t>& ColumnCopies::firstChars(const CGenericTableData& table, int column)
 {
     dropStale(table);
-    const auto rows = static_cast<size_t>(table.GetRowCount());
-    std::vector<char16_t>& copy = m_firstChars[column];
-    if (copy.size() != rows) {
-        copy.resize(rows);
-        for (size_t row = 0; row < rows; ++row) {
-            const QString text = table.GetStringAt(static_cast<int>(row), column);
-            copy[row] = text.isEmpty() ? u'\0' : text.front().unicode();
-        }
-    }
-    return copy;
+    return keptCopy(m_firstChars, table, column, [&](int row) {
+        const QString text = table.GetStringAt(row, column);
+        return text.isEmpty() ? u'\0' : text.front().unicode();
+    });
 }
 
 void ColumnCopies::clear()
