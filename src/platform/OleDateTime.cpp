@@ -59,10 +59,12 @@ OleDateTime OleDateTime::fromQDateTime(const QDateTime& dt)
 
 OleDateTime OleDateTime::fromMSecsSinceEpoch(qint64 ms)
 {
+    // Rounded down, before 1970 as after.
+    const auto floorDiv = [](qint64 a, qint64 b) { return a / b - (a % b < 0 ? 1 : 0); };
     constexpr qint64 kDaySeconds = qint64(kSecondsPerDay);
-    constexpr qint64 kDaysBefore1970 = 25569; // from day 0
-    const qint64 seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
-    const qint64 day = seconds / kDaySeconds - (seconds % kDaySeconds < 0 ? 1 : 0);
+    static const qint64 kDaysBefore1970 = kEpoch.daysTo(QDate(1970, 1, 1));
+    const qint64 seconds = floorDiv(ms, 1000);
+    const qint64 day = floorDiv(seconds, kDaySeconds);
     const qint64 days = day + kDaysBefore1970;
     // Before day 0 the day number counts its time of day the other way.
     if (days < 0)
