@@ -65,6 +65,7 @@ StoreSettings storeSettings()
 WhoisRowStore::WhoisRowStore(CBINDomainManagerData& table, WhoisTextReader& reader)
     : m_table(table), m_reader(reader)
 {
+    forgetColumns();
 }
 
 QString WhoisRowStore::ApiProfileMarker(const QString& server)
@@ -218,7 +219,7 @@ void WhoisRowStore::forgetColumns()
 int WhoisRowStore::columnOf(const QString& name)
 {
     const quint64 stamp = m_table.headings().stamp();
-    if (stamp != m_columnsStamp || m_columns.empty()) {
+    if (stamp != m_columnsStamp) {
         forgetColumns();
         m_columnsStamp = stamp;
     }
