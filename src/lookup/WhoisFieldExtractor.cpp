@@ -63,15 +63,10 @@ WhoisFieldExtractor::heldSetting(const QString& server, const QString& tokenKey,
     }
     if (m_serverSettings) {
         const WhoisTokenSettings::ServerSettings& list = *m_serverSettings;
-        const size_t count = list.size();
-        size_t at = m_nextEntry < count ? m_nextEntry : 0;
-        for (size_t tried = 0; tried < count; ++tried) {
-            const WhoisTokenSettings::ServerSetting& entry = list[at];
-            at = at + 1 == count ? 0 : at + 1;
-            if (entry.listNumber == listNumber && SameText(entry.tokenKey, tokenKey)) {
-                m_nextEntry = at;
-                return entry.setting;
-            }
+        const size_t at = WhoisTokenSettings::findIn(list, tokenKey, listNumber, m_nextEntry);
+        if (at < list.size()) {
+            m_nextEntry = at + 1;
+            return list[at].setting;
         }
     }
     m_parsed = m_settings->setting(server, tokenKey, listNumber);

@@ -71,8 +71,8 @@ std::shared_ptr<const WhoisTokenSetting>
 WhoisTokenSettings::setting(const QString& server, const QString& tokenKey, int listNumber) const
 {
     if (const auto list = parsedSettingsOf(server)) {
-        if (auto found = findIn(*list, tokenKey, listNumber))
-            return found;
+        if (const size_t at = findIn(*list, tokenKey, listNumber); at < list->size())
+            return (*list)[at].setting;
     }
     // Read outside the lock: the store has its own, and a concurrent reader
     // at worst parses the same text twice.
@@ -83,7 +83,7 @@ WhoisTokenSettings::setting(const QString& server, const QString& tokenKey, int 
     if (generation != m_generation)
         return parsedSetting;
     std::shared_ptr<const ServerSettings>& list = m_byServer[server];
-    if (list && findIn(*list, tokenKey, listNumber))
+    if (list && findIn(*list, tokenKey, listNumber) < list->size())
         return parsedSetting;
     auto grown = std::make_shared<ServerSettings>(list ? *list : ServerSettings());
     grown->push_back({tokenKey, listNumber, parsedSetting});

@@ -64,19 +64,23 @@ public:
     /// that is never changed, so a reader may search it without a lock;
     /// null when none. Valid while the store's generation stays.
     std::shared_ptr<const ServerSettings> parsedSettingsOf(const QString& server) const;
-
-private:
-    /// The setting of `list` for the token key and list number; null when
-    /// it was not parsed yet.
-    static std::shared_ptr<const WhoisTokenSetting> findIn(const ServerSettings& list,
-                                                           const QString& tokenKey, int listNumber)
+    /// Where `list` holds the setting of the token key and list number,
+    /// searched from `from` on and then from the start (a reader that asks
+    /// in the list's order finds each at once); `list.size()` when it was
+    /// not parsed yet.
+    static size_t findIn(const ServerSettings& list, const QString& tokenKey, int listNumber,
+                         size_t from = 0)
     {
-        for (const auto& entry : list)
-            if (entry.listNumber == listNumber && SameText(entry.tokenKey, tokenKey))
-                return entry.setting;
-        return nullptr;
+        const size_t count = list.size();
+        size_t at = from < count ? from : 0;
+        for (size_t tried = 0; tried < count; ++tried, at = at + 1 == count ? 0 : at + 1) {
+            if (list[at].listNumber == listNumber && SameText(list[at].tokenKey, tokenKey))
+                return at;
+        }
+        return count;
     }
 
+private:
     enum class ServerValue
     {
         SearchToken,
