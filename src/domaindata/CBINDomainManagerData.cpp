@@ -70,7 +70,7 @@ void CBINDomainManagerData::Reset(bool withHeadings)
     RemoveAll(withHeadings);
     m_arrCategories = DefaultCategories();
     m_strPivot.clear();
-    m_arrViewSids.clear();
+    m_viewSids.refill();
 }
 
 void CBINDomainManagerData::RebuildSidIndex()
@@ -78,10 +78,10 @@ void CBINDomainManagerData::RebuildSidIndex()
     SortByColumn(Col::SID, false);
     m_nameIndex.invalidate();
     const int column = FindHeading(Col::SID);
-    m_arrViewSids.clear();
-    m_arrViewSids.reserve(static_cast<size_t>(GetRowCount()));
+    std::vector<quint32>& view = m_viewSids.refill();
+    view.reserve(static_cast<size_t>(GetRowCount()));
     for (int row = 0; row < GetRowCount(); ++row)
-        m_arrViewSids.push_back(static_cast<quint32>(GetValueAt(row, column).intValue()));
+        view.push_back(static_cast<quint32>(GetValueAt(row, column).intValue()));
     m_strFilter = AllDomainsFilter();
 }
 
@@ -113,8 +113,9 @@ int CBINDomainManagerData::FindViewIndexOfRow(int row) const
     if (row < 0 || row >= GetRowCount() || column < 0)
         return -1;
     const auto sid = static_cast<quint32>(GetValueAt(row, column).intValue());
-    const auto it = std::find(m_arrViewSids.begin(), m_arrViewSids.end(), sid);
-    return it == m_arrViewSids.end() ? -1 : static_cast<int>(it - m_arrViewSids.begin());
+    const std::vector<quint32>& view = m_viewSids.get();
+    const auto it = std::find(view.begin(), view.end(), sid);
+    return it == view.end() ? -1 : static_cast<int>(it - view.begin());
 }
 
 QString CBINDomainManagerData::GetZoneData(const QString& domain) const

@@ -2,6 +2,7 @@
 
 #include "domaindata/CEventAlertArray.h"
 #include "domaindata/DomainNameIndex.h"
+#include "domaindata/ViewSids.h"
 #include "foundation/CPivotedTableData.h"
 #include "foundation/ColumnCopies.h"
 
@@ -137,8 +138,10 @@ public:
     quint32 nextSid() const { return m_dwNextSid; }
     void setNextSid(quint32 sid) { m_dwNextSid = sid; }
     const QString& filter() const { return m_strFilter; }
-    std::vector<quint32>& viewSids() { return m_arrViewSids; }
-    const std::vector<quint32>& viewSids() const { return m_arrViewSids; }
+    const std::vector<quint32>& viewSids() const { return m_viewSids.get(); }
+    /// The view's SIDs to change in place (a view of every row is copied
+    /// first); reading goes through viewSids().
+    std::vector<quint32>& editViewSids() { return m_viewSids.edit(); }
     /// The pending alerts made by lookup results; never saved, and kept
     /// across a reset.
     CEventAlertArray& alerts() { return m_arrAlerts; }
@@ -150,7 +153,7 @@ protected:
     QStringList m_arrCategories;
     quint32 m_dwNextSid = 0;
     QString m_strFilter;
-    std::vector<quint32> m_arrViewSids;
+    ViewSids m_viewSids;
     /// The case-folded names of the table and of a running add batch.
     CEventAlertArray m_arrAlerts;
 

@@ -45,7 +45,7 @@ void CBINDomainManagerData::appendDomainRow(const QString& name, const QString& 
     SetInt(row, Col::SID, static_cast<qint32>(sid));
     if (!categoryColumn.isEmpty())
         SetByte(row, categoryColumn, 1);
-    m_arrViewSids.push_back(sid);
+    m_viewSids.edit().push_back(sid);
     m_nameIndex.rowAppended(*this, row);
     restoreSidOrder(row);
 }
@@ -101,7 +101,7 @@ int CBINDomainManagerData::ImportLegacyFile(const QString& path, bool withCatego
     const int added =
         ImportLegacyRecords(path, *this, withCategories ? &m_arrCategories : nullptr, [this] {
             const quint32 sid = takeSid();
-            m_arrViewSids.push_back(sid);
+            m_viewSids.edit().push_back(sid);
             return sid;
         });
     m_nameIndex.invalidate();
@@ -191,7 +191,8 @@ int CBINDomainManagerData::deleteByFoldedNames(const QStringList& names)
             m_items[kept++] = std::move(m_items[row]);
     }
     m_items.resize(kept);
-    std::erase_if(m_arrViewSids, [&doomedSids](quint32 sid) { return doomedSids.contains(sid); });
+    std::erase_if(m_viewSids.edit(),
+                  [&doomedSids](quint32 sid) { return doomedSids.contains(sid); });
     m_nameIndex.invalidate();
     return deleted;
 }
@@ -217,8 +218,10 @@ bool CBINDomainManagerData::removeDomainRow(int row)
     const QString domain = GetString(row, Col::Domain);
     if (!RemoveRow(row))
         return false;
-    if (viewIndex >= 0)
-        m_arrViewSids.erase(m_arrViewSids.begin() + viewIndex);
+    if (viewIndex >= 0) {
+        std::vector<quint32>& view = m_viewSids.edit();
+        view.erase(view.begin() + viewIndex);
+    }
     if (QString::compare(domain, m_strPivot, Qt::CaseInsensitive) == 0)
         m_strPivot.clear();
     return true;
@@ -292,7 +295,7 @@ int CBINDomainManagerData::RemoveDuplicates()
     }
     itemsChanged();
     m_items.resize(kept);
-    std::erase_if(m_arrViewSids, [&](quint32 sid) {
+    std::erase_if(m_viewSids.edit(), [&](quint32 sid) {
         const auto it = viewLeft.find(static_cast<qint32>(sid));
         if (it == viewLeft.end() || it->second == 0)
             return false;

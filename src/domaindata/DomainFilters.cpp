@@ -14,9 +14,11 @@
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace Col = DomainTableColumns;
 
@@ -145,6 +147,29 @@ struct WordMatch
     }
 };
 
+/// Writes the SIDs of the flagged rows over `view` and cuts it to them.
+/// Every SID is written and only those of flagged rows kept: no branch on
+/// the flag, whose pattern nothing can foretell. The view grows a block of
+/// rows at a time only where its old entries run out, so that making room
+/// for the writes clears little more than the rows kept.
+void keepFlagged(const std::vector<quint32>& sids, const std::vector<quint8>& flags,
+                 std::vector<quint32>& view)
+{
+    constexpr size_t kBlock = 4096;
+    size_t shown = 0;
+    for (size_t start = 0; start < sids.size(); start += kBlock) {
+        const size_t end = std::min(sids.size(), start + kBlock);
+        if (view.size() < shown + (end - start))
+            view.resize(shown + (end - start));
+        quint32* const out = view.data();
+        for (size_t row = start; row < end; ++row) {
+            out[shown] = sids[row];
+            shown += flags[row] != 0;
+        }
+    }
+    view.resize(shown);
+}
+
 bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -158,23 +183,14 @@ bool CBINDomainManagerData::SetFilter(const QString& filter)
     if (!filter.isEmpty() && differs && FindStringNoCase(filter, m_arrCategories) >= 0) {
         m_strFilter = filter;
         const bool all = EqualsNoCase(filter, AllDomainsFilter());
-        const std::vector<quint32>& sids =
+        const std::shared_ptr<const std::vector<quint32>> sids =
             m_columnCopies.numbers(*this, FindHeading(Col::SID)).values;
         if (all) {
-            m_arrViewSids = sids;
+            m_viewSids.share(sids);
             return true;
         }
-        const std::vector<quint8>& flags =
-            m_columnCopies.flags(*this, FindHeading(MakeCategoryColumnName(filter)));
-        // Every SID is written and only those of flagged rows kept: no
-        // branch on the flag, whose pattern nothing can foretell.
-        m_arrViewSids.resize(sids.size());
-        size_t shown = 0;
-        for (size_t row = 0; row < sids.size(); ++row) {
-            m_arrViewSids[shown] = sids[row];
-            shown += flags[row] != 0;
-        }
-        m_arrViewSids.resize(shown);
+        keepFlagged(*sids, m_columnCopies.flags(*this, FindHeading(MakeCategoryColumnName(filter))),
+                    m_viewSids.reuse());
         return true;
     }
     if (!filter.isEmpty() && differs) {
@@ -358,18 +374,24 @@ bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word,
         return false;
     }
 
-    const std::vector<quint32>& sids = m_columnCopies.numbers(*this, FindHeading(Col::SID)).values;
-    m_arrViewSids.clear();
+    const std::shared_ptr<const std::vector<quint32>> allSids =
+        m_columnCopies.numbers(*this, FindHeading(Col::SID)).values;
+    if (group == Group::All && !order) {
+        m_viewSids.share(allSids);
+        return true;
+    }
+    const std::vector<quint32>& sids = *allSids;
+    std::vector<quint32>& view = m_viewSids.refill();
     if (!order) {
         for (size_t row = 0; row < sids.size(); ++row)
             if (shown(static_cast<int>(row)))
-                m_arrViewSids.push_back(sids[row]);
+                view.push_back(sids[row]);
         return true;
     }
     if (group == Group::All) {
-        m_arrViewSids.reserve(order->size());
+        view.reserve(order->size());
         for (const quint32 row : *order)
-            m_arrViewSids.push_back(sids[row]);
+            view.push_back(sids[row]);
         return true;
     }
     // Each row is tested once, in the order the rows lie in memory; the
@@ -379,7 +401,7 @@ bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word,
         rowShown[row] = shown(static_cast<int>(row));
     for (const quint32 row : *order)
         if (rowShown[row])
-            m_arrViewSids.push_back(sids[row]);
+            view.push_back(sids[row]);
     return true;
 }
 

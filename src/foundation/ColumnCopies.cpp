@@ -35,18 +35,19 @@ const ColumnCopies::Numbers& ColumnCopies::numbers(const CGenericTableData& tabl
     dropStale(table);
     const auto rows = static_cast<size_t>(table.GetRowCount());
     Numbers& copy = m_numbers[column];
-    if (copy.values.size() != rows || rows == 0) {
-        copy.values.resize(rows);
+    if (!copy.values || copy.values->size() != rows || rows == 0) {
+        auto values = std::make_shared<std::vector<quint32>>(rows);
         copy.strictlyAscending = true;
         qint32 last = 0;
         for (size_t row = 0; row < rows; ++row) {
             const OleVariant& value = table.GetValueAt(static_cast<int>(row), column);
             const qint32 number = value.intValue();
-            copy.values[row] = static_cast<quint32>(number);
+            (*values)[row] = static_cast<quint32>(number);
             if (value.vt() != VT_I4 || (row > 0 && number <= last))
                 copy.strictlyAscending = false;
             last = number;
         }
+        copy.values = std::move(values);
     }
     return copy;
 }

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -22,7 +23,8 @@ public:
     /// The 32-bit number of each row's cell in the column.
     struct Numbers
     {
-        std::vector<quint32> values;
+        /// Never changed once made: a holder may keep it past the copy.
+        std::shared_ptr<const std::vector<quint32>> values;
         /// Every cell is a 32-bit integer above the one of the row before.
         bool strictlyAscending = false;
     };

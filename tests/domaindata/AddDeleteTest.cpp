@@ -361,8 +361,10 @@ int removeDuplicatesByScanning(Table& t)
                 continue;
             const int view = t.FindViewIndexOfRow(r);
             t.RemoveRow(r);
-            if (view >= 0)
-                t.viewSids().erase(t.viewSids().begin() + view);
+            if (view >= 0) {
+                std::vector<quint32>& sids = t.editViewSids();
+                sids.erase(sids.begin() + view);
+            }
             ++removed;
             break;
         }
@@ -407,8 +409,10 @@ TEST(RemoveDuplicates, GivesTheResultOfTheRowByRowScan)
             slow.AddDomainWithCategory(name, QString());
         }
         // A view in another order than the rows, as after a sort.
-        std::reverse(fast.viewSids().begin(), fast.viewSids().end());
-        std::reverse(slow.viewSids().begin(), slow.viewSids().end());
+        for (Table* table : {&fast, &slow}) {
+            std::vector<quint32>& sids = table->editViewSids();
+            std::reverse(sids.begin(), sids.end());
+        }
         for (int call = 0; call < 3; ++call) {
             EXPECT_EQ(fast.RemoveDuplicates(), removeDuplicatesByScanning(slow));
             EXPECT_EQ(domainsOf(fast), domainsOf(slow));

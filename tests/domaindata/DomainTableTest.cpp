@@ -20,7 +20,7 @@ void addDomain(CBINDomainManagerData& t, const QString& name)
     t.SetInt(row, Col::SID, static_cast<qint32>(sid));
     t.SetString(row, Col::Domain, name);
     t.setNextSid(sid + 1);
-    t.viewSids().push_back(sid);
+    t.editViewSids().push_back(sid);
 }
 
 QStringList domains(const CBINDomainManagerData& t)
@@ -210,7 +210,8 @@ TEST(CBINDomainManagerData, FindRowBySidAndViewPositions)
         addDomain(t, QString::fromLatin1(name));
     // Leave gaps between the SIDs: 1, 2, 4 ... by removing the third row.
     t.RemoveRow(2);
-    t.viewSids().erase(t.viewSids().begin() + 2);
+    std::vector<quint32>& view = t.editViewSids();
+    view.erase(view.begin() + 2);
     expectInvariants(t);
 
     struct Case
@@ -224,10 +225,10 @@ TEST(CBINDomainManagerData, FindRowBySidAndViewPositions)
         EXPECT_EQ(t.FindRowBySid(c.sid), c.row);
     }
 
-    std::reverse(t.viewSids().begin(), t.viewSids().end());
+    std::reverse(view.begin(), view.end());
     EXPECT_EQ(t.FindViewIndexOfRow(0), 3);
     EXPECT_EQ(t.FindViewIndexOfRow(3), 0);
-    t.viewSids().pop_back();
+    view.pop_back();
     EXPECT_EQ(t.FindViewIndexOfRow(0), -1);
     EXPECT_EQ(t.FindViewIndexOfRow(7), -1);
     expectInvariants(t);

@@ -231,6 +231,66 @@ TEST_F(FilterFixture, SwitchingStraightFromOneCategoryToAnother)
     }
 }
 
+TEST_F(FilterFixture, EveryRowShownFollowsDeletesAndAdds)
+{
+    // The view of every row is changed by deletes and adds while it shows
+    // them; the filters after it still see the rows as they are.
+    const QString all = CDomainManagerData::AllDomainsFilter();
+    const QString mine = QStringLiteral("Mine");
+    ASSERT_TRUE(t.SetFilter(mine));
+    EXPECT_EQ(shownFor(all), domainsOf(t));
+    t.DeleteDomains(latinList({"regonly.com", "never.com"}));
+    EXPECT_EQ(viewDomainsOf(t), domainsOf(t));
+    t.AddDomainWithCategory(QStringLiteral("added.com"), MakeCategoryColumnName(mine));
+    EXPECT_EQ(viewDomainsOf(t), domainsOf(t));
+    EXPECT_EQ(shownFor(mine), latinList({"soon.com", "added.com"}));
+    EXPECT_EQ(shownFor(all), domainsOf(t));
+    expectInvariants(t);
+}
+
+TEST(CategoryFilter, ManyRowsSwitchingBetweenCategories)
+{
+    // Enough rows that a category's rows are gathered in several blocks,
+    // with flagged runs across their borders and the last row flagged.
+    TempProfile profile;
+    ScopedUiFakes fakes;
+    CDomainManagerData t;
+    QStringList names;
+    for (int i = 0; i < 10000; ++i)
+        names << QStringLiteral("d%1.com").arg(i);
+    addNames(t, names);
+    const QString sparse = QStringLiteral("Sparse");
+    const QString dense = QStringLiteral("Dense");
+    t.categories() << sparse << dense;
+    const auto inSparse = [](int row) {
+        return row % 7 == 0 || (row > 4090 && row < 4100) || row == 9999;
+    };
+    const auto inDense = [](int row) { return row % 5 != 0; };
+    QStringList sparseNames;
+    QStringList denseNames;
+    for (int row = 0; row < t.GetRowCount(); ++row) {
+        if (inSparse(row)) {
+            t.SetByte(row, MakeCategoryColumnName(sparse), 1);
+            sparseNames << t.GetString(row, Col::Domain);
+        }
+        if (inDense(row)) {
+            t.SetByte(row, MakeCategoryColumnName(dense), 1);
+            denseNames << t.GetString(row, Col::Domain);
+        }
+    }
+    const std::pair<QString, QStringList> switches[] = {
+        {sparse, sparseNames},
+        {dense, denseNames},
+        {sparse, sparseNames},
+        {CDomainManagerData::AllDomainsFilter(), names},
+        {dense, denseNames}};
+    for (const auto& [filter, shown] : switches) {
+        SCOPED_TRACE(qPrintable(filter));
+        ASSERT_TRUE(t.SetFilter(filter));
+        EXPECT_EQ(viewDomainsOf(t), shown);
+    }
+}
+
 TEST_F(FilterFixture, TheNextFilterSeesEveryChangeToTheRows)
 {
     // Each step shows its filter (and sort), changes the rows, and shows
