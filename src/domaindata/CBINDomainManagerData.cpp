@@ -77,11 +77,8 @@ void CBINDomainManagerData::RebuildSidIndex()
 {
     SortByColumn(Col::SID, false);
     m_nameIndex.invalidate();
-    const int column = FindHeading(Col::SID);
-    std::vector<quint32>& view = m_viewSids.refill();
-    view.reserve(static_cast<size_t>(GetRowCount()));
-    for (int row = 0; row < GetRowCount(); ++row)
-        view.push_back(static_cast<quint32>(GetValueAt(row, column).intValue()));
+    // The filters read the same copy of the SIDs the view now shares.
+    m_viewSids.share(keptSids());
     m_strFilter = AllDomainsFilter();
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_set>
@@ -189,6 +190,8 @@ private:
     std::vector<quint32> sortOrder(const QString& by, bool flag) const;
     /// Whether every row has a SID above the one before it.
     bool rowsInStrictSidOrder() const;
+    /// The SID of every row in row order, from the kept column copy.
+    std::shared_ptr<const std::vector<quint32>> keptSids() const;
 
     mutable DomainNameIndex m_nameIndex;
     /// The SIDs and category flags that walks over every row read.

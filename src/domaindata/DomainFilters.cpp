@@ -183,13 +183,12 @@ bool CBINDomainManagerData::SetFilter(const QString& filter)
     if (!filter.isEmpty() && differs && FindStringNoCase(filter, m_arrCategories) >= 0) {
         m_strFilter = filter;
         const bool all = EqualsNoCase(filter, AllDomainsFilter());
-        const std::shared_ptr<const std::vector<quint32>> sids =
-            m_columnCopies.numbers(*this, FindHeading(Col::SID)).values;
         if (all) {
-            m_viewSids.share(sids);
+            m_viewSids.share(keptSids());
             return true;
         }
-        keepFlagged(*sids, m_columnCopies.flags(*this, FindHeading(MakeCategoryColumnName(filter))),
+        keepFlagged(*keptSids(),
+                    m_columnCopies.flags(*this, FindHeading(MakeCategoryColumnName(filter))),
                     m_viewSids.reuse());
         return true;
     }
@@ -222,6 +221,11 @@ std::optional<QString> CBINDomainManagerData::obtainFindWord() const
     if (word.isEmpty())
         return std::nullopt;
     return word;
+}
+
+std::shared_ptr<const std::vector<quint32>> CBINDomainManagerData::keptSids() const
+{
+    return m_columnCopies.numbers(*this, FindHeading(Col::SID)).values;
 }
 
 bool CBINDomainManagerData::RebuildView()
@@ -374,8 +378,7 @@ bool CBINDomainManagerData::rebuildViewWith(const std::optional<QString>& word,
         return false;
     }
 
-    const std::shared_ptr<const std::vector<quint32>> allSids =
-        m_columnCopies.numbers(*this, FindHeading(Col::SID)).values;
+    const std::shared_ptr<const std::vector<quint32>> allSids = keptSids();
     if (group == Group::All && !order) {
         m_viewSids.share(allSids);
         return true;
