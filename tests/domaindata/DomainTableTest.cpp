@@ -69,6 +69,19 @@ TEST(DomainDataFile, EmptyCategoryListGetsTheDefaultsAndRowsSortBySid)
     EXPECT_EQ(t.viewSids(), (std::vector<quint32>{10, 20, 30}));
 }
 
+TEST(DomainDataFile, ATableLoadedAgainShowsTheRowsOfItsNewFile)
+{
+    // The first file's rows were filtered and shown before the second load.
+    CDomainManagerData t;
+    loadBytes(t, readFixture("domaindata-ordered.bin"));
+    ASSERT_TRUE(t.SetFilter(QStringLiteral("Mine")));
+    EXPECT_EQ(t.viewSids(), (std::vector<quint32>{2}));
+    loadBytes(t, readFixture("domaindata-unsorted.bin"));
+    EXPECT_EQ(t.filter(), QStringLiteral("all domains"));
+    EXPECT_EQ(t.viewSids(), (std::vector<quint32>{10, 20, 30}));
+    expectInvariants(t);
+}
+
 TEST(DomainDataFile, StoringAnEmptyCategoryListKeepsItEmptyInTheFile)
 {
     CDomainManagerData t;
