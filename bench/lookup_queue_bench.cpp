@@ -20,8 +20,10 @@
 #include "lookup/LookupShell.h"
 #include "lookup/RegistrarLookups.h"
 #include "lookup/WhoisServerTable.h"
+#include "platform/Clock.h"
 #include "platform/ProfileStore.h"
 #include "platform/RegistryProfile.h"
+#include "platform/UiServices.h"
 #include "platform/WorkerHub.h"
 #include "platform/WorkerMessage.h"
 #include "foundation/ArchiveReader.h"
@@ -112,18 +114,20 @@ private:
 class BenchDocument final : public LookupDocument
 {
 public:
-    bool NeedsCheck(const QString& domain, const QString& column, int minutes) const override
+    bool NeedsCheck(const QString& domain, const QString& column, int minutes,
+                    FailedLookup failed) const override
     {
-        return table.IsLookupDue(domain, column, minutes);
+        return table.IsLookupDue(domain, column, minutes, UiServices::clock().now(), failed);
     }
     bool NeedsCheckAt(const QString& domain, const QString& column, int minutes,
-                      const OleDateTime& now) const override
+                      const OleDateTime& now, FailedLookup failed) const override
     {
-        return table.IsLookupDue(domain, column, minutes, now);
+        return table.IsLookupDue(domain, column, minutes, now, failed);
     }
-    DueTest dueTestAt(const QString& column, int minutes, const OleDateTime& now) const override
+    DueTest dueTestAt(const QString& column, int minutes, const OleDateTime& now,
+                      FailedLookup failed) const override
     {
-        return LookupDueTest(table, column, minutes, now);
+        return LookupDueTest(table, column, minutes, now, failed);
     }
     bool IsWriteProtected(const QString& domain) const override
     {

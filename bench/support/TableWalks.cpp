@@ -41,7 +41,8 @@ void timeDueTestEveryRow(benchmark::State& state, CDomainManagerData& table)
         const OleDateTime now = UiServices::clock().now();
         int due = 0;
         for (const QString& name : names)
-            due += table.IsLookupDue(name, DomainTableColumns::Lookedup, 1440, now);
+            due += table.IsLookupDue(name, DomainTableColumns::Lookedup, 1440, now,
+                                     LookupDueTest::FailedLookup::RetryAfterDelay);
         benchmark::DoNotOptimize(due);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "domaindata/CEventAlertArray.h"
 #include "domaindata/DomainNameIndex.h"
+#include "domaindata/LookupDueTest.h"
 #include "domaindata/ViewSids.h"
 #include "foundation/CPivotedTableData.h"
 #include "foundation/ColumnCopies.h"
@@ -109,12 +110,12 @@ public:
     /// True when a domain is due for a lookup: it exists, is not write
     /// protected, and the date in the column is unusable or at least the
     /// interval old, or the column is "Lookedup" and the last whois lookup
-    /// failed.
+    /// failed at least the retry delay ago.
     bool IsLookupDue(const QString& domain, const QString& dateColumn, int minutes) const;
     /// The same test against `now` (local time), which a pass over many
-    /// domains reads once.
+    /// domains reads once, with a failed whois lookup due as `failed` says.
     bool IsLookupDue(const QString& domain, const QString& dateColumn, int minutes,
-                     const OleDateTime& now) const;
+                     const OleDateTime& now, LookupDueTest::FailedLookup failed) const;
     /// True when the domain exists and its row is write-protected.
     bool IsWriteProtected(const QString& domain) const;
     /// Moves a row's values into (read) or out of the value arrays of an

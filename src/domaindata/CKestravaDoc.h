@@ -101,9 +101,9 @@ public:
     }
     bool NeedsCheck(const QString& domain, const QString& timeColumn, int minutes) const;
     bool NeedsCheck(const QString& domain, const QString& timeColumn, int minutes,
-                    const OleDateTime& now) const
+                    const OleDateTime& now, LookupDueTest::FailedLookup failed) const
     {
-        return m_domainData.IsLookupDue(domain, timeColumn, minutes, now);
+        return m_domainData.IsLookupDue(domain, timeColumn, minutes, now, failed);
     }
     bool FinderNeedsCheck(const QString& domain, int minutes) const;
     /// The project summary as markup, the name escaped.

@@ -217,13 +217,15 @@ void CBINDomainManagerData::reorderRows(const std::vector<quint32>& order)
 bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& dateColumn,
                                         int minutes) const
 {
-    return IsLookupDue(domain, dateColumn, minutes, UiServices::clock().now());
+    return IsLookupDue(domain, dateColumn, minutes, UiServices::clock().now(),
+                       LookupDueTest::FailedLookup::RetryAfterDelay);
 }
 
 bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& dateColumn,
-                                        int minutes, const OleDateTime& now) const
+                                        int minutes, const OleDateTime& now,
+                                        LookupDueTest::FailedLookup failed) const
 {
-    return LookupDueTest(*this, dateColumn, minutes, now)(domain);
+    return LookupDueTest(*this, dateColumn, minutes, now, failed)(domain);
 }
 
 bool CBINDomainManagerData::IsWriteProtected(const QString& domain) const

@@ -14,6 +14,9 @@ inline const QString RegistrarWhois = QStringLiteral("Registrar Whois");
 inline const QString Lookedup = QStringLiteral("Lookedup");
 /// Why the last whois lookup of the row failed; empty after a good reply.
 inline const QString LookupFailure = QStringLiteral("Lookup Failure");
+/// When the whois lookup of "Lookup Failure" failed; read only while that
+/// cell is set. "Lookedup" keeps the time of the last stored reply.
+inline const QString LookupFailedAt = QStringLiteral("Lookup Failed At");
 inline const QString Edited = QStringLiteral("Edited");
 inline const QString WriteProtect = QStringLiteral("Write Protect");
 inline const QString DisableAlerts = QStringLiteral("Disable Alerts");

@@ -7,11 +7,13 @@
 #include "foundation/DateHelpers.h"
 #include "foundation/TextHelpers.h"
 
+#include <algorithm>
 #include <utility>
 
 LookupDueTest::LookupDueTest(const CBINDomainManagerData& table, QString dateColumn, int minutes,
-                             const OleDateTime& now)
-    : m_table(&table), m_dateColumn(std::move(dateColumn)), m_minutes(minutes), m_now(now)
+                             const OleDateTime& now, FailedLookup failed)
+    : m_table(&table), m_dateColumn(std::move(dateColumn)), m_minutes(minutes), m_now(now),
+      m_failed(failed)
 {
 }
 
@@ -22,9 +24,9 @@ void LookupDueTest::findColumns() const
         return;
     m_writeProtect = m_table->FindHeading(DomainTableColumns::WriteProtect);
     m_date = m_table->FindHeading(m_dateColumn);
-    m_failure = EqualsNoCase(m_dateColumn, DomainTableColumns::Lookedup)
-                    ? m_table->FindHeading(DomainTableColumns::LookupFailure)
-                    : -1;
+    const bool whois = EqualsNoCase(m_dateColumn, DomainTableColumns::Lookedup);
+    m_failure = whois ? m_table->FindHeading(DomainTableColumns::LookupFailure) : -1;
+    m_failedAt = whois ? m_table->FindHeading(DomainTableColumns::LookupFailedAt) : -1;
     m_headingsStamp = stamp;
 }
 
@@ -39,9 +41,22 @@ bool LookupDueTest::operator()(const QString& domain) const
     if (m_minutes < 1)
         return true;
     if (m_failure >= 0 && !m_table->GetValueAt(row, m_failure).textValue().isEmpty())
-        return true;
+        return failedLookupDue(row);
     const OleDateTime last = CellDate(m_table->GetValueAt(row, m_date));
     if (!IsUsableDate(last))
         return true;
     return !(last.addMinutes(m_minutes) > m_now);
+}
+
+bool LookupDueTest::failedLookupDue(int row) const
+{
+    if (m_failed == FailedLookup::RetryAtOnce)
+        return true;
+    const OleDateTime failedAt = CellDate(m_table->GetValueAt(row, m_failedAt));
+    // A failure stored without its time (by an earlier build) is retried
+    // once; that failure stamps the time.
+    if (!IsUsableDate(failedAt))
+        return true;
+    const int delay = std::min(kRetryDelayMinutes, m_minutes);
+    return !(failedAt.addMinutes(delay) > m_now);
 }

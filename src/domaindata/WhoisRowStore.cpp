@@ -88,6 +88,9 @@ int WhoisRowStore::StoreWhoisFailure(int row, const QString& reason, int kind)
         reason.trimmed().isEmpty() ? QStringLiteral("Lookup Failed") : reason.trimmed();
     m_table.SetString(row, Col::LookupFailure,
                       kind == Registry ? why : QStringLiteral("Registrar whois: ") + why);
+    // Kept apart from "Lookedup", which still tells when the domain's data
+    // was last fresh: the time from which its retry delay runs.
+    m_table.SetDate(row, Col::LookupFailedAt, UiServices::clock().now());
     return 0;
 }
 

@@ -43,9 +43,10 @@ public:
     /// is free (a failure text, a refusal, an error page) is recorded as a
     /// failed lookup instead.
     int StoreWhoisText(int row, const QString& reply, const QString& server, int kind);
-    /// Records a failed lookup of the kind: "Lookup Failure" says why; the
-    /// raw texts, the values and "Lookedup" stay, so the domain is due for
-    /// another lookup. 0 when recorded, -1 as for `StoreWhoisText`.
+    /// Records a failed lookup of the kind: "Lookup Failure" says why and
+    /// "Lookup Failed At" when; the raw texts, the values and "Lookedup"
+    /// stay, so the domain is due for another lookup after the retry delay.
+    /// 0 when recorded, -1 as for `StoreWhoisText`.
     int StoreWhoisFailure(int row, const QString& reason, int kind);
     /// Fills the row's registration columns from its stored text of the kind.
     void ParseWhoisIntoRow(int row, const QString& domain, int kind);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domaindata/LookupDueTest.h"
 #include "platform/OleDateTime.h"
 
 #include <QString>
@@ -13,19 +14,23 @@ class LookupDocument
 public:
     virtual ~LookupDocument() = default;
 
+    /// What the due test does with a domain whose last whois lookup failed.
+    using FailedLookup = LookupDueTest::FailedLookup;
+
     /// The due test: false when the domain is not in the table or its row
     /// is write-protected, or when `dateColumn` holds a usable time less
-    /// than `intervalMinutes` ago (for "Lookedup", unless the last whois
-    /// lookup failed); true otherwise (always for an interval below 1).
-    virtual bool NeedsCheck(const QString& domain, const QString& dateColumn,
-                            int intervalMinutes) const = 0;
+    /// than `intervalMinutes` ago; true otherwise (always for an interval
+    /// below 1). For "Lookedup", a failed last whois lookup decides instead:
+    /// due at once or after the retry delay, as `failed` says.
+    virtual bool NeedsCheck(const QString& domain, const QString& dateColumn, int intervalMinutes,
+                            FailedLookup failed) const = 0;
     /// The same test against `now` (local time), which a walk over many
     /// domains reads once; a document that cannot take it reads the clock.
     virtual bool NeedsCheckAt(const QString& domain, const QString& dateColumn, int intervalMinutes,
-                              const OleDateTime& now) const
+                              const OleDateTime& now, FailedLookup failed) const
     {
         static_cast<void>(now);
-        return NeedsCheck(domain, dateColumn, intervalMinutes);
+        return NeedsCheck(domain, dateColumn, intervalMinutes, failed);
     }
     /// Whether the domain's row is write-protected (never due).
     virtual bool IsWriteProtected(const QString& domain) const = 0;
@@ -34,10 +39,10 @@ public:
     /// every test needs. Asked only while the document stays open.
     using DueTest = std::function<bool(const QString& domain)>;
     virtual DueTest dueTestAt(const QString& dateColumn, int intervalMinutes,
-                              const OleDateTime& now) const
+                              const OleDateTime& now, FailedLookup failed) const
     {
-        return [this, dateColumn, intervalMinutes, now](const QString& domain) {
-            return NeedsCheckAt(domain, dateColumn, intervalMinutes, now);
+        return [this, dateColumn, intervalMinutes, now, failed](const QString& domain) {
+            return NeedsCheckAt(domain, dateColumn, intervalMinutes, now, failed);
         };
     }
     /// The domain finder's own due test (the finder is not shown).

@@ -118,8 +118,11 @@ bool LookupEngine::queueDueLookup(const DueCheck& check, const QString& domain,
         return false;
     if (check.force)
         interval = -1;
+    // Outside a command's walk (the automatic scan, domains just added) a
+    // failed lookup waits for its retry delay.
     const bool due = m_walk ? m_walk->isDue(*document, domain, check.dateColumn, interval)
-                            : document->NeedsCheck(domain, check.dateColumn, interval);
+                            : document->NeedsCheck(domain, check.dateColumn, interval,
+                                                   LookupDocument::FailedLookup::RetryAfterDelay);
     if (!due)
         return false;
     m_queue.add(LookupQueueEntry{check.kind, domain, check.parameter}, check.front, prepared);

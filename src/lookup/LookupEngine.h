@@ -62,8 +62,10 @@ public:
     bool QueueLookup(const QString& kind, const QString& domain, const QString& parameter,
                      bool front);
     /// Queues a whois lookup when the domain is due (always, unless
-    /// write-protected or absent, with `force`). False when not due or no
-    /// document is open.
+    /// write-protected or absent, with `force`). A domain whose last lookup
+    /// failed is due once the retry delay has passed, or at once in a
+    /// command over the highlighted rows. False when not due or no document
+    /// is open.
     bool QueueWhoisLookup(const QString& domain, const QString& server, bool front, bool force);
     bool QueueDnsLookup(const QString& domain, bool front);
     /// Registrar API whois; false when the registrar is not configured or

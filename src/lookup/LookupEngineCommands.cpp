@@ -77,7 +77,11 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
                           (mask & LookupKindMask::kWhoisNow ? 1 : 0) +
                           (mask & LookupKindMask::kDns ? 1 : 0);
     m_queue.reserve(size_t(m_queue.count()) + size_t(total) * size_t(perDomain));
-    m_walk.emplace(lookupIntervalMinutes(), UiServices::clock().now());
+    // The user picked the highlighted domains: a failed lookup among them is
+    // asked again at once. A walk over every row leaves it its retry delay.
+    m_walk.emplace(lookupIntervalMinutes(), UiServices::clock().now(),
+                   all ? LookupDocument::FailedLookup::RetryAfterDelay
+                       : LookupDocument::FailedLookup::RetryAtOnce);
     for (int i = 0; i < total; ++i) {
         const QString& domain = (*names)[i];
         if (mask == LookupKindMask::kWhois) {

@@ -1,7 +1,8 @@
 #include "lookup/LookupWalk.h"
 
-LookupWalk::LookupWalk(int lookupIntervalMinutes, const OleDateTime& now)
-    : m_lookupInterval(lookupIntervalMinutes), m_now(now)
+LookupWalk::LookupWalk(int lookupIntervalMinutes, const OleDateTime& now,
+                       LookupDocument::FailedLookup failed)
+    : m_lookupInterval(lookupIntervalMinutes), m_now(now), m_failed(failed)
 {
 }
 
@@ -14,6 +15,6 @@ bool LookupWalk::isDue(const LookupDocument& document, const QString& domain,
             return test.isDue(domain);
     }
     m_tests.push_back({&document, dateColumn, intervalMinutes,
-                       document.dueTestAt(dateColumn, intervalMinutes, m_now)});
+                       document.dueTestAt(dateColumn, intervalMinutes, m_now, m_failed)});
     return m_tests.back().isDue(domain);
 }

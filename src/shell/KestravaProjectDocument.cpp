@@ -2,6 +2,8 @@
 
 #include "domaindata/CKestravaDoc.h"
 #include "domaindata/LookupDueTest.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
 
 KestravaProjectDocument::KestravaProjectDocument() : m_document(std::make_unique<CKestravaDoc>())
 {
@@ -58,15 +60,16 @@ bool KestravaProjectDocument::openProjectByName(const QString& name, const QStri
 }
 
 bool KestravaProjectDocument::NeedsCheck(const QString& domain, const QString& dateColumn,
-                                         int intervalMinutes) const
+                                         int intervalMinutes, FailedLookup failed) const
 {
-    return m_document->NeedsCheck(domain, dateColumn, intervalMinutes);
+    return NeedsCheckAt(domain, dateColumn, intervalMinutes, UiServices::clock().now(), failed);
 }
 
 bool KestravaProjectDocument::NeedsCheckAt(const QString& domain, const QString& dateColumn,
-                                           int intervalMinutes, const OleDateTime& now) const
+                                           int intervalMinutes, const OleDateTime& now,
+                                           FailedLookup failed) const
 {
-    return m_document->NeedsCheck(domain, dateColumn, intervalMinutes, now);
+    return m_document->NeedsCheck(domain, dateColumn, intervalMinutes, now, failed);
 }
 
 bool KestravaProjectDocument::IsWriteProtected(const QString& domain) const
@@ -76,9 +79,10 @@ bool KestravaProjectDocument::IsWriteProtected(const QString& domain) const
 
 LookupDocument::DueTest KestravaProjectDocument::dueTestAt(const QString& dateColumn,
                                                            int intervalMinutes,
-                                                           const OleDateTime& now) const
+                                                           const OleDateTime& now,
+                                                           FailedLookup failed) const
 {
-    return LookupDueTest(m_document->domainData(), dateColumn, intervalMinutes, now);
+    return LookupDueTest(m_document->domainData(), dateColumn, intervalMinutes, now, failed);
 }
 
 bool KestravaProjectDocument::FinderNeedsCheck(const QString& domain, int intervalMinutes) const

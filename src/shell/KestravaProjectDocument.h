@@ -36,13 +36,13 @@ public:
     bool openProjectByName(const QString& name, const QString& dataFolder) override;
 
     // LookupDocument.
-    bool NeedsCheck(const QString& domain, const QString& dateColumn,
-                    int intervalMinutes) const override;
+    bool NeedsCheck(const QString& domain, const QString& dateColumn, int intervalMinutes,
+                    FailedLookup failed) const override;
     bool NeedsCheckAt(const QString& domain, const QString& dateColumn, int intervalMinutes,
-                      const OleDateTime& now) const override;
+                      const OleDateTime& now, FailedLookup failed) const override;
     bool IsWriteProtected(const QString& domain) const override;
-    DueTest dueTestAt(const QString& dateColumn, int intervalMinutes,
-                      const OleDateTime& now) const override;
+    DueTest dueTestAt(const QString& dateColumn, int intervalMinutes, const OleDateTime& now,
+                      FailedLookup failed) const override;
     bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const override;
     int domainRowCount() const override;
     QString GetAutoLookupDomain(int row) const override;

@@ -273,7 +273,7 @@ TEST(IsLookupDue, AKeptTestSeesColumnsAddedAfterItWasMade)
     addNames(t, latinList({"a.com", "b.com"}));
     const QString checkedAt = QStringLiteral("Checked At");
     ASSERT_LT(t.FindHeading(checkedAt), 0);
-    const LookupDueTest due(t, checkedAt, 1440, now);
+    const LookupDueTest due(t, checkedAt, 1440, now, LookupDueTest::FailedLookup::RetryAfterDelay);
     EXPECT_TRUE(due(QStringLiteral("a.com")));
     t.SetDate(0, checkedAt, now.addMinutes(-10));
     EXPECT_FALSE(due(QStringLiteral("a.com")));

@@ -3,6 +3,7 @@
 #include "domaindata/DomainTableColumns.h"
 #include "platform/RegistryProfile.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(LookupCommands, SkippedWhoisLookupsAreReported)
     struct Case
     {
         std::vector<const char*> recent;
-        std::vector<const char*> failed; // recent, but the last lookup failed
+        std::vector<const char*> failed; // recent, and its last lookup failed just now
         std::vector<const char*> writeProtected;
         int queued;
         const char* message; // nullptr: no message
@@ -104,9 +105,7 @@ TEST_F(LookupCommands, SkippedWhoisLookupsAreReported)
             fresh.setLookedUp(text(d), 10);
         for (const char* d : c.failed) {
             fresh.setLookedUp(text(d), 10);
-            fresh.table.SetString(fresh.table.FindDomainRow(text(d)),
-                                  DomainTableColumns::LookupFailure,
-                                  text("Registrar whois: Lookup Failed"));
+            fresh.setLookupFailed(text(d), 1);
         }
         for (const char* d : c.writeProtected)
             fresh.setWriteProtected(text(d));
@@ -125,6 +124,59 @@ TEST_F(LookupCommands, SkippedWhoisLookupsAreReported)
         e.OnLookupCommand(32845);
         e.OnLookupCommand(32784);
         EXPECT_TRUE(ui.prompter.messages.empty());
+        shell.document = &document;
+    }
+}
+
+// The user's pick asks a failed domain again at once; a command over every
+// row leaves it a retry delay, which never exceeds the lookup interval.
+TEST_F(LookupCommands, OnlyTheHighlightedRowsAskAJustFailedDomainAgainAtOnce)
+{
+    using Run = std::function<void(LookupEngine&)>;
+    const auto command = [](int id) -> Run {
+        return [id](LookupEngine& e) { e.OnLookupCommand(id); };
+    };
+    const auto lookupSome = [this](bool allDomains) -> Run {
+        return [this, allDomains](LookupEngine& e) {
+            shell.lookupChoice = LookupDialogChoice{allDomains, 1};
+            e.OnLookupSome();
+        };
+    };
+    const Run lookupAll = [](LookupEngine& e) { e.OnLookupAll(); };
+    struct Case
+    {
+        const char* what;
+        Run run;
+        double failedMinutesAgo; // a.com; b.com and c.com were looked up a minute ago
+        int lookupInterval;
+        QStringList queued;
+    };
+    const QStringList whoisA = Names({"whois::a.com::auto"});
+    const QStringList dnsOfAll = Names({"dns::a.com::-", "dns::b.com::-", "dns::c.com::-"});
+    const Case cases[] = {
+        {"Domain Whois Selected", command(32782), 5, 1440, whoisA},
+        {"Lookup Some, highlighted domains", lookupSome(false), 5, 1440, whoisA},
+        {"Domain Whois All", command(32783), 5, 1440, {}},
+        {"Lookup Some, all domains", lookupSome(true), 5, 1440, {}},
+        {"Lookup All", lookupAll, 5, 1440, dnsOfAll},
+        {"Domain Whois All after the delay", command(32783), 20, 1440, whoisA},
+        {"Lookup All after the delay", lookupAll, 20, 1440, whoisA + dnsOfAll},
+        {"Domain Whois All, interval below the delay", command(32783), 12, 10, whoisA},
+        {"Domain Whois All, inside that interval", command(32783), 8, 10, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLookupDocument fresh;
+        fresh.addDomains(shell.rows);
+        fresh.setLookedUp(text("a.com"), 3 * 1440);
+        fresh.setLookupFailed(text("a.com"), c.failedMinutesAgo);
+        fresh.setLookedUp(text("b.com"), 1);
+        fresh.setLookedUp(text("c.com"), 1);
+        shell.document = &fresh;
+        WriteProfileInt(QStringLiteral("Settings"), text("Lookup Interval"), c.lookupInterval);
+        LookupEngine& e = makeEngine();
+        c.run(e);
+        EXPECT_EQ(queued(), c.queued);
         shell.document = &document;
     }
 }

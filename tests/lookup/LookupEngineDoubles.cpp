@@ -17,9 +17,10 @@ void FakeLookupDocument::addDomains(const QStringList& domains)
 }
 
 bool FakeLookupDocument::NeedsCheck(const QString& domain, const QString& dateColumn,
-                                    int intervalMinutes) const
+                                    int intervalMinutes, FailedLookup failed) const
 {
-    return table.IsLookupDue(domain, dateColumn, intervalMinutes);
+    return table.IsLookupDue(domain, dateColumn, intervalMinutes, UiServices::clock().now(),
+                             failed);
 }
 
 bool FakeLookupDocument::IsWriteProtected(const QString& domain) const
@@ -54,6 +55,15 @@ void FakeLookupDocument::setWriteProtected(const QString& domain)
 {
     table.SetString(table.FindDomainRow(domain), DomainTableColumns::WriteProtect,
                     QStringLiteral("yes"));
+}
+
+void FakeLookupDocument::setLookupFailed(const QString& domain, std::optional<double> minutesAgo)
+{
+    const int row = table.FindDomainRow(domain);
+    table.SetString(row, DomainTableColumns::LookupFailure, QStringLiteral("Lookup Failed"));
+    if (minutesAgo)
+        table.SetDate(row, DomainTableColumns::LookupFailedAt,
+                      UiServices::clock().now().addMinutes(-*minutesAgo));
 }
 
 std::optional<QStringList> RecordingLookupShell::listedDomains(bool all)

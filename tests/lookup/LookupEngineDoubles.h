@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 /// A project document over a real domain table: the due test is the
@@ -19,8 +20,8 @@ class FakeLookupDocument final : public LookupDocument
 public:
     void addDomains(const QStringList& domains);
 
-    bool NeedsCheck(const QString& domain, const QString& dateColumn,
-                    int intervalMinutes) const override;
+    bool NeedsCheck(const QString& domain, const QString& dateColumn, int intervalMinutes,
+                    FailedLookup failed) const override;
     bool IsWriteProtected(const QString& domain) const override;
     bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const override;
     int domainRowCount() const override;
@@ -32,6 +33,10 @@ public:
     /// Sets "Lookedup" of a domain to `minutesAgo` before the fake clock's now.
     void setLookedUp(const QString& domain, double minutesAgo);
     void setWriteProtected(const QString& domain);
+    /// Records a failed whois lookup of a domain `minutesAgo` before the
+    /// fake clock's now, as a stored failure does; without a time, as one
+    /// stored by a build that kept no failure time.
+    void setLookupFailed(const QString& domain, std::optional<double> minutesAgo);
 
     CDomainManagerData table;
     int emailStarts = 0;

@@ -281,6 +281,55 @@ TEST_F(LookupTick, TheAutomaticScanOffersTwoRowsATickAndWraps)
     EXPECT_TRUE(e.queue().isEmpty());
 }
 
+// The scan passes over a small project every few seconds. A domain whose
+// server is gone fails on every lookup; it must not be asked on every pass.
+TEST_F(LookupTick, TheScanAsksAFailedDomainAgainOnlyAfterTheRetryDelay)
+{
+    struct Case
+    {
+        const char* what;
+        std::optional<double> failedMinutesAgo;
+        int scanInterval;
+        int timesQueued; // over ten passes a minute apart
+    };
+    const Case cases[] = {
+        {"failed five minutes ago", 5.0, 1440, 0},
+        {"failed longer ago than the delay", 20.0, 1440, 1},
+        {"failed before failure times were kept", std::nullopt, 1440, 1},
+        // The delay is cut to the interval: asked at the start and 6 minutes on.
+        {"scan interval below the delay", 7.0, 6, 2},
+    };
+    WriteProfileInt(kAlertSettings, text("Domain Whois"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLookupDocument project;
+        project.addDomains(Names({"failed.com", "good.com"}));
+        project.setLookedUp(text("failed.com"), 3 * 1440);
+        project.setLookupFailed(text("failed.com"), c.failedMinutesAgo);
+        project.setLookedUp(text("good.com"), 1);
+        shell.document = &project;
+        WriteProfileInt(kAlertSettings, text("Whois Interval (min)"), c.scanInterval);
+        LookupEngine& e = makeEngine();
+        int times = 0;
+        for (int pass = 0; pass < 10; ++pass) {
+            e.AfterQueueDispatch(); // both rows: one whole pass
+            // Each queued lookup runs: the failing server fails again.
+            for (const QString& entry : queued()) {
+                if (entry == text("whois::failed.com::auto")) {
+                    ++times;
+                    project.setLookupFailed(text("failed.com"), 0.0);
+                } else if (entry == text("whois::good.com::auto")) {
+                    project.setLookedUp(text("good.com"), 0);
+                }
+            }
+            e.RemoveQueuedLookups(text("all"));
+            ui.clock.advanceMinutes(1);
+        }
+        EXPECT_EQ(times, c.timesQueued);
+        shell.document = &document;
+    }
+}
+
 TEST_F(LookupTick, WebRequestsWaitForTheirHostAndTheHttpLimit)
 {
     LookupEngine& e = makeEngine();

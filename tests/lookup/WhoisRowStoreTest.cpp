@@ -190,8 +190,9 @@ TEST_F(WhoisRowStoreTest, FailedLookupKeepsTheValuesAndRaisesNoAlert)
         fakes.clock.advanceMinutes(5);
         EXPECT_EQ(store.StoreWhoisText(row, c.reply, {}, 1), 0);
         EXPECT_EQ(cell(row, Col::LookupFailure), c.failure);
+        EXPECT_EQ(date(row, Col::LookupFailedAt), fakes.clock.local);
         EXPECT_EQ(cell(row, Col::RegistryWhois), good);
-        // Not looked up: the domain is due again.
+        // Not looked up: the domain is due again once its retry delay is over.
         EXPECT_EQ(date(row, Col::Lookedup), lookedUp);
         EXPECT_EQ(cell(row, Col::Registrar), registrar);
         EXPECT_EQ(cell(row, Col::Availability), QStringLiteral("NA"));
