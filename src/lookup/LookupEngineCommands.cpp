@@ -28,19 +28,20 @@ int alertSetting(const char16_t* key, int defaultValue)
 
 /// One message for the whois lookups left out: those of recently checked
 /// domains and those of write-protected ones, each with its own reason.
+/// Every reason opens with "The" when the command queued none of its
+/// lookups, else with "Some".
 void showSkippedMessage(int recent, int writeProtected, int total)
 {
     QStringList parts;
-    const auto opening = [total](int skipped) {
-        return skipped < total ? QStringLiteral("Some ") : QStringLiteral("The ");
-    };
+    const QString opening =
+        recent + writeProtected < total ? QStringLiteral("Some ") : QStringLiteral("The ");
     if (recent > 0)
-        parts << opening(recent) +
+        parts << opening +
                      QStringLiteral("whois lookups were cancelled because the domains were very "
                                     "recently checked. Please use the 'App Settings' to configure "
                                     "the 'Lookup Interval' if you want to change this behaviour.");
     if (writeProtected > 0)
-        parts << opening(writeProtected) +
+        parts << opening +
                      QStringLiteral("whois lookups were cancelled because the domains are "
                                     "write-protected. Remove the write protection to look them "
                                     "up again.");

@@ -87,7 +87,9 @@ TEST_F(LookupCommands, SkippedWhoisLookupsAreReported)
     const std::string some = std::string("Some ") + kSkipTail;
     const std::string all = std::string("The ") + kSkipTail;
     const std::string someProtected = std::string("Some ") + kProtectedTail;
-    const std::string bothReasons = some + "\n\n" + someProtected;
+    const std::string allProtected = std::string("The ") + kProtectedTail;
+    // Every lookup was left out, for one reason or the other.
+    const std::string bothReasons = all + "\n\n" + allProtected;
     const Case cases[] = {
         {{"a.com"}, {}, {}, 1, some.c_str()},
         {{"a.com", "c.com"}, {}, {}, 0, all.c_str()},
@@ -95,6 +97,7 @@ TEST_F(LookupCommands, SkippedWhoisLookupsAreReported)
         {{"a.com"}, {"c.com"}, {}, 1, some.c_str()},
         {{}, {"a.com", "c.com"}, {}, 2, nullptr},
         {{}, {}, {"c.com"}, 1, someProtected.c_str()},
+        {{}, {}, {"a.com", "c.com"}, 0, allProtected.c_str()},
         {{"a.com"}, {}, {"c.com"}, 0, bothReasons.c_str()},
     };
     for (const Case& c : cases) {
