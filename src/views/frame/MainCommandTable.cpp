@@ -65,7 +65,7 @@ constexpr std::array kCommands = {
     MainCommand{32919, R::None, M::NoEntry, "Reorder Categories..."},
     MainCommand{32846, R::Many, M::NoEntry, "Set Categories..."},
     MainCommand{32926, R::One, M::NoEntry, "Edit Categories..."},
-    MainCommand{32847, R::Many, M::NoEntry, "Remove Categories..."},
+    MainCommand{32847, R::Sel, M::NoEntry, "Remove Categories..."},
     // Commands without an entry.
     MainCommand{32964, R::Always, M::NoEntry, ""},
     MainCommand{32967, R::None, M::NoEntry, ""},

@@ -299,7 +299,7 @@ constexpr CommandStates kCommandStates[] = {
     {32859, kSelection}, {32870, kSelection},
     // Categories.
     {32903, kEnabled}, {32919, kEnabled}, {32846, kManyRows}, {32926, kOneRow},
-    {32847, kManyRows},
+    {32847, kSelection}, // its dialog has a form for one domain
     // Commands with no effect.
     {32975, kSelection}, {32949, kEnabled}, {32908, kEnabled}, {32907, kEnabled},
     {32914, kEnabled}, {32916, kEnabled}, {32958, kOneRow}, {32924, kEnabled},
