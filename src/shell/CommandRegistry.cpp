@@ -35,8 +35,22 @@ void CommandRegistry::setUpdateHandler(int id, UpdateHandler handler)
     m_updates.insert(id, std::move(handler));
 }
 
+std::optional<bool> CommandRegistry::targetState(int id) const
+{
+    return m_target.state ? m_target.state(id) : std::nullopt;
+}
+
+bool CommandRegistry::hasHandler(int id) const
+{
+    return m_handlers.contains(id) || (m_target.run && targetState(id).has_value());
+}
+
 bool CommandRegistry::execute(int id)
 {
+    if (m_target.run && targetState(id).has_value() && m_target.run(id)) {
+        requestUpdate();
+        return true;
+    }
     const auto it = m_handlers.constFind(id);
     if (it == m_handlers.constEnd() || !*it)
         return false;
@@ -56,9 +70,17 @@ void CommandRegistry::post(int id)
 void CommandRegistry::updateAll()
 {
     m_updatePending = false;
-    for (auto it = m_updates.constBegin(); it != m_updates.constEnd(); ++it) {
-        if (QAction* a = m_actions.value(it.key()); a && *it)
-            (*it)(*a);
+    // A handler may make actions; the pass covers those that were there.
+    const QList<int> ids = m_actions.keys();
+    for (const int id : ids) {
+        QAction* a = m_actions.value(id);
+        // The target's state wins, as its command runs there.
+        if (const std::optional<bool> state = targetState(id)) {
+            a->setEnabled(*state);
+            continue;
+        }
+        if (const auto update = m_updates.constFind(id); update != m_updates.constEnd() && *update)
+            (*update)(*a);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 
@@ -12,6 +13,11 @@ class QAction;
 /// opens and once the event loop gets there after a command or a change
 /// the owner reports (requestUpdate). Posted commands run later, in the
 /// order they were posted.
+///
+/// A first target (the active view) may stand before the handlers: a
+/// command it knows runs there and takes its enabled state from it, as a
+/// command chosen in the view's own context menu does; every other command
+/// goes on to the registry's handlers.
 class CommandRegistry final : public QObject
 {
     Q_OBJECT
@@ -20,6 +26,14 @@ class CommandRegistry final : public QObject
 public:
     using Handler = std::function<void()>;
     using UpdateHandler = std::function<void(QAction&)>;
+    /// The commands of the active view: `state` is empty for a command the
+    /// view does not know, else whether it is enabled; `run` runs a known
+    /// command and tells whether it took it.
+    struct Target
+    {
+        std::function<std::optional<bool>(int)> state;
+        std::function<bool(int)> run;
+    };
 
     explicit CommandRegistry(QObject* parent = nullptr);
     ~CommandRegistry() override;
@@ -30,9 +44,14 @@ public:
     /// Every action, in no particular order.
     QList<QAction*> actions() const { return m_actions.values(); }
     void setHandler(int id, Handler handler);
-    bool hasHandler(int id) const { return m_handlers.contains(id); }
+    /// True when triggering the command runs something: a handler of its
+    /// own or the first target.
+    bool hasHandler(int id) const;
     void setUpdateHandler(int id, UpdateHandler handler);
-    /// Runs the command now; false when it has no handler.
+    /// Puts the target before the handlers (an empty target removes it).
+    void setFirstTarget(Target target) { m_target = std::move(target); }
+    /// Runs the command now, in the first target when it knows the command;
+    /// false when nothing runs it.
     bool execute(int id);
     /// Runs the command once the event loop gets to it, after every command
     /// posted before it.
@@ -44,8 +63,11 @@ public:
     void requestUpdate();
 
 private:
+    std::optional<bool> targetState(int id) const;
+
     QHash<int, QAction*> m_actions;
     QHash<int, Handler> m_handlers;
     QHash<int, UpdateHandler> m_updates;
+    Target m_target;
     bool m_updatePending = false;
 };

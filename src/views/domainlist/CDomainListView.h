@@ -76,6 +76,9 @@ public:
     int CopyAllRows(const QString& copySpec) override;
     int CopySelectedRows(const QString& copySpec) override;
     int ExportRowsToCsv(const QString& copySpec, bool allRows) override;
+    /// Offers the shown columns only: the copy reads the list's cells, so a
+    /// column the view does not show would come out empty.
+    bool SelectColumnsToCopy(QString& copySpec) override;
     /// Appends the rows' texts in the spec's columns to `out` (every field
     /// quoted as CSV needs, line feeds in cells replaced as the export
     /// setting says). Nothing without a document, spec or "Domain" column.

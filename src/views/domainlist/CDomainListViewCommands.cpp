@@ -137,6 +137,21 @@ int CDomainListView::ExportRowsToCsv(const QString& copySpec, bool allRows)
     return count;
 }
 
+bool CDomainListView::SelectColumnsToCopy(QString& copySpec)
+{
+    ListFrameServices* frame = ListFrameServices::current();
+    if (!frame || GetColumnCount() == 0)
+        return false;
+    const QString shown = GetColumnLayout(true);
+    const std::optional<QString> chosen =
+        frame->runSetupColumnsDialog(GetSectionName(), shown, shown, true);
+    if (!chosen)
+        return false;
+    copySpec = *chosen;
+    StripColumnWidths(copySpec);
+    return true;
+}
+
 int CDomainListView::ExportDomainNames(bool allRows)
 {
     QString text;

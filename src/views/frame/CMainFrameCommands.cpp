@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -158,6 +159,12 @@ void CMainFrame::setEnableRule(int id, int rule)
     case CommandRule::Rows:
         c.setUpdateHandler(
             id, [this](QAction& a) { a.setEnabled(m_listView && m_listView->GetItemCount() > 0); });
+        return;
+    case CommandRule::Table:
+        c.setUpdateHandler(id, [this](QAction& a) {
+            const CKestravaDoc* doc = document();
+            a.setEnabled(m_listView && doc && doc->domainData().GetRowCount() > 0);
+        });
         return;
     case CommandRule::Queue:
         c.setUpdateHandler(id, [this](QAction& a) {
@@ -291,6 +298,12 @@ std::unique_ptr<QMenu> CMainFrame::LoadMenuResource(int resourceId)
 void CMainFrame::followCommandStates()
 {
     CommandRegistry& c = commands();
+    // The domain list's own commands (copies, exports, re-parsing, its
+    // column set-up) run in the list from every bar, as from its context
+    // menu, and take the list's enable rules.
+    const QPointer<CDomainListView> list = m_listView;
+    c.setFirstTarget({[list](int id) { return list ? list->IsCommandEnabled(id) : std::nullopt; },
+                      [list](int id) { return list && list->OnCommand(id); }});
     if (m_listView) {
         connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, &c,
                 &CommandRegistry::requestUpdate);

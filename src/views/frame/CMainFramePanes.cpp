@@ -72,15 +72,8 @@ void CMainFrame::registerPaneListCommands()
         if (m_padList)
             m_padList->OpenInBrowser();
     });
-    for (const int id : {32822, 32824})
-        c.setUpdateHandler(id, [this](QAction& a) {
-            a.setEnabled(m_padList && m_padList->GetSelectedCount() > 0);
-        });
-    c.setUpdateHandler(
-        32823, [this](QAction& a) { a.setEnabled(m_padList && m_padList->GetItemCount() > 0); });
-    c.setUpdateHandler(32825, [this](QAction& a) {
-        a.setEnabled(m_padList && m_padList->GetSelectedCount() == 1);
-    });
+    // The pad's menu has no enable rules: each command does nothing when the
+    // pad has no rows or selection for it.
 
     for (const int id : {32796, 32866})
         c.setHandler(id, [this] {

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 constexpr int kMainFrameRibbonDefaultViewId = 32800;
@@ -33,6 +35,24 @@ constexpr int kComboViews[] = {32800, 32802, 32803, 32801, 32807, 32808, 32809};
 constexpr const char* kComboTexts[] = {
     "Important Dates", "Registrar Information", "Name Server Data", "Domain Contacts",
     "Custom View A",   "Custom View B",         "Custom View C",
+};
+
+/// The domain list's commands the ribbon holds, with the texts of the
+/// list's context menu: the drop-downs and tool tips show them.
+constexpr std::pair<int, const char*> kListCommandTexts[] = {
+    {32862, "Selected Domain Names"},
+    {32863, "All Domain Names"},
+    {1455, "Selected Rows (Comma Separated)"},
+    {1454, "All Rows (Comma Separated)"},
+    {32922, "Selected Names To Text File"},
+    {2163, "Selected To CSV File"},
+    {32909, "Selected Raw Whois"},
+    {32923, "All Names To Text File"},
+    {2159, "All To CSV File"},
+    {32910, "All Raw Whois"},
+    {32953, "Parse Registry Whois"},
+    {32954, "Parse Registrar Whois"},
+    {1452, "Setup Columns..."},
 };
 
 QString galleryItemText(int item)
@@ -53,6 +73,8 @@ void CMainFrame::registerRibbonCommands()
     c.setHandler(RibbonHost::kCustomize, [this] { CustomizeCommandBars(0); });
     c.action(RibbonHost::kCustomizeQuickAccess, tr("&Customize Quick Access Toolbar..."));
     c.setHandler(RibbonHost::kCustomizeQuickAccess, [this] { CustomizeCommandBars(2); });
+    for (const auto& [id, text] : kListCommandTexts)
+        c.action(id, tr(text));
     c.action(kViewsCombo, tr("Views"));
     c.action(kAlphabetGallery);
     c.setUpdateHandler(kAlphabetGallery, [](QAction& a) { a.setEnabled(true); });

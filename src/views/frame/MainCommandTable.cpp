@@ -12,12 +12,12 @@ using M = CommandMenu;
 constexpr std::array kCommands = {
     // Edit.
     MainCommand{2208, R::Always, M::Edit, "General App Settings..."},
-    MainCommand{57636, R::Rows, M::Edit, "&Find..."},
+    MainCommand{57636, R::None, M::Edit, "&Find..."},
     MainCommand{32918, R::None, M::Edit, "Import Domain Data..."},
     MainCommand{32810, R::None, M::Edit, "Configure C&olumns..."},
     MainCommand{32853, R::Always, M::Edit, "Whois Configuration Editor..."},
-    MainCommand{32851, R::One, M::Edit, "Basic Whois..."},
-    MainCommand{32852, R::One, M::Edit, "Whois Server Settings..."},
+    MainCommand{32851, R::Sel, M::Edit, "Basic Whois..."},
+    MainCommand{32852, R::Sel, M::Edit, "Whois Server Settings..."},
     MainCommand{32849, R::None, M::Edit, "Setup Alerts..."},
     MainCommand{32857, R::Sel, M::Edit, "Add Domain Notes-A"},
     MainCommand{32858, R::Sel, M::Edit, "Add Domain Notes-B"},
@@ -92,8 +92,8 @@ constexpr std::array kCommands = {
     MainCommand{32958, R::One, M::NoEntry, ""},
     MainCommand{32924, R::None, M::NoEntry, ""},
     MainCommand{2376, R::None, M::NoEntry, ""},
-    MainCommand{32868, R::Rows, M::NoEntry, ""},
-    MainCommand{32869, R::Rows, M::NoEntry, ""},
+    MainCommand{32868, R::Table, M::NoEntry, ""},
+    MainCommand{32869, R::Table, M::NoEntry, ""},
     MainCommand{32867, R::None, M::NoEntry, ""},
     MainCommand{32966, R::None, M::NoEntry, "Select Table View"},
 };

@@ -15,6 +15,9 @@ enum class CommandRule
     Many,
     /// The domain list shows at least one row.
     Rows,
+    /// The project's domain table has rows, whether or not the list shows
+    /// any.
+    Table,
     /// Lookups are queued.
     Queue,
     /// A project is open.

@@ -390,6 +390,20 @@ TEST_F(DomainListFrameTest, FindCommandSelectsTheMatchAndRemembersThePattern)
               QStringLiteral("No domain in the list matches \"*shop.org\"."));
 }
 
+TEST_F(DomainListFrameTest, FindTakesANewWordWhileTheWordFilterShowsNothing)
+{
+    AddDomains(doc(), {QStringLiteral("alpha.com"), QStringLiteral("webshop.com")});
+    WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find"),
+                       QStringLiteral("zzzz"));
+    doc().SelectDomainGroup(QStringLiteral("Containing Word"));
+    ASSERT_EQ(list().GetItemCount(), 0);
+    find(QStringLiteral("shop"));
+    EXPECT_EQ(GetProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find")),
+              QStringLiteral("shop"));
+    ASSERT_EQ(list().GetItemCount(), 1);
+    EXPECT_EQ(list().GetCellText(0, list().FindColumn(Col::Domain)), QStringLiteral("webshop.com"));
+}
+
 TEST_F(DomainListFrameTest, DeleteKeyAndMenuDeleteTheSelection)
 {
     AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com")});

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -43,6 +44,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <array>
 #include <functional>
 #include <map>
 
@@ -238,55 +240,99 @@ TEST_F(MainFrameCommandsTest, EnableRulesFollowTheList)
     EXPECT_TRUE(enabled(32799));
 }
 
-TEST_F(MainFrameCommandsTest, EveryCommandOfTheTableIsEnabledUnderItsRule)
+/// Whether a command is enabled in each state of the list, in this order:
+/// an empty project; rows in the project that the filter hides all of; rows
+/// shown, none selected; one selected; two selected; two selected with
+/// lookups queued.
+using States = std::array<bool, 6>;
+constexpr States kEnabled{true, true, true, true, true, true};
+constexpr States kSelection{false, false, false, true, true, true};
+constexpr States kOneRow{false, false, false, true, false, false};
+constexpr States kManyRows{false, false, false, false, true, true};
+constexpr States kShownRows{false, false, true, true, true, true};
+constexpr States kTableRows{false, true, true, true, true, true};
+constexpr States kQueued{false, false, false, false, false, true};
+constexpr States kNever{false, false, false, false, false, false};
+
+struct CommandStates
 {
-    struct State
-    {
-        const char* name;
-        int rows;
-        int selected;
-        bool queued;
-    };
-    const auto expected = [](CommandRule rule, const State& s) {
-        switch (rule) {
-        case CommandRule::Sel:
-            return s.selected > 0;
-        case CommandRule::One:
-            return s.selected == 1;
-        case CommandRule::Many:
-            return s.selected > 1;
-        case CommandRule::Rows:
-            return s.rows > 0;
-        case CommandRule::Queue:
-            return s.queued;
-        case CommandRule::None:
-        case CommandRule::Doc: // the fixture's project is open
-        case CommandRule::Always:
-            break;
-        }
-        return true;
-    };
-    const State states[] = {
-        {"empty list", 0, 0, false},
-        {"rows, none selected", 3, 0, false},
-        {"one selected", 3, 1, false},
-        {"two selected", 3, 2, false},
-        {"two selected, lookups queued", 3, 2, true},
-    };
+    int id;
+    States states;
+};
+
+/// Every command the frame handles, with when it is enabled; commands
+/// without a rule are always enabled.
+constexpr CommandStates kCommandStates[] = {
+    // Project and application.
+    {2201, kEnabled}, {2209, kEnabled}, {2277, kEnabled}, {2208, kEnabled}, {32964, kEnabled},
+    {32967, kEnabled}, {32968, kEnabled}, {32973, kEnabled}, {32969, kEnabled},
+    {32970, kEnabled}, {32971, kEnabled}, {32972, kEnabled}, {32979, kEnabled},
+    {32932, kEnabled}, {32917, kNever}, // no change log was written
+    {32915, kEnabled}, {32956, kOneRow}, {32974, kEnabled},
+    // Domains and views.
+    {32963, kEnabled}, {32775, kEnabled}, {32864, kEnabled}, {32776, kEnabled},
+    {32779, kEnabled}, {32780, kSelection}, {1459, kSelection}, {32781, kShownRows},
+    {32980, kShownRows}, {32957, kOneRow}, {57636, kEnabled}, {32918, kEnabled},
+    {32810, kEnabled}, {32889, kEnabled}, {32811, kShownRows}, {32839, kEnabled},
+    {32840, kEnabled}, {32841, kEnabled}, {32842, kEnabled}, {32843, kEnabled},
+    {32844, kEnabled}, {32800, kEnabled}, {32801, kEnabled}, {32802, kEnabled},
+    {32803, kEnabled}, {32804, kEnabled}, {32805, kEnabled}, {32806, kEnabled},
+    {32807, kEnabled}, {32808, kEnabled}, {32809, kEnabled}, {32941, kEnabled},
+    {32942, kEnabled}, {32837, kEnabled}, {32813, kEnabled}, {32814, kEnabled},
+    {32812, kEnabled}, {32874, kEnabled}, {32871, kEnabled}, {32822, kEnabled},
+    {32823, kEnabled}, {32824, kEnabled}, {32825, kEnabled},
+    // Lookups.
+    {32782, kSelection}, {1460, kSelection}, {32845, kSelection}, {32783, kShownRows},
+    {32784, kSelection}, {32785, kShownRows}, {32797, kShownRows}, {32786, kSelection},
+    {32787, kShownRows}, {32788, kSelection}, {32789, kShownRows}, {32790, kSelection},
+    {32791, kShownRows}, {32792, kSelection}, {32793, kShownRows}, {32794, kShownRows},
+    {32795, kShownRows}, {32827, kEnabled}, {32828, kEnabled}, {32829, kSelection},
+    {32830, kShownRows}, {32831, kSelection}, {32832, kShownRows}, {32911, kSelection},
+    {32912, kShownRows}, {32943, kShownRows}, {32944, kShownRows}, {32945, kShownRows},
+    {32946, kShownRows}, {32959, kSelection}, {32960, kShownRows}, {32796, kShownRows},
+    {32866, kShownRows}, {32799, kQueued}, {32798, kQueued},
+    // Setup and settings.
+    {32853, kEnabled}, {32851, kSelection}, {32852, kSelection}, {32849, kEnabled},
+    {32850, kEnabled}, {32872, kEnabled},
+    // Editing the data of the selection.
+    {32904, kEnabled}, {32906, kEnabled}, {32857, kSelection}, {32858, kSelection},
+    {32859, kSelection}, {32870, kSelection},
+    // Categories.
+    {32903, kEnabled}, {32919, kEnabled}, {32846, kManyRows}, {32926, kOneRow},
+    {32847, kSelection}, // its dialog has a form for one domain
+    // Commands with no effect.
+    {32975, kSelection}, {32949, kEnabled}, {32908, kEnabled}, {32907, kEnabled},
+    {32914, kEnabled}, {32916, kEnabled}, {32958, kOneRow}, {32924, kEnabled},
+    {2376, kEnabled}, {32868, kTableRows}, {32869, kTableRows}, {32867, kEnabled},
+    {32966, kEnabled},
+};
+
+TEST_F(MainFrameCommandsTest, EveryCommandIsEnabledAsItsRuleSays)
+{
     const QStringList names{QStringLiteral("a.com"), QStringLiteral("b.com"),
                             QStringLiteral("c.com")};
-    for (const State& state : states) {
-        if (state.rows > 0 && doc().domainData().GetRowCount() == 0)
-            AddDomains(doc(), names);
-        selectDomains({}, names.mid(0, state.selected));
-        if (state.queued)
-            trigger(32784); // DNS check of the selection
-        for (const MainCommand& command : MainCommandTable()) {
-            // "None" leaves the state to the command's own update handler.
-            if (!commands().hasHandler(command.id) || command.rule == CommandRule::None)
-                continue;
-            EXPECT_EQ(enabled(command.id), expected(command.rule, state))
-                << command.id << " " << command.text << ", " << state.name;
+    const std::array<std::pair<const char*, std::function<void()>>, 6> states = {{
+        {"empty project", [] {}},
+        {"every row filtered out",
+         [&] {
+             AddDomains(doc(), names);
+             WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find"),
+                                QStringLiteral("nowhere"));
+             doc().SelectDomainGroup(QStringLiteral("Containing Word"));
+             ASSERT_EQ(frame->domainListView()->GetItemCount(), 0);
+         }},
+        {"rows, none selected", [&] { doc().SelectDomainGroup(QStringLiteral("all domains")); }},
+        {"one selected", [&] { selectDomains({}, names.mid(0, 1)); }},
+        {"two selected", [&] { selectDomains({}, names.mid(0, 2)); }},
+        {"two selected, lookups queued", [&] { trigger(32784); }},
+    }};
+    for (size_t state = 0; state < states.size(); ++state) {
+        states[state].second();
+        QCoreApplication::processEvents(); // the frame's own update pass
+        for (const CommandStates& command : kCommandStates) {
+            ASSERT_TRUE(commands().contains(command.id)) << command.id;
+            EXPECT_EQ(commands().action(command.id)->isEnabled(), command.states[state])
+                << command.id << ", " << states[state].first;
         }
     }
 }
@@ -382,19 +428,48 @@ TEST_F(MainFrameCommandsTest, FirstLookupAsksForTheNewsWhenStartUpSaysSo)
     }
 }
 
-TEST_F(MainFrameCommandsTest, SelectColumnsAndCopyAsksForTheColumnsToCopy)
+TEST_F(MainFrameCommandsTest, SelectColumnsAndCopyOffersTheShownColumns)
 {
-    selectDomains({QStringLiteral("a.com")}, {QStringLiteral("a.com")});
+    selectDomains({QStringLiteral("a.com"), QStringLiteral("b.com")}, {QStringLiteral("b.com")});
+    CDomainListView* view = frame->domainListView();
+    QStringList shown;
+    for (int column = 0; column < view->GetColumnCount(); ++column) {
+        QString title;
+        view->GetColumnTitle(column, title);
+        shown << title;
+    }
+    ASSERT_GE(shown.size(), 3);
+    // Every column the copy can fill is offered and ticked, and no other;
+    // the copy holds the columns left ticked.
     bool copyMode = false;
-    AnswerNextModal<CListColSetupDlg>([&copyMode](CListColSetupDlg& dialog) {
+    QStringList offered;
+    bool allTicked = true;
+    const QString second = shown.at(shown.indexOf(Col::Domain) == 1 ? 2 : 1);
+    AnswerNextModal<CListColSetupDlg>([&](CListColSetupDlg& dialog) {
         copyMode = dialog.windowTitle().startsWith(QStringLiteral("Select Columns To Copy [")) &&
                    dialog.promptLabel().text() ==
                        QStringLiteral("Please select the columns you want to copy.") &&
                    dialog.widthEdit().isHidden() && dialog.freezeBox().isHidden();
-        dialog.reject();
+        QListWidget& entries = dialog.checkList();
+        for (int i = 0; i < entries.count(); ++i) {
+            offered << entries.item(i)->text();
+            allTicked = allTicked && entries.item(i)->checkState() == Qt::Checked;
+            const QString title = entries.item(i)->text();
+            dialog.setEntryTicked(i, title == Col::Domain || title == second);
+        }
+        dialog.OnOK();
     });
-    frame->domainListView()->OnCommand(int(ListViewCommand::SelectColumnsSelectedRows));
+    trigger(int(ListViewCommand::SelectColumnsSelectedRows));
     EXPECT_TRUE(copyMode);
+    EXPECT_EQ(offered, shown);
+    EXPECT_TRUE(allTicked);
+    const QString secondText =
+        view->GetCellText(view->GetSingleSelection(), view->FindColumn(second));
+    const QStringList fields =
+        ui.clipboard.content.trimmed().split(QLatin1Char(','), Qt::KeepEmptyParts);
+    ASSERT_EQ(fields.size(), 2) << ui.clipboard.content.toStdString();
+    EXPECT_TRUE(fields.contains(QStringLiteral("b.com")));
+    EXPECT_TRUE(fields.contains(secondText.isEmpty() ? QStringLiteral("\"\"") : secondText));
 }
 
 TEST_F(MainFrameCommandsTest, ToolbarButtonsFollowTheSelection)

@@ -384,7 +384,6 @@ TEST_F(MainFrameTest, CommandsFollowTheirEnableRules)
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
 
     EXPECT_TRUE(enabled(32796));
-    EXPECT_TRUE(enabled(57636)); // find needs rows only
     EXPECT_FALSE(enabled(32798)); // nothing queued
     EXPECT_TRUE(enabled(32968));  // the news can always be asked for
 }
