@@ -11,7 +11,9 @@
 #include "shell/RibbonBar.h"
 #include "shell/RibbonHost.h"
 #include "uikit/CTWSplitterWnd.h"
+#include "uikit/list/ListCommandIds.h"
 #include "views/domainlist/CDomainListView.h"
+#include "views/domainlist/DomainListMenu.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -56,6 +58,12 @@ void CMainFrame::registerRibbonCommands()
     c.action(kViewsCombo, tr("Views"));
     c.action(kAlphabetGallery);
     c.setUpdateHandler(kAlphabetGallery, [](QAction& a) { a.setEnabled(true); });
+    // The Setup drop-downs hold commands of the domain list, which names
+    // them in its own menus; a control of a command without a caption
+    // would show as a blank entry.
+    for (const int id : {32953, 32954})
+        c.action(id, DomainListMenuText(id));
+    c.action(int(ListViewCommand::SetupColumns), tr("Setup Columns..."));
     registerCustomViewCommands();
 }
 
@@ -67,7 +75,7 @@ QComboBox* CMainFrame::viewsCombo() const
 void CMainFrame::ApplyRibbonSetting()
 {
     const bool useRibbon = GetProfileInt(kSettingsSection, QStringLiteral("Use Ribbon"), 0) != 0;
-    delete m_viewsCombo;
+    m_viewsCombo = nullptr; // it goes with its ribbon
     CTarnwickFrame::ApplyRibbonSetting();
     SelectViewById(GetProfileInt(kSettingsSection, QStringLiteral("Domain View ID"),
                                  kMainFrameRibbonDefaultViewId));
@@ -124,7 +132,8 @@ bool CMainFrame::CreateRibbonTabs(RibbonBar& bar)
         lookups->addButton(id);
 
     RibbonGroup* views = bar.addGroup(manager, tr("Views"));
-    delete m_viewsCombo; // one from an earlier ribbon
+    // One from an earlier ribbon goes with that ribbon, which may still be
+    // on its way out.
     m_viewsCombo = new QComboBox;
     m_viewsCombo->setProperty("commandId", kViewsCombo);
     m_viewsCombo->setFixedWidth(130);
