@@ -18,7 +18,7 @@ QAction* CommandRegistry::action(int id, const QString& text)
     }
     auto* a = new QAction(text, this);
     a->setProperty("commandId", id); // lets a control find its command again
-    connect(a, &QAction::triggered, this, [this, id] { execute(id); });
+    connect(a, &QAction::triggered, this, [this, id] { runChosen(id); });
     m_actions.insert(id, a);
     return a;
 }
@@ -58,6 +58,25 @@ bool CommandRegistry::execute(int id)
     handler();
     requestUpdate();
     return true;
+}
+
+void CommandRegistry::runChosen(int id)
+{
+    ++m_running;
+    execute(id);
+    if (--m_running > 0)
+        return;
+    // Tasks may queue more tasks; they run in this pass too.
+    while (!m_idleTasks.isEmpty())
+        m_idleTasks.takeFirst()();
+}
+
+void CommandRegistry::whenIdle(std::function<void()> task)
+{
+    if (m_running > 0)
+        m_idleTasks.append(std::move(task));
+    else
+        task();
 }
 
 void CommandRegistry::post(int id)

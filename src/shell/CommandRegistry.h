@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -61,13 +62,24 @@ public:
     /// Runs every update handler once the event loop gets there; any number
     /// of requests before then make one pass.
     void requestUpdate();
+    /// Runs `task` once no command chosen on a control (its action
+    /// triggered) is running: now when none is, else when the outermost one
+    /// returns. A command may open a dialog whose own event loop outlives
+    /// the control's click; what the control's code still touches must
+    /// wait until then.
+    void whenIdle(std::function<void()> task);
 
 private:
     std::optional<bool> targetState(int id) const;
+    /// Runs a command chosen on a control and then, when it was the
+    /// outermost, the tasks waiting for the commands to end.
+    void runChosen(int id);
 
     QHash<int, QAction*> m_actions;
     QHash<int, Handler> m_handlers;
     QHash<int, UpdateHandler> m_updates;
     Target m_target;
     bool m_updatePending = false;
+    int m_running = 0;
+    QList<std::function<void()>> m_idleTasks;
 };

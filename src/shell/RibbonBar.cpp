@@ -45,7 +45,9 @@ public:
     }
     QSize minimumSizeHint() const override { return QSize(120, sizeHint().height()); }
 
-    /// Gives every group the largest form with which the page fits.
+    /// Gives every group the largest form with which the page fits. The
+    /// forms follow from the width and the groups' widths alone, never
+    /// from the forms shown before.
     void fitGroups()
     {
         QWidget* page = widget();
@@ -55,14 +57,8 @@ public:
         m_fitting = true;
         const QList<RibbonGroup*> groups =
             page->findChildren<RibbonGroup*>(QString(), Qt::FindDirectChildrenOnly);
-        // What the page needs besides its groups: margins and separators.
-        int shown = 0;
-        for (RibbonGroup* group : groups)
-            shown += group->widthIn(group->form());
-        const int fixed = std::max(page->sizeHint().width() - shown, 0);
-
         QList<RibbonGroup::Form> forms(groups.size(), RibbonGroup::Form::Large);
-        int total = fixed;
+        int total = spaceBesideGroups();
         for (RibbonGroup* group : groups)
             total += group->widthIn(RibbonGroup::Form::Large);
         for (const RibbonGroup::Form smaller :
@@ -87,6 +83,16 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A group asks for another size: its widths were measured again
+        // (a new look or caption) or its form changed.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            fitGroups();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QScrollArea::resizeEvent(event);
@@ -94,6 +100,26 @@ protected:
     }
 
 private:
+    /// What the page needs besides its groups: margins and separators.
+    int spaceBesideGroups() const
+    {
+        const QLayout* row = widget()->layout();
+        if (!row)
+            return 0;
+        const QMargins margins = row->contentsMargins();
+        int space = margins.left() + margins.right();
+        int shown = 0;
+        for (int i = 0; i < row->count(); ++i) {
+            QWidget* item = row->itemAt(i)->widget();
+            if (!item || item->isHidden())
+                continue;
+            ++shown;
+            if (!qobject_cast<RibbonGroup*>(item))
+                space += row->itemAt(i)->sizeHint().width();
+        }
+        return space + std::max(row->spacing(), 0) * std::max(shown - 1, 0);
+    }
+
     bool m_fitting = false;
     bool m_scrolls = false;
 };
@@ -136,7 +162,9 @@ void bindButton(QToolButton* button, QAction* action, const QString& caption)
     QObject::connect(action, &QAction::toggled, button, sync);
     QObject::connect(button, &QToolButton::clicked, action, [action, button] {
         action->trigger();
-        button->setChecked(action->isChecked()); // the click toggled the button itself
+        // The click toggled the button itself. The command has ended, and a
+        // rebuild it started has only hidden the button.
+        button->setChecked(action->isChecked());
     });
 }
 
@@ -157,6 +185,19 @@ void collectMenu(const QMenu* menu, QList<int>& ids)
 int CommandIdOf(const QAction* action)
 {
     return action ? action->property(kCommandProperty).toInt() : 0;
+}
+
+void RetireWidget(CommandRegistry& commands, QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    // Posted from where the last command ended, the deletion comes after the
+    // control's click has returned to the event loop.
+    commands.whenIdle([widget = QPointer<QWidget>(widget)] {
+        if (widget)
+            widget->deleteLater();
+    });
 }
 
 // RibbonGroup.
@@ -205,6 +246,8 @@ RibbonGroup::RibbonGroup(CommandRegistry& commands, const QString& caption, QWid
     m_collapsed->setToolTip(caption);
     m_collapsed->hide();
     connect(m_collapsed, &QToolButton::clicked, this, &RibbonGroup::showPopup);
+    watchLook(m_collapsed);
+    watchLook(m_label);
     arrange(Form::Large);
 }
 
@@ -222,12 +265,14 @@ QToolButton* RibbonGroup::makeButton(int id, const QString& caption)
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(kLargeImage, kLargeImage));
     bindButton(button, m_commands.action(id), caption);
+    followCommand(m_commands.action(id));
     return button;
 }
 
 void RibbonGroup::addEntry(QWidget* widget, Kind kind)
 {
     widget->setParent(m_panel);
+    watchLook(widget);
     m_entries.append({widget, kind});
     m_widthsKnown = false;
     arrange(m_form == Form::Small ? Form::Small : Form::Large);
@@ -260,6 +305,7 @@ QToolButton* RibbonGroup::addCheckBox(int id)
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIconSize(QSize(kSmallImage, kSmallImage));
     bindButton(button, m_commands.action(id), QString());
+    followCommand(m_commands.action(id));
     addEntry(button, Kind::CheckBox);
     return button;
 }
@@ -317,6 +363,9 @@ void RibbonGroup::arrange(Form form)
         column->addWidget(entry.widget, 0, Qt::AlignLeft);
     }
     row->addStretch(1);
+    // The group's layout keeps the panel's last size hint until told: a
+    // width measured now would be that of the form before.
+    m_panel->updateGeometry();
 }
 
 void RibbonGroup::setForm(Form form)
@@ -339,6 +388,9 @@ void RibbonGroup::setForm(Form form)
 
 int RibbonGroup::widthIn(Form form)
 {
+    // Widths measured before the look is applied would be those of another
+    // look.
+    ensurePolished();
     if (!m_widthsKnown) {
         const Form shown = m_form;
         for (const Form each : {Form::Large, Form::Small, Form::Collapsed}) {
@@ -350,6 +402,31 @@ int RibbonGroup::widthIn(Form form)
         m_widthsKnown = true;
     }
     return m_widths[size_t(form)];
+}
+
+void RibbonGroup::followCommand(QAction* action)
+{
+    const auto sizeKey = [action] {
+        return action->text() + (action->icon().isNull() ? QLatin1Char('-') : QLatin1Char('+'));
+    };
+    connect(action, &QAction::changed, this, [this, sizeKey, key = sizeKey()]() mutable {
+        // A caption, or an image where there was none, changes the widths;
+        // the enabled and checked states that change all the time do not.
+        if (const QString now = sizeKey(); now != key) {
+            key = now;
+            forgetWidths();
+        }
+        // A new colour scheme draws every command's image again; the
+        // collapsed form shows the first of them, and so the new one.
+        if (m_form == Form::Collapsed)
+            m_collapsed->setIcon(firstImage());
+    });
+}
+
+void RibbonGroup::forgetWidths()
+{
+    m_widthsKnown = false;
+    updateGeometry(); // the page fits its groups again
 }
 
 QIcon RibbonGroup::firstImage() const
@@ -408,17 +485,34 @@ void RibbonGroup::returnPanel()
     m_panel->setVisible(m_form != Form::Collapsed);
 }
 
+void RibbonGroup::watchLook(QWidget* control)
+{
+    control->installEventFilter(this);
+    for (QWidget* part : control->findChildren<QWidget*>())
+        part->installEventFilter(this);
+}
+
 bool RibbonGroup::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_popup && event->type() == QEvent::Hide)
         returnPanel();
+    // A new look may restyle the controls without restyling the group.
+    else if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        forgetWidths();
     return QWidget::eventFilter(watched, event);
+}
+
+bool RibbonGroup::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish)
+        forgetWidths();
+    return QWidget::event(event);
 }
 
 void RibbonGroup::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        m_widthsKnown = false;
+        forgetWidths();
     QWidget::changeEvent(event);
 }
 
@@ -564,7 +658,10 @@ void RibbonBar::setQuickAccess(const QList<int>& ids)
     if (unique == m_quickAccess && m_quickButtons.size() == unique.size())
         return;
     m_quickAccess = unique;
-    qDeleteAll(m_quickButtons);
+    for (QToolButton* button : std::as_const(m_quickButtons)) {
+        m_quickRow->removeWidget(button);
+        RetireWidget(m_commands, button);
+    }
     m_quickButtons.clear();
     for (const int id : m_quickAccess) {
         auto* button = new QToolButton(this);

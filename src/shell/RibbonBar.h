@@ -52,14 +52,16 @@ public:
     void setForm(Form form);
     /// The width the group asks for in a form.
     int widthIn(Form form);
-    /// Widths are measured again (a caption or the look changed).
-    void forgetWidths() { m_widthsKnown = false; }
+    /// Widths are measured again (a caption or the look changed) and the
+    /// tab fits its groups again.
+    void forgetWidths();
     /// The button of the collapsed form.
     QToolButton* collapsedButton() const { return m_collapsed; }
     /// Drops the controls down below the collapsed form's button.
     void showPopup();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -78,10 +80,15 @@ private:
 
     QToolButton* makeButton(int id, const QString& caption);
     void addEntry(QWidget* widget, Kind kind);
+    /// Measures the widths again when the look of a control changes.
+    void watchLook(QWidget* control);
     /// Lays the controls out for the form (the drop-down shows them large).
     void arrange(Form form);
     void returnPanel();
     QIcon firstImage() const;
+    /// Follows the changes of a control's command: its caption and image
+    /// change the widths, its image the collapsed form's.
+    void followCommand(QAction* action);
     void closePopupOnUse();
 
     CommandRegistry& m_commands;
@@ -161,3 +168,8 @@ private:
 
 /// The id of a command's action; 0 for an action of no command.
 int CommandIdOf(const QAction* action);
+
+/// Hides a control (or a whole bar) that a rebuild replaces and deletes it
+/// once no command chosen on a control runs any more: the command that
+/// rebuilt the bars may have been chosen on this very control.
+void RetireWidget(CommandRegistry& commands, QWidget* widget);

@@ -144,7 +144,7 @@ RibbonBar* RibbonHost::ShowRibbon(const Form& form,
             bar->hide();
         }
     }
-    delete m_host; // a rebuild starts from nothing
+    retireHost(); // a rebuild starts from nothing
     QList<QMenu*> menus = menuBarMenus(m_frame);
     m_frame.menuBar()->hide();
     // The toolbars' show/hide menu would bring the classic bars back.
@@ -198,11 +198,26 @@ RibbonBar* RibbonHost::ShowRibbon(const Form& form,
     return m_ribbon;
 }
 
+void RibbonHost::retireHost()
+{
+    if (!m_host)
+        return;
+    // The switch may come from one of the ribbon's own controls, whose
+    // click is still under way: the ribbon leaves the window now and is
+    // deleted once that click is over.
+    QToolBar* host = m_host;
+    m_host = nullptr;
+    m_ribbon = nullptr;
+    m_frame.removeToolBar(host);
+    host->setObjectName(QString());
+    RetireWidget(m_commands, host);
+}
+
 void RibbonHost::ShowClassic()
 {
     if (!m_host)
         return;
-    delete m_host;
+    retireHost();
     m_frame.menuBar()->show();
     m_frame.setContextMenuPolicy(Qt::DefaultContextMenu);
     for (const QPointer<QToolBar>& bar : m_shownBars)

@@ -59,6 +59,9 @@ public:
     static void SaveQuickAccess(const QList<int>& ids);
 
 private:
+    /// Takes the ribbon out of the window and deletes it when that is safe.
+    void retireHost();
+
     QMainWindow& m_frame;
     CommandRegistry& m_commands;
     QPointer<QToolBar> m_host;

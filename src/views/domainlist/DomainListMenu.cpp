@@ -119,3 +119,13 @@ std::unique_ptr<QMenu> BuildDomainListMenu(const std::function<bool(int)>& enabl
     }
     return menu;
 }
+
+QString DomainListMenuText(int commandId)
+{
+    if (commandId <= 0)
+        return QString();
+    for (const Entry& entry : kEntries)
+        if (entry.id == commandId)
+            return Text(entry);
+    return QString();
+}

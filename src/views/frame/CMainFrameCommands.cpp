@@ -354,7 +354,7 @@ void CMainFrame::createCommandToolBars()
         m_quickAdd->setToolTip(tr("Quick Add"));
         connect(m_quickAdd->lineEdit(), &QLineEdit::returnPressed, &c, [&c] { c.execute(32963); });
         m_standardBar->addWidget(m_quickAdd);
-        for (const int id : {32775, 32776, 32780, 32797, 32796, 32799})
+        for (const int id : {32775, 32776, 32974, 32780, 32797, 32796, 32799})
             m_standardBar->addAction(c.action(id));
     }
     m_setupBar = addToolBar(tr("Setup"));

@@ -11,15 +11,15 @@
 #include "shell/RibbonBar.h"
 #include "shell/RibbonHost.h"
 #include "uikit/CTWSplitterWnd.h"
+#include "uikit/list/ListCommandIds.h"
 #include "views/domainlist/CDomainListView.h"
+#include "views/domainlist/DomainListMenu.h"
 
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QToolButton>
-
-#include <utility>
 
 namespace {
 
@@ -37,23 +37,11 @@ constexpr const char* kComboTexts[] = {
     "Custom View A",   "Custom View B",         "Custom View C",
 };
 
-/// The domain list's commands the ribbon holds, with the texts of the
-/// list's context menu: the drop-downs and tool tips show them.
-constexpr std::pair<int, const char*> kListCommandTexts[] = {
-    {32862, "Selected Domain Names"},
-    {32863, "All Domain Names"},
-    {1455, "Selected Rows (Comma Separated)"},
-    {1454, "All Rows (Comma Separated)"},
-    {32922, "Selected Names To Text File"},
-    {2163, "Selected To CSV File"},
-    {32909, "Selected Raw Whois"},
-    {32923, "All Names To Text File"},
-    {2159, "All To CSV File"},
-    {32910, "All Raw Whois"},
-    {32953, "Parse Registry Whois"},
-    {32954, "Parse Registrar Whois"},
-    {1452, "Setup Columns..."},
-};
+/// The domain list's commands the ribbon holds: the drop-downs and tool
+/// tips show the texts of the list's context menu. A control of a command
+/// without a caption would show as a blank entry.
+constexpr int kListCommandIds[] = {32862, 32863, 1455, 1454, 32922, 2163,
+                                   32909, 32923, 2159, 32910, 32953, 32954};
 
 QString galleryItemText(int item)
 {
@@ -73,8 +61,9 @@ void CMainFrame::registerRibbonCommands()
     c.setHandler(RibbonHost::kCustomize, [this] { CustomizeCommandBars(0); });
     c.action(RibbonHost::kCustomizeQuickAccess, tr("&Customize Quick Access Toolbar..."));
     c.setHandler(RibbonHost::kCustomizeQuickAccess, [this] { CustomizeCommandBars(2); });
-    for (const auto& [id, text] : kListCommandTexts)
-        c.action(id, tr(text));
+    for (const int id : kListCommandIds)
+        c.action(id, DomainListMenuText(id));
+    c.action(int(ListViewCommand::SetupColumns), tr("Setup Columns..."));
     c.action(kViewsCombo, tr("Views"));
     c.action(kAlphabetGallery);
     c.setUpdateHandler(kAlphabetGallery, [](QAction& a) { a.setEnabled(true); });
@@ -89,7 +78,7 @@ QComboBox* CMainFrame::viewsCombo() const
 void CMainFrame::ApplyRibbonSetting()
 {
     const bool useRibbon = GetProfileInt(kSettingsSection, QStringLiteral("Use Ribbon"), 0) != 0;
-    delete m_viewsCombo;
+    m_viewsCombo = nullptr; // it goes with its ribbon
     CTarnwickFrame::ApplyRibbonSetting();
     SelectViewById(GetProfileInt(kSettingsSection, QStringLiteral("Domain View ID"),
                                  kMainFrameRibbonDefaultViewId));
@@ -146,7 +135,8 @@ bool CMainFrame::CreateRibbonTabs(RibbonBar& bar)
         lookups->addButton(id);
 
     RibbonGroup* views = bar.addGroup(manager, tr("Views"));
-    delete m_viewsCombo; // one from an earlier ribbon
+    // One from an earlier ribbon goes with that ribbon, which may still be
+    // on its way out.
     m_viewsCombo = new QComboBox;
     m_viewsCombo->setProperty("commandId", kViewsCombo);
     m_viewsCombo->setFixedWidth(130);
