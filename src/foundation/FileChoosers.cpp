@@ -73,8 +73,10 @@ bool BrowseForFile(bool open, QString& path, const QString& filter, const QStrin
     const QString startFolder = folderOf(startPattern(extension));
     const QString qtFilter = QtFileFilter(filter);
     FileDialogs& dialogs = UiServices::fileDialogs();
+    // A save dialog's extension is also the one a bare typed name gets.
     const QString chosen = open ? dialogs.openFileName(title, startFolder, qtFilter)
-                                : dialogs.saveFileName(title, startFolder, qtFilter);
+                                : dialogs.saveFileName(title, startFolder, qtFilter,
+                                                       extension.section(QLatin1Char(';'), 0, 0));
     if (chosen.isEmpty())
         return false;
     const QString folder = folderOf(chosen);

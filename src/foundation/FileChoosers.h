@@ -16,7 +16,8 @@ inline constexpr char16_t kXmlFileFilter[] = u"XML Files (*.xml)|*.xml|All Files
 QString QtFileFilter(const QString& classicFilter);
 
 /// Shows an open or save dialog with the filter and title (empty: the
-/// dialog's own), starting in the folder remembered for the extension. On OK
+/// dialog's own), starting in the folder remembered for the extension; in a
+/// save dialog a name typed without an extension gets this one. On OK
 /// stores the chosen file's folder for the extension, sets `path` and
 /// returns true; on Cancel returns false and changes nothing.
 bool BrowseForFile(bool open, QString& path, const QString& filter, const QString& extension,

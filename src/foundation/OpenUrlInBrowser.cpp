@@ -42,15 +42,24 @@ int OpenUrlInBrowser(const QString& address)
         return kUrlRefused;
     }
 
+    // Only web addresses reach the browser: another scheme could start a
+    // mail program, a file manager or a script.
     const QString scheme = leadingScheme(text);
-    if (scheme.isEmpty())
+    if (scheme.isEmpty()) {
         text.prepend(QStringLiteral("http://"));
-    else if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    } else if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        tell(QStringLiteral("Unable to open URL\n%1\nOnly web addresses (http:// or https://) "
+                            "are opened.")
+                 .arg(address.trimmed()));
         return kUrlRefused;
+    }
 
     const QUrl url(text);
-    if (!url.isValid() || url.host().isEmpty())
+    if (!url.isValid() || url.host().isEmpty()) {
+        tell(QStringLiteral("Unable to open URL\n%1\nThe address names no web site.")
+                 .arg(address.trimmed()));
         return kUrlRefused;
+    }
     if (UiServices::urlOpener().openUrl(url))
         return kUrlOpened;
     tell(QStringLiteral("Unable to open URL\nNo web browser could be started for %1").arg(text));

@@ -12,8 +12,8 @@ inline constexpr int kUrlOpened = 33;
 
 /// Opens the address in the browser. The address is trimmed and its spaces
 /// written as "%20"; an address without a scheme gets "http://". Empty
-/// addresses ("No URL Specified") and advertisement click addresses are
-/// refused with a message; any scheme but http and https is refused
-/// silently. When no browser takes the address the user is told, with the
-/// address. Returns kUrlRefused, kUrlOpenFailed or kUrlOpened.
+/// addresses ("No URL Specified"), advertisement click addresses, any
+/// scheme but http and https, and addresses without a host are refused,
+/// each with a message. When no browser takes the address the user is told,
+/// with the address. Returns kUrlRefused, kUrlOpenFailed or kUrlOpened.
 int OpenUrlInBrowser(const QString& address);

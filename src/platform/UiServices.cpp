@@ -39,7 +39,10 @@ class HeadlessFileDialogs final : public FileDialogs
 {
 public:
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
     QString existingFolder(const QString&, const QString&) override { return {}; }
 };
 

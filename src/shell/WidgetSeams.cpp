@@ -146,10 +146,18 @@ QString WidgetFileDialogs::openFileName(const QString& caption, const QString& f
 }
 
 QString WidgetFileDialogs::saveFileName(const QString& caption, const QString& suggestedPath,
-                                        const QString& filter)
+                                        const QString& filter, const QString& defaultSuffix)
 {
-    // The dialog asks before overwriting a file.
-    return QFileDialog::getSaveFileName(dialogParent(), caption, suggestedPath, filter);
+    QFileDialog dialog(dialogParent(), caption, suggestedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the suffix to a bare name before it asks about
+    // overwriting, so the question names the file that will be written.
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.front();
 }
 
 QString WidgetFileDialogs::existingFolder(const QString& caption, const QString& folder)

@@ -31,7 +31,7 @@ public:
     QString openFileName(const QString& caption, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& suggestedPath,
-                         const QString& filter) override;
+                         const QString& filter, const QString& defaultSuffix) override;
     QString existingFolder(const QString& caption, const QString& folder) override;
 };
 

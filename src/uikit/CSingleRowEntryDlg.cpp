@@ -32,6 +32,10 @@ void CSingleRowEntryDlg::OnInitDialog()
     m_combo->Init(caption, kMaxEntries, trim);
     if (!text.isEmpty())
         m_combo->setEditText(text);
+    // The remembered text is offered selected, so typing replaces it rather
+    // than adding to it.
+    m_combo->setFocus();
+    m_combo->lineEdit()->selectAll();
 }
 
 void CSingleRowEntryDlg::OnOK()

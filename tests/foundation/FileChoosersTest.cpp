@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -26,21 +27,22 @@ public:
         QString caption;
         QString folder;
         QString filter;
+        QString defaultSuffix;
     };
 
     QString openFileName(const QString& caption, const QString& folder,
                          const QString& filter) override
     {
-        return next({QStringLiteral("open"), caption, folder, filter});
+        return next({QStringLiteral("open"), caption, folder, filter, QString()});
     }
-    QString saveFileName(const QString& caption, const QString& path,
-                         const QString& filter) override
+    QString saveFileName(const QString& caption, const QString& path, const QString& filter,
+                         const QString& defaultSuffix) override
     {
-        return next({QStringLiteral("save"), caption, path, filter});
+        return next({QStringLiteral("save"), caption, path, filter, defaultSuffix});
     }
     QString existingFolder(const QString& caption, const QString& folder) override
     {
-        return next({QStringLiteral("folder"), caption, folder, QString()});
+        return next({QStringLiteral("folder"), caption, folder, QString(), QString()});
     }
 
     std::vector<Shown> shown;
@@ -112,6 +114,7 @@ TEST_F(FileChoosersTest, RemembersTheFolderOfTheChosenFilePerExtension)
     EXPECT_EQ(dialogs.shown[0].folder, path(QStringLiteral("/Documents/")));
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("save"));
     EXPECT_EQ(dialogs.shown[0].caption, QStringLiteral("Save File Name"));
+    EXPECT_EQ(dialogs.shown[0].defaultSuffix, QStringLiteral("csv"));
     EXPECT_EQ(dialogs.shown[1].folder, path(QStringLiteral("/Reports/")));
     EXPECT_EQ(dialogs.shown[1].kind, QStringLiteral("open"));
     EXPECT_EQ(dialogs.shown[1].caption, QString());
@@ -149,6 +152,38 @@ TEST_F(FileChoosersTest, SavesAndOpensTextThroughTheDialogs)
     EXPECT_EQ(prompter.messages.front().text,
               QStringLiteral("Error saving file.\n\n%1 could not be written.")
                   .arg(path(QStringLiteral("/nowhere/list.csv"))));
+}
+
+TEST(FileChoosers, SaveDialogsGiveABareNameTheirExtension)
+{
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        std::function<bool()> save;
+        QString written;
+    };
+    const Case cases[] = {
+        {"csv", QStringLiteral("export5"), [] { return SaveCsvAs(QStringLiteral("a,b")); },
+         QStringLiteral("export5.csv")},
+        {"text", QStringLiteral("names"), [] { return SaveTextAs(QStringLiteral("a.com")); },
+         QStringLiteral("names.txt")},
+        {"xml", QStringLiteral("whois"),
+         [] { return SaveXmlAs(QStringLiteral("<x/>"), QStringLiteral("Save raw whois data to")); },
+         QStringLiteral("whois.xml")},
+        {"own extension", QStringLiteral("export5.txt"),
+         [] { return SaveCsvAs(QStringLiteral("a,b")); }, QStringLiteral("export5.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProfile profile;
+        QTemporaryDir folder;
+        ScopedUiFakes fakes;
+        fakes.fileDialogs.answers = {folder.filePath(c.typed)};
+        ASSERT_TRUE(c.save());
+        EXPECT_TRUE(QFile::exists(folder.filePath(c.written)));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{c.written});
+    }
 }
 
 TEST_F(FileChoosersTest, ChosenDataDirectoryIsStoredWithoutTrailingSlash)

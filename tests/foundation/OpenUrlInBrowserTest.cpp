@@ -32,8 +32,11 @@ TEST(OpenUrlInBrowser, OpensWebAddressesWithSpacesEncoded)
     }
 }
 
-TEST(OpenUrlInBrowser, RefusesWhatIsNotAWebAddress)
+TEST(OpenUrlInBrowser, RefusesWhatIsNotAWebAddressAndSaysWhy)
 {
+    const QString otherScheme = QStringLiteral(
+        "Unable to open URL\n%1\nOnly web addresses (http:// or https://) are opened.");
+    const QString noSite = QStringLiteral("Unable to open URL\n%1\nThe address names no web site.");
     struct Case
     {
         QString address;
@@ -44,25 +47,28 @@ TEST(OpenUrlInBrowser, RefusesWhatIsNotAWebAddress)
         {QString(), QStringLiteral("No URL Specified")},
         {QStringLiteral("https://www.google.com/url?sa=L&ai=x"),
          QStringLiteral("Unable to open URL\nIt appears to be a PPC advertisement.")},
-        {QStringLiteral("file:///etc/passwd"), QString()},
-        {QStringLiteral("javascript:alert(document.cookie)"), QString()},
-        {QStringLiteral("JavaScript:alert(1)"), QString()},
-        {QStringLiteral("mailto:someone@example.com"), QString()},
-        {QStringLiteral("ftp://example.com/file"), QString()},
-        {QStringLiteral("http://"), QString()},
+        {QStringLiteral("file:///etc/passwd"),
+         otherScheme.arg(QStringLiteral("file:///etc/passwd"))},
+        {QStringLiteral("javascript:alert(document.cookie)"),
+         otherScheme.arg(QStringLiteral("javascript:alert(document.cookie)"))},
+        {QStringLiteral("JavaScript:alert(1)"),
+         otherScheme.arg(QStringLiteral("JavaScript:alert(1)"))},
+        {QStringLiteral(" mailto:someone@example.com "),
+         otherScheme.arg(QStringLiteral("mailto:someone@example.com"))},
+        {QStringLiteral("ftp://example.com/file"),
+         otherScheme.arg(QStringLiteral("ftp://example.com/file"))},
+        {QStringLiteral("http://"), noSite.arg(QStringLiteral("http://"))},
+        {QStringLiteral("https:///path/only"), noSite.arg(QStringLiteral("https:///path/only"))},
+        {QStringLiteral("/just/a/path"), noSite.arg(QStringLiteral("/just/a/path"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
         ScopedUiFakes fakes;
         EXPECT_EQ(OpenUrlInBrowser(c.address), kUrlRefused);
         EXPECT_TRUE(fakes.urlOpener.opened.empty());
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(fakes.prompter.messages.empty());
-        } else {
-            ASSERT_EQ(fakes.prompter.messages.size(), 1U);
-            EXPECT_EQ(fakes.prompter.messages[0].text, c.message);
-            EXPECT_EQ(fakes.prompter.messages[0].buttons, MessageButtons::Ok);
-        }
+        ASSERT_EQ(fakes.prompter.messages.size(), 1U);
+        EXPECT_EQ(fakes.prompter.messages[0].text, c.message);
+        EXPECT_EQ(fakes.prompter.messages[0].buttons, MessageButtons::Ok);
     }
 }
 
@@ -70,6 +76,14 @@ TEST(OpenUrlInBrowser, ReportsABrowserThatDidNotOpen)
 {
     // Without a user interface nothing opens the address.
     EXPECT_EQ(OpenUrlInBrowser(QStringLiteral("https://example.com/")), kUrlOpenFailed);
+
+    ScopedUiFakes fakes;
+    fakes.urlOpener.fails = true;
+    EXPECT_EQ(OpenUrlInBrowser(QStringLiteral("example.com/a b")), kUrlOpenFailed);
+    ASSERT_EQ(fakes.prompter.messages.size(), 1U);
+    EXPECT_EQ(fakes.prompter.messages[0].text,
+              QStringLiteral("Unable to open URL\nNo web browser could be started for "
+                             "http://example.com/a%20b"));
 }
 
 TEST(SiteInfoHelpers, RecognisesAdvertisementClickAddresses)

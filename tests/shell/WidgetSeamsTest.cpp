@@ -6,8 +6,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -117,6 +122,60 @@ TEST(WidgetProgressReporter, ALoopOfQuickStepsStillSeesCancel)
     }
     EXPECT_TRUE(cancelled);
     progress.finish();
+}
+
+TEST(WidgetFileDialogs, SaveDialogGivesABareNameTheDefaultSuffix)
+{
+    const struct
+    {
+        const char* typed;
+        const char* suffix;
+        const char* saved;
+        bool overwriteAsked;
+    } cases[] = {
+        {"export5", "csv", "export5.csv", false},
+        {"export5.txt", "csv", "export5.txt", false},
+        {"notes", "", "notes", false},
+        // The question about an existing file names the file with its suffix.
+        {"old", "csv", "old.csv", true},
+    };
+    TempProfile profile;
+    QTemporaryDir folder;
+    QFile existing(folder.filePath(QStringLiteral("old.csv")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    WidgetFileDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString question;
+        QTimer::singleShot(0, [&c, &question] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                ADD_FAILURE() << "the dialog has no file name box";
+                dialog->reject();
+                return;
+            }
+            QTest::keyClicks(name, QString::fromUtf8(c.typed));
+            // Yes to an overwrite question, should one come.
+            QTimer::singleShot(0, [&question] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    question = box->text();
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const QString saved = dialogs.saveFileName(
+            QStringLiteral("Save File Name"), folder.path() + QLatin1Char('/'),
+            QStringLiteral("CSV Files (*.csv);;All Files (*)"), QString::fromUtf8(c.suffix));
+        EXPECT_EQ(saved, folder.filePath(QString::fromUtf8(c.saved)));
+        EXPECT_EQ(!question.isEmpty(), c.overwriteAsked) << question.toStdString();
+        if (c.overwriteAsked) {
+            EXPECT_TRUE(question.contains(QString::fromUtf8(c.saved))) << question.toStdString();
+        }
+    }
 }
 
 TEST(WidgetClipboard, KeepsPlainText)

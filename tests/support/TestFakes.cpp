@@ -3,7 +3,8 @@
 MessageAnswer RecordingPrompter::showMessage(const QString& text, const QString& caption,
                                              MessageButtons buttons, MessageIcon icon)
 {
-    messages.push_back({text, caption, buttons, icon, false, false});
+    messages.push_back(
+        {text, caption, buttons, icon, false, false, progressShowing && progressShowing()});
     if (answers.empty())
         return defaultAnswer;
     const MessageAnswer a = answers.front();
@@ -41,6 +42,7 @@ std::optional<QString> RecordingPrompter::askText(const QString& caption, const 
 QString ScriptedFileDialogs::next(const QString& caption)
 {
     captions << caption;
+    progressOpen.push_back(progressShowing && progressShowing());
     if (answers.empty())
         return {};
     QString a = answers.front();
@@ -53,9 +55,10 @@ QString ScriptedFileDialogs::openFileName(const QString& caption, const QString&
     return next(caption);
 }
 
-QString ScriptedFileDialogs::saveFileName(const QString& caption, const QString&, const QString&)
+QString ScriptedFileDialogs::saveFileName(const QString& caption, const QString&, const QString&,
+                                          const QString& defaultSuffix)
 {
-    return next(caption);
+    return withDefaultSuffix(next(caption), defaultSuffix);
 }
 
 QString ScriptedFileDialogs::existingFolder(const QString& caption, const QString&)
@@ -88,6 +91,8 @@ ScopedUiFakes::ScopedUiFakes()
     set.urlOpener = &urlOpener;
     set.clock = &clock;
     set.makeProgress = [this] { return std::make_unique<RecordingProgress>(&progress); };
+    prompter.progressShowing = [this] { return progress.starts > progress.finishes; };
+    fileDialogs.progressShowing = prompter.progressShowing;
     m_before = UiServices::install(set);
 }
 

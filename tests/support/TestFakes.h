@@ -26,8 +26,9 @@ public:
         QString caption;
         MessageButtons buttons;
         MessageIcon icon;
-        bool rich = false;      // shown as rich text
-        bool defaultNo = false; // No is the default button
+        bool rich = false;         // shown as rich text
+        bool defaultNo = false;    // No is the default button
+        bool progressOpen = false; // a progress window was open behind it
     };
 
     MessageAnswer showMessage(const QString& text, const QString& caption, MessageButtons buttons,
@@ -44,17 +45,26 @@ public:
     std::deque<MessageAnswer> answers;
     MessageAnswer defaultAnswer = MessageAnswer::Ok;
     std::deque<std::optional<QString>> textAnswers;
+    /// Tells whether a progress window is open (none when not set).
+    std::function<bool()> progressShowing;
 };
 
 class ScriptedFileDialogs final : public FileDialogs
 {
 public:
     QString openFileName(const QString& caption, const QString&, const QString&) override;
-    QString saveFileName(const QString& caption, const QString&, const QString&) override;
+    /// Takes the answer as the name the user typed: without an extension
+    /// it gets the default one, as in the real dialog.
+    QString saveFileName(const QString& caption, const QString&, const QString&,
+                         const QString& defaultSuffix) override;
     QString existingFolder(const QString& caption, const QString&) override;
 
     std::deque<QString> answers; // empty answer = cancelled
     QStringList captions;
+    /// Whether a progress window was open when each dialog was shown.
+    std::vector<bool> progressOpen;
+    /// Tells whether a progress window is open (none when not set).
+    std::function<bool()> progressShowing;
 
 private:
     QString next(const QString& caption);

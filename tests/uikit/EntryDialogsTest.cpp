@@ -11,10 +11,14 @@
 #include "support/TempProfile.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +128,48 @@ TEST(EntryDialogsTest, SingleRowHistoryByCaption)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.text, QStringLiteral("shop"));
     EXPECT_EQ(comboTexts(*dialog.combo()), QStringList{QStringLiteral("shop")});
+}
+
+TEST(EntryDialogsTest, SingleRowTypingReplacesTheTextItOpensWith)
+{
+    // The text comes from the history's last entry or from the caller.
+    const struct
+    {
+        const char* remembered;
+        const char* given;
+        const char* shown;
+    } cases[] = {
+        {"zzzz", "", "zzzz"},
+        {"", "60", "60"},
+        {"old", "given", "given"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TempProfile profile;
+        ProfileRegistry::application()->writeString(QStringLiteral("Find Text"),
+                                                    QStringLiteral("Selection"),
+                                                    QString::fromUtf8(c.remembered));
+        CSingleRowEntryDlg dialog;
+        dialog.caption = QStringLiteral("Find Text");
+        dialog.text = QString::fromUtf8(c.given);
+        QString shown;
+        QTimer::singleShot(0, [&dialog, &shown] {
+            shown = dialog.combo()->currentText();
+            // The keys go where the user's typing goes: the focused box.
+            QWidget* focus = dialog.focusWidget();
+            if (!focus) {
+                ADD_FAILURE() << "nothing has the focus";
+                dialog.reject();
+                return;
+            }
+            EXPECT_TRUE(focus == dialog.combo() || dialog.combo()->isAncestorOf(focus));
+            QTest::keyClicks(focus, QStringLiteral("flux"));
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        ASSERT_EQ(dialog.DoModal(), QDialog::Accepted);
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_EQ(dialog.text, QStringLiteral("flux"));
+    }
 }
 
 TEST(EntryDialogsTest, SingleRowClearDeletesHistoryAndStaysOpen)

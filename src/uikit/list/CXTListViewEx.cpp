@@ -625,9 +625,17 @@ void CXTListViewEx::openSelectedAddress()
     const int column = firstFoundColumn(*this, kAddressCaptions);
     if (row < 0 || column < 0)
         return;
-    const QString address = WebAddressFromCell(GetCellText(row, column));
-    if (!address.isEmpty())
+    const QString cell = GetCellText(row, column);
+    const QString address = WebAddressFromCell(cell);
+    if (!address.isEmpty()) {
         OpenUrlInBrowser(address);
+    } else if (!cell.trimmed().isEmpty()) {
+        // The command was offered for the cell, so its refusal is told.
+        UiServices::prompter().showMessage(
+            QStringLiteral("Unable to open URL\n%1\nThis is not a web address.")
+                .arg(cell.trimmed()),
+            QString(), MessageButtons::Ok, MessageIcon::Warning);
+    }
 }
 
 void CXTListViewEx::searchWeb(int engineCommand)

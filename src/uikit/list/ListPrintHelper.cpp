@@ -1,7 +1,6 @@
 #include "uikit/list/ListPrintHelper.h"
 
 #include "uikit/list/CXTHeaderCtrlEx.h"
-#include "uikit/list/ListFontSettings.h"
 #include "uikit/list/ListProgress.h"
 #include "uikit/list/OwnerDataListBase.h"
 
@@ -15,7 +14,6 @@
 
 namespace {
 
-constexpr int kTitleHeightIncrease = 22;
 constexpr int kTitleWeight = 700;
 // The title and the footer take the first line and the last three.
 constexpr int kFooterLines = 3;
@@ -86,11 +84,11 @@ void ListPrintHelper::BeginPrinting(const QPrinter& printer, const QString& titl
     m_title = title;
     m_footer = footer;
     m_bodyFont = pixelSized(m_list.font());
-    LogFont titleFont = LogFontFromFont(m_bodyFont);
-    titleFont.lfHeight += kTitleHeightIncrease;
-    titleFont.lfWeight = kTitleWeight;
-    titleFont.lfWidth = 0;
-    m_titleFont = FontFromLogFont(titleFont);
+    // The title, headings and footer are the list font in bold at the same
+    // pixel height: each sits in one row's height, and a height made from
+    // the font's signed height field would shrink as the font grows.
+    m_titleFont = m_bodyFont;
+    m_titleFont.setWeight(QFont::Weight(kTitleWeight));
     measure(printer);
 }
 

@@ -58,18 +58,50 @@ constexpr int kMaxFittedColumns = 16;
 const QString kExporting = QStringLiteral("Exporting Data");
 
 /// Visits the rows of every range in order; a cancel stops the whole walk,
-/// not only the range under way.
-void forEachRowUntilCancelled(const std::vector<RowRange>& ranges, ListProgress& progress,
-                              int total, const std::function<void(int)>& visit)
+/// not only the range under way. Returns the number of rows visited.
+int forEachRowUntilCancelled(const std::vector<RowRange>& ranges, ListProgress& progress, int total,
+                             const std::function<void(int)>& visit)
 {
     int done = 0;
     for (const RowRange& range : ranges) {
         for (int row = range.first; row <= range.last; ++row) {
             visit(row);
             if (progress.stepCancelled(++done, total))
-                return;
+                return done;
         }
     }
+    return done;
+}
+
+/// What a re-parse over `selected` rows tells afterwards: nothing when every
+/// row was parsed; else how many rows a cancel left out and how many of the
+/// rows visited are write-protected.
+QString reparseSummary(int selected, int visited, int parsed)
+{
+    const int protectedRows = visited - parsed;
+    if (visited >= selected) {
+        if (protectedRows <= 0)
+            return {};
+        return QStringLiteral("%1 of the %2 selected domains are write-protected and were not "
+                              "parsed again.")
+            .arg(protectedRows)
+            .arg(selected);
+    }
+    const auto was = [](int n) { return n == 1 ? QStringLiteral("was") : QStringLiteral("were"); };
+    QString text = QStringLiteral("Parsing was cancelled after %1 of the %2 selected domains. The "
+                                  "other %3 %4 not parsed again.")
+                       .arg(visited)
+                       .arg(selected)
+                       .arg(selected - visited)
+                       .arg(was(selected - visited));
+    if (protectedRows > 0)
+        text += QStringLiteral("\n\n%1 of the %2 domains visited %3 write-protected and %4 not "
+                               "parsed again.")
+                    .arg(protectedRows)
+                    .arg(visited)
+                    .arg(protectedRows == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+                    .arg(was(protectedRows));
+    return text;
 }
 
 } // namespace
@@ -170,16 +202,17 @@ int CDomainListView::exportXml(bool allRows, const QString& caption, const QStri
         return 0;
     int count = 0;
     const std::vector<RowRange> rows = rowsToVisit(allRows, count);
-    ListProgress progress(count > kRowsWithoutProgress, caption);
     QString records;
-    int done = 0;
-    forEachRowUntilCancelled(rows, progress, count, [&](int row) {
-        if (row >= GetItemCount())
-            return;
-        const QString domain = GetCellText(row, domainColumn);
-        records += DomainXmlRecord(domain, element, text(domain));
-        ++done;
-    });
+    {
+        // The progress closes before the file dialog opens.
+        ListProgress progress(count > kRowsWithoutProgress, caption);
+        forEachRowUntilCancelled(rows, progress, count, [&](int row) {
+            if (row >= GetItemCount())
+                return;
+            const QString domain = GetCellText(row, domainColumn);
+            records += DomainXmlRecord(domain, element, text(domain));
+        });
+    }
     if (!records.isEmpty())
         SaveXmlAs(DomainXmlDocument(records), title);
     return count;
@@ -252,24 +285,23 @@ int CDomainListView::ReparseSelectedWhois(int kind)
     if (!m_document || domainColumn < 0)
         return 0;
     const int count = GetSelectedCount();
-    ListProgress progress(count > kRowsWithoutProgress, QStringLiteral("Parsing Whois Data"));
-    int done = 0;
+    int visited = 0;
     int parsed = 0;
-    forEachRowUntilCancelled(selectedRanges(), progress, count, [&](int row) {
-        const QString domain = GetCellText(row, domainColumn);
-        if (m_document->ReparseWhois(m_document->FindDomainRow(domain), domain, kind))
-            ++parsed;
-        ++done;
-    });
+    {
+        // The progress closes before the result is told.
+        ListProgress progress(count > kRowsWithoutProgress, QStringLiteral("Parsing Whois Data"));
+        visited = forEachRowUntilCancelled(selectedRanges(), progress, count, [&](int row) {
+            const QString domain = GetCellText(row, domainColumn);
+            if (m_document->ReparseWhois(m_document->FindDomainRow(domain), domain, kind))
+                ++parsed;
+        });
+    }
     if (count > 0)
         m_document->SetModifiedFlag();
-    if (parsed < done)
-        UiServices::prompter().showMessage(
-            QStringLiteral("%1 of the %2 selected domains are write-protected and were not "
-                           "parsed again.")
-                .arg(done - parsed)
-                .arg(done),
-            QString(), MessageButtons::Ok, MessageIcon::Information);
+    const QString summary = reparseSummary(count, visited, parsed);
+    if (!summary.isEmpty())
+        UiServices::prompter().showMessage(summary, QString(), MessageButtons::Ok,
+                                           MessageIcon::Information);
     return parsed;
 }
 

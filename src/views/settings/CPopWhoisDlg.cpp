@@ -4,6 +4,7 @@
 #include "foundation/HtmlHelpers.h"
 #include "foundation/HttpGetSync.h"
 #include "foundation/IdnEncoding.h"
+#include "foundation/OpenUrlInBrowser.h"
 #include "foundation/SiteLinks.h"
 #include "foundation/TextHelpers.h"
 #include "lookup/HostNameCheck.h"
@@ -14,7 +15,6 @@
 #include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
-#include "platform/UrlOpener.h"
 #include "shell/DialogPlacement.h"
 #include "uikit/CPersistentComboBox.h"
 #include "uikit/CReadOnlyEdit.h"
@@ -100,11 +100,10 @@ CPopWhoisDlg::CPopWhoisDlg(QWidget* parent)
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_registrationLink->setTextFormat(Qt::RichText);
     m_helpLink->setTextFormat(Qt::RichText);
-    for (QLabel* link : {m_registrationLink, m_helpLink}) {
-        connect(link, &QLabel::linkActivated, this, [](const QString& address) {
-            UiServices::urlOpener().openUrl(QUrl(address, QUrl::StrictMode));
-        });
-    }
+    // The opener tells the user when no browser takes the address.
+    for (QLabel* link : {m_registrationLink, m_helpLink})
+        connect(link, &QLabel::linkActivated, this,
+                [](const QString& address) { OpenUrlInBrowser(address); });
 
     auto* lookup = new QGroupBox(QStringLiteral("Whois Lookup"));
     auto* lookupGrid = new QGridLayout(lookup);

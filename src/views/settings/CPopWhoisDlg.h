@@ -59,6 +59,7 @@ public:
     QLineEdit& tokenEdit() const { return *m_token; }
     QLabel& foundServerLabel() const { return *m_foundLabel; }
     QLabel& registrationLink() const { return *m_registrationLink; }
+    QLabel& helpLink() const { return *m_helpLink; }
     QPushButton& goButton() const { return *m_go; }
 
 Q_SIGNALS:

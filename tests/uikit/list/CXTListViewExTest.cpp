@@ -355,20 +355,24 @@ TEST(CXTListViewEx, OpensOnlyWebAddressesFromTheAddressColumn)
         const char* opened;       // empty: nothing opened
         const char* message = ""; // the warning shown, if any
     };
+    const char* notAnAddress = "Unable to open URL\n%1\nThis is not a web address.";
+    const char* otherScheme =
+        "Unable to open URL\n%1\nOnly web addresses (http:// or https://) are opened.";
+    const char* noSite = "Unable to open URL\n%1\nThe address names no web site.";
     const Case cases[] = {
         {"Domain", {s("example.com")}, true, "http://example.com"},
         {"Domain", {s(" example.com:8080/x ")}, true, "http://example.com:8080/x"},
         {"Full URL", {s("HTTP://Example.com/a b")}, true, "http://example.com/a%20b"},
         {"url", {s("https://secure.example/x")}, true, "https://secure.example/x"},
         // Too short to be a host name with a scheme put in front.
-        {"Domain", {s("a.b")}, true, ""},
+        {"Domain", {s("a.b")}, true, "", notAnAddress},
         // Text that merely contains an address is not an address.
-        {"URL", {s("see http://x.example")}, true, ""},
-        {"URL", {s("mirror.example/?from=http://x.example")}, true, ""},
-        {"URL", {s("javascript:alert(1)")}, true, ""},
-        {"URL", {s("file:///etc/passwd")}, true, ""},
-        {"URL", {s("ftp://files.example/x")}, true, ""},
-        {"Keyword,URL", {s("red car"), s("red car")}, true, ""},
+        {"URL", {s("see http://x.example")}, true, "", notAnAddress},
+        {"URL", {s("mirror.example/?from=http://x.example")}, true, "", notAnAddress},
+        {"URL", {s("javascript:alert(1)")}, true, "", otherScheme},
+        {"URL", {s("file:///etc/passwd")}, true, "", notAnAddress},
+        {"URL", {s("ftp://files.example/x")}, true, "", notAnAddress},
+        {"Keyword,URL", {s("red car"), s("red car")}, true, "", noSite},
         {"URL",
          {s("https://www.google.com/url?sa=L&ai=x")},
          true,
@@ -395,7 +399,10 @@ TEST(CXTListViewEx, OpensOnlyWebAddressesFromTheAddressColumn)
         }
         if (*c.message) {
             ASSERT_EQ(f.fakes.prompter.messages.size(), 1u);
-            EXPECT_EQ(f.fakes.prompter.messages.front().text, s(c.message));
+            QString expected = s(c.message);
+            if (expected.contains(QStringLiteral("%1")))
+                expected = expected.arg(c.row.back().trimmed());
+            EXPECT_EQ(f.fakes.prompter.messages.front().text, expected);
         } else {
             EXPECT_TRUE(f.fakes.prompter.messages.empty());
         }

@@ -8,10 +8,12 @@
 #include "uikit/list/PrinterSetup.h"
 
 #include "foundation/DateHelpers.h"
+#include "foundation/FontSettings.h"
 #include "support/TempProfile.h"
 #include "support/TestFakes.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPrinter>
@@ -190,6 +192,37 @@ TEST(ListPrint, EachPageHasTitleHeadingsItsRowsAndFooter)
     EXPECT_LT(first->find(s("Domain"))->at.x(), first->find(s("Registrar"))->at.x());
     EXPECT_LT(first->find(s("d0.example"))->at.x(), first->find(s("r0"))->at.x());
     f.helper().EndPrinting();
+}
+
+TEST(ListPrint, TitleHeadingsAndFooterStayReadableAtEveryListFontSize)
+{
+    // Small, usual and large list fonts, in the signed form the settings keep.
+    for (const int height : {-9, -13, -21, -24, -36, -60, 20}) {
+        SCOPED_TRACE(height);
+        PrintFixture f(3);
+        LogFont stored;
+        stored.lfHeight = height;
+        stored.lfWeight = 400;
+        stored.lfFaceName = s("DejaVu Sans");
+        SaveFontSettings(appProfile(), stored, f.view.GetColorSectionName(), 0);
+        f.view.LoadColorsAndFont(false);
+        ASSERT_TRUE(f.view.OnPreparePrinting(f.printer));
+        f.helper().BeginPrinting(f.printer, s("My Portfolio"), s("printed today"));
+        const auto page = f.page(1);
+        const TextRecordingDevice::Text* row = page->find(s("d0.example"));
+        ASSERT_NE(row, nullptr);
+        const int rowTextHeight = QFontMetrics(row->font).height();
+        for (const char* text : {"Domain", "My Portfolio", "printed today"}) {
+            const TextRecordingDevice::Text* shown = page->find(s(text));
+            ASSERT_NE(shown, nullptr) << text;
+            const int textHeight = QFontMetrics(shown->font).height();
+            EXPECT_GE(textHeight, rowTextHeight) << text;
+            // It still fits the row height it is drawn in.
+            EXPECT_LE(textHeight, f.helper().metrics().lineHeight) << text;
+            EXPECT_TRUE(shown->font.bold()) << text;
+        }
+        f.helper().EndPrinting();
+    }
 }
 
 TEST(ListPrint, ColumnsFollowTheDisplayOrderAndHiddenOnesStayOff)

@@ -30,7 +30,7 @@ public:
     }
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
-        texts.push_back({item.text(), m_transform.map(p)});
+        texts.push_back({item.text(), m_transform.map(p), item.font()});
     }
     Type type() const override { return QPaintEngine::User; }
 

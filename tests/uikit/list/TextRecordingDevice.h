@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPointF>
@@ -10,7 +11,8 @@
 #include <vector>
 
 /// A paint device that keeps the texts drawn on it with where they were
-/// drawn (in device units), so a test can read what a page shows.
+/// drawn (in device units) and their fonts, so a test can read what a page
+/// shows.
 class TextRecordingDevice final : public QPaintDevice
 {
 public:
@@ -18,6 +20,7 @@ public:
     {
         QString text;
         QPointF at;
+        QFont font;
     };
 
     TextRecordingDevice(int width, int height, int dotsPerInch);

@@ -426,6 +426,30 @@ TEST_F(DomainListFrameTest, DeleteKeyAndMenuDeleteTheSelection)
     EXPECT_EQ(list().GetItemCount(), 0);
 }
 
+TEST_F(DomainListFrameTest, FindTypedOverTheLastWordSearchesOnlyTheNewOne)
+{
+    AddDomains(doc(), {QStringLiteral("alpha.com"), QStringLiteral("flux.com"),
+                       QStringLiteral("zzzz.net")});
+    commands().updateAll();
+    for (const QString& typed : {QStringLiteral("zzzz"), QStringLiteral("flux")}) {
+        AnswerNextModal<CSingleRowEntryDlg>([typed](CSingleRowEntryDlg& dialog) {
+            // The keys go where the user's typing goes.
+            QWidget* focus = dialog.focusWidget();
+            if (!focus || !dialog.combo()->isAncestorOf(focus)) {
+                ADD_FAILURE() << "the box does not have the focus";
+                dialog.reject();
+                return;
+            }
+            QTest::keyClicks(focus, typed);
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        trigger(57636);
+        EXPECT_EQ(GetProfileString(QStringLiteral("Settings"), QStringLiteral("Last Find")), typed);
+    }
+    EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("flux.com")});
+    EXPECT_TRUE(ui.prompter.messages.empty());
+}
+
 TEST_F(DomainListFrameTest, ReparseSkipsWriteProtectedRows)
 {
     AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com")});
@@ -487,6 +511,62 @@ TEST_F(DomainListFrameTest, CancelOverASelectionWithGapsStopsTheWholeCommand)
         ASSERT_EQ(selectThreeBlocks(), 150);
         ui.progress.cancelAtPercent = 0; // the first row asks to cancel
         EXPECT_EQ(c.rowsWritten(), 1) << c.name;
+    }
+}
+
+TEST_F(DomainListFrameTest, LongPassesCloseTheirProgressBeforeTellingTheResult)
+{
+    QStringList names;
+    for (int i = 0; i < 150; ++i)
+        names << QStringLiteral("n%1.example").arg(i, 3, 10, QLatin1Char('0'));
+    AddDomains(doc(), names);
+    CDomainManagerData& table = doc().domainData();
+    for (const char* name : {"n000.example", "n010.example", "n140.example"})
+        table.SetValue(table.FindRowByString(Col::Domain, QString::fromUtf8(name)),
+                       Col::WriteProtect, OleVariant::fromByte(1));
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char* name;
+        int command;
+        bool cancelAtFirstRow;
+        QString told; // empty: the result is a file dialog
+    };
+    const Case cases[] = {
+        {"registry re-parse", 32953, false,
+         QStringLiteral("3 of the 150 selected domains are write-protected and were not parsed "
+                        "again.")},
+        {"registrar re-parse, cancelled", 32954, true,
+         QStringLiteral("Parsing was cancelled after 1 of the 150 selected domains. The other 149 "
+                        "were not parsed again.\n\n1 of the 1 domains visited is write-protected "
+                        "and was not parsed again.")},
+        {"raw whois export", 32909, false, QString()},
+        {"raw whois export, cancelled", 32909, true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list().SelectAll();
+        ui.prompter.messages.clear();
+        ui.fileDialogs.progressOpen.clear();
+        // The name typed without its extension.
+        ui.fileDialogs.answers = {dir.filePath(QStringLiteral("whois"))};
+        QFile::remove(dir.filePath(QStringLiteral("whois.xml")));
+        ui.progress.starts = ui.progress.finishes = 0;
+        ui.progress.cancelAtPercent = c.cancelAtFirstRow ? 0 : -1;
+        ASSERT_TRUE(list().IsCommandEnabled(c.command).value());
+        ASSERT_TRUE(list().OnCommand(c.command));
+        EXPECT_EQ(ui.progress.starts, 1);
+        EXPECT_EQ(ui.progress.finishes, ui.progress.starts);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(ui.prompter.messages.empty());
+            ASSERT_EQ(ui.fileDialogs.progressOpen.size(), 1u);
+            EXPECT_FALSE(ui.fileDialogs.progressOpen[0]);
+            EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("whois.xml"))));
+        } else {
+            ASSERT_EQ(ui.prompter.messages.size(), 1u);
+            EXPECT_EQ(ui.prompter.messages[0].text, c.told);
+            EXPECT_FALSE(ui.prompter.messages[0].progressOpen);
+        }
     }
 }
 

@@ -169,6 +169,27 @@ TEST_F(PopWhoisDlgTest, FindReadsTheRootZonePageOverHttps)
               QStringLiteral("Missing Whois Server, TLD and or Search Token"));
 }
 
+TEST_F(PopWhoisDlgTest, HelpLinkOpensItsPageOrSaysWhyNot)
+{
+    const QRegularExpressionMatch href =
+        QRegularExpression(QStringLiteral("href=\"([^\"]+)\"")).match(dialog.helpLink().text());
+    ASSERT_TRUE(href.hasMatch()) << dialog.helpLink().text().toStdString();
+    const QString address = href.captured(1);
+    EXPECT_TRUE(address.startsWith(QStringLiteral("http")));
+
+    Q_EMIT dialog.helpLink().linkActivated(address);
+    ASSERT_EQ(ui.urlOpener.opened.size(), 1U);
+    EXPECT_EQ(ui.urlOpener.opened[0], QUrl(address));
+    EXPECT_TRUE(ui.prompter.messages.empty());
+
+    // No browser: the user is told, with the address.
+    ui.urlOpener.fails = true;
+    Q_EMIT dialog.helpLink().linkActivated(address);
+    ASSERT_EQ(ui.prompter.messages.size(), 1U);
+    EXPECT_EQ(ui.prompter.messages[0].text,
+              QStringLiteral("Unable to open URL\nNo web browser could be started for ") + address);
+}
+
 TEST_F(PopWhoisDlgTest, SearchTokenQueriesARandomNameAndConfigureStoresIt)
 {
     find("zzq");
