@@ -204,11 +204,14 @@ bool CKestravaDoc::ReadProjectData(const QString& path, QString& failure)
 bool CKestravaDoc::LoadProjectData(const QString& path)
 {
     std::unique_ptr<ReadProject> read = std::move(m_readProject);
-    QString failure;
-    if (!read && ReadProjectData(path, failure))
+    if (!read) {
+        QString failure;
+        if (!ReadProjectData(path, failure))
+            return false;
         read = std::move(m_readProject);
+    }
     ReplaceProject();
-    if (!read || !read->table)
+    if (!read->table)
         return false;
     // Alerts of lookups are kept across a project change, as across a reset.
     read->table->alerts() = std::move(m_domainData->alerts());
