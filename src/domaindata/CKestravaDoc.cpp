@@ -103,10 +103,10 @@ CUndoStringArray& CKestravaDoc::GetKeywordList(const QString& listName)
 
 bool CKestravaDoc::GetCellText(int viewIndex, const QString& column, QString& text) const
 {
-    const auto& view = m_domainData.viewSids();
+    const auto& view = m_domainData->viewSids();
     if (viewIndex >= 0 && static_cast<size_t>(viewIndex) < view.size()) {
-        const int row = m_domainData.FindRowBySid(view[static_cast<size_t>(viewIndex)]);
-        text = m_domainData.GetString(row, column);
+        const int row = m_domainData->FindRowBySid(view[static_cast<size_t>(viewIndex)]);
+        text = m_domainData->GetString(row, column);
     }
     return !text.isEmpty();
 }
@@ -114,9 +114,9 @@ bool CKestravaDoc::GetCellText(int viewIndex, const QString& column, QString& te
 QString CKestravaDoc::GetAutoLookupDomain() const
 {
     const int cursor = frame() ? frame()->AutoLookupCursor() : -1;
-    if (cursor < 0 || cursor >= m_domainData.GetRowCount())
+    if (cursor < 0 || cursor >= m_domainData->GetRowCount())
         return QString();
-    return m_domainData.GetString(cursor, QStringLiteral("Domain"));
+    return m_domainData->GetString(cursor, QStringLiteral("Domain"));
 }
 
 QString CKestravaDoc::GetFinderRawWhois(const QString& domain, const QString& fieldName) const
@@ -133,7 +133,7 @@ bool CKestravaDoc::ResetProject()
 {
     if (frame() && frame()->IsLookupQueued())
         frame()->PostStopAllLookups();
-    m_domainData.Reset(true);
+    m_domainData->Reset(true);
     // The reader keeps the last replies of this project's rows with their
     // texts; another project never asks for them.
     if (m_whoisReader)
@@ -151,9 +151,8 @@ bool CKestravaDoc::OnProjectCreated(const QString&)
     return true;
 }
 
-void CKestravaDoc::keepDamagedDataFile(const QString& path, const QString& reason)
+void CKestravaDoc::warnDamagedDataFile(const QString& path, const QString& reason)
 {
-    m_damagedDataPath = path;
     UiServices::prompter().showMessage(
         QStringLiteral("The project data could not be read completely.\n\n%1\n\nThe file will be "
                        "kept as \"%2\" before the project is saved.")
@@ -161,38 +160,67 @@ void CKestravaDoc::keepDamagedDataFile(const QString& path, const QString& reaso
         QString(), MessageButtons::Ok, MessageIcon::Warning);
 }
 
-bool CKestravaDoc::LoadProjectData(const QString& path)
+bool CKestravaDoc::ReadProjectData(const QString& path, QString& failure)
 {
-    ResetProject();
+    m_readProject.reset();
+    auto read = std::make_unique<ReadProject>();
     const QString folder = ProjectFolderOf(path);
-    if (folder.isEmpty())
-        return false;
-
     const QString dataPath = folder + DomainDataFileName();
+    // A project whose data was never written opens empty.
+    if (folder.isEmpty() || !QFileInfo::exists(dataPath)) {
+        m_readProject = std::move(read);
+        return true;
+    }
+    auto table = std::make_unique<CDomainManagerData>();
     TableLoadResult result;
     int contained = 0;
     {
         const MessageCounter counter;
-        result = m_domainData.LoadFromFile(dataPath);
+        result = table->LoadFromFile(dataPath);
         contained = counter.count();
     }
     if (result.status == TableLoadResult::Status::NotOpened) {
-        if (QFileInfo::exists(dataPath)) {
-            QFile probe(dataPath);
-            const QString reason = probe.open(QIODevice::ReadOnly)
-                                       ? QStringLiteral("the file could not be opened")
-                                       : probe.errorString();
-            keepDamagedDataFile(dataPath, reason);
-        }
+        QFile probe(dataPath);
+        failure = DescribeFailure(dataPath, probe.open(QIODevice::ReadOnly)
+                                                ? QStringLiteral("the file could not be opened")
+                                                : probe.errorString());
         return false;
     }
-    if (result.status == TableLoadResult::Status::Failed)
-        keepDamagedDataFile(dataPath, result.error);
-    else if (contained > 0)
-        keepDamagedDataFile(dataPath, QStringLiteral("the file has errors (shown before)"));
+    // What a damaged file still held is shown; the file itself is kept.
+    if (result.status == TableLoadResult::Status::Failed) {
+        read->damagedDataPath = dataPath;
+        warnDamagedDataFile(dataPath, result.error);
+    } else if (contained > 0) {
+        read->damagedDataPath = dataPath;
+        warnDamagedDataFile(dataPath, QStringLiteral("the file has errors (shown before)"));
+    }
+    read->table = std::move(table);
+    read->finder.LoadFromFile(folder + FinderFileName());
+    loadKeywordLists(folder + KeywordListsFile::FileName(), read->keywordLists);
+    m_readProject = std::move(read);
+    return true;
+}
 
-    m_finder.LoadFromFile(folder + FinderFileName());
-    loadKeywordLists(folder + KeywordListsFile::FileName());
+bool CKestravaDoc::LoadProjectData(const QString& path)
+{
+    std::unique_ptr<ReadProject> read = std::move(m_readProject);
+    if (!read) {
+        QString failure;
+        if (!ReadProjectData(path, failure))
+            return false;
+        read = std::move(m_readProject);
+    }
+    ReplaceProject();
+    if (!read->table)
+        return false;
+    // Alerts of lookups are kept across a project change, as across a reset.
+    read->table->alerts() = std::move(m_domainData->alerts());
+    m_domainData = std::move(read->table);
+    m_finder = std::move(read->finder);
+    m_keywordLists = std::move(read->keywordLists);
+    m_damagedDataPath = read->damagedDataPath;
+    read.reset();
+    ReleaseFreeHeap();
     refreshFrame(DocumentFrame::RefreshCategories);
     refreshFrame(DocumentFrame::RefreshAll);
     UpdateAllViews(ViewUpdateHint::All);
@@ -229,7 +257,7 @@ bool CKestravaDoc::SaveProjectData(const QString& path, QString& failure)
     const QString dataPath = folder + DomainDataFileName();
     if (!keepOriginalBeforeSave(dataPath, failure))
         return false;
-    if (!m_domainData.SaveToFile(dataPath)) {
+    if (!m_domainData->SaveToFile(dataPath)) {
         failure = DescribeFailure(dataPath, QStringLiteral("the file could not be written"));
         return false;
     }
@@ -247,9 +275,9 @@ bool CKestravaDoc::SaveProjectData(const QString& path, QString& failure)
     return true;
 }
 
-void CKestravaDoc::loadKeywordLists(const QString& path)
+void CKestravaDoc::loadKeywordLists(const QString& path, std::array<CUndoStringArray, 5>& lists)
 {
-    if (KeywordListsFile::Load(path, m_keywordLists))
+    if (KeywordListsFile::Load(path, lists))
         return;
     // What could not be read is kept beside the project before a save
     // writes the lists that were read.

@@ -48,8 +48,10 @@ public:
     /// why) when one could not be written.
     bool Shutdown();
 
-    CDomainManagerData& domainData() { return m_domainData; }
-    const CDomainManagerData& domainData() const { return m_domainData; }
+    /// The open project's table. Opening a project puts another table in its
+    /// place: a reference holds until the next project change.
+    CDomainManagerData& domainData() { return *m_domainData; }
+    const CDomainManagerData& domainData() const { return *m_domainData; }
     CDomainFinderData& finderData() { return m_finder; }
     const CDomainFinderData& finderData() const { return m_finder; }
     const QStringList& domainPad() const { return m_domainPad; }
@@ -84,26 +86,26 @@ public:
     /// The flag column of an existing category ("GRP_" removed); "" for
     /// "all domains", an empty name or an unknown category.
     QString GetCategoryColumn(const QString& category) const;
-    QString GetCurrentGroupName() const { return m_domainData.filter(); }
+    QString GetCurrentGroupName() const { return m_domainData->filter(); }
     /// The selected domain: a name, "" or NoDomainSelectedText().
-    QString GetSelectedDomain() const { return m_domainData.GetPivot(); }
+    QString GetSelectedDomain() const { return m_domainData->GetPivot(); }
     /// The "Zone Data" text of a domain; "" when the domain is absent.
-    QString GetZoneData(const QString& domain) const { return m_domainData.GetZoneData(domain); }
+    QString GetZoneData(const QString& domain) const { return m_domainData->GetZoneData(domain); }
     /// The row whose "Domain" is exactly the name; -1 when none.
-    int FindDomainRow(const QString& domain) const { return m_domainData.FindDomainRow(domain); }
+    int FindDomainRow(const QString& domain) const { return m_domainData->FindDomainRow(domain); }
     /// The table's field exchange of a row (see CBINDomainManagerData).
     int ExchangeFields(int row, const QStringList& fieldDefs, int defCount, QStringList& texts,
                        int textCount, std::span<OleDateTime> dates, std::span<qint32> numbers,
                        std::vector<quint8>& flags, int flagCount, bool read)
     {
-        return m_domainData.ExchangeFields(row, fieldDefs, defCount, texts, textCount, dates,
-                                           numbers, flags, flagCount, read);
+        return m_domainData->ExchangeFields(row, fieldDefs, defCount, texts, textCount, dates,
+                                            numbers, flags, flagCount, read);
     }
     bool NeedsCheck(const QString& domain, const QString& timeColumn, int minutes) const;
     bool NeedsCheck(const QString& domain, const QString& timeColumn, int minutes,
                     const OleDateTime& now, LookupDueTest::FailedLookup failed) const
     {
-        return m_domainData.IsLookupDue(domain, timeColumn, minutes, now, failed);
+        return m_domainData->IsLookupDue(domain, timeColumn, minutes, now, failed);
     }
     bool FinderNeedsCheck(const QString& domain, int minutes) const;
     /// The project summary as markup, the name escaped.
@@ -219,22 +221,34 @@ public:
 
 protected:
     bool OnProjectCreated(const QString& path) override;
+    bool ReadProjectData(const QString& path, QString& failure) override;
     bool LoadProjectData(const QString& path) override;
     bool SaveProjectData(const QString& path, QString& failure) override;
     bool ResetProject() override;
 
 private:
+    /// A project's data files as read, before they replace the open ones.
+    struct ReadProject
+    {
+        /// Null when the project has no data file yet.
+        std::unique_ptr<CDomainManagerData> table;
+        CDomainFinderData finder;
+        std::array<CUndoStringArray, 5> keywordLists;
+        /// The data file when it was read with errors.
+        QString damagedDataPath;
+    };
+
     bool serializeSideList(const QString& fileName, QStringList& list, bool saving,
                            QString* failure);
     void refreshFrame(int hint);
     void whoisRowChanged(int row, const QString& domain);
-    /// Marks the data file to be kept as ".bak" before it is overwritten,
-    /// after telling the user why.
-    void keepDamagedDataFile(const QString& path, const QString& reason);
+    /// Tells the user that the data file will be kept as ".bak" before it is
+    /// overwritten, and why.
+    void warnDamagedDataFile(const QString& path, const QString& reason);
     bool keepOriginalBeforeSave(const QString& dataPath, QString& failure);
     /// Reads the keyword lists; a file that cannot be read whole is kept as
     /// a ".bak" copy.
-    void loadKeywordLists(const QString& path);
+    void loadKeywordLists(const QString& path, std::array<CUndoStringArray, 5>& lists);
     bool savePadAfterChange();
     /// Applies an edit to the pad for each name; saves and refreshes the
     /// pad when any changed it. The number of names that changed it.
@@ -243,7 +257,10 @@ private:
     /// Marks the project modified and redraws one row.
     void rowChanged(int row);
 
-    CDomainManagerData m_domainData;
+    std::unique_ptr<CDomainManagerData> m_domainData = std::make_unique<CDomainManagerData>();
+    /// What ReadProjectData read, until LoadProjectData makes it the open
+    /// project's.
+    std::unique_ptr<ReadProject> m_readProject;
     CDomainFinderData m_finder;
     std::array<CUndoStringArray, 5> m_keywordLists;
     QStringList m_domainPad;

@@ -19,7 +19,7 @@ bool IsAllDomains(const QString& name)
 QStringList CKestravaDoc::UserCategories() const
 {
     QStringList names;
-    for (const QString& name : m_domainData.categories()) {
+    for (const QString& name : m_domainData->categories()) {
         if (!IsAllDomains(name))
             names << name;
     }
@@ -31,7 +31,7 @@ bool CKestravaDoc::AddCategory(const QString& name)
     QString cleaned = name;
     RemoveInvalidCategoryChars(cleaned);
     cleaned = cleaned.trimmed();
-    QStringList& list = m_domainData.categories();
+    QStringList& list = m_domainData->categories();
     if (cleaned.isEmpty() || FindStringNoCase(cleaned, list) >= 0)
         return false;
     // Names that differ only in spaces share one flag column.
@@ -47,10 +47,10 @@ bool CKestravaDoc::AddCategory(const QString& name)
 
 bool CKestravaDoc::IsDomainInCategory(int row, const QString& category) const
 {
-    if (row < 0 || row >= m_domainData.GetRowCount())
+    if (row < 0 || row >= m_domainData->GetRowCount())
         return false;
-    const int column = m_domainData.FindHeading(MakeCategoryColumnName(category));
-    return column >= 0 && m_domainData.GetValueAt(row, column).byteValue() != 0;
+    const int column = m_domainData->FindHeading(MakeCategoryColumnName(category));
+    return column >= 0 && m_domainData->GetValueAt(row, column).byteValue() != 0;
 }
 
 int CKestravaDoc::AssignCategories(const QStringList& domains, const QStringList& categories,

@@ -13,8 +13,8 @@ namespace Col = DomainTableColumns;
 
 QString CKestravaDoc::GetDomainCell(const QString& domain, const QString& column) const
 {
-    const int row = m_domainData.FindDomainRow(domain);
-    return row < 0 ? QString() : m_domainData.GetString(row, column);
+    const int row = m_domainData->FindDomainRow(domain);
+    return row < 0 ? QString() : m_domainData->GetString(row, column);
 }
 
 QString CKestravaDoc::GetCategoryColumn(const QString& category) const
@@ -25,7 +25,7 @@ QString CKestravaDoc::GetCategoryColumn(const QString& category) const
         name.compare(CBINDomainManagerData::AllDomainsFilter(), Qt::CaseInsensitive) == 0)
         return QString();
     const QString column = MakeCategoryColumnName(name);
-    for (const QString& existing : m_domainData.categories()) {
+    for (const QString& existing : m_domainData->categories()) {
         if (MakeCategoryColumnName(existing).compare(column, Qt::CaseInsensitive) == 0)
             return column;
     }
@@ -34,7 +34,7 @@ QString CKestravaDoc::GetCategoryColumn(const QString& category) const
 
 bool CKestravaDoc::NeedsCheck(const QString& domain, const QString& timeColumn, int minutes) const
 {
-    return m_domainData.IsLookupDue(domain, timeColumn, minutes);
+    return m_domainData->IsLookupDue(domain, timeColumn, minutes);
 }
 
 bool CKestravaDoc::FinderNeedsCheck(const QString& domain, int minutes) const
@@ -47,14 +47,14 @@ QString CKestravaDoc::GetProjectInfoMarkup() const
     return QStringLiteral("<TextBlock>Name: <Bold>%1</Bold><LineBreak/>Domains: "
                           "<Bold>%2</Bold><LineBreak/></TextBlock>")
         .arg(GetProjectName().toHtmlEscaped())
-        .arg(m_domainData.GetRowCount());
+        .arg(m_domainData->GetRowCount());
 }
 
 bool CKestravaDoc::SetSelectedDomain(const QString& name)
 {
-    if (name.isEmpty() || name.compare(m_domainData.GetPivot(), Qt::CaseInsensitive) == 0)
+    if (name.isEmpty() || name.compare(m_domainData->GetPivot(), Qt::CaseInsensitive) == 0)
         return false;
-    m_domainData.SetPivot(name);
+    m_domainData->SetPivot(name);
     refreshFrame(DocumentFrame::RefreshAll);
     return true;
 }
@@ -70,7 +70,7 @@ bool CKestravaDoc::SetSelectedFinderDomain(const QString& name)
 
 bool CKestravaDoc::SelectDomainGroup(const QString& groupName)
 {
-    if (!m_domainData.SetFilter(groupName))
+    if (!m_domainData->SetFilter(groupName))
         return false;
     SetSelectedDomain(NoDomainSelectedText());
     UpdateAllViews(ViewUpdateHint::All);
@@ -79,7 +79,7 @@ bool CKestravaDoc::SelectDomainGroup(const QString& groupName)
 
 void CKestravaDoc::SortByColumn(const QString& column, bool direction)
 {
-    m_domainData.Sort(column, direction);
+    m_domainData->Sort(column, direction);
 }
 
 void CKestravaDoc::SortFinderList(const QString& column, bool ascending)
@@ -89,7 +89,7 @@ void CKestravaDoc::SortFinderList(const QString& column, bool ascending)
 
 bool CKestravaDoc::RenameCategory(int index, const QString& newName)
 {
-    if (!m_domainData.RenameCategory(index, newName))
+    if (!m_domainData->RenameCategory(index, newName))
         return false;
     SetModifiedFlag();
     return true;
@@ -104,14 +104,14 @@ bool CKestravaDoc::AddDomain(const QString& name, int list, const QString& categ
         m_tableBatchAdded = false;
         m_batchCategoryColumn = GetCategoryColumn(category);
     }
-    const bool added = m_domainData.AddDomainBatched(phase, name, m_batchCategoryColumn);
+    const bool added = m_domainData->AddDomainBatched(phase, name, m_batchCategoryColumn);
     if (added)
         m_tableBatchAdded = true;
     if (phase == CBINDomainManagerData::EndBatch &&
         (m_tableBatchAdded || !m_batchCategoryColumn.isEmpty())) {
         SetModifiedFlag();
         if (!m_batchCategoryColumn.isEmpty())
-            m_domainData.RebuildView();
+            m_domainData->RebuildView();
         UpdateAllViews(ViewUpdateHint::All);
     }
     return added;
@@ -133,12 +133,12 @@ bool CKestravaDoc::AddFinderDomain(const QString& name, int phase)
 
 bool CKestravaDoc::AddDomainWithCategory(const QString& domain, const QString& category)
 {
-    return m_domainData.AddDomainWithCategory(domain, GetCategoryColumn(category));
+    return m_domainData->AddDomainWithCategory(domain, GetCategoryColumn(category));
 }
 
 int CKestravaDoc::ImportLegacyFile(const QString& path, bool withCategories)
 {
-    const int count = m_domainData.ImportLegacyFile(path, withCategories);
+    const int count = m_domainData->ImportLegacyFile(path, withCategories);
     if (count != 0) {
         SetModifiedFlag();
         UpdateAllViews(ViewUpdateHint::All);
@@ -148,7 +148,7 @@ int CKestravaDoc::ImportLegacyFile(const QString& path, bool withCategories)
 
 int CKestravaDoc::RemoveDuplicates()
 {
-    const int count = m_domainData.RemoveDuplicates();
+    const int count = m_domainData->RemoveDuplicates();
     if (count == 0)
         return 0;
     SetModifiedFlag();
@@ -161,9 +161,9 @@ int CKestravaDoc::RemoveDuplicates()
 
 int CKestravaDoc::DeleteAllDomains()
 {
-    const int count = m_domainData.GetRowCount();
-    m_domainData.Reset(false);
-    m_domainData.SetPivot(QString());
+    const int count = m_domainData->GetRowCount();
+    m_domainData->Reset(false);
+    m_domainData->SetPivot(QString());
     if (count > 0) {
         SetModifiedFlag();
         UpdateAllViews(ViewUpdateHint::All);
@@ -184,7 +184,7 @@ bool CKestravaDoc::ClearFinderList()
 
 bool CKestravaDoc::ModifyDomainName(const QString& oldName, const QString& newName)
 {
-    if (!m_domainData.ModifyDomainName(oldName, newName))
+    if (!m_domainData->ModifyDomainName(oldName, newName))
         return false;
     SetModifiedFlag();
     return true;
@@ -194,18 +194,18 @@ bool CKestravaDoc::refreshRow(int row)
 {
     if (row < 0)
         return false;
-    const int viewIndex = m_domainData.FindViewIndexOfRow(row);
+    const int viewIndex = m_domainData->FindViewIndexOfRow(row);
     UpdateAllViews(ViewUpdateHint::Row, viewIndex);
     return viewIndex >= 0;
 }
 
 bool CKestravaDoc::RefreshSelectedDomain()
 {
-    const QString selected = m_domainData.GetPivot();
-    return !selected.isEmpty() && refreshRow(m_domainData.FindDomainRow(selected));
+    const QString selected = m_domainData->GetPivot();
+    return !selected.isEmpty() && refreshRow(m_domainData->FindDomainRow(selected));
 }
 
 bool CKestravaDoc::RefreshDomainRow(const QString& domain)
 {
-    return !domain.isEmpty() && refreshRow(m_domainData.FindDomainRow(domain));
+    return !domain.isEmpty() && refreshRow(m_domainData->FindDomainRow(domain));
 }

@@ -32,16 +32,16 @@ void CKestravaDoc::setRegistrarAlias(std::function<QString(const QString&)> alia
 void CKestravaDoc::rowChanged(int row)
 {
     SetModifiedFlag();
-    UpdateAllViews(ViewUpdateHint::Row, m_domainData.FindViewIndexOfRow(row));
+    UpdateAllViews(ViewUpdateHint::Row, m_domainData->FindViewIndexOfRow(row));
 }
 
 bool CKestravaDoc::StoreWhoisResult(const QString& domain, const QString& reply,
                                     const QString& server, int kind)
 {
-    const int row = m_domainData.FindDomainRow(domain);
+    const int row = m_domainData->FindDomainRow(domain);
     if (row < 0 || !m_whoisReader)
         return false;
-    if (WhoisRowStore(m_domainData, *m_whoisReader).StoreWhoisText(row, reply, server, kind) < 0)
+    if (WhoisRowStore(*m_domainData, *m_whoisReader).StoreWhoisText(row, reply, server, kind) < 0)
         return false;
     whoisRowChanged(row, domain);
     DispatchAlerts(false);
@@ -50,10 +50,10 @@ bool CKestravaDoc::StoreWhoisResult(const QString& domain, const QString& reply,
 
 bool CKestravaDoc::StoreWhoisFailure(const QString& domain, const QString& reason, int kind)
 {
-    const int row = m_domainData.FindDomainRow(domain);
+    const int row = m_domainData->FindDomainRow(domain);
     if (row < 0 || !m_whoisReader)
         return false;
-    if (WhoisRowStore(m_domainData, *m_whoisReader).StoreWhoisFailure(row, reason, kind) < 0)
+    if (WhoisRowStore(*m_domainData, *m_whoisReader).StoreWhoisFailure(row, reason, kind) < 0)
         return false;
     whoisRowChanged(row, domain);
     return true;
@@ -63,18 +63,18 @@ void CKestravaDoc::whoisRowChanged(int row, const QString& domain)
 {
     rowChanged(row);
     // The detail area of the selected domain tells how its last lookup went.
-    if (domain.compare(m_domainData.GetPivot(), Qt::CaseInsensitive) == 0)
+    if (domain.compare(m_domainData->GetPivot(), Qt::CaseInsensitive) == 0)
         refreshFrame(DocumentFrame::RefreshAll);
 }
 
 bool CKestravaDoc::ReparseWhois(int row, const QString& domain, int kind)
 {
-    if (row < 0 || row >= m_domainData.GetRowCount() || !m_whoisReader)
+    if (row < 0 || row >= m_domainData->GetRowCount() || !m_whoisReader)
         return false;
-    if ((m_domainData.GetValue(row, QStringLiteral("Write Protect")).rawBits() & 0xFF) != 0)
+    if ((m_domainData->GetValue(row, QStringLiteral("Write Protect")).rawBits() & 0xFF) != 0)
         return false;
-    WhoisRowStore(m_domainData, *m_whoisReader).ParseWhoisIntoRow(row, domain, kind);
-    UpdateAllViews(ViewUpdateHint::Row, m_domainData.FindViewIndexOfRow(row));
+    WhoisRowStore(*m_domainData, *m_whoisReader).ParseWhoisIntoRow(row, domain, kind);
+    UpdateAllViews(ViewUpdateHint::Row, m_domainData->FindViewIndexOfRow(row));
     return true;
 }
 
@@ -82,7 +82,7 @@ QString CKestravaDoc::GetRawWhoisText(const QString& domain, int kind, bool clea
 {
     if (!m_whoisReader)
         return QString();
-    return WhoisRowStore(m_domainData, *m_whoisReader).GetRawWhoisText(domain, kind, clean);
+    return WhoisRowStore(*m_domainData, *m_whoisReader).GetRawWhoisText(domain, kind, clean);
 }
 
 bool CKestravaDoc::StoreFinderResult(const QString& domain, const QString& reply,
@@ -101,14 +101,14 @@ bool CKestravaDoc::StoreFinderResult(const QString& domain, const QString& reply
 bool CKestravaDoc::StoreDnsResult(const QString& domain, const QStringList& prefixes,
                                   const QStringList& addresses, const QStringList& reverseNames)
 {
-    return DomainResultStore(m_domainData, [this](int row) { rowChanged(row); })
+    return DomainResultStore(*m_domainData, [this](int row) { rowChanged(row); })
         .StoreDnsResult(domain, prefixes, addresses, reverseNames);
 }
 
 bool CKestravaDoc::SetDomainValue(const QString& domain, const QString& column,
                                   const OleVariant& value)
 {
-    return DomainResultStore(m_domainData,
+    return DomainResultStore(*m_domainData,
                              [this, domain](int) {
                                  SetModifiedFlag();
                                  RefreshDomainRow(domain);
@@ -118,13 +118,13 @@ bool CKestravaDoc::SetDomainValue(const QString& domain, const QString& column,
 
 bool CKestravaDoc::StoreIpAddress(const QString& domain, const QString& address)
 {
-    return DomainResultStore(m_domainData, [this](int row) { rowChanged(row); })
+    return DomainResultStore(*m_domainData, [this](int row) { rowChanged(row); })
         .StoreIpAddress(domain, address);
 }
 
 bool CKestravaDoc::StoreNameServers(const QString& domain, const QStringList& nameServers)
 {
-    return DomainResultStore(m_domainData,
+    return DomainResultStore(*m_domainData,
                              [this, domain](int) {
                                  SetModifiedFlag();
                                  RefreshDomainRow(domain);
@@ -134,52 +134,52 @@ bool CKestravaDoc::StoreNameServers(const QString& domain, const QStringList& na
 
 bool CKestravaDoc::StorePingResult(const QString& domain, int roundTrip)
 {
-    return DomainResultStore(m_domainData, [this](int row) { rowChanged(row); })
+    return DomainResultStore(*m_domainData, [this](int row) { rowChanged(row); })
         .StorePingResult(domain, roundTrip);
 }
 
 bool CKestravaDoc::StoreMxRecords(const QString& domain, const QString& exchangers,
                                   const QString& addresses)
 {
-    return DomainResultStore(m_domainData, [this](int row) { rowChanged(row); })
+    return DomainResultStore(*m_domainData, [this](int row) { rowChanged(row); })
         .StoreMxRecords(domain, exchangers, addresses);
 }
 
 bool CKestravaDoc::StoreTtl(const QString& domain, int ttl)
 {
-    return DomainResultStore(m_domainData, [this](int row) { rowChanged(row); })
+    return DomainResultStore(*m_domainData, [this](int row) { rowChanged(row); })
         .StoreTtl(domain, ttl);
 }
 
 bool CKestravaDoc::StoreZoneData(const QString& domain, const QString& zoneText)
 {
-    return DomainResultStore(m_domainData, [this](int row) { rowChanged(row); })
+    return DomainResultStore(*m_domainData, [this](int row) { rowChanged(row); })
         .StoreZoneData(domain, zoneText);
 }
 
 bool CKestravaDoc::StoreAlexaData(const QString& domain, int rank, int links)
 {
-    return DomainResultStore(m_domainData, [this](int row) { rowChanged(row); })
+    return DomainResultStore(*m_domainData, [this](int row) { rowChanged(row); })
         .StoreAlexaData(domain, rank, links);
 }
 
 bool CKestravaDoc::StoreHomePageCheck(const QString& domain, const QString& page,
                                       const QString& headers, bool storeSize)
 {
-    return DomainResultStore(m_domainData, [this](int row) { rowChanged(row); })
+    return DomainResultStore(*m_domainData, [this](int row) { rowChanged(row); })
         .StoreHomePageCheck(domain, page, headers, storeSize);
 }
 
 int CKestravaDoc::GetRowState(int viewIndex, const QString& column) const
 {
-    return m_rowDisplay.GetRowState(m_domainData, viewIndex, column);
+    return m_rowDisplay.GetRowState(*m_domainData, viewIndex, column);
 }
 
 bool CKestravaDoc::GetCellDisplayText(int viewIndex, const QString& column, QString& text)
 {
     bool modified = false;
     const bool shown =
-        m_rowDisplay.GetCellDisplayText(m_domainData, viewIndex, column, text, &modified);
+        m_rowDisplay.GetCellDisplayText(*m_domainData, viewIndex, column, text, &modified);
     if (modified)
         SetModifiedFlag();
     return shown;
@@ -188,14 +188,14 @@ bool CKestravaDoc::GetCellDisplayText(int viewIndex, const QString& column, QStr
 void CKestravaDoc::DispatchAlerts(bool force)
 {
     NoAlertChannels none;
-    AlertDispatcher(m_domainData.alerts(), m_emails, m_alertChannels ? *m_alertChannels : none)
+    AlertDispatcher(m_domainData->alerts(), m_emails, m_alertChannels ? *m_alertChannels : none)
         .DispatchAlerts(force);
 }
 
 void CKestravaDoc::StartPendingEmails()
 {
     NoAlertChannels none;
-    AlertDispatcher(m_domainData.alerts(), m_emails, m_alertChannels ? *m_alertChannels : none)
+    AlertDispatcher(m_domainData->alerts(), m_emails, m_alertChannels ? *m_alertChannels : none)
         .StartPendingEmails();
 }
 

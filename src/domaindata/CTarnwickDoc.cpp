@@ -22,6 +22,30 @@ void ShowMessage(const QString& text, MessageIcon icon = MessageIcon::Warning)
     UiServices::prompter().showMessage(text, QString(), MessageButtons::Ok, icon);
 }
 
+/// Reads the four texts of a project file; false with the reason when the
+/// file does not hold them.
+bool ReadHeader(QFile& file, const QString& path, ProjectFileHeader& header, QString& reason)
+{
+    if (file.size() == 0) {
+        reason = QStringLiteral("the file is empty");
+        return false;
+    }
+    try {
+        ArchiveReader ar(file, path);
+        header.Serialize(ar);
+    } catch (const ArchiveException& e) {
+        reason = e.cause() == ArchiveErrorCause::EndOfFile
+                     ? QStringLiteral("the file ends inside its project header; it was cut short "
+                                      "or is no project file")
+                     : QStringLiteral("the project header is damaged");
+        return false;
+    } catch (const ArchiveFileError&) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool SamePath(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -126,8 +150,14 @@ bool CTarnwickDoc::OnNewDocument()
     m_strExtraText.clear();
     m_strTitle = UntitledName();
     SetModifiedFlag(false);
-    ResetProject();
+    ReplaceProject();
     return true;
+}
+
+void CTarnwickDoc::ReplaceProject()
+{
+    ResetProject();
+    Q_EMIT projectReplaced();
 }
 
 bool CTarnwickDoc::OpenDocumentFile(const QString& path)
@@ -167,27 +197,24 @@ void CTarnwickDoc::keepLock(ProjectLock& taken)
 
 bool CTarnwickDoc::OnOpenDocument(const QString& path)
 {
+    // Everything is read before anything of the open project changes, so
+    // that a file that cannot be read leaves it as it was.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        // The open document is untouched.
-        ShowMessage(QStringLiteral("Failed to open document.\n\n%1")
-                        .arg(DescribeFailure(path, file.errorString())));
+        reportUnreadable(path, DescribeFailure(path, file.errorString()));
         return false;
     }
     ProjectFileHeader header;
-    try {
-        ArchiveReader ar(file, path);
-        header.Serialize(ar);
-    } catch (const ArchiveException& e) {
-        ShowMessage(e.message());
-        OnNewDocument();
-        return false;
-    } catch (const ArchiveFileError& e) {
-        ShowMessage(e.message());
-        OnNewDocument();
+    QString failure;
+    if (!ReadHeader(file, path, header, failure)) {
+        reportUnreadable(path, DescribeFailure(path, failure));
         return false;
     }
     file.close();
+    if (!ReadProjectData(path, failure)) {
+        reportUnreadable(path, failure);
+        return false;
+    }
 
     m_strSignature = header.signature;
     // A name that could lead out of the data store is not used in paths.
@@ -202,6 +229,18 @@ bool CTarnwickDoc::OnOpenDocument(const QString& path)
     SetTitle(GetProjectName());
     SetModifiedFlag(false);
     return true;
+}
+
+void CTarnwickDoc::reportUnreadable(const QString& path, const QString& failure) const
+{
+    const QString message =
+        QStringLiteral("The project \"%1\" could not be opened.\n\n%2\n\nThe open project "
+                       "stays as it was.")
+            .arg(QFileInfo(path).completeBaseName(), failure);
+    if (m_frame)
+        m_frame->ReportUnreadableProject(path, message);
+    else
+        ShowMessage(message);
 }
 
 bool CTarnwickDoc::OnSaveDocument(const QString& path)
@@ -242,6 +281,13 @@ bool CTarnwickDoc::OnSaveDocument(const QString& path)
 
 bool CTarnwickDoc::SaveModified()
 {
+    bool declined = false;
+    return askToSave(declined);
+}
+
+bool CTarnwickDoc::askToSave(bool& declined)
+{
+    declined = false;
     if (!IsModified())
         return true;
     const QString name = m_strTitle.isEmpty() ? UntitledName() : m_strTitle;
@@ -253,6 +299,7 @@ bool CTarnwickDoc::SaveModified()
     if (answer == MessageAnswer::No) {
         // The same changes are not asked about again.
         SetModifiedFlag(false);
+        declined = true;
         return true;
     }
     return false;
@@ -285,9 +332,26 @@ bool CTarnwickDoc::DoSave(const QString& path, bool replace)
 bool CTarnwickDoc::OpenProjectByName(const QString& name, const QString& folder)
 {
     const QString path = GetProjectFilePath(name, folder, true);
-    if (path.isEmpty() || !SaveModified())
+    if (path.isEmpty())
         return false;
-    return OpenDocumentFile(path);
+    return OpenAfterSaveQuestion(path);
+}
+
+bool CTarnwickDoc::OpenAfterSaveQuestion(const QString& path)
+{
+    // The open project's own file is not read again, so nothing is lost.
+    if (!path.isEmpty() && SamePath(path, m_strPathName))
+        return true;
+    bool declined = false;
+    if (!askToSave(declined))
+        return false;
+    if (OpenDocumentFile(path))
+        return true;
+    // The project stays open: the changes the user let go for the switch
+    // are still unsaved, and closing must ask about them again.
+    if (declined)
+        SetModifiedFlag(true);
+    return false;
 }
 
 bool CTarnwickDoc::NewProject(const QString& name, const QString& folder)
@@ -310,14 +374,15 @@ bool CTarnwickDoc::NewProject(const QString& name, const QString& folder)
     if (!claimProject(path, taken))
         return false;
     keepLock(taken);
-    ResetProject();
+    ReplaceProject();
     m_strProjectName = name;
     SetPathName(path, true);
     SetTitle(name);
-    const bool saved = DoSave(path, true);
+    // A failed first save was reported; the new project is open all the same.
+    DoSave(path, true);
     OnProjectCreated(path);
     UpdateAllViews(ViewUpdateHint::All);
-    return saved;
+    return true;
 }
 
 bool CTarnwickDoc::SaveProjectAs(const QString& name, const QString& folder)
@@ -357,9 +422,14 @@ bool CTarnwickDoc::CopyProjectData(const QString&, const QString&)
     return true;
 }
 
+bool CTarnwickDoc::ReadProjectData(const QString&, QString&)
+{
+    return true;
+}
+
 bool CTarnwickDoc::LoadProjectData(const QString&)
 {
-    ResetProject();
+    ReplaceProject();
     return true;
 }
 

@@ -61,9 +61,16 @@ public:
     /// Makes the document a new, unnamed project; true.
     virtual bool OnNewDocument();
     /// Opens a project file unless it is the open one; the path goes to the
-    /// recent files. False when it could not be read (the user was told).
+    /// recent files. False when it could not be read (the user was told);
+    /// the open project then stays as it was.
     bool OpenDocumentFile(const QString& path);
-    /// Reads a project file and its data; false when it could not be read.
+    /// Asks to save changes, then opens a project file. False when the user
+    /// cancelled or the file could not be opened; the open project then
+    /// stays, its changes still marked unsaved when the user declined to save
+    /// them for the switch.
+    bool OpenAfterSaveQuestion(const QString& path);
+    /// Reads a project file and its data, then makes it the open project;
+    /// false, with the open project untouched, when it could not be read.
     bool OnOpenDocument(const QString& path);
     /// Writes the project file and the project data; false (the document
     /// stays modified, the user was told which file failed and why) on any
@@ -80,7 +87,8 @@ public:
     /// it is open.
     bool OpenProjectByName(const QString& name, const QString& folder);
     /// Creates, saves and opens a new project; false when nothing was created
-    /// or its save failed.
+    /// (the open project stays). A failed first save is reported to the user
+    /// and still leaves the new project open.
     bool NewProject(const QString& name, const QString& folder);
     /// Saves the project under a new name and makes that the open project;
     /// the save's result.
@@ -88,16 +96,27 @@ public:
 
 Q_SIGNALS:
     void viewsUpdated(ViewUpdateHint hint, qint64 number);
+    /// The open project is being replaced by another (new, opened or
+    /// emptied): rows, selections and values the views show of the former
+    /// one mean nothing in the next. Sent before the views are updated.
+    void projectReplaced();
 
 protected:
     virtual bool OnProjectCreated(const QString& path);
     virtual bool CopyProjectData(const QString& fromPath, const QString& toPath);
-    /// Reads the project's data files beside the project file.
+    /// Reads the project's data files beside the project file without
+    /// touching the open project; false with `failure` (the file and the
+    /// reason) when the project cannot be read.
+    virtual bool ReadProjectData(const QString& path, QString& failure);
+    /// Makes the data ReadProjectData read the open project's.
     virtual bool LoadProjectData(const QString& path);
     /// Writes the project's data files; false with `failure` naming the file
     /// and the reason.
     virtual bool SaveProjectData(const QString& path, QString& failure);
     virtual bool ResetProject();
+    /// Empties the project (ResetProject) and tells the views that another
+    /// one takes its place.
+    void ReplaceProject();
 
     /// Shows "Error saving file." with what failed.
     static void ReportSaveFailure(const QString& failure);
@@ -105,6 +124,11 @@ protected:
     static QString DescribeFailure(const QString& path, const QString& reason);
 
 private:
+    /// The save question; `declined` tells whether the user answered No.
+    bool askToSave(bool& declined);
+    /// Tells the user (through the frame when there is one) that the project
+    /// file `path` could not be opened; `failure` names the file and why.
+    void reportUnreadable(const QString& path, const QString& failure) const;
     bool isNamed() const;
     /// Makes sure no other process has the project of `path` open; tells
     /// the user when one does. The lock taken is `taken` unless the folder

@@ -30,4 +30,8 @@ public:
     virtual void AddToRecentFileList(const QString& path) = 0;
     /// The row index of the automatic lookup's cursor.
     virtual int AutoLookupCursor() const = 0;
+    /// Tells the user that a project file could not be opened; `message`
+    /// names the file and the reason. The frame also forgets the file as a
+    /// recent project.
+    virtual void ReportUnreadableProject(const QString& path, const QString& message) = 0;
 };

@@ -158,11 +158,24 @@ void CTarnwickApp::OnOpenRecentFile(int index)
             QString(), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    // The open project is not opened again, so there is nothing to save.
-    const bool open = QFileInfo(path) == QFileInfo(m_document->pathName());
-    if (open || !m_document->saveModified())
-        return;
     OpenDocumentFile(path);
+}
+
+void CTarnwickApp::ReportUnreadableProject(const QString& path, const QString& message)
+{
+    QString text = message;
+    const QString listed = QFileInfo(path).absoluteFilePath();
+    for (int i = 0; i < m_recentFiles.count(); ++i) {
+        if (QFileInfo(m_recentFiles.at(i)).absoluteFilePath() != listed)
+            continue;
+        m_recentFiles.Remove(m_recentFiles.at(i));
+        m_recentFiles.WriteList();
+        if (m_frame)
+            m_frame->commands().requestUpdate();
+        text += tr("\n\nIt has been removed from the list of recent projects.");
+        break;
+    }
+    UiServices::prompter().showMessage(text, QString(), MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void CTarnwickApp::AutoLoadLastProject()
@@ -183,6 +196,10 @@ bool CTarnwickApp::OpenDocumentFile(const QString& path)
 {
     if (!m_document || path.isEmpty())
         return false;
+    // The open project is not read again: its rows, the user's pick and
+    // unsaved changes stay.
+    if (!m_document->pathName().isEmpty() && QFileInfo(path) == QFileInfo(m_document->pathName()))
+        return true;
     if (!m_document->openFile(path))
         return false;
     AddToRecentFileList(path);

@@ -45,13 +45,20 @@ public:
     /// Opens the most recent project unless the command line or the
     /// settings say not to.
     void AutoLoadLastProject();
-    /// Opens a project file into the document and lists it as most recent.
+    /// Opens a project file into the document, after the save question, and
+    /// lists it as most recent. The open project's own file is not read
+    /// again. False when nothing was opened: the open project and what the
+    /// window shows of it stay as they were.
     bool OpenDocumentFile(const QString& path);
     void OnFileNew();
     void OnFileOpen();
     /// Opens the project of a recent-file entry (0 is the newest). An entry
     /// whose file is gone is removed, and the user is told.
     void OnOpenRecentFile(int index);
+    /// Shows why a project file could not be opened; a recent-file entry of
+    /// that file is removed, since it would fail again, and the message says
+    /// so.
+    void ReportUnreadableProject(const QString& path, const QString& message);
 
     CTarnwickFrame* mainFrame() const { return m_frame.get(); }
     ProjectDocument* document() const { return m_document.get(); }

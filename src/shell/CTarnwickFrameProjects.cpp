@@ -74,9 +74,9 @@ void CTarnwickFrame::OnNewProject()
     QStringList projects;
     ListProjects(projects);
     const std::optional<QString> name = projectDialogs().askProjectName(projects);
-    if (!name)
+    // Nothing made leaves the user's pick and what the window shows of it.
+    if (!name || !m_document->newProject(*name, GetDataDirectory()))
         return;
-    m_document->newProject(*name, GetDataDirectory());
     UpdateFrameTitle();
     InitialUpdateFrame();
     OnRefreshHint(-1);

@@ -31,7 +31,7 @@ QString KestravaProjectDocument::title() const
 
 bool KestravaProjectDocument::openFile(const QString& path)
 {
-    return m_document->OpenDocumentFile(path);
+    return m_document->OpenAfterSaveQuestion(path);
 }
 
 QString KestravaProjectDocument::pathName() const
@@ -44,9 +44,9 @@ bool KestravaProjectDocument::saveModified()
     return m_document->SaveModified();
 }
 
-void KestravaProjectDocument::newProject(const QString& name, const QString& dataFolder)
+bool KestravaProjectDocument::newProject(const QString& name, const QString& dataFolder)
 {
-    m_document->NewProject(name, dataFolder);
+    return m_document->NewProject(name, dataFolder);
 }
 
 void KestravaProjectDocument::saveProjectAs(const QString& name, const QString& dataFolder)

@@ -31,7 +31,7 @@ public:
     bool openFile(const QString& path) override;
     QString pathName() const override;
     bool saveModified() override;
-    void newProject(const QString& name, const QString& dataFolder) override;
+    bool newProject(const QString& name, const QString& dataFolder) override;
     void saveProjectAs(const QString& name, const QString& dataFolder) override;
     bool openProjectByName(const QString& name, const QString& dataFolder) override;
 

@@ -11,7 +11,9 @@ public:
 
     /// The document's title: the open project's name ("Untitled" when none).
     virtual QString title() const = 0;
-    /// Opens a project file into the document; false when it cannot be read.
+    /// Asks to save changes, then opens a project file into the document.
+    /// False when the user cancelled or the file cannot be read (the user was
+    /// told); the open project then stays as it was.
     virtual bool openFile(const QString& path) = 0;
     /// The open project's file; empty when none is open.
     virtual QString pathName() const = 0;
@@ -20,7 +22,9 @@ public:
     virtual bool saveModified() = 0;
     /// Creates a new, empty project of that name in the data store folder
     /// and makes it the open project. The document reports its own failures.
-    virtual void newProject(const QString& name, const QString& dataFolder) = 0;
+    /// False when no project was made (cancelled or refused): the open one
+    /// stays.
+    virtual bool newProject(const QString& name, const QString& dataFolder) = 0;
     /// Saves the open project under a new name in the data store folder and
     /// makes the copy the open project.
     virtual void saveProjectAs(const QString& name, const QString& dataFolder) = 0;

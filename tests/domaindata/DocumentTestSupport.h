@@ -41,6 +41,12 @@ public:
         return saveAsAnswer;
     }
     void AddToRecentFileList(const QString& path) override { recentFiles << path; }
+    void ReportUnreadableProject(const QString& path, const QString& message) override
+    {
+        unreadable << path;
+        UiServices::prompter().showMessage(message, QString(), MessageButtons::Ok,
+                                           MessageIcon::Warning);
+    }
     int AutoLookupCursor() const override { return cursor; }
 
     std::vector<int> hints;
@@ -49,6 +55,7 @@ public:
     int saveAsRequests = 0;
     bool saveAsAnswer = false;
     QStringList recentFiles;
+    QStringList unreadable;
     int cursor = -1;
 };
 

@@ -88,16 +88,75 @@ TEST_F(DocumentTest, StoredProjectNameIsUsedOnlyWhenItIsOnePathComponent)
     EXPECT_FALSE(QFileInfo::exists(dataStore.path() + QStringLiteral("/../evil")));
 }
 
-TEST_F(DocumentTest, ProjectFileCutShortLeavesAnEmptyUnnamedDocument)
+TEST_F(DocumentTest, ProjectThatCannotBeReadLeavesTheOpenProjectAsItWas)
 {
     CKestravaDoc doc(&frame);
     ASSERT_TRUE(doc.NewProject(QStringLiteral("shop"), store));
-    AddNames(doc, {QStringLiteral("a.com")});
-    EXPECT_FALSE(doc.OpenDocumentFile(DocumentFixture("cut.Kvsa")));
-    EXPECT_FALSE(ui.prompter.messages.empty());
-    EXPECT_EQ(doc.GetProjectName(), QStringLiteral("Untitled"));
-    EXPECT_TRUE(doc.GetPathName().isEmpty());
-    EXPECT_EQ(doc.domainData().GetRowCount(), 0);
+    AddNames(doc, {QStringLiteral("a.com"), QStringLiteral("b.com")});
+    doc.SetSelectedDomain(QStringLiteral("b.com"));
+    const QString openPath = doc.GetPathName();
+    {
+        CKestravaDoc other(&frame);
+        ASSERT_TRUE(other.NewProject(QStringLiteral("broken"), store));
+        AddNames(other, {QStringLiteral("x.com")});
+        ASSERT_TRUE(other.DoFileSave());
+    }
+    const QString folder = store + QStringLiteral("broken/");
+    const QString projectFile = folder + QStringLiteral("broken.Kvsa");
+    const QString dataFile = folder + QStringLiteral("domaindata.bin");
+    const QByteArray header = readBytes(projectFile);
+    ViewUpdates updates(doc);
+    int replaced = 0;
+    QObject::connect(&doc, &CTarnwickDoc::projectReplaced, [&replaced] { ++replaced; });
+
+    struct Case
+    {
+        const char* name;
+        QByteArray projectBytes;
+        bool dataFileIsAFolder;
+        const char* reason; // in the message, with the file it concerns
+        const char* file;
+    };
+    const Case cases[] = {
+        {"cut short", QByteArray(header).left(header.size() - 5), false, "cut short",
+         "broken.Kvsa"},
+        {"garbage", QByteArray("this is no project file at all"), false, "cut short",
+         "broken.Kvsa"},
+        {"zero bytes", QByteArray(), false, "the file is empty", "broken.Kvsa"},
+        {"data file unreadable", header, true, "", "domaindata.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeBytes(projectFile, c.projectBytes));
+        if (c.dataFileIsAFolder) {
+            ASSERT_TRUE(QFile::remove(dataFile));
+            ASSERT_TRUE(QDir().mkpath(dataFile));
+        }
+        ui.prompter.messages.clear();
+        frame.unreadable.clear();
+        updates.seen.clear();
+        doc.SetModifiedFlag();
+        // "No" at the save question: the switch fails, the changes stay unsaved.
+        ui.prompter.answers.push_back(MessageAnswer::No);
+        EXPECT_FALSE(doc.OpenAfterSaveQuestion(projectFile));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.GetProjectName(), QStringLiteral("shop"));
+        EXPECT_EQ(doc.GetTitle(), QStringLiteral("shop"));
+        EXPECT_EQ(doc.GetPathName(), openPath);
+        EXPECT_EQ(Domains(doc), (QStringList{QStringLiteral("a.com"), QStringLiteral("b.com")}));
+        EXPECT_EQ(doc.GetSelectedDomain(), QStringLiteral("b.com"));
+        EXPECT_TRUE(updates.seen.empty());
+        EXPECT_EQ(replaced, 0);
+        EXPECT_EQ(frame.unreadable, QStringList{projectFile});
+        ASSERT_EQ(ui.prompter.messages.size(), 2u); // the save question, then why
+        const QString message = ui.prompter.messages.back().text;
+        EXPECT_TRUE(message.contains(QLatin1String(c.file))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("The open project stays as it was.")));
+        if (c.dataFileIsAFolder) {
+            ASSERT_TRUE(QDir(dataFile).removeRecursively());
+        }
+    }
 }
 
 TEST_F(DocumentTest, CreateSaveSaveAsAndOpenRoundTrip)

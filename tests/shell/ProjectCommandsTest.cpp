@@ -82,6 +82,19 @@ TEST(ProjectCommands, NewAndSaveAsHandTheNameToTheDocument)
     EXPECT_EQ(w.dialogs.shownLists[0], QStringList{QStringLiteral("alpha")});
 }
 
+TEST(ProjectCommands, NewProjectTheDocumentDidNotMakeLeavesTheWindowAlone)
+{
+    ShellFixture f;
+    FrameWithDocument w;
+    w.document.makesNewProject = false;
+    w.dialogs.names = {QStringLiteral("fresh")};
+    const QString title = w.frame.windowTitle();
+    w.frame.OnNewProject();
+    EXPECT_EQ(w.document.calls, QStringList{QStringLiteral("new fresh ") + f.dataStore()});
+    EXPECT_TRUE(w.frame.hints.empty());
+    EXPECT_EQ(w.frame.windowTitle(), title);
+}
+
 TEST(ProjectCommands, OpenTakesTheSelectedProjectOnly)
 {
     ShellFixture f;

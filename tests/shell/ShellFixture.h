@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ScriptedProjectDialogs.h"
 #include "support/WaitUntil.h"
 
 #include "shell/ProjectDialogs.h"
@@ -27,9 +28,10 @@ public:
         ++saveModifiedCalls;
         return allowClose;
     }
-    void newProject(const QString& name, const QString& dataFolder) override
+    bool newProject(const QString& name, const QString& dataFolder) override
     {
         calls << QStringLiteral("new ") + name + QLatin1Char(' ') + dataFolder;
+        return makesNewProject;
     }
     void saveProjectAs(const QString& name, const QString& dataFolder) override
     {
@@ -46,43 +48,8 @@ public:
     QStringList opened;
     bool allowClose = true;
     int saveModifiedCalls = 0;
-};
-
-/// Project dialogs with scripted answers.
-class ScriptedProjectDialogs final : public ProjectDialogs
-{
-public:
-    std::optional<QString> askProjectName(const QStringList& existingProjects) override
-    {
-        shownLists.push_back(existingProjects);
-        return take(names);
-    }
-    std::optional<int> askProjectToOpen(const QStringList& projects) override
-    {
-        shownLists.push_back(projects);
-        return take(indexes);
-    }
-    MessageAnswer askChangeDataStore(const QString& richText) override
-    {
-        questions << richText;
-        return dataStoreAnswer;
-    }
-
-    std::deque<std::optional<QString>> names;
-    std::deque<std::optional<int>> indexes;
-    MessageAnswer dataStoreAnswer = MessageAnswer::Cancel;
-    std::vector<QStringList> shownLists;
-    QStringList questions;
-
-private:
-    template <typename T> static std::optional<T> take(std::deque<std::optional<T>>& queue)
-    {
-        if (queue.empty())
-            return std::nullopt;
-        std::optional<T> next = queue.front();
-        queue.pop_front();
-        return next;
-    }
+    /// False plays a new project the document refused or the user cancelled.
+    bool makesNewProject = true;
 };
 
 /// A temporary profile, data store and application-data folder, with the

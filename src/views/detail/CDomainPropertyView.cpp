@@ -73,6 +73,21 @@ CDomainPropertyView::~CDomainPropertyView()
 void CDomainPropertyView::SetDocument(CKestravaDoc* document)
 {
     FollowDocumentUpdates(this, m_document, document);
+    if (document)
+        connect(document, &CTarnwickDoc::projectReplaced, this,
+                &CDomainPropertyView::forgetShownDomain);
+}
+
+void CDomainPropertyView::forgetShownDomain()
+{
+    // The next project may hold a domain of the same name: the grid is
+    // emptied so that the next update fills it from that project's row, and
+    // an edit until then writes nowhere.
+    if (!m_document || m_document->viewMode() != 0)
+        return;
+    if (PropertyGridItem* domainItem = m_grid->FindItem(kDomain))
+        domainItem->setValue(QString());
+    fill(QString());
 }
 
 void CDomainPropertyView::OnInitialUpdate()

@@ -47,6 +47,9 @@ protected:
 
 private:
     void fill(const QString& selected);
+    /// Another project replaces the open one: nothing is shown until the
+    /// views are told what is selected in it.
+    void forgetShownDomain();
     /// Writes one field of the domain's row; the number of values written.
     int writeField(const QString& domain, const QString& name, const QString& type,
                    PropertyGridItem* item);

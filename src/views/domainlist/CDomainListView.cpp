@@ -95,14 +95,24 @@ CDomainListView::~CDomainListView() = default;
 void CDomainListView::SetDocument(CKestravaDoc* document)
 {
     FollowDocumentUpdates(this, m_document, document);
+    if (document)
+        connect(document, &CTarnwickDoc::projectReplaced, this, &CDomainListView::forgetSelection);
+    forgetSelection();
+}
+
+void CDomainListView::forgetSelection()
+{
+    // The selected rows and the domains kept selected are the former
+    // project's; the next one numbers its domains alike, so neither may
+    // carry over to its rows.
     m_keptSelection.clear();
+    m_followingRows = true;
+    selectionModel()->clear();
+    m_followingRows = false;
 }
 
 void CDomainListView::OnInitialUpdate()
 {
-    // A project was loaded: the domains kept selected were another's. A
-    // project saved under a new name keeps its domains, and its selection.
-    m_keptSelection.clear();
     CXTListViewEx::OnInitialUpdate();
     OnUpdate(ViewUpdateHint::All, 0);
     SelectView(profileStore().readInt(kSettingsSection, QStringLiteral("Domain View ID"),
@@ -117,9 +127,13 @@ void CDomainListView::OnInitialUpdate()
             selectRows(selected, RowSelection::Replace);
     }
     // A project remembers the domain last selected; with no row selected
-    // now, the caption and details must not name it.
-    if (m_document && GetSelectedCount() == 0)
-        m_document->SetSelectedDomain(CKestravaDoc::NoDomainSelectedText());
+    // now, neither the caption nor the details may name it.
+    if (m_document && GetSelectedCount() == 0 &&
+        m_document->SetSelectedDomain(CKestravaDoc::NoDomainSelectedText())) {
+        m_sendingUpdate = true;
+        m_document->UpdateAllViews(ViewUpdateHint::All);
+        m_sendingUpdate = false;
+    }
 }
 
 void CDomainListView::OnUpdate(ViewUpdateHint hint, qint64 number)

@@ -116,6 +116,9 @@ private:
     int rowState(int row);
     void afterSort();
     void rememberSelection();
+    /// Drops the selection and the domains kept selected, without telling
+    /// the document: the project they belonged to is gone.
+    void forgetSelection();
     /// After the shown rows were re-ordered, filtered or deleted: selects
     /// again the remembered domains that are still shown.
     void followSelectedDomains();

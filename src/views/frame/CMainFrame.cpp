@@ -15,6 +15,7 @@
 #include "lookup/WhoisDefaults.h"
 #include "lookup/WhoisServerSettings.h"
 #include "lookup/WhoisServerTable.h"
+#include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 #include "services/RegistrarName.h"
@@ -714,4 +715,13 @@ void CMainFrame::AddToRecentFileList(const QString& path)
 {
     if (CTarnwickApp* app = CTarnwickApp::instance())
         app->AddToRecentFileList(path);
+}
+
+void CMainFrame::ReportUnreadableProject(const QString& path, const QString& message)
+{
+    if (CTarnwickApp* app = CTarnwickApp::instance())
+        app->ReportUnreadableProject(path, message);
+    else
+        UiServices::prompter().showMessage(message, QString(), MessageButtons::Ok,
+                                           MessageIcon::Warning);
 }

@@ -175,6 +175,7 @@ public:
     void PostStopAllLookups() override;
     bool SaveProjectAs() override;
     void AddToRecentFileList(const QString& path) override;
+    void ReportUnreadableProject(const QString& path, const QString& message) override;
     int AutoLookupCursor() const override;
 
     // LookupShell.
