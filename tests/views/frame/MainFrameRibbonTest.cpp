@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QDockWidget>
 #include <QFrame>
@@ -565,7 +566,6 @@ public:
         const bool padShown = paneShown(132);
         const bool queueShown = paneShown(CMainFrame::kLookupQueuePane);
         m_fakes.clipboard.content.clear();
-        QFile::remove(savePath);
         m_fakes.fileDialogs.answers.clear();
         if (!savePath.isEmpty())
             m_fakes.fileDialogs.answers = {savePath};
@@ -598,9 +598,12 @@ public:
             seen << QStringLiteral("clipboard ") + m_fakes.clipboard.content;
         if (doc->IsModified())
             seen << QStringLiteral("modified");
-        if (QFile file(savePath); !savePath.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        // The chooser's answer is typed without an extension: the file
+        // written carries the dialog's own.
+        if (QFile file(writtenFile(savePath)); file.open(QIODevice::ReadOnly)) {
             QTextStream text(&file); // finds the UTF-16 of the XML export by its mark
             seen << QStringLiteral("file ") + text.readAll();
+            file.remove();
         }
         if (m_fakes.urlOpener.opened.size() > urls)
             seen << QStringLiteral("url");
@@ -618,6 +621,16 @@ public:
     }
 
 private:
+    static QString writtenFile(const QString& typed)
+    {
+        if (typed.isEmpty())
+            return {};
+        const QFileInfo info(typed);
+        const QStringList found =
+            info.dir().entryList({info.fileName() + QStringLiteral("*")}, QDir::Files);
+        return found.isEmpty() ? QString() : info.dir().filePath(found.front());
+    }
+
     bool paneShown(int pane) const
     {
         const QDockWidget* dock = m_frame.dockingPane(pane);
