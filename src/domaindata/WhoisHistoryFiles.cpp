@@ -51,8 +51,7 @@ QString NotAFile()
 
 QString TooLarge()
 {
-    return QStringLiteral("The file is larger than %1 MiB, far more than a whois reply, so it is "
-                          "not shown.")
+    return QStringLiteral("The file is larger than %1 MiB, far more than a whois reply takes.")
         .arg(WhoisHistoryFiles::kMaxFileBytes / (1024 * 1024));
 }
 

@@ -113,8 +113,7 @@ TEST_F(WhoisHistoryFilesTest, ReadsOnlyARegularFileWithinTheLimit)
         {"a file at the limit", [&] { sized(WhoisHistoryFiles::kMaxFileBytes); },
          WhoisHistoryFiles::kMaxFileBytes / 2 + 1, QString()},
         {"a file beyond the limit", [&] { sized(WhoisHistoryFiles::kMaxFileBytes + 1); }, 0,
-         QStringLiteral("The file is larger than 4 MiB, far more than a whois reply, so it is "
-                        "not shown.")},
+         QStringLiteral("The file is larger than 4 MiB, far more than a whois reply takes.")},
         {"a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
          0, notAFile},
         {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(path)); }, 0, notAFile},

@@ -201,8 +201,7 @@ TEST_F(ToolWindowsTest, HistoryViewerSaysWhyAFileIsNotShown)
              // Sparse: the size is there without the disk space.
              ASSERT_TRUE(QFile::resize(shownFile, WhoisHistoryFiles::kMaxFileBytes + 1));
          },
-         QStringLiteral("The file is larger than 4 MiB, far more than a whois reply, so it is not "
-                        "shown.")},
+         QStringLiteral("The file is larger than 4 MiB, far more than a whois reply takes.")},
         // Listed from a file whose stamp is written another way, the date
         // names a pipe.
         {"a named pipe",
