@@ -12,13 +12,11 @@
 #include <QMutex>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -27,9 +25,10 @@ namespace {
 /// the application-data root changes (KESTRAVA_DATA_DIR may be set anew
 /// while the program runs), and the file stays open while its path still
 /// names it. A log that was removed, renamed or replaced, or whose folder
-/// was, is opened anew. Within a burst of lines the path is looked at again
-/// only when its watch reports that something may have changed (or where it
-/// cannot watch), so such a line costs one write.
+/// was, is opened anew. The path is looked at again only when its watch
+/// reports that something may have changed (or where it cannot watch); a
+/// line otherwise costs a look at the watch's queue, one at the open log's
+/// size (an emptied log starts again with the byte-order mark) and a write.
 struct LogPlace
 {
     LogPlace() = default;
@@ -55,9 +54,9 @@ struct LogPlace
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
-    /// Its size after the last line, as far as this program knows: enough
-    /// to tell an empty log, which starts with the byte-order mark.
-    off_t size = 0;
+    /// What this program wrote since it opened the log: the size of a log
+    /// that has none of its own (a pipe).
+    off_t written = 0;
     /// Reports what may have changed the log or its folders since the last
     /// look at its path.
     PathWatch watch;
@@ -80,28 +79,26 @@ int openForAppend(const QByteArray& file)
     return ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
 }
 
-/// Which file a path or an open file is, and its size.
+/// Which file a path or an open file is.
 struct FileIdentity
 {
     dev_t device = 0;
     ino_t inode = 0;
-    off_t size = 0;
 };
 
 /// The identity of `path` (relative to `dirFd`), or of `dirFd` itself when
-/// the path is empty. Only the identity and the size are asked for: a look
-/// at a file's times makes the kernel stamp the next write with a finer
-/// clock, which costs about as much again as the write itself.
+/// the path is empty. Only the identity is asked for: a look at a file's
+/// times makes the kernel stamp the next write with a finer clock, which
+/// costs about as much again as the write itself.
 bool identify(int dirFd, const char* path, FileIdentity& identity)
 {
     const int flags = *path ? 0 : AT_EMPTY_PATH;
     struct statx seen
     {
     };
-    if (::statx(dirFd, path, flags, STATX_INO | STATX_SIZE, &seen) == 0) {
+    if (::statx(dirFd, path, flags, STATX_INO, &seen) == 0) {
         identity.device = makedev(seen.stx_dev_major, seen.stx_dev_minor);
         identity.inode = seen.stx_ino;
-        identity.size = off_t(seen.stx_size);
         return true;
     }
     // A kernel without statx, or a sandbox that forbids it.
@@ -114,7 +111,6 @@ bool identify(int dirFd, const char* path, FileIdentity& identity)
         return false;
     identity.device = full.st_dev;
     identity.inode = full.st_ino;
-    identity.size = full.st_size;
     return true;
 }
 
@@ -129,25 +125,19 @@ void watchLog(LogPlace& place)
     place.watch.stop();
 }
 
-/// The open log and its size. The kept file serves while the path still
-/// names it; a log removed or replaced meanwhile is opened (made) anew, as
-/// is a missing folder. -1 when the log cannot be opened.
-int openLog(LogPlace& place, off_t& size)
+/// The open log. The kept file serves while the path still names it; a log
+/// removed or replaced meanwhile is opened (made) anew, as is a missing
+/// folder. -1 when the log cannot be opened.
+int openLog(LogPlace& place)
 {
-    // The watch spares the look within a burst of lines; a line after a
-    // pause looks anyway, which costs nothing noticeable then.
-    if (place.fd >= 0 && place.watch.quiet()) {
-        size = place.size;
+    if (place.fd >= 0 && place.watch.quiet())
         return place.fd;
-    }
     // Whatever happens from here on is reported to the next line.
     place.watch.arm();
     FileIdentity named;
     if (place.fd >= 0 && identify(AT_FDCWD, place.file.constData(), named) &&
-        named.device == place.device && named.inode == place.inode) {
-        size = place.size = named.size;
+        named.device == place.device && named.inode == place.inode)
         return place.fd;
-    }
     place.close();
     int fd = openForAppend(place.file);
     if (fd < 0 && errno == ENOENT) {
@@ -165,48 +155,72 @@ int openLog(LogPlace& place, off_t& size)
     place.fd = fd;
     place.device = opened.device;
     place.inode = opened.inode;
-    size = place.size = opened.size;
+    place.written = 0;
     watchLog(place);
     return fd;
 }
 
-/// Appends through the open log, which was opened for appending. Asked to
-/// append by the call itself, the kernel skips the lock on the file's
-/// offset, which a plain write takes in a process with threads. A kernel
-/// without such calls, and a log that takes no offset (a pipe), are written
-/// to plainly.
-ssize_t append(int fd, const char* data, size_t size)
+/// The open log's size now. Asked of the open file at every line, since
+/// nothing reports a log emptied through its path; the log is opened for
+/// appending, so moving to its end changes nothing.
+off_t logSize(const LogPlace& place)
 {
-#ifdef RWF_APPEND
-    static std::atomic<bool> plain{false};
-    if (!plain.load(std::memory_order_relaxed)) {
-        iovec piece{const_cast<char*>(data), size};
-        const ssize_t written = ::pwritev2(fd, &piece, 1, 0, RWF_APPEND);
-        if (written >= 0 || (errno != ENOSYS && errno != EOPNOTSUPP && errno != ESPIPE))
-            return written;
-        if (errno != ESPIPE)
-            plain.store(true, std::memory_order_relaxed);
-    }
-#endif
-    return ::write(fd, data, size);
+    const off_t end = ::lseek(place.fd, 0, SEEK_END);
+    return end >= 0 ? end : place.written;
 }
 
-/// Writes all bytes; normally one call, so the line is in the file (or not
-/// at all) before the call returns.
-bool writeAll(int fd, const QByteArray& bytes)
+/// Where the part of a line that reached the log lies.
+struct WrittenPart
+{
+    /// -1 where the log has no offsets (a pipe) or nothing reached it.
+    off_t start = -1;
+    qsizetype size = 0;
+};
+
+/// Writes all bytes through the log opened for appending, so that each
+/// write lands at the end of the file as it is then, whoever else writes to
+/// it. Normally one call, so the line is in the file (or not at all) before
+/// the call returns. On failure `part` tells what of the line did reach it.
+bool writeAll(int fd, const QByteArray& bytes, WrittenPart& part)
 {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = append(fd, data, size_t(left));
+        const ssize_t written = ::write(fd, data, size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
             return false;
+        }
+        // Only a line that stops part way asks where it went: a write for
+        // appending leaves the offset just after its own bytes.
+        if (part.size == 0 && written < left) {
+            const off_t end = ::lseek(fd, 0, SEEK_CUR);
+            part.start = end >= 0 ? end - written : -1;
+        }
+        part.size += written;
         data += written;
         left -= written;
     }
     return true;
+}
+
+/// Takes the part of a failed line back out of the log: cut off part way,
+/// it would leave every later line out of step (two bytes a character). It
+/// is taken out only while it is the end of the log in one piece; bytes
+/// another program appended after it (or between its pieces) stay, and so
+/// then does the part.
+void takeBack(int fd, const WrittenPart& part)
+{
+    if (part.start < 0)
+        return;
+    const off_t partEnd = part.start + off_t(part.size);
+    if (::lseek(fd, 0, SEEK_CUR) != partEnd || ::lseek(fd, 0, SEEK_END) != partEnd)
+        return;
+    const int truncated = ::ftruncate(fd, part.start);
+    Q_UNUSED(truncated);
 }
 
 /// Appends the text in UTF-16 little-endian with each line break (CR LF,
@@ -301,8 +315,7 @@ bool DomainChangeLog::AppendToChangeLog(const QString& text)
         place.folder = folder;
         place.file = QFile::encodeName(folder + FileName());
     }
-    off_t size = 0;
-    const int fd = openLog(place, size);
+    const int fd = openLog(place);
     if (fd < 0) {
         reportFailure(place, QFile::decodeName(place.file), qt_error_string(errno));
         return false;
@@ -314,22 +327,20 @@ bool DomainChangeLog::AppendToChangeLog(const QString& text)
         bytes = QByteArray();
     bytes.resize(0); // keeps its room
     // A file that was missing or is empty starts with the byte-order mark.
-    if (size == 0)
+    if (logSize(place) == 0)
         bytes.append("\xFF\xFE", 2);
     appendUtf16WithCrLf(bytes, text);
     // Written straight to the file, never held in a buffer: a crash loses
     // no line once this returns.
-    if (writeAll(fd, bytes)) {
-        place.size += off_t(bytes.size());
+    WrittenPart part;
+    if (writeAll(fd, bytes, part)) {
+        place.written += off_t(bytes.size());
         place.failureShown = false;
         return true;
     }
-    const QString reason = qt_error_string(errno ? errno : EIO);
-    // A line cut off part way would leave every later line out of step
-    // (two bytes a character): the file goes back to where the line began.
-    // Should that fail too, the next line still starts with a fresh look.
-    const int truncated = ::ftruncate(fd, size);
-    Q_UNUSED(truncated);
+    const QString reason = qt_error_string(errno);
+    takeBack(fd, part);
+    // The next line starts with a fresh look at the log.
     place.close();
     reportFailure(place, QFile::decodeName(place.file), reason);
     return false;

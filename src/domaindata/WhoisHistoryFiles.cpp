@@ -2,15 +2,18 @@
 
 #include "foundation/DateParser.h"
 #include "foundation/Folders.h"
-#include "foundation/TextFiles.h"
 #include "platform/RegistryProfile.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,6 +35,78 @@ bool IsSafeStamp(const QString& stamp)
     return !stamp.isEmpty() && !stamp.contains(u'/') && !stamp.contains(u'\\') &&
            !stamp.contains(QStringLiteral("..")) &&
            std::none_of(stamp.begin(), stamp.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+/// The bytes of a history file, or why they were not read.
+struct FileBytes
+{
+    QByteArray bytes;
+    QString error; ///< empty when the bytes were read
+};
+
+QString NotAFile()
+{
+    return QStringLiteral("It is not a file but a pipe, a device or a folder.");
+}
+
+QString TooLarge()
+{
+    return QStringLiteral("The file is larger than %1 MiB, far more than a whois reply takes.")
+        .arg(WhoisHistoryFiles::kMaxFileBytes / (1024 * 1024));
+}
+
+/// Reads the whole file at `path` when it is a regular file within the
+/// limit. Anything else is refused before it is opened: opening a pipe for
+/// reading waits for a writer, and a device may act on being opened. The
+/// open itself does not wait either, and the opened file is checked again,
+/// for one put in the path's place meanwhile.
+FileBytes ReadRegularFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat seen
+    {
+    };
+    if (::stat(name.constData(), &seen) != 0)
+        return {{}, QStringLiteral("The file cannot be opened: ") + qt_error_string(errno)};
+    if (!S_ISREG(seen.st_mode))
+        return {{}, NotAFile()};
+    if (seen.st_size > WhoisHistoryFiles::kMaxFileBytes)
+        return {{}, TooLarge()};
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, QStringLiteral("The file cannot be opened: ") + qt_error_string(errno)};
+    FileBytes read;
+    if (::fstat(fd, &seen) != 0 || !S_ISREG(seen.st_mode)) {
+        read.error = NotAFile();
+    } else {
+        // One more byte than the limit tells a file that grew past it.
+        read.bytes.resize(qMin<qint64>(seen.st_size, WhoisHistoryFiles::kMaxFileBytes) + 1);
+        qsizetype filled = 0;
+        while (filled < read.bytes.size()) {
+            const ssize_t got =
+                ::read(fd, read.bytes.data() + filled, size_t(read.bytes.size() - filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                read.error = QStringLiteral("The file cannot be read: ") + qt_error_string(errno);
+                break;
+            }
+            if (got == 0)
+                break;
+            filled += got;
+            // A file that grew since its size was asked is read on, up to
+            // the limit.
+            if (filled == read.bytes.size() && filled <= WhoisHistoryFiles::kMaxFileBytes)
+                read.bytes.resize(qMin<qint64>(filled * 2, WhoisHistoryFiles::kMaxFileBytes + 1));
+        }
+        if (read.error.isEmpty() && filled > WhoisHistoryFiles::kMaxFileBytes)
+            read.error = TooLarge();
+        read.bytes.truncate(filled);
+    }
+    ::close(fd);
+    if (!read.error.isEmpty())
+        read.bytes = QByteArray();
+    return read;
 }
 
 } // namespace
@@ -102,23 +177,27 @@ QString WhoisHistoryFiles::ReadHistoryFile(const QString& folder, const QString&
         return QString();
     const QString path = DomainFolder(folder, domain) + FilePrefix(domain, kindIndex) + stamp +
                          QStringLiteral(".txt");
-    if (!QFileInfo::exists(path))
+    if (!QFile::exists(path))
         return QString();
-    // A damaged or hostile file must not take all the memory there is.
-    const TextFileBytes read = ReadTextFileBytes(path);
-    if (!read) {
+    FileBytes read = ReadRegularFile(path);
+    if (!read.error.isEmpty()) {
         if (error)
             *error = read.error;
         return QString();
     }
-    const QByteArray& bytes = read.bytes;
-    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(bom.value_or(QStringConverter::Utf16LE));
-    QString text = decoder.decode(bytes);
+    // One text is kept: the bytes go once they are decoded, and the line
+    // ends are mended in place.
+    QString text;
+    {
+        const QByteArray bytes = std::move(read.bytes);
+        const std::optional<QStringConverter::Encoding> bom =
+            QStringConverter::encodingForData(bytes);
+        QStringDecoder decoder(bom.value_or(QStringConverter::Utf16LE));
+        text = decoder.decode(bytes);
+    }
     if (!text.isEmpty() && text.front() == QChar(0xFEFF))
         text.remove(0, 1);
-    QString lines;
-    for (const QString& line : text.split(u'\n'))
-        lines += QString(line).remove(u'\r') + u'\n';
-    return lines;
+    text.remove(u'\r');
+    text += u'\n';
+    return text;
 }

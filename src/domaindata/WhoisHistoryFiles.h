@@ -26,11 +26,14 @@ public:
                                          int kindIndex);
     /// The stamps that are dates, oldest first, written "yyyy-MM-dd".
     static QStringList DatedStamps(const QStringList& stamps);
+    /// A history file holds one reply of a few KB; a larger one is not read.
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+
     /// The text of one file, each line followed by "\n"; a byte-order mark
-    /// decides the encoding, UTF-16LE without one. Empty when the name or
-    /// stamp is unsafe or the file cannot be read; then `error`, when given,
-    /// says why a file that was there could not be read (for example one
-    /// beyond the size limit of text files).
+    /// decides the encoding, UTF-16LE without one. Only a regular file of at
+    /// most `kMaxFileBytes` is read. Empty when the name or stamp is unsafe
+    /// or the file cannot be read; then `error`, when given, says why a file
+    /// that was there was not read (a larger one, a pipe or a device).
     static QString ReadHistoryFile(const QString& folder, const QString& domain, int kindIndex,
                                    const QString& stamp, QString* error = nullptr);
 };

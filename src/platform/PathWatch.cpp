@@ -1,50 +1,12 @@
 #include "platform/PathWatch.h"
 
-#include <atomic>
+#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
-
-// The signal the system sends when a watched file or folder changes.
-constexpr int kReportSignal = SIGIO;
-
-// How many reports came, from any watch of the process. Lock-free, so that
-// the signal handler may count.
-std::atomic<unsigned> g_reports{0};
-static_assert(std::atomic<unsigned>::is_always_lock_free);
-
-void countReport(int)
-{
-    g_reports.fetch_add(1, std::memory_order_release);
-}
-
-/// Installs the handler once. False when another part of the process
-/// handles the signal itself: its handler is left alone.
-bool handleReports()
-{
-    static const bool installed = [] {
-        struct sigaction old
-        {
-        };
-        if (::sigaction(kReportSignal, nullptr, &old) != 0)
-            return false;
-        if ((old.sa_flags & SA_SIGINFO) || (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN))
-            return false;
-        struct sigaction report
-        {
-        };
-        report.sa_handler = countReport;
-        report.sa_flags = SA_RESTART;
-        sigemptyset(&report.sa_mask);
-        return ::sigaction(kReportSignal, &report, nullptr) == 0;
-    }();
-    return installed;
-}
 
 /// True for the file systems whose every change goes through this machine's
 /// kernel, which then reports it. Another machine's change to a network file
@@ -104,22 +66,16 @@ bool PathWatch::watch(const QByteArray& path)
 {
     stop();
     const QByteArray folder = folderOf(path);
-    if (folder.isEmpty() || !isOwnPath(folder) || !reportsAllChanges(folder.constData()) ||
-        !handleReports())
+    if (folder.isEmpty() || !isOwnPath(folder) || !reportsAllChanges(folder.constData()))
         return false;
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
         return false;
-    // Signalled to the process, so that the thread whose own call changed
-    // the file takes the signal before that call returns.
-    const bool signalled = ::fcntl(m_fd, F_SETOWN, ::getpid()) == 0 &&
-                           ::fcntl(m_fd, F_SETFL, O_NONBLOCK | O_ASYNC) == 0;
     // The file's link count changes when it is removed or another is moved
     // over it; an open may empty it.
     constexpr uint32_t kFileEvents =
         IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF | IN_OPEN | IN_DONT_FOLLOW;
-    if (!signalled || ::inotify_add_watch(m_fd, path.constData(), kFileEvents) < 0 ||
-        !watchFolders(folder)) {
+    if (::inotify_add_watch(m_fd, path.constData(), kFileEvents) < 0 || !watchFolders(folder)) {
         stop();
         return false;
     }
@@ -138,21 +94,36 @@ bool PathWatch::watchFolders(const QByteArray& folder)
 
 void PathWatch::arm()
 {
-    m_armedAt = g_reports.load(std::memory_order_acquire);
-    m_armedTime = std::chrono::steady_clock::now();
-    if (m_fd < 0)
-        return;
-    // Events left unread would take in the same events again without a
-    // signal: the queue is emptied each time.
-    alignas(struct inotify_event) char events[4096];
-    while (::read(m_fd, events, sizeof events) > 0) {
-    }
+    m_reported = false;
+    if (m_fd >= 0)
+        takeEvents();
 }
 
-bool PathWatch::quiet() const
+bool PathWatch::quiet()
 {
-    return m_fd >= 0 && g_reports.load(std::memory_order_acquire) == m_armedAt &&
-           std::chrono::steady_clock::now() - m_armedTime < kQuietSpan;
+    if (m_fd < 0 || m_reported)
+        return false;
+    m_reported = takeEvents();
+    return !m_reported;
+}
+
+bool PathWatch::takeEvents()
+{
+    // The events themselves do not matter, only that there were any. The
+    // queue is read empty so that the next look sees only what is new.
+    alignas(struct inotify_event) char events[4096];
+    bool any = false;
+    for (;;) {
+        const ssize_t got = ::read(m_fd, events, sizeof events);
+        if (got > 0) {
+            any = true;
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        // An empty queue says EAGAIN; anything else cannot vouch for quiet.
+        return any || got == 0 || errno != EAGAIN;
+    }
 }
 
 void PathWatch::stop()

@@ -1,7 +1,7 @@
 #include "domaindata/WhoisHistoryFiles.h"
 
-#include "foundation/TextFiles.h"
 #include "platform/RegistryProfile.h"
+#include "support/PipeDeadline.h"
 #include "support/TempProfile.h"
 
 #include <QDir>
@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -86,25 +90,48 @@ TEST_F(WhoisHistoryFilesTest, ReadsByByteOrderMarkOrAsUtf16)
                     .isEmpty());
 }
 
-TEST_F(WhoisHistoryFilesTest, AFileBeyondTheTextFileLimitGivesAReasonNotItsText)
+// Only a regular file within the limit is read; anything else gives a
+// reason, without waiting on it.
+TEST_F(WhoisHistoryFilesTest, ReadsOnlyARegularFileWithinTheLimit)
 {
     const QString domain = QStringLiteral("brand.example");
-    write(QStringLiteral("b/history/_brand.example_.1.2015-07-15.txt"), QByteArray());
+    const QString path = folder + QStringLiteral("b/history/_brand.example_.1.2015-07-15.txt");
     // Sparse: the size is there without the disk space.
-    ASSERT_TRUE(QFile::resize(folder + QStringLiteral("b/history/_brand.example_.1.2015-07-15.txt"),
-                              kMaxTextFileBytes + 1));
-    QString error;
-    EXPECT_TRUE(
-        WhoisHistoryFiles::ReadHistoryFile(folder, domain, 0, QStringLiteral("2015-07-15"), &error)
-            .isEmpty());
-    EXPECT_EQ(error, QStringLiteral("The file is larger than 256 MiB."));
-
-    // A stamp with no file is no error.
-    error.clear();
-    EXPECT_TRUE(
-        WhoisHistoryFiles::ReadHistoryFile(folder, domain, 0, QStringLiteral("2016-01-01"), &error)
-            .isEmpty());
-    EXPECT_EQ(error, QString());
+    const auto sized = [&](qint64 bytes) {
+        write(QStringLiteral("b/history/_brand.example_.1.2015-07-15.txt"), QByteArray());
+        ASSERT_TRUE(QFile::resize(path, bytes));
+    };
+    const QString notAFile = QStringLiteral("It is not a file but a pipe, a device or a folder.");
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        qsizetype characters; // of the text read, the "\n" at its end included
+        QString error;
+    };
+    const Case cases[] = {
+        {"a file at the limit", [&] { sized(WhoisHistoryFiles::kMaxFileBytes); },
+         WhoisHistoryFiles::kMaxFileBytes / 2 + 1, QString()},
+        {"a file beyond the limit", [&] { sized(WhoisHistoryFiles::kMaxFileBytes + 1); }, 0,
+         QStringLiteral("The file is larger than 4 MiB, far more than a whois reply takes.")},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         0, notAFile},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(path)); }, 0, notAFile},
+        {"nothing", [] {}, 0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("b/history")));
+        c.make();
+        const PipeDeadline deadline(path, std::chrono::seconds(10));
+        QString error;
+        const QString text = WhoisHistoryFiles::ReadHistoryFile(
+            folder, domain, 0, QStringLiteral("2015-07-15"), &error);
+        EXPECT_FALSE(deadline.fired()) << "the read waited on the pipe";
+        EXPECT_EQ(text.size(), c.characters);
+        EXPECT_EQ(error.toStdString(), c.error.toStdString());
+    }
 }
 
 TEST_F(WhoisHistoryFilesTest, HostileNamesNeverReachTheFileSystem)

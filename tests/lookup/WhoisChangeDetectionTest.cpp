@@ -14,11 +14,14 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringEncoder>
-#include <QThread>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -28,6 +31,39 @@ namespace Col = DomainTableColumns;
 namespace {
 
 using Reply = SmallReply;
+
+/// Lets the process write files only up to a size while it lives: a write
+/// beyond stops there or fails, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        // Past the limit the system would end the process with a signal.
+        struct sigaction ignore
+        {
+        };
+        ignore.sa_handler = SIG_IGN;
+        EXPECT_EQ(::sigaction(SIGXFSZ, &ignore, &m_action), 0);
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &m_limit), 0);
+        rlimit limit = m_limit;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        ::sigaction(SIGXFSZ, &m_action, nullptr);
+    }
+
+private:
+    rlimit m_limit{};
+    struct sigaction m_action
+    {
+    };
+};
 
 class WhoisChangeDetectionTest : public WhoisResultFixture
 {
@@ -172,47 +208,105 @@ TEST_F(WhoisChangeDetectionTest, ChangeLogFollowsItsFileAndFolder)
     };
     const QByteArray mark("\xFF\xFE", 2);
     const auto logFolder = [] { return QFileInfo(DomainChangeLog::path()).absolutePath(); };
+    const auto logSize = [] { return rlim_t(QFileInfo(DomainChangeLog::path()).size()); };
+    const auto replaceLog = [](const QByteArray& bytes) {
+        const QString path = DomainChangeLog::path();
+        QFile other(path + QStringLiteral(".new"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        ASSERT_EQ(other.write(bytes), bytes.size());
+        other.close();
+        ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(),
+                           QFile::encodeName(path).constData()),
+                  0);
+    };
+    // Another writer (another running copy of the program, say) that had
+    // the log open before this program's line: its lines raise no event.
+    QFile other;
+    const auto otherAdds = [&](const char* text) {
+        ASSERT_EQ(other.write(utf16(text)), qint64(2 * std::strlen(text)));
+        ASSERT_TRUE(other.flush());
+    };
+    std::optional<FileSizeLimit> full;
     struct Case
     {
         const char* name;
-        std::function<void()> between;
-        QByteArray atPath; // the log's bytes after "a", the change and "b"
+        std::function<void()> between; // right after the line "a"
+        bool written;                  // the line "bcd" is
+        QByteArray atPath;
     };
     const Case cases[] = {
-        {"nothing", [] {}, mark + utf16("ab")},
-        {"log removed", [] { QFile::remove(DomainChangeLog::path()); }, mark + utf16("b")},
+        {"nothing", [] {}, true, mark + utf16("abcd")},
+        {"another program added a line", [&] { otherAdds("X"); }, true, mark + utf16("aXbcd")},
+        {"log emptied in place",
+         [] {
+             ASSERT_EQ(::truncate(QFile::encodeName(DomainChangeLog::path()).constData(), 0), 0);
+         },
+         true, mark + utf16("bcd")},
+        {"log emptied by another program",
+         [] {
+             QFile same(DomainChangeLog::path());
+             ASSERT_TRUE(same.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         true, mark + utf16("bcd")},
+        {"log removed", [] { QFile::remove(DomainChangeLog::path()); }, true, mark + utf16("bcd")},
+        {"log deleted and made again",
+         [] {
+             ASSERT_TRUE(QFile::remove(DomainChangeLog::path()));
+             QFile made(DomainChangeLog::path());
+             ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+         },
+         true, mark + utf16("bcd")},
+        {"an empty log moved over it", [&] { replaceLog({}); }, true, mark + utf16("bcd")},
+        {"a log with a line moved over it", [&] { replaceLog(mark + utf16("x")); }, true,
+         mark + utf16("xbcd")},
         {"log moved away and another put in its place",
          [] {
              const QString path = DomainChangeLog::path();
              QFile::rename(path, path + QStringLiteral(".old"));
-             QFile other(path);
-             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-             other.write("x\0", 2);
+             QFile moved(path);
+             ASSERT_TRUE(moved.open(QIODevice::WriteOnly));
+             moved.write("x\0", 2);
          },
-         utf16("xb")},
-        {"folder removed", [&] { QDir(logFolder()).removeRecursively(); }, mark + utf16("b")},
+         true, utf16("xbcd")},
+        {"folder removed", [&] { QDir(logFolder()).removeRecursively(); }, true,
+         mark + utf16("bcd")},
         {"folder renamed",
          [&] {
              const QString moved = logFolder() + QStringLiteral(".old");
              QDir(moved).removeRecursively();
              ASSERT_TRUE(QDir().rename(logFolder(), moved));
          },
-         mark + utf16("b")},
-        {"log emptied by another program",
-         [] {
-             QFile same(DomainChangeLog::path());
-             ASSERT_TRUE(same.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         true, mark + utf16("bcd")},
+        // The log is full; the other writer's line stays.
+        {"a line that fails at once after another program added one",
+         [&] {
+             otherAdds("X");
+             full.emplace(logSize());
          },
-         mark + utf16("b")},
+         false, mark + utf16("aX")},
+        {"a line that fails part way after another program added one",
+         [&] {
+             otherAdds("X");
+             full.emplace(logSize() + 3);
+         },
+         false, mark + utf16("aX")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(DomainChangeLog::path());
+        QDir().mkpath(logFolder());
+        other.close();
+        other.setFileName(DomainChangeLog::path());
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Append));
         ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("a")));
         c.between();
-        ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("b")));
+        EXPECT_EQ(DomainChangeLog::AppendToChangeLog(QStringLiteral("bcd")), c.written);
+        full.reset();
         EXPECT_EQ(changeLogBytes(), c.atPath);
     }
+    other.close();
+    // The failed lines' warnings are shown here, not in a later test.
+    QCoreApplication::processEvents();
 
     // Another application-data folder while the program runs: the next line
     // goes there, and back again afterwards.
@@ -277,20 +371,6 @@ TEST_F(WhoisChangeDetectionTest, ChangeLogWritesEveryLineBreakAsCrLf)
         QStringEncoder utf16(QStringConverter::Utf16LE);
         EXPECT_EQ(changeLogBytes(), mark + QByteArray(utf16.encode(QString::fromLatin1(written))));
     }
-}
-
-// Emptied through its path without being opened, the log is not reported
-// by its watch: the first line after a pause looks at the log itself.
-TEST_F(WhoisChangeDetectionTest, ChangeLogEmptiedInPlaceStartsAgainWithTheMarkAfterAPause)
-{
-    QFile::remove(DomainChangeLog::path());
-    ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("a")));
-    ASSERT_EQ(::truncate(QFile::encodeName(DomainChangeLog::path()).constData(), 0), 0);
-    QThread::msleep(1100);
-    ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("b")));
-    EXPECT_EQ(changeLogBytes(), QByteArray("\xFF\xFE"
-                                           "b\0",
-                                           4));
 }
 
 TEST_F(WhoisChangeDetectionTest, ChangeLogThatIsAPipeGetsItsLines)

@@ -64,20 +64,27 @@ void CWhoisHistoryDlg::RefreshStampList()
 
 void CWhoisHistoryDlg::ShowSelectedStamp()
 {
+    // The file's text is kept by the text pane alone: it is trimmed and
+    // framed in place, with the "\n" line ends the pane takes.
     QString text;
     if (const QListWidgetItem* item = m_stamps->currentItem()) {
         QString error;
         text = WhoisHistoryFiles::ReadHistoryFile(m_folder, m_domain, m_kind->currentIndex(),
                                                   item->text(), &error);
         if (!error.isEmpty())
-            text = tr("The history file of %1 could not be read. %2").arg(item->text(), error);
+            text = tr("The history file of %1 is not shown. %2").arg(item->text(), error);
     }
-    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    text = text.trimmed();
-    if (!text.isEmpty())
-        text = QStringLiteral("\r\n") + text + QStringLiteral("\r\n");
-    m_shownText = text;
-    m_text->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text = std::move(text).trimmed();
+    if (!text.isEmpty()) {
+        text.prepend(u'\n');
+        text.append(u'\n');
+    }
+    m_text->setPlainText(text);
+}
+
+QString CWhoisHistoryDlg::shownText() const
+{
+    return m_text->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 }
 
 void CWhoisHistoryDlg::done(int result)

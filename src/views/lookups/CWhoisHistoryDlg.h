@@ -28,8 +28,9 @@ public:
     QComboBox* kindBox() const { return m_kind; }
     CTextDataWnd* textPane() const { return m_text; }
     QLabel* hintLabel() const { return m_hint; }
-    /// The text shown, with its CR LF line ends.
-    const QString& shownText() const { return m_shownText; }
+    /// The text shown, with CR LF line ends (made from the text pane, which
+    /// holds the only copy).
+    QString shownText() const;
 
 protected:
     void done(int result) override;
@@ -41,5 +42,4 @@ private:
     QListWidget* m_stamps;
     QComboBox* m_kind;
     QLabel* m_hint;
-    QString m_shownText;
 };

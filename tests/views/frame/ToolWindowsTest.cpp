@@ -2,9 +2,10 @@
 #include "MainFrameFixture.h"
 
 #include "domaindata/DomainTableColumns.h"
-#include "foundation/TextFiles.h"
+#include "domaindata/WhoisHistoryFiles.h"
 #include "platform/RegistryProfile.h"
 #include "shell/KeyboardShortcuts.h"
+#include "support/PipeDeadline.h"
 #include "uikit/CModelessWindowRegistry.h"
 #include "uikit/CReadOnlyEdit.h"
 #include "views/domainlist/CDomainListView.h"
@@ -21,6 +22,10 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -181,13 +186,44 @@ TEST_F(ToolWindowsTest, HistoryViewerSaysWhyAFileIsNotShown)
 {
     const QString folder = dataDir.path() + QStringLiteral("/history/");
     WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Whois Data Path"), folder);
-    const QString name = QStringLiteral("_brand.example_.1.2015-07-15.txt");
-    writeHistory(folder, name, QStringLiteral("x"));
-    // Sparse: the size is there without the disk space.
-    ASSERT_TRUE(QFile::resize(folder + QStringLiteral("b/history/") + name, kMaxTextFileBytes + 1));
-    const CWhoisHistoryDlg dialog(QStringLiteral("brand.example"), QString());
-    EXPECT_EQ(dialog.shownText(), QStringLiteral("\r\nThe history file of 2015-07-15 could not be "
-                                                 "read. The file is larger than 256 MiB.\r\n"));
+    const QString shownFile = folder + QStringLiteral("b/history/_brand.example_.1.2015-07-15.txt");
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a file beyond the limit",
+         [&] {
+             writeHistory(folder, QStringLiteral("_brand.example_.1.2015-07-15.txt"),
+                          QStringLiteral("x"));
+             // Sparse: the size is there without the disk space.
+             ASSERT_TRUE(QFile::resize(shownFile, WhoisHistoryFiles::kMaxFileBytes + 1));
+         },
+         QStringLiteral("The file is larger than 4 MiB, far more than a whois reply takes.")},
+        // Listed from a file whose stamp is written another way, the date
+        // names a pipe.
+        {"a named pipe",
+         [&] {
+             writeHistory(folder, QStringLiteral("_brand.example_.1.2015-7-15.txt"),
+                          QStringLiteral("x"));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(shownFile).constData(), 0600), 0);
+         },
+         QStringLiteral("It is not a file but a pipe, a device or a folder.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        c.make();
+        const PipeDeadline deadline(shownFile, std::chrono::seconds(10));
+        const CWhoisHistoryDlg dialog(QStringLiteral("brand.example"), QString());
+        EXPECT_FALSE(deadline.fired()) << "the viewer waited on the pipe";
+        ASSERT_EQ(dialog.stampList()->count(), 1);
+        EXPECT_EQ(dialog.shownText(),
+                  QStringLiteral("\r\nThe history file of 2015-07-15 is not shown. ") + c.reason +
+                      QStringLiteral("\r\n"));
+    }
 }
 
 TEST_F(ToolWindowsTest, HistoryViewerRefusesANameThatIsNoDomainName)
