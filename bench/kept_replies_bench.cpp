@@ -13,8 +13,8 @@
 //   letting go of them frees (texts shared with the rows stay).
 //
 // Run each size in a process of its own, so that the peak is that size's:
-//   build/release/bench/kept_replies_bench --benchmark_filter='/100000$'
-//   build/release/bench/kept_replies_bench --benchmark_filter='/1000000$'
+//   build/release/bench/kept_replies_bench --benchmark_filter=/100000/
+//   build/release/bench/kept_replies_bench --benchmark_filter=/1000000/
 
 #include "domaindata/CDomainManagerData.h"
 #include "domaindata/WhoisRowStore.h"

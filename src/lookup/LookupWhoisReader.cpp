@@ -26,13 +26,6 @@ namespace List = BuiltInTokenListNumber;
 
 namespace {
 
-// Domains whose last stored reply's compared values are kept, per kind.
-constexpr qsizetype kMaxStoredReplies = 1 << 20;
-
-} // namespace
-
-namespace {
-
 /// A token key as text; the keys are static, so their characters are not
 /// copied.
 QString key(const char16_t* k)
@@ -115,8 +108,9 @@ private:
 } // namespace
 
 LookupWhoisReader::LookupWhoisReader(std::shared_ptr<WhoisTokenSettings> settings,
-                                     std::shared_ptr<WhoisServerTable> servers)
-    : m_settings(std::move(settings)), m_servers(std::move(servers))
+                                     std::shared_ptr<WhoisServerTable> servers,
+                                     qsizetype keptReplyBudget)
+    : m_settings(std::move(settings)), m_servers(std::move(servers)), m_kept(keptReplyBudget)
 {
 }
 
@@ -426,8 +420,8 @@ std::optional<LookupWhoisReader::StoredReply> LookupWhoisReader::sameStoredReply
     bool registryReply, bool withNameServers, bool withRawValues)
 {
     QMutexLocker lock(&m_storedMutex);
-    const auto found = m_stored[slot].constFind(domain);
-    if (found == m_stored[slot].constEnd())
+    const StoredReply* found = m_kept.find(slot, domain);
+    if (!found)
         return std::nullopt;
     const StoredReply& kept = *found;
     if (kept.settings != tokens || kept.generation != generation || kept.server != server ||
@@ -445,7 +439,7 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
                                                   std::optional<WhoisChangeValues>* rawValues)
 {
     const size_t slot = size_t(kind - 1);
-    const bool keep = slot < m_stored.size() && server == changeServer;
+    const bool keep = slot < KeptWhoisReplies::kKinds && server == changeServer;
     // A setting written while reading (a learnt date order or search token)
     // may change what a second reading gives: such values are not kept.
     const std::shared_ptr<WhoisTokenSettings> tokens = settings();
@@ -486,17 +480,13 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     if (!keep)
         return v;
     QMutexLocker lock(&m_storedMutex);
-    const auto old = m_stored[slot].find(domain);
-    if (old != m_stored[slot].end()) {
+    if (std::optional<StoredReply> old = m_kept.take(slot, domain)) {
         m_replaced = std::move(*old);
         m_replacedDomain = domain;
         m_replacedSlot = slot;
-        m_stored[slot].erase(old);
     }
     if (v.failedLookup || !settled)
         return v;
-    if (m_stored[slot].size() >= kMaxStoredReplies)
-        m_stored[slot].clear();
     StoredReply entry;
     entry.raw = raw;
     entry.server = server;
@@ -509,8 +499,9 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     entry.row = v;
     if (rawValues)
         entry.rawValues = *rawValues;
-    // emplace moves the entry in; insert would copy each of its texts.
-    m_stored[slot].emplace(domain, std::move(entry));
+    // The oldest readings make room; a reply that is not kept is read
+    // again at its next store, with the same result.
+    m_kept.keep(slot, domain, std::move(entry));
     return v;
 }
 
@@ -520,7 +511,7 @@ std::optional<WhoisChangeValues> LookupWhoisReader::previousChangeValues(const Q
                                                                          const QString& server)
 {
     const size_t slot = size_t(kind - 1);
-    if (slot < m_stored.size()) {
+    if (slot < KeptWhoisReplies::kKinds) {
         const std::shared_ptr<WhoisTokenSettings> tokens = settings();
         // The same raw text cut and read with the same settings gives the
         // same values; a kept text was neither empty nor a failed lookup.
@@ -536,8 +527,8 @@ std::optional<WhoisChangeValues> LookupWhoisReader::previousChangeValues(const Q
             m_replaced = StoredReply();
             m_replacedDomain.clear();
         }
-        const auto found = m_stored[slot].constFind(domain);
-        if (!values && found != m_stored[slot].constEnd() && matches(*found))
+        const StoredReply* found = values ? nullptr : m_kept.find(slot, domain);
+        if (found && matches(*found))
             values = found->values;
         if (values)
             return values;
@@ -548,8 +539,7 @@ std::optional<WhoisChangeValues> LookupWhoisReader::previousChangeValues(const Q
 void LookupWhoisReader::forgetStoredReplies()
 {
     QMutexLocker lock(&m_storedMutex);
-    for (auto& kind : m_stored)
-        kind = {};
+    m_kept.clear();
     m_replaced = StoredReply();
     m_replacedDomain.clear();
 }
@@ -557,5 +547,18 @@ void LookupWhoisReader::forgetStoredReplies()
 qsizetype LookupWhoisReader::keptReplyCount()
 {
     QMutexLocker lock(&m_storedMutex);
-    return m_stored[0].size() + m_stored[1].size();
+    return m_kept.count();
+}
+
+qsizetype LookupWhoisReader::keptReplyBytes()
+{
+    QMutexLocker lock(&m_storedMutex);
+    return m_kept.bytes();
+}
+
+bool LookupWhoisReader::keepsReplyOf(const QString& domain, int kind)
+{
+    QMutexLocker lock(&m_storedMutex);
+    return kind >= 1 && size_t(kind) <= KeptWhoisReplies::kKinds &&
+           m_kept.contains(size_t(kind - 1), domain);
 }
