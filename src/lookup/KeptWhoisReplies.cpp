@@ -64,7 +64,7 @@ qsizetype KeptWhoisReplies::bytesOf(const QString& domain, const Reply& reply)
     return bytes;
 }
 
-const KeptWhoisReplies::Reply* KeptWhoisReplies::find(size_t kind, const QString& domain)
+KeptWhoisReplies::Reply* KeptWhoisReplies::find(size_t kind, const QString& domain)
 {
     const auto found = m_index[kind].constFind(domain);
     if (found == m_index[kind].constEnd())
@@ -99,6 +99,20 @@ void KeptWhoisReplies::keep(size_t kind, const QString& domain, Reply&& reply)
     m_order.push_front(Entry{domain, kind, bytes, std::move(reply)});
     m_bytes += bytes;
     m_index[kind].insert(domain, m_order.begin());
+    dropOldestOverBudget();
+}
+
+void KeptWhoisReplies::recount(size_t kind, const QString& domain)
+{
+    const auto found = m_index[kind].constFind(domain);
+    if (found == m_index[kind].constEnd())
+        return;
+    Entry& entry = **found;
+    const qsizetype bytes = bytesOf(domain, entry.reply);
+    m_bytes += bytes - entry.bytes;
+    entry.bytes = bytes;
+    if (bytes > m_budget)
+        drop(*found);
     dropOldestOverBudget();
 }
 

@@ -54,8 +54,12 @@ public:
     explicit KeptWhoisReplies(qsizetype budgetBytes = kDefaultBudget);
 
     /// The domain's reply of the kind, now the one used last; null when
-    /// none is kept. Valid until the next change.
-    const Reply* find(size_t kind, const QString& domain);
+    /// none is kept. Valid until the next change; a change to its texts is
+    /// counted by `recount`.
+    Reply* find(size_t kind, const QString& domain);
+    /// Counts the domain's reply of the kind again after its texts changed;
+    /// the oldest go while the budget is exceeded.
+    void recount(size_t kind, const QString& domain);
     /// Takes the domain's reply of the kind out; absent when none is kept.
     std::optional<Reply> take(size_t kind, const QString& domain);
     /// Keeps `reply` as the domain's of the kind, the newest of all; the

@@ -414,21 +414,39 @@ void LookupWhoisReader::keepText(StoredReply& entry, const QString& text, qsizet
     entry.text = text;
 }
 
-std::optional<LookupWhoisReader::StoredReply> LookupWhoisReader::sameStoredReply(
+std::optional<WhoisRowValues> LookupWhoisReader::keptReading(
     size_t slot, const QString& domain, const QString& raw, const QString& text,
     const QString& server, const std::shared_ptr<WhoisTokenSettings>& tokens, quint64 generation,
-    bool registryReply, bool withNameServers, bool withRawValues)
+    bool registryReply, bool withNameServers, std::optional<WhoisChangeValues>* rawValues)
 {
     QMutexLocker lock(&m_storedMutex);
-    const StoredReply* found = m_kept.find(slot, domain);
-    if (!found)
+    StoredReply* kept = m_kept.find(slot, domain);
+    if (!kept || kept->settings != tokens || kept->generation != generation ||
+        kept->server != server || kept->registryReply != registryReply ||
+        kept->withNameServers != withNameServers || (rawValues && !kept->rawValues) ||
+        kept->raw != raw || keptText(*kept) != text)
         return std::nullopt;
-    const StoredReply& kept = *found;
-    if (kept.settings != tokens || kept.generation != generation || kept.server != server ||
-        kept.registryReply != registryReply || kept.withNameServers != withNameServers ||
-        (withRawValues && !kept.rawValues) || kept.raw != raw || keptText(kept) != text)
-        return std::nullopt;
-    return kept;
+    std::optional<WhoisRowValues> row = kept->row;
+    if (rawValues)
+        *rawValues = kept->rawValues;
+    // The reading stays as this store's. It takes the texts the row stores
+    // now, so that it holds no second copy of them.
+    const bool ownText = kept->textFrom < 0;
+    if (kept->raw.constData() != raw.constData() ||
+        (ownText && kept->text.constData() != text.constData())) {
+        kept->raw = raw;
+        if (ownText)
+            kept->text = text;
+        m_kept.recount(slot, domain);
+    }
+    // The change detection asks next for the values of the text this one
+    // replaces, the same text: the kept reading answers, not a reading set
+    // aside at an older store.
+    if (m_replacedSlot == slot && m_replacedDomain == domain) {
+        m_replaced = StoredReply();
+        m_replacedDomain.clear();
+    }
+    return row;
 }
 
 WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kind,
@@ -446,35 +464,27 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     const quint64 generation = tokens->store()->generation();
     // A reading depends on nothing but the texts, the server and the
     // settings: the same reply stored again reads as it did.
-    std::optional<StoredReply> same =
-        keep ? sameStoredReply(slot, domain, raw, text, server, tokens, generation, registryReply,
-                               withNameServers, rawValues != nullptr)
-             : std::nullopt;
-    WhoisRowValues v;
-    WhoisChangeValues change;
-    bool settled = true;
+    if (keep) {
+        if (std::optional<WhoisRowValues> row =
+                keptReading(slot, domain, raw, text, server, tokens, generation, registryReply,
+                            withNameServers, rawValues))
+            return std::move(*row);
+    }
+    const WhoisReply whole(raw);
+    const WhoisReply piece(text, whole);
     // Where the text stands in the raw reply, found once for every use.
-    qsizetype textAt = -1;
-    if (same) {
-        v = same->row;
-        change = same->values;
-        if (rawValues)
-            *rawValues = same->rawValues;
-        textAt = same->textFrom;
-    } else {
-        const WhoisReply whole(raw);
-        const WhoisReply piece(text, whole);
-        textAt = piece.placeInWhole();
-        v = read(piece, text, server, registryReply, withNameServers, keep ? &change : nullptr);
-        settled = settings() == tokens && tokens->store()->generation() == generation;
-        if (rawValues && !v.failedLookup) {
-            if (keep && settled && readsAsPiece(raw, text, textAt, tokens, server)) {
-                *rawValues = change;
-            } else {
-                const std::shared_ptr<WhoisTokenSettings> now = settings();
-                *rawValues = changeValuesOf(whole, WhoisFieldExtractor(now), changeServer,
-                                            now->dateFormat(changeServer), nullptr, false);
-            }
+    const qsizetype textAt = piece.placeInWhole();
+    WhoisChangeValues change;
+    WhoisRowValues v =
+        read(piece, text, server, registryReply, withNameServers, keep ? &change : nullptr);
+    const bool settled = settings() == tokens && tokens->store()->generation() == generation;
+    if (rawValues && !v.failedLookup) {
+        if (keep && settled && readsAsPiece(raw, text, textAt, tokens, server)) {
+            *rawValues = change;
+        } else {
+            const std::shared_ptr<WhoisTokenSettings> now = settings();
+            *rawValues = changeValuesOf(whole, WhoisFieldExtractor(now), changeServer,
+                                        now->dateFormat(changeServer), nullptr, false);
         }
     }
     if (!keep)

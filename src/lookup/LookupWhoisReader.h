@@ -67,14 +67,15 @@ private:
     static QStringView keptText(const StoredReply& kept);
     /// `at`: where the text stands in the entry's raw text, -1 when unknown.
     static void keepText(StoredReply& entry, const QString& text, qsizetype at);
-    /// The kept reading of the domain's last stored text of the kind when
-    /// it was this very text, read the same way with the same settings.
-    std::optional<StoredReply> sameStoredReply(size_t slot, const QString& domain,
-                                               const QString& raw, const QString& text,
-                                               const QString& server,
-                                               const std::shared_ptr<WhoisTokenSettings>& tokens,
-                                               quint64 generation, bool registryReply,
-                                               bool withNameServers, bool withRawValues);
+    /// The row values of the kept reading of the domain's last stored text
+    /// of the kind when it was this very text, read the same way with the
+    /// same settings (with the raw text's values in `rawValues`, when asked
+    /// for); the reading then stays kept as this store's.
+    std::optional<WhoisRowValues>
+    keptReading(size_t slot, const QString& domain, const QString& raw, const QString& text,
+                const QString& server, const std::shared_ptr<WhoisTokenSettings>& tokens,
+                quint64 generation, bool registryReply, bool withNameServers,
+                std::optional<WhoisChangeValues>* rawValues);
     /// readRowValues of `reply`, made from `text`. With `change`, the
     /// compared values of the text are read too.
     WhoisRowValues read(const WhoisReply& reply, const QString& text, const QString& server,

@@ -42,6 +42,17 @@ TEST(KeptWhoisReplies, TheRepliesUsedLongestAgoGoFirst)
     ASSERT_TRUE(kept.take(0, QStringLiteral("a.test")).has_value());
     EXPECT_EQ(kept.bytes(), one);
     EXPECT_FALSE(kept.take(0, QStringLiteral("a.test")).has_value());
+    // A reply whose texts grew is counted again, and the older go.
+    kept.keep(0, QStringLiteral("a.test"), replyOf(raw));
+    KeptWhoisReplies::Reply* grown = kept.find(0, QStringLiteral("c.test"));
+    ASSERT_NE(grown, nullptr);
+    // Twice its old count: alone it fits, beside "a" it does not.
+    grown->raw = QString(raw.size() + one / 2, u'z');
+    kept.recount(0, QStringLiteral("c.test"));
+    EXPECT_FALSE(kept.contains(0, QStringLiteral("a.test")));
+    EXPECT_TRUE(kept.contains(0, QStringLiteral("c.test")));
+    EXPECT_LE(kept.bytes(), kept.budget());
+    kept.keep(0, QStringLiteral("c.test"), replyOf(raw));
     // A reply larger than the whole budget is not kept and leaves the
     // others be.
     kept.keep(0, QStringLiteral("d.test"), replyOf(QString(4000, u'y')));
