@@ -24,10 +24,10 @@
 #include "domaindata/DomainChangeLog.h"
 #include "domaindata/WhoisRowStore.h"
 #include "lookup/LookupWhoisReader.h"
-#include "lookup/RdapFlattener.h"
 #include "lookup/WhoisServerTable.h"
 #include "lookup/WhoisTokenSettings.h"
 #include "support/BenchMain.h"
+#include "support/WhoisSamples.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -35,57 +35,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 
 namespace {
-
-struct Sample
-{
-    QString path;
-    QString server;
-    QString text;
-};
-
-QString sampleRoot()
-{
-    return QStringLiteral(KESTRAVA_SOURCE_DIR "/tests/data/whois/");
-}
-
-/// The whois replies (`rdap` false) or the RDAP replies as a lookup stores
-/// them, in a fixed order.
-std::vector<Sample> loadSamples(bool rdap)
-{
-    const QString root = sampleRoot();
-    QStringList paths;
-    const char* extension = rdap ? ".json" : ".txt";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.toStdString())) {
-        if (entry.is_regular_file() && entry.path().extension() == extension)
-            paths << QString::fromStdString(entry.path().string());
-    }
-    paths.sort();
-    std::vector<Sample> samples;
-    for (const QString& path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = file.readAll();
-        const QString server = path.mid(root.size()).section(u'/', 0, 0);
-        if (!rdap) {
-            samples.push_back({path, server, QString::fromUtf8(bytes)});
-            continue;
-        }
-        QStringList lines;
-        if (RdapFlattener::flatten(bytes, lines)) {
-            const QString address = QStringLiteral("https://rdap.example/");
-            samples.push_back({path, address,
-                               QStringLiteral("RDAP: ") + address + QStringLiteral("\n\n") +
-                                   lines.join(u'\n') + u'\n'});
-        }
-    }
-    return samples;
-}
 
 /// The text with every year from 1900 to 2099 one later.
 QString renewed(const QString& text)
@@ -104,7 +57,7 @@ QString renewed(const QString& text)
 
 /// For each sample another reply of its server: the free domain's reply for
 /// a registered domain's and the other way round, else the sample renewed.
-std::vector<Sample> changedSamples(const std::vector<Sample>& samples)
+std::vector<WhoisSample> changedSamples(const std::vector<WhoisSample>& samples)
 {
     const auto counterpart = [](const QString& path) {
         QString other = path;
@@ -116,24 +69,16 @@ std::vector<Sample> changedSamples(const std::vector<Sample>& samples)
                                  QStringLiteral("/status_registered.txt"));
         return QString();
     };
-    std::vector<Sample> changed;
-    for (const Sample& sample : samples) {
+    std::vector<WhoisSample> changed;
+    for (const WhoisSample& sample : samples) {
         const QString other = counterpart(sample.path);
         const auto found = std::find_if(samples.begin(), samples.end(),
-                                        [&](const Sample& s) { return s.path == other; });
+                                        [&](const WhoisSample& s) { return s.path == other; });
         changed.push_back(found != samples.end()
-                              ? Sample{sample.path, sample.server, found->text}
-                              : Sample{sample.path, sample.server, renewed(sample.text)});
+                              ? WhoisSample{sample.path, sample.server, found->text}
+                              : WhoisSample{sample.path, sample.server, renewed(sample.text)});
     }
     return changed;
-}
-
-/// Each sample's TLD "t<index>" is answered by the sample's server.
-void answerTlds(const std::vector<Sample>& samples)
-{
-    for (size_t i = 0; i < samples.size(); ++i)
-        WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("t%1").arg(i),
-                                                          samples[i].server);
 }
 
 /// A domain table with one row per sample, "sample.t<index>", and the
@@ -151,7 +96,7 @@ public:
     }
 
     /// Stores reply i into row i; the replies stored.
-    int store(const std::vector<Sample>& replies)
+    int store(const std::vector<WhoisSample>& replies)
     {
         int stored = 0;
         for (size_t i = 0; i < replies.size(); ++i)
@@ -179,8 +124,8 @@ void countReplies(benchmark::State& state, size_t replies)
 
 void runStore(benchmark::State& state, bool rdap)
 {
-    const std::vector<Sample> samples = loadSamples(rdap);
-    answerTlds(samples);
+    const std::vector<WhoisSample> samples = loadWhoisSamples(rdap);
+    answerSampleTlds(samples);
     ReplyRows rows(samples.size());
     // One pass first: the servers learn their date order and every row
     // holds a previous reply to compare with.
@@ -207,9 +152,9 @@ void BM_StoreChangedWhoisReplies(benchmark::State& state)
     // The pending alerts and the change log only grow: both start again
     // now and then, outside the timing.
     constexpr int kPassesPerTable = 200;
-    const std::vector<Sample> samples = loadSamples(false);
-    const std::vector<Sample> changed = changedSamples(samples);
-    answerTlds(samples);
+    const std::vector<WhoisSample> samples = loadWhoisSamples(false);
+    const std::vector<WhoisSample> changed = changedSamples(samples);
+    answerSampleTlds(samples);
     std::optional<ReplyRows> rows;
     int passes = 0;
     qint64 alerts = 0;
@@ -235,8 +180,8 @@ BENCHMARK(BM_StoreChangedWhoisReplies)->Unit(benchmark::kMillisecond);
 
 void BM_StoreWhoisRepliesIntoFreshRows(benchmark::State& state)
 {
-    const std::vector<Sample> samples = loadSamples(false);
-    answerTlds(samples);
+    const std::vector<WhoisSample> samples = loadWhoisSamples(false);
+    answerSampleTlds(samples);
     // The servers learn their date order once, as they would have before.
     ReplyRows(samples.size()).store(samples);
     std::optional<ReplyRows> rows;

@@ -26,13 +26,6 @@ namespace List = BuiltInTokenListNumber;
 
 namespace {
 
-// Domains whose last stored reply's compared values are kept, per kind.
-constexpr qsizetype kMaxStoredReplies = 1 << 20;
-
-} // namespace
-
-namespace {
-
 /// A token key as text; the keys are static, so their characters are not
 /// copied.
 QString key(const char16_t* k)
@@ -115,8 +108,9 @@ private:
 } // namespace
 
 LookupWhoisReader::LookupWhoisReader(std::shared_ptr<WhoisTokenSettings> settings,
-                                     std::shared_ptr<WhoisServerTable> servers)
-    : m_settings(std::move(settings)), m_servers(std::move(servers))
+                                     std::shared_ptr<WhoisServerTable> servers,
+                                     qsizetype keptReplyBudget)
+    : m_settings(std::move(settings)), m_servers(std::move(servers)), m_kept(keptReplyBudget)
 {
 }
 
@@ -420,21 +414,39 @@ void LookupWhoisReader::keepText(StoredReply& entry, const QString& text, qsizet
     entry.text = text;
 }
 
-std::optional<LookupWhoisReader::StoredReply> LookupWhoisReader::sameStoredReply(
+std::optional<WhoisRowValues> LookupWhoisReader::keptReading(
     size_t slot, const QString& domain, const QString& raw, const QString& text,
     const QString& server, const std::shared_ptr<WhoisTokenSettings>& tokens, quint64 generation,
-    bool registryReply, bool withNameServers, bool withRawValues)
+    bool registryReply, bool withNameServers, std::optional<WhoisChangeValues>* rawValues)
 {
     QMutexLocker lock(&m_storedMutex);
-    const auto found = m_stored[slot].constFind(domain);
-    if (found == m_stored[slot].constEnd())
+    StoredReply* kept = m_kept.find(slot, domain);
+    if (!kept || kept->settings != tokens || kept->generation != generation ||
+        kept->server != server || kept->registryReply != registryReply ||
+        kept->withNameServers != withNameServers || (rawValues && !kept->rawValues) ||
+        kept->raw != raw || keptText(*kept) != text)
         return std::nullopt;
-    const StoredReply& kept = *found;
-    if (kept.settings != tokens || kept.generation != generation || kept.server != server ||
-        kept.registryReply != registryReply || kept.withNameServers != withNameServers ||
-        (withRawValues && !kept.rawValues) || kept.raw != raw || keptText(kept) != text)
-        return std::nullopt;
-    return kept;
+    std::optional<WhoisRowValues> row = kept->row;
+    if (rawValues)
+        *rawValues = kept->rawValues;
+    // The reading stays as this store's. It takes the texts the row stores
+    // now, so that it holds no second copy of them.
+    const bool ownText = kept->textFrom < 0;
+    if (kept->raw.constData() != raw.constData() ||
+        (ownText && kept->text.constData() != text.constData())) {
+        kept->raw = raw;
+        if (ownText)
+            kept->text = text;
+        m_kept.recount(slot, domain);
+    }
+    // The change detection asks next for the values of the text this one
+    // replaces, the same text: the kept reading answers, not a reading set
+    // aside at an older store.
+    if (m_replacedSlot == slot && m_replacedDomain == domain) {
+        m_replaced = StoredReply();
+        m_replacedDomain.clear();
+    }
+    return row;
 }
 
 WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kind,
@@ -445,58 +457,46 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
                                                   std::optional<WhoisChangeValues>* rawValues)
 {
     const size_t slot = size_t(kind - 1);
-    const bool keep = slot < m_stored.size() && server == changeServer;
+    const bool keep = slot < KeptWhoisReplies::kKinds && server == changeServer;
     // A setting written while reading (a learnt date order or search token)
     // may change what a second reading gives: such values are not kept.
     const std::shared_ptr<WhoisTokenSettings> tokens = settings();
     const quint64 generation = tokens->store()->generation();
     // A reading depends on nothing but the texts, the server and the
     // settings: the same reply stored again reads as it did.
-    std::optional<StoredReply> same =
-        keep ? sameStoredReply(slot, domain, raw, text, server, tokens, generation, registryReply,
-                               withNameServers, rawValues != nullptr)
-             : std::nullopt;
-    WhoisRowValues v;
-    WhoisChangeValues change;
-    bool settled = true;
+    if (keep) {
+        if (std::optional<WhoisRowValues> row =
+                keptReading(slot, domain, raw, text, server, tokens, generation, registryReply,
+                            withNameServers, rawValues))
+            return std::move(*row);
+    }
+    const WhoisReply whole(raw);
+    const WhoisReply piece(text, whole);
     // Where the text stands in the raw reply, found once for every use.
-    qsizetype textAt = -1;
-    if (same) {
-        v = same->row;
-        change = same->values;
-        if (rawValues)
-            *rawValues = same->rawValues;
-        textAt = same->textFrom;
-    } else {
-        const WhoisReply whole(raw);
-        const WhoisReply piece(text, whole);
-        textAt = piece.placeInWhole();
-        v = read(piece, text, server, registryReply, withNameServers, keep ? &change : nullptr);
-        settled = settings() == tokens && tokens->store()->generation() == generation;
-        if (rawValues && !v.failedLookup) {
-            if (keep && settled && readsAsPiece(raw, text, textAt, tokens, server)) {
-                *rawValues = change;
-            } else {
-                const std::shared_ptr<WhoisTokenSettings> now = settings();
-                *rawValues = changeValuesOf(whole, WhoisFieldExtractor(now), changeServer,
-                                            now->dateFormat(changeServer), nullptr, false);
-            }
+    const qsizetype textAt = piece.placeInWhole();
+    WhoisChangeValues change;
+    WhoisRowValues v =
+        read(piece, text, server, registryReply, withNameServers, keep ? &change : nullptr);
+    const bool settled = settings() == tokens && tokens->store()->generation() == generation;
+    if (rawValues && !v.failedLookup) {
+        if (keep && settled && readsAsPiece(raw, text, textAt, tokens, server)) {
+            *rawValues = change;
+        } else {
+            const std::shared_ptr<WhoisTokenSettings> now = settings();
+            *rawValues = changeValuesOf(whole, WhoisFieldExtractor(now), changeServer,
+                                        now->dateFormat(changeServer), nullptr, false);
         }
     }
     if (!keep)
         return v;
     QMutexLocker lock(&m_storedMutex);
-    const auto old = m_stored[slot].find(domain);
-    if (old != m_stored[slot].end()) {
+    if (std::optional<StoredReply> old = m_kept.take(slot, domain)) {
         m_replaced = std::move(*old);
         m_replacedDomain = domain;
         m_replacedSlot = slot;
-        m_stored[slot].erase(old);
     }
     if (v.failedLookup || !settled)
         return v;
-    if (m_stored[slot].size() >= kMaxStoredReplies)
-        m_stored[slot].clear();
     StoredReply entry;
     entry.raw = raw;
     entry.server = server;
@@ -509,8 +509,9 @@ WhoisRowValues LookupWhoisReader::readStoredReply(const QString& domain, int kin
     entry.row = v;
     if (rawValues)
         entry.rawValues = *rawValues;
-    // emplace moves the entry in; insert would copy each of its texts.
-    m_stored[slot].emplace(domain, std::move(entry));
+    // The oldest readings make room; a reply that is not kept is read
+    // again at its next store, with the same result.
+    m_kept.keep(slot, domain, std::move(entry));
     return v;
 }
 
@@ -520,7 +521,7 @@ std::optional<WhoisChangeValues> LookupWhoisReader::previousChangeValues(const Q
                                                                          const QString& server)
 {
     const size_t slot = size_t(kind - 1);
-    if (slot < m_stored.size()) {
+    if (slot < KeptWhoisReplies::kKinds) {
         const std::shared_ptr<WhoisTokenSettings> tokens = settings();
         // The same raw text cut and read with the same settings gives the
         // same values; a kept text was neither empty nor a failed lookup.
@@ -536,8 +537,8 @@ std::optional<WhoisChangeValues> LookupWhoisReader::previousChangeValues(const Q
             m_replaced = StoredReply();
             m_replacedDomain.clear();
         }
-        const auto found = m_stored[slot].constFind(domain);
-        if (!values && found != m_stored[slot].constEnd() && matches(*found))
+        const StoredReply* found = values ? nullptr : m_kept.find(slot, domain);
+        if (found && matches(*found))
             values = found->values;
         if (values)
             return values;
@@ -548,8 +549,7 @@ std::optional<WhoisChangeValues> LookupWhoisReader::previousChangeValues(const Q
 void LookupWhoisReader::forgetStoredReplies()
 {
     QMutexLocker lock(&m_storedMutex);
-    for (auto& kind : m_stored)
-        kind = {};
+    m_kept.clear();
     m_replaced = StoredReply();
     m_replacedDomain.clear();
 }
@@ -557,5 +557,18 @@ void LookupWhoisReader::forgetStoredReplies()
 qsizetype LookupWhoisReader::keptReplyCount()
 {
     QMutexLocker lock(&m_storedMutex);
-    return m_stored[0].size() + m_stored[1].size();
+    return m_kept.count();
+}
+
+qsizetype LookupWhoisReader::keptReplyBytes()
+{
+    QMutexLocker lock(&m_storedMutex);
+    return m_kept.bytes();
+}
+
+bool LookupWhoisReader::keepsReplyOf(const QString& domain, int kind)
+{
+    QMutexLocker lock(&m_storedMutex);
+    return kind >= 1 && size_t(kind) <= KeptWhoisReplies::kKinds &&
+           m_kept.contains(size_t(kind - 1), domain);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "domaindata/WhoisTextReader.h"
+#include "lookup/KeptWhoisReplies.h"
 
-#include <QHash>
 #include <QMutex>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -21,9 +20,11 @@ class WhoisReply;
 class LookupWhoisReader final : public WhoisTextReader
 {
 public:
-    /// Null arguments follow the current whois profile at every call.
+    /// Null arguments follow the current whois profile at every call. The
+    /// readings of stored replies are kept within `keptReplyBudget` bytes.
     LookupWhoisReader(std::shared_ptr<WhoisTokenSettings> settings,
-                      std::shared_ptr<WhoisServerTable> servers);
+                      std::shared_ptr<WhoisServerTable> servers,
+                      qsizetype keptReplyBudget = KeptWhoisReplies::kDefaultBudget);
     /// A reader that follows the current whois profile, also when the user
     /// switches it.
     static std::shared_ptr<LookupWhoisReader> current();
@@ -54,42 +55,27 @@ public:
     void forgetStoredReplies() override;
     /// Replies whose compared values are kept, of both kinds.
     qsizetype keptReplyCount();
+    /// What the kept replies count against their budget.
+    qsizetype keptReplyBytes();
+    /// Whether the domain's last stored reply of the kind is kept.
+    bool keepsReplyOf(const QString& domain, int kind);
 
 private:
-    /// The compared values of a domain's last stored text of one kind, and
-    /// what they were read with.
-    struct StoredReply
-    {
-        QString raw;
-        QString server;
-        std::shared_ptr<WhoisTokenSettings> settings;
-        quint64 generation = 0;
-        WhoisChangeValues values;
-        /// The text stored with `raw`, so the same reply stored again (a
-        /// lookup that finds nothing new) is not read again. Mostly a piece
-        /// of `raw`, kept then as its place in `raw`, not as a second copy.
-        qsizetype textFrom = -1;
-        qsizetype textLength = 0;
-        QString text; ///< only when it is no piece of `raw`
-        bool registryReply = false;
-        bool withNameServers = false;
-        WhoisRowValues row;
-        /// The compared values of `raw` itself, when they were asked for.
-        std::optional<WhoisChangeValues> rawValues;
-    };
+    using StoredReply = KeptWhoisReplies::Reply;
 
     std::shared_ptr<WhoisTokenSettings> settings() const;
     static QStringView keptText(const StoredReply& kept);
     /// `at`: where the text stands in the entry's raw text, -1 when unknown.
     static void keepText(StoredReply& entry, const QString& text, qsizetype at);
-    /// The kept reading of the domain's last stored text of the kind when
-    /// it was this very text, read the same way with the same settings.
-    std::optional<StoredReply> sameStoredReply(size_t slot, const QString& domain,
-                                               const QString& raw, const QString& text,
-                                               const QString& server,
-                                               const std::shared_ptr<WhoisTokenSettings>& tokens,
-                                               quint64 generation, bool registryReply,
-                                               bool withNameServers, bool withRawValues);
+    /// The row values of the kept reading of the domain's last stored text
+    /// of the kind when it was this very text, read the same way with the
+    /// same settings (with the raw text's values in `rawValues`, when asked
+    /// for); the reading then stays kept as this store's.
+    std::optional<WhoisRowValues>
+    keptReading(size_t slot, const QString& domain, const QString& raw, const QString& text,
+                const QString& server, const std::shared_ptr<WhoisTokenSettings>& tokens,
+                quint64 generation, bool registryReply, bool withNameServers,
+                std::optional<WhoisChangeValues>* rawValues);
     /// readRowValues of `reply`, made from `text`. With `change`, the
     /// compared values of the text are read too.
     WhoisRowValues read(const WhoisReply& reply, const QString& text, const QString& server,
@@ -98,8 +84,7 @@ private:
     std::shared_ptr<WhoisTokenSettings> m_settings;
     std::shared_ptr<WhoisServerTable> m_servers;
     QMutex m_storedMutex;
-    /// By kind (registry, registrar), then by domain as the row spells it.
-    std::array<QHash<QString, StoredReply>, 2> m_stored;
+    KeptWhoisReplies m_kept;
     /// The entry the last `readStoredReply` replaced: the values of the
     /// text being replaced, which the change detection asks for next.
     StoredReply m_replaced;
