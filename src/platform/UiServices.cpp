@@ -57,6 +57,7 @@ class HeadlessUrlOpener final : public UrlOpener
 {
 public:
     bool openUrl(const QUrl&) override { return false; }
+    bool openTextFile(const QString&) override { return false; }
 };
 
 class HeadlessProgress final : public ProgressReporter

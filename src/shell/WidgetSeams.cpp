@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -192,6 +193,20 @@ bool WidgetUrlOpener::openUrl(const QUrl& url)
     if (!isAllowed(url))
         return false;
     return QDesktopServices::openUrl(url);
+}
+
+bool WidgetUrlOpener::isAllowedTextFile(const QString& path)
+{
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.isFile() && !file.isSymLink() &&
+           file.suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
+}
+
+bool WidgetUrlOpener::openTextFile(const QString& path)
+{
+    if (!isAllowedTextFile(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 WidgetProgressReporter::WidgetProgressReporter() : m_dialog(std::make_unique<CProgressDlg>()) {}

@@ -48,7 +48,11 @@ class WidgetUrlOpener final : public UrlOpener
 {
 public:
     bool openUrl(const QUrl& url) override;
+    bool openTextFile(const QString& path) override;
     static bool isAllowed(const QUrl& url);
+    /// Only a regular file named ".txt" goes to the desktop's viewer: a
+    /// program or a desktop entry must never be started this way.
+    static bool isAllowedTextFile(const QString& path);
 };
 
 /// Progress on the progress dialog; the caption goes into its status line.

@@ -19,6 +19,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
@@ -326,6 +329,44 @@ TEST(WidgetUrlOpener, OnlyWebAddressesAreOpened)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(WidgetUrlOpener::isAllowed(QUrl(QString::fromLatin1(c.url))), c.allowed);
+    }
+}
+
+// The change log goes to the desktop's viewer for text; nothing else that
+// is a file on disk may be handed to the desktop this way.
+TEST(WidgetUrlOpener, OnlyTextFilesOfTheProgramAreOpenedAsFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto make = [&dir](const QString& name) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return file.fileName();
+    };
+    const QString log = make(QStringLiteral("domainchangelog.txt"));
+    const QString upper = make(QStringLiteral("LOG.TXT"));
+    const QString script = make(QStringLiteral("run.sh"));
+    const QString entry = make(QStringLiteral("app.desktop"));
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(script, link));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    const struct
+    {
+        QString path;
+        bool allowed;
+    } cases[] = {
+        {log, true},
+        {upper, true},
+        {script, false},
+        {entry, false},
+        {link, false},
+        {dir.filePath(QStringLiteral("folder.txt")), false},
+        {dir.filePath(QStringLiteral("missing.txt")), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(WidgetUrlOpener::isAllowedTextFile(c.path), c.allowed);
     }
 }
 

@@ -90,6 +90,10 @@ public:
         opened.push_back(url);
         return !fails;
     }
+    bool openTextFile(const QString& path) override
+    {
+        return openUrl(QUrl::fromLocalFile(path));
+    }
     std::vector<QUrl> opened;
     /// Plays a desktop where no browser can be started.
     bool fails = false;

@@ -44,7 +44,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
-#include <QUrl>
 
 namespace {
 
@@ -477,7 +476,7 @@ void CMainFrame::OnChangeLog()
     const QString path = DomainChangeLog::path();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    if (!UiServices::urlOpener().openUrl(QUrl::fromLocalFile(path)))
+    if (!UiServices::urlOpener().openTextFile(path))
         UiServices::prompter().showMessage(
             QStringLiteral("Unable to open the change log\nNo program could be started for %1")
                 .arg(QDir::toNativeSeparators(path)),
