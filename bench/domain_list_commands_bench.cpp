@@ -50,7 +50,10 @@ public:
     {
         return QString();
     }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return path(); }
+    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return path();
+    }
     QString existingFolder(const QString&, const QString&) override { return QString(); }
 
 private:
