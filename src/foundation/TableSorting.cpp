@@ -464,6 +464,18 @@ private:
     size_t m_left = 0;
 };
 
+// The row indexes in the order the shell sort leaves the keys in.
+template <typename LaterFirst>
+std::vector<quint32> shellSortedOrder(std::vector<SortKey>& keys, const LaterFirst& laterFirst)
+{
+    ShellSort(keys, laterFirst);
+    std::vector<quint32> order;
+    order.reserve(keys.size());
+    for (const SortKey& key : keys)
+        order.push_back(key.index);
+    return order;
+}
+
 // The order of the rows under the column's keys, as row indexes from first to
 // last; nothing when the column mixes kinds of values.
 std::optional<std::vector<quint32>>
@@ -563,6 +575,12 @@ columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int co
         const int c = compareKeys(later, earlier, kind, foldedTexts);
         return flag ? c : -c;
     };
+    // A number that is not one compares as out of order with every other
+    // (or, the flag clear, as in order), so neighbours that each look in
+    // order tell nothing of rows further apart, which the shell sort also
+    // compares: only the shell sort itself tells where the rows end.
+    if (notANumber)
+        return shellSortedOrder(keys, laterFirst);
     // Rows already in order (a table loaded as it was saved) would not move.
     bool ordered = true;
     for (size_t i = 1; i < keys.size() && ordered; ++i)
@@ -573,13 +591,9 @@ columnKeyOrder(const std::vector<std::unique_ptr<CGenericDataRow>>& rows, int co
         std::iota(order.begin(), order.end(), quint32{0});
         return order;
     }
-    // An unfolded text or a number that is not one leaves no one order of
-    // the keys: only the shell sort itself tells where they end.
-    if ((kind == KeyKind::Text && !foldedTexts) || notANumber) {
-        ShellSort(keys, laterFirst);
-        order.reserve(keys.size());
-        for (const SortKey& key : keys)
-            order.push_back(key.index);
+    // An unfolded text leaves no one order of the keys either.
+    if (kind == KeyKind::Text && !foldedTexts) {
+        order = shellSortedOrder(keys, laterFirst);
     } else if (kind == KeyKind::Text) {
         order = textOrder(keys, flag);
     } else if (kind == KeyKind::Number || kind == KeyKind::Date) {

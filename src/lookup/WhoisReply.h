@@ -63,8 +63,8 @@ public:
             const WhoisLabelGate& gate = gates[from];
             // All three keys at once: most gates fail, on a key no branch
             // could foretell.
-            const bool holds = (seen[gate.slots[0]] == round) & (seen[gate.slots[1]] == round) &
-                               (seen[gate.slots[2]] == round);
+            const bool holds = ((seen[gate.slots[0]] ^ round) | (seen[gate.slots[1]] ^ round) |
+                                (seen[gate.slots[2]] ^ round)) == 0;
             if (holds || gate.count == 0)
                 return from;
         }

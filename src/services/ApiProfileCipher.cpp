@@ -21,11 +21,16 @@ std::unique_ptr<CBlowfish> makeCipher()
     return std::make_unique<CBlowfish>(key);
 }
 
+/// A length rounded up to whole cipher blocks.
+constexpr qsizetype wholeBlocks(qsizetype length)
+{
+    return (length + kBlock - 1) / kBlock * kBlock;
+}
+
 /// The bytes padded with line feeds to whole blocks.
 QByteArray padded(QByteArray bytes)
 {
-    const qsizetype whole = (bytes.size() + kBlock - 1) / kBlock * kBlock;
-    bytes.append(QByteArray(whole - bytes.size(), '\n'));
+    bytes.append(QByteArray(wholeBlocks(bytes.size()) - bytes.size(), '\n'));
     return bytes;
 }
 
@@ -43,6 +48,14 @@ std::optional<QByteArray> decipher(const QByteArray& bytes)
     if (zero >= 0)
         plain.truncate(zero);
     return plain;
+}
+
+/// The enciphered length of a text in the form it is written in.
+qsizetype storedBytes(const QString& text)
+{
+    if (Windows1252Codec::canEncode(text))
+        return wholeBlocks(text.size());
+    return wholeBlocks(text.toUtf8().size());
 }
 
 QString hexText(const char16_t* prefix, const QByteArray& bytes)
@@ -73,7 +86,7 @@ QByteArray EncryptApiProfileValue(const QString& text)
 {
     if (text.isEmpty())
         return {};
-    const qsizetype length = (text.size() + kBlock - 1) / kBlock * kBlock;
+    const qsizetype length = wholeBlocks(text.size());
     if (length > ApiProfileCipher::kMaxBytes)
         return {};
     QString plain = text;
@@ -95,9 +108,11 @@ QString ApiProfileValueProblem(const QString& text)
     if (!text.isValidUtf16() || text.contains(QChar(u'\0')))
         return QStringLiteral("It holds a character that cannot be stored (a zero character or "
                               "half of a character pair).");
-    if (padded(text.toUtf8()).size() > ApiProfileCipher::kMaxBytes)
-        return QStringLiteral("It is too long: at most %1 bytes can be stored (in UTF-8, most "
-                              "letters outside English take two to four bytes).")
+    if (storedBytes(text) > ApiProfileCipher::kMaxBytes)
+        return QStringLiteral("It is too long: at most %1 bytes can be stored. A text of "
+                              "Western European letters only takes a byte a letter; one with "
+                              "any other letter is stored as UTF-8, where letters outside "
+                              "English take two to four bytes.")
             .arg(ApiProfileCipher::kMaxBytes);
     return {};
 }
@@ -106,6 +121,10 @@ QString EncodeApiProfileText(const QString& text)
 {
     if (text.isEmpty() || !ApiProfileValueProblem(text).isEmpty())
         return {};
+    // The code page's form keeps the file readable by versions that know no
+    // other form.
+    if (Windows1252Codec::canEncode(text))
+        return ApiProfileBytesToText(EncryptApiProfileValue(text));
     const std::unique_ptr<CBlowfish> cipher = makeCipher();
     if (!cipher)
         return {};

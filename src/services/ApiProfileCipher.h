@@ -4,11 +4,11 @@
 #include <QString>
 
 // The enciphered forms in which credentials are kept in the profile when no
-// secret service answers. Values are written as UTF-8 bytes padded with line
-// feeds to a multiple of 8 bytes and enciphered with Blowfish (ECB), marked
-// "hex-utf8:". Earlier versions wrote the text in the ANSI code page
-// (Windows-1252), marked "hex:", which holds only the letters of that code
-// page; such values are still read.
+// secret service answers. A value is padded with line feeds to a multiple of
+// 8 bytes and enciphered with Blowfish (ECB). A text that the ANSI code page
+// (Windows-1252) holds is written in it, marked "hex:", the form every
+// version reads; only a text with letters outside that code page is written
+// as UTF-8, marked "hex-utf8:". Both forms are read.
 
 namespace ApiProfileCipher {
 
@@ -31,8 +31,9 @@ QString keyText();
 /// Why a credential (already trimmed) could not be kept so that it reads
 /// back exactly; empty when it can.
 QString ApiProfileValueProblem(const QString& text);
-/// The profile text of a credential in the UTF-8 form; empty for the empty
-/// text and for a text `ApiProfileValueProblem` refuses.
+/// The profile text of a credential: the Windows-1252 form when the code
+/// page holds every character, else the UTF-8 form; empty for the empty text
+/// and for a text `ApiProfileValueProblem` refuses.
 QString EncodeApiProfileText(const QString& text);
 /// The credential of a profile text in either form, trimmed; empty for a
 /// text of another form.

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -374,6 +376,51 @@ TEST(SortByColumn, TextsOfALoadedTableSortAsTheRowByRowSortDoes)
             keyed.SortByColumn(column, flag);
             rowByRow.Sort(flag ? CompareCells : CompareCellsReversed, rowByRow.FindHeading(column));
             EXPECT_EQ(ids(keyed), ids(rowByRow));
+        }
+    }
+}
+
+TEST(SortByColumn, NumbersWithANaNSortAsTheRowByRowSortDoes)
+{
+    // A damaged or hand-made file may hold a number that is not one. It
+    // compares unordered with every other number, so rows whose neighbours
+    // each look in order may still be moved by the shell sort's wider gaps.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"rising on each side of a NaN", {2, 3, nan, 0, 1}},
+        {"falling on each side of a NaN", {1, 0, nan, 3, 2}},
+        {"rising, NaN last", {0, 1, 2, 3, 4, nan}},
+        {"falling, NaN first", {nan, 4, 3, 2, 1, 0}},
+        {"rising between NaNs", {nan, 5, 6, nan, 1, 2, nan, 3, 4}},
+    };
+    const QString column = QStringLiteral("N");
+    const auto build = [&](CGenericTableData& t, const std::vector<double>& values) {
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int row = static_cast<int>(i);
+            t.SetString(row, QStringLiteral("Id"), QString::number(i));
+            t.SetValue(row, column, OleVariant::fromRaw(VT_R8, std::bit_cast<quint64>(values[i])));
+        }
+    };
+    for (const Case& c : cases) {
+        for (const bool flag : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (flag ? ", flag set" : ", flag clear"));
+            CGenericTableData keyed;
+            CGenericTableData rowByRow;
+            build(keyed, c.values);
+            build(rowByRow, c.values);
+            const std::vector<quint32> order = keyed.SortOrderByColumn(column, flag);
+            keyed.SortByColumn(column, flag);
+            rowByRow.Sort(flag ? CompareCells : CompareCellsReversed, rowByRow.FindHeading(column));
+            EXPECT_EQ(ids(keyed), ids(rowByRow));
+            QStringList ordered;
+            for (const quint32 row : order)
+                ordered << QString::number(row);
+            EXPECT_EQ(ordered.join(QLatin1Char(',')), ids(rowByRow));
         }
     }
 }

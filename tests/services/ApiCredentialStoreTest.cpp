@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 const QString kSection = QStringLiteral("API Profiles");
@@ -24,12 +26,29 @@ QString storedText(const QString& section, const QString& key)
     return ProfileRegistry::application()->readString(section, key);
 }
 
-/// The number of enciphered bytes of a profile text in the UTF-8 form.
-qsizetype utf8FormBytes(const QString& stored)
+/// The marker and the number of enciphered bytes of a stored profile text.
+struct StoredForm
 {
-    const QString prefix = QStringLiteral("hex-utf8:");
-    return stored.startsWith(prefix) ? (stored.size() - prefix.size()) / 2 : -1;
+    QString marker;
+    qsizetype bytes = -1;
+    bool operator==(const StoredForm&) const = default;
+};
+
+void PrintTo(const StoredForm& form, std::ostream* out)
+{
+    *out << form.marker.toStdString() << " " << form.bytes << " bytes";
 }
+
+StoredForm storedForm(const QString& stored)
+{
+    const qsizetype colon = stored.indexOf(u':');
+    if (colon < 0)
+        return {};
+    return {stored.left(colon + 1), (stored.size() - colon - 1) / 2};
+}
+
+const QString kCodePageForm = QStringLiteral("hex:");
+const QString kUtf8Form = QStringLiteral("hex-utf8:");
 
 /// No session bus answers at this address, so no secret service either.
 class NoSecretService final
@@ -108,7 +127,7 @@ TEST_F(ApiCredentialStoreTest, PadsToWholeBlocksAndReadsBackWithoutPadding)
 
         ASSERT_TRUE(SetApiProfileValue(QStringLiteral("GoDaddy API Key"), c.text));
         const QString stored = storedText(kSection, QStringLiteral("godaddy api key"));
-        EXPECT_EQ(utf8FormBytes(stored), c.bytes);
+        EXPECT_EQ(storedForm(stored), (StoredForm{kCodePageForm, c.bytes}));
         EXPECT_EQ(DecodeApiProfileText(stored), c.readBack);
         EXPECT_EQ(GetApiProfileValue(QStringLiteral("GODADDY API KEY")), c.readBack);
     }
@@ -192,7 +211,7 @@ TEST_F(ApiCredentialStoreTest, WithoutSecretServiceReadsTheProfileForms)
     // The password in clear did not stay so, nor readable by others.
     const QString moved =
         storedText(QStringLiteral("Alert Settings"), QStringLiteral("SMTP Password"));
-    EXPECT_TRUE(moved.startsWith(QStringLiteral("hex-utf8:"))) << moved.toStdString();
+    EXPECT_TRUE(moved.startsWith(kCodePageForm)) << moved.toStdString();
     EXPECT_EQ(DecodeApiProfileText(moved), QStringLiteral("plain pw"));
     EXPECT_EQ(QFile::permissions(store->filePath()) &
                   (QFileDevice::ReadGroup | QFileDevice::ReadOther),
@@ -203,8 +222,43 @@ TEST_F(ApiCredentialStoreTest, WithoutSecretServiceReadsTheProfileForms)
                                      QStringLiteral("SMTP Password"), QStringLiteral("new pw")));
     const QString stored =
         storedText(QStringLiteral("Alert Settings"), QStringLiteral("SMTP Password"));
-    EXPECT_TRUE(stored.startsWith(QStringLiteral("hex-utf8:")));
+    EXPECT_TRUE(stored.startsWith(kCodePageForm));
     EXPECT_EQ(DecodeApiProfileText(stored), QStringLiteral("new pw"));
+}
+
+TEST_F(ApiCredentialStoreTest, WritesTheCodePageFormWheneverItHoldsTheText)
+{
+    const QString key = QStringLiteral("NameSilo API Key");
+    const struct
+    {
+        const char* name;
+        QString text;
+        StoredForm form;
+    } cases[] = {
+        {"ASCII", QStringLiteral("ak-12345"), {kCodePageForm, 8}},
+        {"Windows-1252 accents", QString::fromUtf8("Schlüssel-é-ß"), {kCodePageForm, 16}},
+        {"Windows-1252 letters above 0x7F", QString::fromUtf8("€ŠœŸ‰–"), {kCodePageForm, 8}},
+        {"CJK", QString::fromUtf8("鍵パス"), {kUtf8Form, 16}},
+        {"emoji", QString::fromUtf8("key🔑"), {kUtf8Form, 8}},
+        {"Cyrillic with the euro sign", kSmtpPassword, {kUtf8Form, 24}},
+        {"Windows-1252 letters and one outside", QString::fromUtf8("ü€ж"), {kUtf8Form, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetApiProfileValue(key, c.text));
+        const QString stored = storedText(kSection, key);
+        EXPECT_EQ(storedForm(stored), c.form) << stored.toStdString();
+        EXPECT_EQ(DecodeApiProfileText(stored), c.text);
+        EXPECT_EQ(GetApiProfileValue(key), c.text);
+        if (c.form.marker == kCodePageForm) {
+            // The reader of the code page's form alone, as earlier versions had it.
+            EXPECT_EQ(DecryptApiProfileValue(ApiProfileTextToBytes(stored)), c.text);
+        }
+        const NoSecretService noService;
+        const auto reread = storeLoadedFromProfile();
+        ASSERT_NE(reread, nullptr);
+        EXPECT_EQ(reread->value(kSection, key), c.text);
+    }
 }
 
 TEST_F(ApiCredentialStoreTest, KeepsAnyTextExactlyAndRefusesWhatWouldNotReadBack)
@@ -218,8 +272,10 @@ TEST_F(ApiCredentialStoreTest, KeepsAnyTextExactlyAndRefusesWhatWouldNotReadBack
     } cases[] = {
         {"Cyrillic, euro and emoji", kSmtpPassword, true},
         {"Windows-1252 letters", kOldFormKey, true},
-        {"4,096 bytes of UTF-8", QString(2048, QChar(0x00e9)), true},
-        {"beyond 4,096 bytes of UTF-8 in fewer characters", QString(1366, QChar(0x20ac)), false},
+        {"4,096 Windows-1252 letters", QString(4096, QChar(0x00e9)), true},
+        {"4,097 Windows-1252 letters", QString(4097, QChar(0x00e9)), false},
+        {"4,096 bytes of UTF-8", QString(2048, QChar(0x0436)), true},
+        {"beyond 4,096 bytes of UTF-8 in fewer characters", QString(1366, QChar(0x20bd)), false},
         {"half of a character pair", QStringLiteral("key") + QChar(0xd83d), false},
         {"a zero character", QStringLiteral("ke") + QChar(u'\0') + QStringLiteral("y"), false},
     };
@@ -230,7 +286,6 @@ TEST_F(ApiCredentialStoreTest, KeepsAnyTextExactlyAndRefusesWhatWouldNotReadBack
         EXPECT_EQ(ApiCredentialStore::refusal(key, c.text).isEmpty(), c.taken);
         const QString stored = storedText(kSection, key);
         const QString expected = c.taken ? c.text : QStringLiteral("old");
-        EXPECT_TRUE(stored.startsWith(QStringLiteral("hex-utf8:"))) << stored.toStdString();
         EXPECT_EQ(DecodeApiProfileText(stored), expected);
         EXPECT_EQ(GetApiProfileValue(key), expected);
         if (c.taken) {

@@ -23,7 +23,6 @@ namespace {
 const QString kColors = QStringLiteral("Colors");
 const QString kDomainFinderViewDomain = QStringLiteral("Domain");
 const QString kStatus = QStringLiteral("Status");
-constexpr int kContextMenu = 151;
 
 struct MenuEntry
 {

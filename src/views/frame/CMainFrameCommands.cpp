@@ -239,8 +239,10 @@ void CMainFrame::registerMainCommands()
     c.setHandler(32906, [this] { SetWriteProtectOfSelection(0); });
     const std::pair<int, QString> notes[] = {
         {32857, Col::NotesA}, {32858, Col::NotesB}, {32859, Col::NotesC}, {32870, Col::NotesD}};
+    // A named copy in each capture: clang before 16 cannot capture a
+    // structured binding.
     for (const auto& [id, column] : notes)
-        c.setHandler(id, [this, column] { EditNotesOfSelection(column); });
+        c.setHandler(id, [this, column = column] { EditNotesOfSelection(column); });
     for (const int id : {32979, 32932})
         c.setHandler(id, [this] { OnProjectInformation(); });
     c.setHandler(32917, [this] { OnChangeLog(); });
@@ -251,7 +253,7 @@ void CMainFrame::registerMainCommands()
     const std::pair<int, QString (*)()> links[] = {
         {2112, &GetHomePageUrl}, {2114, &GetDocsPageUrl}, {2113, &GetExtrasPageUrl}};
     for (const auto& [id, page] : links)
-        c.setHandler(id, [page] { OpenUrlInBrowser(page()); });
+        c.setHandler(id, [page = page] { OpenUrlInBrowser(page()); });
     c.setUpdateHandler(32917, [](QAction& a) {
         const QFileInfo log(DomainChangeLog::path());
         a.setEnabled(!log.filePath().isEmpty() && log.isFile());

@@ -687,7 +687,7 @@ TEST_F(MainFrameCommandsTest, AutoWhoisIntervalAndIgnoredAddresses)
 {
     const QString alerts = QStringLiteral("Alert Settings");
     for (const auto& [entry, on, interval] : {std::tuple{u"90", 1, 90}, std::tuple{u"0", 0, 90}}) {
-        AnswerNextModal<CSingleRowEntryDlg>([entry](CSingleRowEntryDlg& dialog) {
+        AnswerNextModal<CSingleRowEntryDlg>([entry = entry](CSingleRowEntryDlg& dialog) {
             dialog.combo()->setEditText(QString::fromUtf16(entry));
             dialog.OnOK();
         });

@@ -194,8 +194,9 @@ TEST_F(AlertsSetupDlgTest, APasswordThatWouldNotReadBackIsRefusedAndTold)
     commitText("SMTP Password", kept);
     EXPECT_TRUE(ui.prompter.messages.empty());
 
-    // 1,400 euro signs are 4,200 bytes of UTF-8: more than the store keeps.
-    const PropertyGridItem* edited = commitText("SMTP Password", QString(1400, QChar(0x20ac)));
+    // 1,400 rouble signs (outside Windows-1252) are 4,200 bytes of UTF-8:
+    // more than the store keeps.
+    const PropertyGridItem* edited = commitText("SMTP Password", QString(1400, QChar(0x20bd)));
     ASSERT_EQ(ui.prompter.messages.size(), 1U);
     EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(
         QStringLiteral("\"SMTP Password\" was not saved and keeps its previous value.")))
