@@ -21,7 +21,7 @@
 
 namespace {
 
-void settle()
+void settleLayout()
 {
     for (int round = 0; round < 6; ++round) // each level of the layout posts to the next
         QCoreApplication::processEvents();
@@ -36,7 +36,7 @@ QString layoutOf(RibbonBar& bar)
     QStringList parts;
     for (int tab = 0; tab < bar.tabCount(); ++tab) {
         tabs->setCurrentIndex(tab);
-        settle();
+        settleLayout();
         QString part = bar.tabText(tab) + QLatin1Char(':');
         for (RibbonGroup* group : bar.groups(tab))
             part += QLatin1Char("LSC"[int(group->form())]);
@@ -46,7 +46,7 @@ QString layoutOf(RibbonBar& bar)
         parts.append(part);
     }
     tabs->setCurrentIndex(current);
-    settle();
+    settleLayout();
     return parts.join(QStringLiteral(", "));
 }
 
@@ -90,12 +90,12 @@ protected:
     void useScheme(const QString& scheme)
     {
         ASSERT_TRUE(SkinManager::LoadSkin(styleFile, scheme, frame));
-        settle();
+        settleLayout();
     }
     void useWidth(int width)
     {
         frame->resize(width, frame->height());
-        settle();
+        settleLayout();
     }
 
     std::unique_ptr<CKestravaApp> app;

@@ -26,7 +26,7 @@ constexpr int kSettings = 2208;
 constexpr int kSwitchThemes = 32965;
 constexpr int kRibbonToggle = 32964;
 
-void settle()
+void settleBars()
 {
     for (int round = 0; round < 5; ++round) // each level of the layout posts to the next
         QCoreApplication::processEvents();
@@ -115,7 +115,7 @@ protected:
         frame = dynamic_cast<CMainFrame*>(app->mainFrame());
         frame->show();
         frame->resize(1800, frame->height()); // every group in a form that shows its buttons
-        settle();
+        settleBars();
     }
     ~RibbonSwitchFrameTest() override
     {
@@ -169,7 +169,7 @@ TEST_F(RibbonSwitchFrameTest, BarsSwitchedFromTheirOwnControlsSurviveTheClick)
         {"Use Ribbon on the quick-access row", 1,
          [](CMainFrame&, RibbonBar* bar) {
              bar->setQuickAccess({kRibbonToggle});
-             settle(); // the row shows its new button
+             settleBars(); // the row shows its new button
              QToolButton* button = quickAccessButton(*bar, kRibbonToggle);
              ASSERT_NE(button, nullptr);
              QTest::mouseClick(button, Qt::LeftButton);
@@ -201,7 +201,7 @@ TEST_F(RibbonSwitchFrameTest, BarsSwitchedFromTheirOwnControlsSurviveTheClick)
         ASSERT_EQ(frame->ribbon() != nullptr, c.atStart != 0);
         const QPointer<RibbonBar> before = frame->ribbon();
         c.click(*frame, before);
-        settle();
+        settleBars();
 
         EXPECT_EQ(frame->ribbon() != nullptr, c.ribbonAfter);
         EXPECT_EQ(GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Use Ribbon"), 0),
@@ -233,7 +233,7 @@ TEST_F(RibbonSwitchFrameTest, QuickAccessRowChangedFromItsOwnButtonKeepsWorking)
     RibbonBar* bar = frame->ribbon();
     ASSERT_NE(bar, nullptr);
     bar->setQuickAccess({57603, RibbonHost::kCustomize});
-    settle();
+    settleBars();
     const QPointer<QToolButton> customize = quickAccessButton(*bar, RibbonHost::kCustomize);
     ASSERT_FALSE(customize.isNull());
     AnswerNextModal<CCustomizeCommandBarsDlg>([](CCustomizeCommandBarsDlg& dialog) {
@@ -243,7 +243,7 @@ TEST_F(RibbonSwitchFrameTest, QuickAccessRowChangedFromItsOwnButtonKeepsWorking)
         dialog.accept();
     });
     QTest::mouseClick(customize, Qt::LeftButton);
-    settle();
+    settleBars();
     EXPECT_EQ(frame->ribbon(), bar);
     EXPECT_EQ(bar->quickAccess(), QList<int>{57603});
     EXPECT_EQ(quickAccessButton(*bar, RibbonHost::kCustomize), nullptr);
