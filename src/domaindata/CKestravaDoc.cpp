@@ -211,14 +211,16 @@ bool CKestravaDoc::LoadProjectData(const QString& path)
         read = std::move(m_readProject);
     }
     ReplaceProject();
-    if (!read->table)
-        return false;
-    // Alerts of lookups are kept across a project change, as across a reset.
-    read->table->alerts() = std::move(m_domainData->alerts());
-    m_domainData = std::move(read->table);
-    m_finder = std::move(read->finder);
-    m_keywordLists = std::move(read->keywordLists);
-    m_damagedDataPath = read->damagedDataPath;
+    // A project whose data was never written stays as the reset left it,
+    // empty; the views are told all the same.
+    if (read->table) {
+        // Alerts of lookups are kept across a project change, as across a reset.
+        read->table->alerts() = std::move(m_domainData->alerts());
+        m_domainData = std::move(read->table);
+        m_finder = std::move(read->finder);
+        m_keywordLists = std::move(read->keywordLists);
+        m_damagedDataPath = read->damagedDataPath;
+    }
     read.reset();
     ReleaseFreeHeap();
     refreshFrame(DocumentFrame::RefreshCategories);
