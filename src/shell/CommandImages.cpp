@@ -41,6 +41,7 @@ constexpr Image kCommandImages[] = {
     {57634, "edit-copy"},
     {57637, "edit-paste"},
     {57636, "edit-find"},
+    {57641, "edit-find-replace"},
     {32857, "document-edit"},
     // Domains.
     {32775, "list-add"},
@@ -71,6 +72,11 @@ constexpr Image kCommandImages[] = {
     {32814, "view-list-ordered"},
     {32813, "text-editor"},
     {32917, "x-office-document"},
+    {32871, "view-sort-ascending"}, // the alphabet gallery
+    // Exporting the selected rows: names, rows as CSV, whois records.
+    {32922, "text-x-generic"},
+    {2163, "x-office-spreadsheet"},
+    {32909, "emblem-documents"},
     // Set-up and looks.
     {2208, "emblem-system"},
     {32853, "text-editor"},
@@ -107,6 +113,8 @@ constexpr SharedImage kSharedImages[] = {
     {32819, 32782}, {32820, 32783}, {32821, 32799},
     {32959, 32784}, {32960, 32785},
     {2205, 2203},
+    {32923, 32922}, {2159, 2163}, {32910, 32909}, // exporting all rows
+    {57639, 57637},                                // paste special
 };
 
 constexpr int kFirstRecentFile = 57617;
@@ -218,6 +226,12 @@ std::span<const int> CommandsWithImages()
         return all;
     }();
     return ids;
+}
+
+QIcon MenuImage()
+{
+    initResources();
+    return imageIcon("open-menu", textColour());
 }
 
 QIcon PaneImage(int paneId)

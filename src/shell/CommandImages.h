@@ -21,6 +21,9 @@ QIcon CommandImage(int commandId, const QColor& colour);
 /// Every command id that has an image, in no particular order.
 std::span<const int> CommandsWithImages();
 
+/// The image of a control that opens a menu of other commands.
+QIcon MenuImage();
+
 /// The icon of a docking pane (131 lookup queue, 132 domain pad, 130
 /// categories, 134 dates, 407 quick help); null for any other pane.
 QIcon PaneImage(int paneId);

@@ -64,19 +64,8 @@ void CommandRegistry::runChosen(int id)
 {
     ++m_running;
     execute(id);
-    if (--m_running > 0)
-        return;
-    // Tasks may queue more tasks; they run in this pass too.
-    while (!m_idleTasks.isEmpty())
-        m_idleTasks.takeFirst()();
-}
-
-void CommandRegistry::whenIdle(std::function<void()> task)
-{
-    if (m_running > 0)
-        m_idleTasks.append(std::move(task));
-    else
-        task();
+    if (--m_running == 0)
+        Q_EMIT chosenCommandsEnded();
 }
 
 void CommandRegistry::post(int id)

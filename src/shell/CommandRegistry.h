@@ -62,12 +62,14 @@ public:
     /// Runs every update handler once the event loop gets there; any number
     /// of requests before then make one pass.
     void requestUpdate();
-    /// Runs `task` once no command chosen on a control (its action
-    /// triggered) is running: now when none is, else when the outermost one
-    /// returns. A command may open a dialog whose own event loop outlives
-    /// the control's click; what the control's code still touches must
-    /// wait until then.
-    void whenIdle(std::function<void()> task);
+    /// True while a command chosen on a control (its action triggered) runs.
+    /// A command may open a dialog whose own event loop outlives the
+    /// control's click.
+    bool runsChosenCommand() const { return m_running > 0; }
+
+Q_SIGNALS:
+    /// The outermost command chosen on a control has returned.
+    void chosenCommandsEnded();
 
 private:
     std::optional<bool> targetState(int id) const;
@@ -81,5 +83,4 @@ private:
     Target m_target;
     bool m_updatePending = false;
     int m_running = 0;
-    QList<std::function<void()>> m_idleTasks;
 };

@@ -1,6 +1,8 @@
 #include "shell/RibbonBar.h"
 
+#include "shell/CommandImages.h"
 #include "shell/CommandRegistry.h"
+#include "shell/RibbonSplitButton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -129,6 +131,7 @@ private:
 namespace {
 
 const char* const kCommandProperty = "commandId";
+const char* const kMenuImageProperty = "showsMenuImage";
 constexpr int kLargeImage = 32;
 constexpr int kSmallImage = 16;
 
@@ -153,7 +156,10 @@ void bindButton(QToolButton* button, QAction* action, const QString& caption)
         button->setText(caption.isEmpty() ? buttonText(action->text()) : caption);
         button->setIcon(action->icon());
         button->setToolTip(buttonText(action->text()));
-        button->setEnabled(action->isEnabled());
+        // A split button's drop-down may be open to use while its own
+        // command is not: it follows its commands itself.
+        if (!qobject_cast<RibbonSplitButton*>(button))
+            button->setEnabled(action->isEnabled());
         button->setCheckable(action->isCheckable());
         button->setChecked(action->isChecked());
     };
@@ -185,19 +191,6 @@ void collectMenu(const QMenu* menu, QList<int>& ids)
 int CommandIdOf(const QAction* action)
 {
     return action ? action->property(kCommandProperty).toInt() : 0;
-}
-
-void RetireWidget(CommandRegistry& commands, QWidget* widget)
-{
-    if (!widget)
-        return;
-    widget->hide();
-    // Posted from where the last command ended, the deletion comes after the
-    // control's click has returned to the event loop.
-    commands.whenIdle([widget = QPointer<QWidget>(widget)] {
-        if (widget)
-            widget->deleteLater();
-    });
 }
 
 // RibbonGroup.
@@ -258,9 +251,8 @@ QString RibbonGroup::caption() const
     return m_caption;
 }
 
-QToolButton* RibbonGroup::makeButton(int id, const QString& caption)
+QToolButton* RibbonGroup::makeButton(QToolButton* button, int id, const QString& caption)
 {
-    auto* button = new QToolButton(m_panel);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(kLargeImage, kLargeImage));
@@ -280,20 +272,19 @@ void RibbonGroup::addEntry(QWidget* widget, Kind kind)
 
 QToolButton* RibbonGroup::addButton(int id, const QString& caption)
 {
-    QToolButton* button = makeButton(id, caption);
+    QToolButton* button = makeButton(new QToolButton(m_panel), id, caption);
     addEntry(button, Kind::Button);
     return button;
 }
 
 QToolButton* RibbonGroup::addSplitButton(int id, const QList<int>& dropDown)
 {
-    QToolButton* button = makeButton(id, QString());
-    auto* menu = new QMenu(button);
+    QList<QAction*> entries;
     for (const int item : dropDown)
-        menu->addAction(m_commands.action(item));
-    connect(menu, &QMenu::aboutToShow, &m_commands, &CommandRegistry::updateAll);
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::MenuButtonPopup);
+        entries.append(m_commands.action(item));
+    auto* button = new RibbonSplitButton(m_commands.action(id), entries, m_panel);
+    makeButton(button, id, QString());
+    connect(button->menu(), &QMenu::aboutToShow, &m_commands, &CommandRegistry::updateAll);
     addEntry(button, Kind::Button);
     return button;
 }
@@ -316,6 +307,8 @@ QToolButton* RibbonGroup::addMenuButton(const QString& caption, QMenu* menu)
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setText(caption);
+    button->setIcon(MenuImage());
+    button->setProperty(kMenuImageProperty, true);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     connect(menu, &QMenu::aboutToShow, &m_commands, &CommandRegistry::updateAll,
@@ -326,6 +319,10 @@ QToolButton* RibbonGroup::addMenuButton(const QString& caption, QMenu* menu)
 
 void RibbonGroup::addWidget(QWidget* widget)
 {
+    // A control of a command (a gallery, a combo) shows its command's image
+    // when the group is collapsed.
+    if (const int id = widget->property(kCommandProperty).toInt(); id && m_commands.contains(id))
+        followCommand(m_commands.action(id));
     addEntry(widget, Kind::Widget);
 }
 
@@ -392,16 +389,28 @@ int RibbonGroup::widthIn(Form form)
     // look.
     ensurePolished();
     if (!m_widthsKnown) {
-        const Form shown = m_form;
-        for (const Form each : {Form::Large, Form::Small, Form::Collapsed}) {
-            setForm(each);
-            layout()->invalidate();
-            m_widths[size_t(each)] = sizeHint().width();
-        }
-        setForm(shown);
+        measureWidths();
         m_widthsKnown = true;
     }
     return m_widths[size_t(form)];
+}
+
+void RibbonGroup::measureWidths()
+{
+    // From the parts' own sizes, the group left as it is shown: showing
+    // each form in turn would close the drop-down of a collapsed group,
+    // and the panel in the drop-down is no part of the group's layout.
+    const auto wants = [](const QWidget* part) {
+        return part->sizeHint().expandedTo(part->minimumSizeHint()).width();
+    };
+    const QMargins margins = layout()->contentsMargins();
+    const int sides = margins.left() + margins.right();
+    for (const Form each : {Form::Large, Form::Small}) {
+        arrange(each);
+        m_widths[size_t(each)] = sides + std::max(wants(m_panel), wants(m_label));
+    }
+    arrange(m_form == Form::Small ? Form::Small : Form::Large);
+    m_widths[size_t(Form::Collapsed)] = sides + wants(m_collapsed);
 }
 
 void RibbonGroup::followCommand(QAction* action)
@@ -433,9 +442,12 @@ QIcon RibbonGroup::firstImage() const
 {
     // Images come with the commands, which may get them after the group.
     for (const Entry& entry : m_entries) {
-        const auto* button = qobject_cast<const QToolButton*>(entry.widget);
-        if (button && !button->icon().isNull())
+        if (const auto* button = qobject_cast<const QToolButton*>(entry.widget);
+            button && !button->icon().isNull())
             return button->icon();
+        if (const int id = entry.widget->property(kCommandProperty).toInt();
+            id && m_commands.contains(id) && !m_commands.action(id)->icon().isNull())
+            return m_commands.action(id)->icon();
     }
     return {};
 }
@@ -476,6 +488,13 @@ void RibbonGroup::closePopupOnUse()
         connect(combo, &QComboBox::activated, m_popup, &QWidget::hide, Qt::UniqueConnection);
 }
 
+void RibbonGroup::showMenuImage(QToolButton* button)
+{
+    button->setIcon(MenuImage());
+    if (m_form == Form::Collapsed)
+        m_collapsed->setIcon(firstImage());
+}
+
 void RibbonGroup::returnPanel()
 {
     if (m_panel->parentWidget() == this)
@@ -496,6 +515,10 @@ bool RibbonGroup::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_popup && event->type() == QEvent::Hide)
         returnPanel();
+    // The image of a menu button is no command's: it takes the colours of a
+    // new scheme here.
+    else if (event->type() == QEvent::PaletteChange && watched->property(kMenuImageProperty).toBool())
+        showMenuImage(static_cast<QToolButton*>(watched));
     // A new look may restyle the controls without restyling the group.
     else if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
         forgetWidths();
@@ -521,7 +544,8 @@ void RibbonGroup::changeEvent(QEvent* event)
 RibbonBar::RibbonBar(CommandRegistry& commands, QWidget* parent)
     : QWidget(parent), m_commands(commands), m_quickRow(new QHBoxLayout),
       m_systemButton(new QToolButton(this)), m_tabRowButtons(new QHBoxLayout),
-      m_tabs(new QTabWidget(this)), m_quickMenuButton(new QToolButton(this))
+      m_tabs(new QTabWidget(this)), m_quickMenuButton(new QToolButton(this)),
+      m_retirer(commands)
 {
     setObjectName(QStringLiteral("RibbonBar"));
     // The whole width of the window: the groups take larger forms as it grows.
@@ -660,7 +684,7 @@ void RibbonBar::setQuickAccess(const QList<int>& ids)
     m_quickAccess = unique;
     for (QToolButton* button : std::as_const(m_quickButtons)) {
         m_quickRow->removeWidget(button);
-        RetireWidget(m_commands, button);
+        m_retirer.retire(button);
     }
     m_quickButtons.clear();
     for (const int id : m_quickAccess) {

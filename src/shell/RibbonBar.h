@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/WidgetRetirer.h"
+
 #include <QIcon>
 #include <QList>
 #include <QMenu>
@@ -78,18 +80,23 @@ private:
         Kind kind;
     };
 
-    QToolButton* makeButton(int id, const QString& caption);
+    /// Sets a large button up to show and run a command.
+    QToolButton* makeButton(QToolButton* button, int id, const QString& caption);
     void addEntry(QWidget* widget, Kind kind);
     /// Measures the widths again when the look of a control changes.
     void watchLook(QWidget* control);
     /// Lays the controls out for the form (the drop-down shows them large).
     void arrange(Form form);
+    /// The widths of the three forms, leaving the form shown as it is.
+    void measureWidths();
     void returnPanel();
     QIcon firstImage() const;
     /// Follows the changes of a control's command: its caption and image
     /// change the widths, its image the collapsed form's.
     void followCommand(QAction* action);
     void closePopupOnUse();
+    /// Draws a menu button's image in the colours of the scheme in use.
+    void showMenuImage(QToolButton* button);
 
     CommandRegistry& m_commands;
     QWidget* m_panel;
@@ -164,12 +171,8 @@ private:
     QList<QToolButton*> m_quickButtons;
     QToolButton* m_quickMenuButton;
     int m_quickCustomize = 0;
+    WidgetRetirer m_retirer;
 };
 
 /// The id of a command's action; 0 for an action of no command.
 int CommandIdOf(const QAction* action);
-
-/// Hides a control (or a whole bar) that a rebuild replaces and deletes it
-/// once no command chosen on a control runs any more: the command that
-/// rebuilt the bars may have been chosen on this very control.
-void RetireWidget(CommandRegistry& commands, QWidget* widget);

@@ -78,7 +78,7 @@ RibbonHost::Form RibbonHost::ProgramForm()
 }
 
 RibbonHost::RibbonHost(QMainWindow& frame, CommandRegistry& commands)
-    : m_frame(frame), m_commands(commands)
+    : m_frame(frame), m_commands(commands), m_retirer(commands)
 {
 }
 
@@ -210,7 +210,7 @@ void RibbonHost::retireHost()
     m_ribbon = nullptr;
     m_frame.removeToolBar(host);
     host->setObjectName(QString());
-    RetireWidget(m_commands, host);
+    m_retirer.retire(host);
 }
 
 void RibbonHost::ShowClassic()

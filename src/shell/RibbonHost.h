@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/WidgetRetirer.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -67,4 +69,5 @@ private:
     QPointer<QToolBar> m_host;
     QPointer<RibbonBar> m_ribbon;
     QList<QPointer<QToolBar>> m_shownBars;
+    WidgetRetirer m_retirer;
 };

@@ -9,6 +9,7 @@
 #include "views/domainlist/CDomainListView.h"
 #include "views/domainlist/SetupDomainViewColumns.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QMenu>
 #include <QToolButton>
@@ -20,6 +21,7 @@ constexpr int kCustomViews = 3;
 constexpr int kFirstColumnsCommand = 32839;
 constexpr int kFirstColoursCommand = 32842;
 constexpr int kFirstCustomViewMenu = 161;
+constexpr int kColumnSetupImage = 32810; // the column set-up, whose image the control shows
 
 QString customViewName(int index)
 {
@@ -56,8 +58,12 @@ QToolButton* CMainFrame::createCustomViewSetup(QWidget* parent)
     button->setProperty("commandId", kCustomViewSetup);
     button->setText(tr("Setup View"));
     button->setToolTip(tr("Set up the columns or the colours of the custom view"));
-    button->setArrowType(Qt::DownArrow);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // In the colours of the scheme in use.
+    QAction* columns = commands().action(kColumnSetupImage);
+    const auto showImage = [button, columns] { button->setIcon(columns->icon()); };
+    showImage();
+    connect(columns, &QAction::changed, button, showImage);
     connect(button, &QToolButton::clicked, this, [this] { OnCustomViewMenu(ribbon()); });
     followCustomView(button, m_viewsCombo ? m_viewsCombo->currentIndex() : 0);
     return button;
