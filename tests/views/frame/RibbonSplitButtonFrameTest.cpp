@@ -26,10 +26,11 @@ QPoint arrowOf(const QToolButton& button)
     return QPoint(button.width() - 4, button.height() / 2);
 }
 
-/// Once the drop-down is up, hands it to `use` (which closes it).
-void useNextDropDown(std::function<void(QMenu&)> use)
+/// Once the drop-down is up, hands it to `use` (which closes it). The
+/// watch ends with `owner`.
+void useNextDropDown(QObject* owner, std::function<void(QMenu&)> use)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(owner);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, use] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -73,7 +74,7 @@ TEST_F(RibbonSplitButtonFrameTest, DeleteAllIsChosenFromTheDropDownWithNoRowSele
 
     ui.prompter.answers.push_back(MessageAnswer::Yes);
     QStringList entries;
-    useNextDropDown([&entries](QMenu& menu) {
+    useNextDropDown(frame, [&entries](QMenu& menu) {
         QAction* deleteAll = nullptr;
         for (QAction* entry : menu.actions()) {
             entries << entry->text() + (entry->isEnabled() ? QString() : QStringLiteral(" (off)"));
@@ -87,8 +88,8 @@ TEST_F(RibbonSplitButtonFrameTest, DeleteAllIsChosenFromTheDropDownWithNoRowSele
     });
     QTest::mouseClick(button, Qt::LeftButton, {}, arrowOf(*button));
     settle();
-    EXPECT_EQ(entries, QStringList({QStringLiteral("&Delete Selected Domains (off)"),
-                                    QStringLiteral("Delete A&ll Domains")}));
+    EXPECT_EQ(entries.join(QStringLiteral(", ")).toStdString(),
+              "&Delete Selected Domains (off), Delete A&ll Domains");
     ASSERT_EQ(ui.prompter.messages.size(), 1u);
     EXPECT_TRUE(ui.prompter.messages[0].text.startsWith(QStringLiteral("This will delete all")));
     EXPECT_EQ(list().GetItemCount(), 0);
@@ -137,7 +138,7 @@ TEST_F(RibbonSplitButtonFrameTest, EverySplitButtonOpensWhileAnEntryIsEnabled)
             QObject::disconnect(seen);
             EXPECT_FALSE(ran);
             bool opened = false;
-            useNextDropDown([&opened](QMenu& menu) {
+            useNextDropDown(frame, [&opened](QMenu& menu) {
                 opened = true;
                 menu.close();
             });
