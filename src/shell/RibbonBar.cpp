@@ -517,7 +517,8 @@ bool RibbonGroup::eventFilter(QObject* watched, QEvent* event)
         returnPanel();
     // The image of a menu button is no command's: it takes the colours of a
     // new scheme here.
-    else if (event->type() == QEvent::PaletteChange && watched->property(kMenuImageProperty).toBool())
+    else if (event->type() == QEvent::PaletteChange &&
+             watched->property(kMenuImageProperty).toBool())
         showMenuImage(static_cast<QToolButton*>(watched));
     // A new look may restyle the controls without restyling the group.
     else if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
@@ -544,8 +545,7 @@ void RibbonGroup::changeEvent(QEvent* event)
 RibbonBar::RibbonBar(CommandRegistry& commands, QWidget* parent)
     : QWidget(parent), m_commands(commands), m_quickRow(new QHBoxLayout),
       m_systemButton(new QToolButton(this)), m_tabRowButtons(new QHBoxLayout),
-      m_tabs(new QTabWidget(this)), m_quickMenuButton(new QToolButton(this)),
-      m_retirer(commands)
+      m_tabs(new QTabWidget(this)), m_quickMenuButton(new QToolButton(this)), m_retirer(commands)
 {
     setObjectName(QStringLiteral("RibbonBar"));
     // The whole width of the window: the groups take larger forms as it grows.

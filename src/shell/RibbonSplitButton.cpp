@@ -32,8 +32,8 @@ bool RibbonSplitButton::mainPartEnabled() const
 void RibbonSplitButton::followCommands()
 {
     const QList<QAction*> entries = menu()->actions();
-    const bool anyEntry =
-        std::any_of(entries.begin(), entries.end(), [](const QAction* a) { return a->isEnabled(); });
+    const bool anyEntry = std::any_of(entries.begin(), entries.end(),
+                                      [](const QAction* a) { return a->isEnabled(); });
     setEnabled(mainPartEnabled() || anyEntry);
     update(); // the main part's look may change with the button still enabled
 }

@@ -22,6 +22,7 @@ public:
 
     /// Whether a click on the main part runs the button's command.
     bool mainPartEnabled() const;
+
 protected:
     bool hitButton(const QPoint& pos) const override;
     void paintEvent(QPaintEvent* event) override;

@@ -6,8 +6,7 @@
 
 WidgetRetirer::WidgetRetirer(CommandRegistry& commands) : m_commands(commands)
 {
-    connect(&commands, &CommandRegistry::chosenCommandsEnded, this,
-            &WidgetRetirer::deleteRetired);
+    connect(&commands, &CommandRegistry::chosenCommandsEnded, this, &WidgetRetirer::deleteRetired);
 }
 
 // Widgets still waiting go with their parents.

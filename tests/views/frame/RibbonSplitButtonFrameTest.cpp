@@ -67,7 +67,8 @@ TEST_F(RibbonSplitButtonFrameTest, DeleteAllIsChosenFromTheDropDownWithNoRowSele
     EXPECT_FALSE(button->mainPartEnabled());
 
     // The main part, "Delete Selected Domains", has nothing to delete.
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 3, button->height() / 2));
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      QPoint(button->width() / 3, button->height() / 2));
     settle();
     EXPECT_TRUE(ui.prompter.messages.empty());
     EXPECT_EQ(list().GetItemCount(), 2);
