@@ -1,3 +1,4 @@
+#include "FakeDnsServer.h"
 #include "LookupEngineFixture.h"
 
 #include "lookup/JobThread.h"
@@ -279,6 +280,33 @@ TEST_F(LookupTick, TheAutomaticScanOffersTwoRowsATickAndWraps)
     e.RemoveQueuedLookups(text("all"));
     e.AfterQueueDispatch();
     EXPECT_TRUE(e.queue().isEmpty());
+}
+
+TEST_F(LookupTick, TheScanLeavesADomainWhoseDnsCheckRuns)
+{
+    // The check waits for a reply that never comes: it runs on every tick.
+    std::atomic<bool> asked{false};
+    FakeDnsServer silent([&asked](const QByteArray&) {
+        asked = true;
+        return std::vector<FakeDnsServer::Datagram>{};
+    });
+    WriteProfileInt(kSettings, text("Use External DNS for IP Check"), 1);
+    WriteProfileString(kSettings, text("External DNS IP (IPv4)"), text("127.0.0.1"));
+    WriteProfileInt(kAlertSettings, text("DNS / IP Check"), 1);
+    document.addDomains(Names({"slow.test"}));
+    LookupEngine::Setup setup;
+    setup.dnsCheckPort = silent.port();
+    LookupEngine& e = makeEngine(std::move(setup));
+
+    e.OnTimerTick();
+    EXPECT_EQ(queued(), Names({"dns::slow.test::-"}));
+    for (int tick = 0; tick < 3; ++tick)
+        e.OnTimerTick();
+    EXPECT_EQ(jobs.count(NetworkJobList::DnsChecks), 1);
+    EXPECT_TRUE(e.queue().isEmpty());
+    // The server's thread ends once it was asked.
+    EXPECT_TRUE(WaitForEvents([&asked] { return asked.load(); }));
+    EXPECT_TRUE(jobs.shutDown(std::chrono::seconds(10)));
 }
 
 // The scan passes over a small project every few seconds. A domain whose
