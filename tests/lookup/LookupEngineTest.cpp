@@ -326,6 +326,9 @@ TEST_F(LookupTick, TheScanAsksAFailedDomainAgainOnlyAfterTheRetryDelay)
         {"failed before failure times were kept", std::nullopt, 1440, 1},
         // The delay is cut to the interval: asked at the start and 6 minutes on.
         {"scan interval below the delay", 7.0, 6, 2},
+        // Stamped before the clock was set back a day: asked once, which
+        // stamps a time the delay can count from.
+        {"failure time after now", -1445.0, 60, 1},
     };
     WriteProfileInt(kAlertSettings, text("Domain Whois"), 1);
     for (const Case& c : cases) {
