@@ -116,6 +116,14 @@ public:
     /// domains reads once, with a failed whois lookup due as `failed` says.
     bool IsLookupDue(const QString& domain, const QString& dateColumn, int minutes,
                      const OleDateTime& now, LookupDueTest::FailedLookup failed) const;
+    /// When a domain whose last whois lookup failed is asked again, while
+    /// the retry delay of the whois due test at `minutes` holds it back.
+    std::optional<OleDateTime> FailedLookupRetryAt(const QString& domain, int minutes,
+                                                   const OleDateTime& now) const;
+    /// The due test of a column, interval and time over this table, with
+    /// the columns found at most once while the headings stay as they are.
+    LookupDueTest dueTest(const QString& dateColumn, int minutes, const OleDateTime& now,
+                          LookupDueTest::FailedLookup failed) const;
     /// True when the domain exists and its row is write-protected.
     bool IsWriteProtected(const QString& domain) const;
     /// Moves a row's values into (read) or out of the value arrays of an
@@ -195,6 +203,9 @@ private:
     std::shared_ptr<const std::vector<quint32>> keptSids() const;
 
     mutable DomainNameIndex m_nameIndex;
+    /// The columns of the due tests asked so far, one set per date column:
+    /// a test asked of one domain at a time finds none of them by name.
+    mutable std::vector<LookupDueTest::Columns> m_dueColumns;
     /// The SIDs and category flags that walks over every row read.
     mutable ColumnCopies m_columnCopies;
 

@@ -225,7 +225,29 @@ bool CBINDomainManagerData::IsLookupDue(const QString& domain, const QString& da
                                         int minutes, const OleDateTime& now,
                                         LookupDueTest::FailedLookup failed) const
 {
-    return LookupDueTest(*this, dateColumn, minutes, now, failed)(domain);
+    return dueTest(dateColumn, minutes, now, failed)(domain);
+}
+
+std::optional<OleDateTime> CBINDomainManagerData::FailedLookupRetryAt(const QString& domain,
+                                                                      int minutes,
+                                                                      const OleDateTime& now) const
+{
+    return dueTest(DomainTableColumns::Lookedup, minutes, now,
+                   LookupDueTest::FailedLookup::RetryAfterDelay)
+        .retryAt(domain);
+}
+
+LookupDueTest CBINDomainManagerData::dueTest(const QString& dateColumn, int minutes,
+                                             const OleDateTime& now,
+                                             LookupDueTest::FailedLookup failed) const
+{
+    auto columns =
+        std::find_if(m_dueColumns.begin(), m_dueColumns.end(),
+                     [&dateColumn](const auto& c) { return c.dateColumn == dateColumn; });
+    if (columns == m_dueColumns.end())
+        columns = m_dueColumns.insert(m_dueColumns.end(), LookupDueTest::Columns(dateColumn));
+    columns->refresh(*this);
+    return LookupDueTest(*this, *columns, minutes, now, failed);
 }
 
 bool CBINDomainManagerData::IsWriteProtected(const QString& domain) const

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+#include <utility>
+
 class CBINDomainManagerData;
 
 /// The lookup due test of one date column, interval and time, made once and
@@ -32,24 +35,47 @@ public:
     /// query limit, from being asked again on every pass of the scan.
     static constexpr int kRetryDelayMinutes = 15;
 
+    /// The columns a test of one date column reads, found by name.
+    struct Columns
+    {
+        explicit Columns(QString dateColumn) : dateColumn(std::move(dateColumn)) {}
+        /// Finds them unless they were found since the headings last changed.
+        void refresh(const CBINDomainManagerData& table);
+
+        QString dateColumn;
+        quint64 headingsStamp = 0; ///< 0: not found yet
+        int writeProtect = -1;
+        int date = -1;
+        int failure = -1; ///< -1 unless the date column is the lookup time
+        int failedAt = -1;
+    };
+
     /// `table` must outlive the test.
     LookupDueTest(const CBINDomainManagerData& table, QString dateColumn, int minutes,
                   const OleDateTime& now, FailedLookup failed);
+    /// The same with columns found already (refreshed when out of date).
+    LookupDueTest(const CBINDomainManagerData& table, const Columns& columns, int minutes,
+                  const OleDateTime& now, FailedLookup failed);
 
     bool operator()(const QString& domain) const;
+    /// When a domain that the test holds back because its last whois lookup
+    /// failed (the retry delay) is due; nothing when it is due, or held
+    /// back for another reason.
+    std::optional<OleDateTime> retryAt(const QString& domain) const;
+    /// The retry delay the test gives a failed lookup.
+    int retryDelayMinutes() const;
 
 private:
-    void findColumns() const;
-    bool failedLookupDue(int row) const;
+    /// The row of a domain that the test may find due: present and not
+    /// write-protected; -1 otherwise.
+    int askedRow(const QString& domain) const;
+    bool failed(int row) const;
+    /// When the failed lookup of the row is due again after the delay.
+    OleDateTime failedLookupDueAt(int row) const;
 
     const CBINDomainManagerData* m_table;
-    QString m_dateColumn;
+    mutable Columns m_columns;
     int m_minutes;
     OleDateTime m_now;
     FailedLookup m_failed;
-    mutable quint64 m_headingsStamp = 0; ///< 0: not found yet
-    mutable int m_writeProtect = -1;
-    mutable int m_date = -1;
-    mutable int m_failure = -1; ///< -1 unless the column is the lookup time
-    mutable int m_failedAt = -1;
 };

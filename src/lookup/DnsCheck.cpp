@@ -93,6 +93,13 @@ bool StartDnsCheck(const QString& domain, const QStringList& prefixes, const QSt
                          NetworkJobLists::instance());
 }
 
+bool IsDnsCheckRunning(const QString& domain, const NetworkJobLists& lists)
+{
+    return lists.anyJob<DnsCheckJob>(NetworkJobList::DnsChecks, [&domain](const DnsCheckJob& job) {
+        return job.domain.compare(domain, Qt::CaseInsensitive) == 0;
+    });
+}
+
 QString ChooseDnsCheckServer()
 {
     if (GetProfileInt(kSettingsSection, kUseExternalDns, 0) == 0)

@@ -27,6 +27,9 @@ bool StartDnsCheck(const QString& domain, const QStringList& prefixes, const QSt
 bool StartDnsCheck(const QString& domain, const QStringList& prefixes, const QString& dnsServer,
                    bool listNameServers, std::shared_ptr<WorkerMailbox> mailbox);
 
+/// Whether a DNS check of the domain (any letter case) is listed.
+bool IsDnsCheckRunning(const QString& domain, const NetworkJobLists& lists);
+
 /// Runs the check on the calling thread and fills the job's address,
 /// reverse-name and name-server lists.
 void DnsCheckThread(DnsCheckJob& job, const std::atomic<bool>* cancel = nullptr);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 /// What the lookup engine needs of the open project document. The
 /// document implements it; tests use a small double.
@@ -44,6 +45,17 @@ public:
         return [this, dateColumn, intervalMinutes, now, failed](const QString& domain) {
             return NeedsCheckAt(domain, dateColumn, intervalMinutes, now, failed);
         };
+    }
+    /// When a domain that the whois due test at `intervalMinutes` holds back
+    /// after a failed lookup (the retry delay) is asked again; nothing when
+    /// the test holds it back for another reason, or not at all.
+    virtual std::optional<OleDateTime>
+    failedLookupRetryAt(const QString& domain, int intervalMinutes, const OleDateTime& now) const
+    {
+        static_cast<void>(domain);
+        static_cast<void>(intervalMinutes);
+        static_cast<void>(now);
+        return std::nullopt;
     }
     /// The domain finder's own due test (the finder is not shown).
     virtual bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const = 0;

@@ -5,6 +5,7 @@
 #include "foundation/HttpRequestTag.h"
 #include "lookup/DnsCheck.h"
 #include "lookup/LookupDocument.h"
+#include "lookup/LookupKindMask.h"
 #include "lookup/LookupShell.h"
 #include "lookup/MonotonicClock.h"
 #include "lookup/MxCheck.h"
@@ -107,17 +108,22 @@ LookupEngine::DueCheck LookupEngine::dnsCheck(bool front) const
             .force = false};
 }
 
+int LookupEngine::dueIntervalMinutes(const DueCheck& check) const
+{
+    if (check.force)
+        return -1;
+    if (m_autoscanFlags & check.autoscanBit)
+        return check.autoscanInterval;
+    return lookupIntervalMinutes();
+}
+
 bool LookupEngine::queueDueLookup(const DueCheck& check, const QString& domain,
                                   const LookupQueue::Prepared& prepared)
 {
-    int interval = lookupIntervalMinutes();
-    if (m_autoscanFlags & check.autoscanBit)
-        interval = check.autoscanInterval;
+    const int interval = dueIntervalMinutes(check);
     LookupDocument* document = m_shell.activeDocument();
     if (!document)
         return false;
-    if (check.force)
-        interval = -1;
     // Outside a command's walk (the automatic scan, domains just added) a
     // failed lookup waits for its retry delay.
     const bool due = m_walk ? m_walk->isDue(*document, domain, check.dateColumn, interval)
@@ -344,9 +350,23 @@ void LookupEngine::AfterQueueDispatch()
             m_autoscanCursor = 0;
         const QString name = document->GetAutoLookupDomain(m_autoscanCursor);
         if (!name.isEmpty())
-            QueueChecksForDomain(name, m_autoscanFlags);
+            QueueChecksForDomain(name, autoscanMaskFor(name));
         ++m_autoscanCursor;
     }
+}
+
+quint32 LookupEngine::autoscanMaskFor(const QString& domain) const
+{
+    // A domain dispatched a moment ago stays due until its result is
+    // stored; queued again now, it would be asked a second time as soon as
+    // the first lookup ends. (Queued lookups need no test: the scan runs
+    // only on an empty queue, and the queue holds no entry twice.)
+    quint32 mask = m_autoscanFlags;
+    if (m_running.FindLookupByDomain(domain) >= 0)
+        mask &= ~LookupKindMask::kWhois;
+    if (IsDnsCheckRunning(domain, *m_setup.networkJobs))
+        mask &= ~LookupKindMask::kDns;
+    return mask;
 }
 
 bool LookupEngine::DispatchWhois(const QString& domain, const QString& server)

@@ -162,6 +162,13 @@ private:
     DueCheck dnsCheck(bool front) const;
 
     bool route(const LookupQueueEntry& entry);
+    /// The interval of the check's due test: the automatic scan's while its
+    /// switch is on, else "Lookup Interval"; -1 when forced.
+    int dueIntervalMinutes(const DueCheck& check) const;
+    int whoisDueInterval() const;
+    /// The automatic scan's checks for a domain, less those whose lookup
+    /// of the domain runs.
+    quint32 autoscanMaskFor(const QString& domain) const;
     /// Queues the check's entry (prepared by the queue) when the domain is due.
     bool queueDueLookup(const DueCheck& check, const QString& domain,
                         const LookupQueue::Prepared& prepared);

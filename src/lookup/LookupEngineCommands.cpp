@@ -2,6 +2,8 @@
 
 #include "lookup/LookupEngine.h"
 
+#include "domaindata/LookupDueTest.h"
+#include "foundation/DateHelpers.h"
 #include "lookup/LookupCommandTable.h"
 #include "lookup/LookupDocument.h"
 #include "lookup/LookupKindMask.h"
@@ -12,6 +14,7 @@
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -26,21 +29,60 @@ int alertSetting(const char16_t* key, int defaultValue)
     return GetProfileInt(kAlertSettings, QString::fromUtf16(key), defaultValue);
 }
 
-/// One message for the whois lookups left out: those of recently checked
-/// domains and those of write-protected ones, each with its own reason.
-/// Every reason opens with "The" when the command queued none of its
+/// The whois lookups a command left out, by reason.
+struct SkippedWhois
+{
+    int recent = 0;
+    int writeProtected = 0;
+    /// Held by the retry delay after a failed lookup, with the time the
+    /// last of them will be asked again.
+    int failed = 0;
+    OleDateTime lastRetry;
+
+    bool any() const { return recent + writeProtected + failed > 0; }
+    int total() const { return recent + writeProtected + failed; }
+};
+
+/// Counts a domain whose whois lookup the due test left out, by reason.
+void countSkippedWhois(const LookupDocument* document, const QString& domain, int interval,
+                       const OleDateTime& now, SkippedWhois& skipped)
+{
+    if (document && document->IsWriteProtected(domain)) {
+        ++skipped.writeProtected;
+        return;
+    }
+    const std::optional<OleDateTime> retry =
+        document ? document->failedLookupRetryAt(domain, interval, now) : std::nullopt;
+    if (!retry) {
+        ++skipped.recent;
+        return;
+    }
+    ++skipped.failed;
+    if (skipped.failed == 1 || *retry > skipped.lastRetry)
+        skipped.lastRetry = *retry;
+}
+
+/// One message for the whois lookups left out, each reason with its own
+/// text. Every reason opens with "The" when the command queued none of its
 /// lookups, else with "Some".
-void showSkippedMessage(int recent, int writeProtected, int total)
+void showSkippedMessage(const SkippedWhois& skipped, int retryDelayMinutes, int total)
 {
     QStringList parts;
     const QString opening =
-        recent + writeProtected < total ? QStringLiteral("Some ") : QStringLiteral("The ");
-    if (recent > 0)
+        skipped.total() < total ? QStringLiteral("Some ") : QStringLiteral("The ");
+    if (skipped.recent > 0)
         parts << opening +
                      QStringLiteral("whois lookups were cancelled because the domains were very "
                                     "recently checked. Please use the 'App Settings' to configure "
                                     "the 'Lookup Interval' if you want to change this behaviour.");
-    if (writeProtected > 0)
+    if (skipped.failed > 0)
+        parts << opening +
+                     QStringLiteral("whois lookups were cancelled because the last lookup of the "
+                                    "domains failed. They will be asked again %1 minutes after "
+                                    "the failure, by %2 at the latest.")
+                         .arg(retryDelayMinutes)
+                         .arg(FormatDateTime(skipped.lastRetry));
+    if (skipped.writeProtected > 0)
         parts << opening +
                      QStringLiteral("whois lookups were cancelled because the domains are "
                                     "write-protected. Remove the write protection to look them "
@@ -72,8 +114,7 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
             progress.reset();
         }
     }
-    int skipped = 0;
-    int writeProtected = 0;
+    SkippedWhois skipped;
     const int perDomain = (mask & LookupKindMask::kWhois ? 1 : 0) +
                           (mask & LookupKindMask::kWhoisNow ? 1 : 0) +
                           (mask & LookupKindMask::kDns ? 1 : 0);
@@ -86,13 +127,9 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
     for (int i = 0; i < total; ++i) {
         const QString& domain = (*names)[i];
         if (mask == LookupKindMask::kWhois) {
-            if (!QueueWhoisLookup(domain, QStringLiteral("auto"), false, false)) {
-                const LookupDocument* document = m_shell.activeDocument();
-                if (document && document->IsWriteProtected(domain))
-                    ++writeProtected;
-                else
-                    ++skipped;
-            }
+            if (!QueueWhoisLookup(domain, QStringLiteral("auto"), false, false))
+                countSkippedWhois(m_shell.activeDocument(), domain, whoisDueInterval(),
+                                  m_walk->now(), skipped);
         } else {
             QueueChecksForDomain(domain, mask);
         }
@@ -102,13 +139,19 @@ bool LookupEngine::QueueLookupsForDomains(bool all, quint32 mask)
                 break;
         }
     }
+    const int retryDelay = std::min(LookupDueTest::kRetryDelayMinutes, whoisDueInterval());
     m_walk.reset();
     m_queue.shrinkToFit();
     if (progress)
         progress->finish();
-    if (skipped > 0 || writeProtected > 0)
-        showSkippedMessage(skipped, writeProtected, total);
+    if (skipped.any())
+        showSkippedMessage(skipped, retryDelay, total);
     return true;
+}
+
+int LookupEngine::whoisDueInterval() const
+{
+    return dueIntervalMinutes(whoisCheck(QStringLiteral("auto"), false, false));
 }
 
 void LookupEngine::QueueChecksForDomain(const QString& domain, quint32 mask)

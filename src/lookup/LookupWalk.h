@@ -18,6 +18,7 @@ public:
                LookupDocument::FailedLookup failed);
 
     int lookupIntervalMinutes() const { return m_lookupInterval; }
+    const OleDateTime& now() const { return m_now; }
     /// The document's due test of the domain against the column and interval.
     bool isDue(const LookupDocument& document, const QString& domain, const QString& dateColumn,
                int intervalMinutes);

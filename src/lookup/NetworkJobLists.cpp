@@ -84,6 +84,14 @@ bool NetworkJobLists::contains(const void* job) const
     return false;
 }
 
+bool NetworkJobLists::anyJobIn(NetworkJobList list,
+                               const std::function<bool(const void*)>& test) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto& jobs = m_lists[static_cast<size_t>(list) - 1];
+    return std::any_of(jobs.begin(), jobs.end(), [&test](const auto& e) { return test(e->job); });
+}
+
 bool NetworkJobLists::shutDown(std::chrono::milliseconds wait)
 {
     std::array<std::vector<std::unique_ptr<Entry>>, kListCount> taken;

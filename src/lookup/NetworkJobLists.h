@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -57,6 +58,13 @@ public:
     bool IsAnyNetworkJobRunning() const;
     int count(NetworkJobList list) const;
     bool contains(const void* job) const;
+    /// Whether some job of the list passes `test`; every job of the list is
+    /// a `Job`.
+    template <class Job, class Test> bool anyJob(NetworkJobList list, Test test) const
+    {
+        return anyJobIn(list,
+                        [&test](const void* job) { return test(*static_cast<const Job*>(job)); });
+    }
 
     /// Cancels every job, waits for their threads up to `wait` in all, then
     /// frees every job. Threads still running after that end by themselves;
@@ -68,6 +76,7 @@ private:
     using Deleter = void (*)(void*);
 
     void insert(NetworkJobList list, void* job, Deleter deleter, std::unique_ptr<JobThread> thread);
+    bool anyJobIn(NetworkJobList list, const std::function<bool(const void*)>& test) const;
 
     mutable std::mutex m_mutex;
     std::array<std::vector<std::unique_ptr<Entry>>, kListCount> m_lists;

@@ -82,7 +82,14 @@ LookupDocument::DueTest KestravaProjectDocument::dueTestAt(const QString& dateCo
                                                            const OleDateTime& now,
                                                            FailedLookup failed) const
 {
-    return LookupDueTest(m_document->domainData(), dateColumn, intervalMinutes, now, failed);
+    return m_document->domainData().dueTest(dateColumn, intervalMinutes, now, failed);
+}
+
+std::optional<OleDateTime>
+KestravaProjectDocument::failedLookupRetryAt(const QString& domain, int intervalMinutes,
+                                             const OleDateTime& now) const
+{
+    return m_document->domainData().FailedLookupRetryAt(domain, intervalMinutes, now);
 }
 
 bool KestravaProjectDocument::FinderNeedsCheck(const QString& domain, int intervalMinutes) const

@@ -43,6 +43,8 @@ public:
     bool IsWriteProtected(const QString& domain) const override;
     DueTest dueTestAt(const QString& dateColumn, int intervalMinutes, const OleDateTime& now,
                       FailedLookup failed) const override;
+    std::optional<OleDateTime> failedLookupRetryAt(const QString& domain, int intervalMinutes,
+                                                   const OleDateTime& now) const override;
     bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const override;
     int domainRowCount() const override;
     QString GetAutoLookupDomain(int row) const override;

@@ -218,7 +218,7 @@ TEST(IsLookupDue, WhenADomainIsDue)
     const OleDateTime now = fakes.clock.now();
     Table t;
     addNames(t, latinList({"ten.com", "late.com", "wp.com", "wptext.com", "never.com", "old.com",
-                           "failed.com", "wpfailed.com"}));
+                           "failed.com", "wpfailed.com", "justfailed.com", "failedahead.com"}));
     t.SetDate(0, Col::Lookedup, now.addMinutes(-10));
     t.SetDate(1, Col::Lookedup, now.addMinutes(-1441));
     t.SetDate(2, Col::Lookedup, now.addDays(-400));
@@ -234,6 +234,12 @@ TEST(IsLookupDue, WhenADomainIsDue)
         t.SetString(row, Col::LookupFailure, QStringLiteral("Registrar whois: Lookup Failed"));
     }
     t.SetByte(7, Col::WriteProtect, 1);
+    // Failures whose time was kept: one inside the retry delay, one stamped
+    // after now (the clock has been set back since).
+    for (const int row : {8, 9})
+        t.SetString(row, Col::LookupFailure, QStringLiteral("Lookup Failed"));
+    t.SetDate(8, Col::LookupFailedAt, now.addMinutes(-5));
+    t.SetDate(9, Col::LookupFailedAt, now.addMinutes(1445));
     struct Case
     {
         const char* domain;
@@ -256,6 +262,10 @@ TEST(IsLookupDue, WhenADomainIsDue)
         {"failed.com", Col::Lookedup, 1440, true},
         {"failed.com", Col::IpCheckedAt, 1440, false}, // only the whois lookup failed
         {"wpfailed.com", Col::Lookedup, 1440, false},
+        {"justfailed.com", Col::Lookedup, 60, false},
+        {"justfailed.com", Col::Lookedup, 4, true}, // the delay is cut to the interval
+        {"failedahead.com", Col::Lookedup, 60, true},
+        {"failedahead.com", Col::Lookedup, 1440, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.domain) + " " + c.column.toStdString());

@@ -1,6 +1,7 @@
 #include "LookupEngineFixture.h"
 
 #include "domaindata/DomainTableColumns.h"
+#include "foundation/DateHelpers.h"
 #include "platform/RegistryProfile.h"
 
 #include <functional>
@@ -180,6 +181,57 @@ TEST_F(LookupCommands, OnlyTheHighlightedRowsAskAJustFailedDomainAgainAtOnce)
         LookupEngine& e = makeEngine();
         c.run(e);
         EXPECT_EQ(queued(), c.queued);
+        shell.document = &document;
+    }
+}
+
+// A domain held by the retry delay was not "recently checked": its lookup
+// failed, and the user is told when it is asked again.
+TEST_F(LookupCommands, DomainWhoisAllTellsWhenFailedDomainsAreAskedAgain)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, double>> failedMinutesAgo;
+        std::vector<const char*> recent;
+        int lookupInterval;
+        int queued;
+        int delay;          // minutes, as the message tells it
+        double lastRetryIn; // minutes from now
+        bool alsoRecent;    // the message tells of recently checked domains first
+    };
+    const Case cases[] = {
+        {"two failed, one due", {{"a.com", 5}, {"b.com", 10}}, {}, 1440, 1, 15, 10, false},
+        {"failed and recent", {{"a.com", 5}}, {"b.com", "c.com"}, 1440, 0, 15, 10, true},
+        {"interval below the delay", {{"a.com", 8}}, {}, 10, 2, 10, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLookupDocument fresh;
+        fresh.addDomains(shell.rows);
+        for (const auto& [domain, minutesAgo] : c.failedMinutesAgo) {
+            fresh.setLookedUp(text(domain), 3 * 1440);
+            fresh.setLookupFailed(text(domain), minutesAgo);
+        }
+        for (const char* d : c.recent)
+            fresh.setLookedUp(text(d), 1);
+        shell.document = &fresh;
+        WriteProfileInt(QStringLiteral("Settings"), text("Lookup Interval"), c.lookupInterval);
+        ui.prompter.messages.clear();
+        LookupEngine& e = makeEngine();
+        e.OnLookupCommand(32783);
+        EXPECT_EQ(e.queue().count(), c.queued);
+        const QString opening = c.queued > 0 ? text("Some ") : text("The ");
+        QString expected =
+            opening + QStringLiteral("whois lookups were cancelled because the last lookup of "
+                                     "the domains failed. They will be asked again %1 minutes "
+                                     "after the failure, by %2 at the latest.")
+                          .arg(c.delay)
+                          .arg(FormatDateTime(ui.clock.now().addMinutes(c.lastRetryIn)));
+        if (c.alsoRecent)
+            expected = opening + text(kSkipTail) + text("\n\n") + expected;
+        ASSERT_EQ(ui.prompter.messages.size(), 1u);
+        EXPECT_EQ(ui.prompter.messages[0].text.toStdString(), expected.toStdString());
         shell.document = &document;
     }
 }

@@ -23,6 +23,13 @@ bool FakeLookupDocument::NeedsCheck(const QString& domain, const QString& dateCo
                              failed);
 }
 
+std::optional<OleDateTime> FakeLookupDocument::failedLookupRetryAt(const QString& domain,
+                                                                   int intervalMinutes,
+                                                                   const OleDateTime& now) const
+{
+    return table.FailedLookupRetryAt(domain, intervalMinutes, now);
+}
+
 bool FakeLookupDocument::IsWriteProtected(const QString& domain) const
 {
     return table.IsWriteProtected(domain);

@@ -23,6 +23,8 @@ public:
     bool NeedsCheck(const QString& domain, const QString& dateColumn, int intervalMinutes,
                     FailedLookup failed) const override;
     bool IsWriteProtected(const QString& domain) const override;
+    std::optional<OleDateTime> failedLookupRetryAt(const QString& domain, int intervalMinutes,
+                                                   const OleDateTime& now) const override;
     bool FinderNeedsCheck(const QString& domain, int intervalMinutes) const override;
     int domainRowCount() const override;
     QString GetAutoLookupDomain(int row) const override;

@@ -1,4 +1,5 @@
 #include "LookupEngineFixture.h"
+#include "ParamTestName.h"
 #include "WhoisTestServer.h"
 
 #include "lookup/CWhoisLookup.h"
@@ -10,8 +11,12 @@
 #include "platform/WorkerMessage.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
 
 using LookupEngineOnLoopback = LookupEngineFixture;
 
@@ -149,3 +154,88 @@ TEST_F(LookupEngineOnLoopback, WithoutIntervalsTheServerIsAskedOncePerDomain)
         once.push_back(d.toLatin1());
     EXPECT_EQ(asked, once);
 }
+
+namespace {
+
+struct ScanCase
+{
+    const char* description;
+    bool serverAnswers; ///< else it closes without a word: the lookup fails
+};
+
+} // namespace
+
+class AutoscanOnLoopback : public LookupEngineFixture,
+                           public ::testing::WithParamInterface<ScanCase>
+{
+};
+
+TEST_P(AutoscanOnLoopback, AsksEachDomainOncePerPassWhileItsLookupRuns)
+{
+    // The server takes a while over each lookup, so the scan offers the
+    // domains again while their lookups run.
+    const bool answers = GetParam().serverAnswers;
+    const QString address = QStringLiteral("127.0.0.85");
+    WhoisTestServer server(address, 0, [answers](int fd, const QByteArray& q) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (answers)
+            WhoisTestServer::reply("Domain Name: " + q.trimmed() + "\n")(fd, q);
+        else
+            WhoisTestServer::replyThenReset(QByteArray())(fd, q);
+    });
+    ASSERT_TRUE(server.isListening());
+    WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("zzs"), address);
+    CurrentCompanyStore()->writeInt(address, QStringLiteral("Port"), server.port());
+    CurrentCompanyStore()->writeInt(address, QStringLiteral("Interval (secs)"), 0);
+    CurrentCompanyStore()->writeInt(address, QStringLiteral("Max Connections"), 2);
+    WriteProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("Domain Whois"), 1);
+    WriteProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("Whois Interval (min)"), 60);
+    const QStringList domains = Names({"a.zzs", "b.zzs"});
+    document.addDomains(domains);
+
+    WorkerHub hub;
+    LookupEngine::Setup setup;
+    setup.mailbox = hub.mailbox();
+    LookupEngine& e = makeEngine(std::move(setup));
+    int results = 0;
+    // Stores as the document does: the lookup time, or the failure and its time.
+    hub.setHandler(int(WorkerMessage::WhoisResult),
+                   [&](long long code, std::unique_ptr<WorkerResult> payload) {
+                       const auto* r = dynamic_cast<CWhoisLookupResult*>(payload.get());
+                       ASSERT_TRUE(r);
+                       EXPECT_EQ(code, answers ? 10 : 11);
+                       if (code == 10)
+                           document.setLookedUp(r->values.domain, 0);
+                       else
+                           document.setLookupFailed(r->values.domain, 0.0);
+                       ++results;
+                       e.runningLookups().FinishWhoisLookup(r->job, r->values.server);
+                   });
+
+    // Ticks every 20 ms, as a fast timer would, until the pass is over and
+    // then for 20 ticks more.
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    int ticksAfterPass = 0;
+    ASSERT_TRUE(WaitForEvents([&] {
+        if (ticksAfterPass >= 20 || sinceTick.elapsed() < 20)
+            return ticksAfterPass >= 20;
+        sinceTick.restart();
+        e.OnTimerTick();
+        if (results > 0 && e.queue().isEmpty() && e.runningLookups().count() == 0)
+            ++ticksAfterPass;
+        return ticksAfterPass >= 20;
+    }));
+
+    std::map<QByteArray, int> asked;
+    for (const QByteArray& query : server.queries())
+        ++asked[query.trimmed()];
+    const std::map<QByteArray, int> once{{"a.zzs", 1}, {"b.zzs", 1}};
+    EXPECT_EQ(asked, once);
+    EXPECT_EQ(results, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(LookupEngineOnLoopback, AutoscanOnLoopback,
+                         ::testing::Values(ScanCase{"the server answers", true},
+                                           ScanCase{"the lookups fail", false}),
+                         [](const auto& info) { return ParamTestName(info.param.description); });

@@ -1,3 +1,4 @@
+#include "FakeDnsServer.h"
 #include "LookupEngineFixture.h"
 
 #include "lookup/JobThread.h"
@@ -281,6 +282,33 @@ TEST_F(LookupTick, TheAutomaticScanOffersTwoRowsATickAndWraps)
     EXPECT_TRUE(e.queue().isEmpty());
 }
 
+TEST_F(LookupTick, TheScanLeavesADomainWhoseDnsCheckRuns)
+{
+    // The check waits for a reply that never comes: it runs on every tick.
+    std::atomic<bool> asked{false};
+    FakeDnsServer silent([&asked](const QByteArray&) {
+        asked = true;
+        return std::vector<FakeDnsServer::Datagram>{};
+    });
+    WriteProfileInt(kSettings, text("Use External DNS for IP Check"), 1);
+    WriteProfileString(kSettings, text("External DNS IP (IPv4)"), text("127.0.0.1"));
+    WriteProfileInt(kAlertSettings, text("DNS / IP Check"), 1);
+    document.addDomains(Names({"slow.test"}));
+    LookupEngine::Setup setup;
+    setup.dnsCheckPort = silent.port();
+    LookupEngine& e = makeEngine(std::move(setup));
+
+    e.OnTimerTick();
+    EXPECT_EQ(queued(), Names({"dns::slow.test::-"}));
+    for (int tick = 0; tick < 3; ++tick)
+        e.OnTimerTick();
+    EXPECT_EQ(jobs.count(NetworkJobList::DnsChecks), 1);
+    EXPECT_TRUE(e.queue().isEmpty());
+    // The server's thread ends once it was asked.
+    EXPECT_TRUE(WaitForEvents([&asked] { return asked.load(); }));
+    EXPECT_TRUE(jobs.shutDown(std::chrono::seconds(10)));
+}
+
 // The scan passes over a small project every few seconds. A domain whose
 // server is gone fails on every lookup; it must not be asked on every pass.
 TEST_F(LookupTick, TheScanAsksAFailedDomainAgainOnlyAfterTheRetryDelay)
@@ -298,6 +326,9 @@ TEST_F(LookupTick, TheScanAsksAFailedDomainAgainOnlyAfterTheRetryDelay)
         {"failed before failure times were kept", std::nullopt, 1440, 1},
         // The delay is cut to the interval: asked at the start and 6 minutes on.
         {"scan interval below the delay", 7.0, 6, 2},
+        // Stamped before the clock was set back a day: asked once, which
+        // stamps a time the delay can count from.
+        {"failure time after now", -1445.0, 60, 1},
     };
     WriteProfileInt(kAlertSettings, text("Domain Whois"), 1);
     for (const Case& c : cases) {
