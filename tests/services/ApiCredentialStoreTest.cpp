@@ -80,9 +80,13 @@ std::unique_ptr<ApiCredentialStore> storeLoadedFromProfile()
 {
     auto store = std::make_unique<ApiCredentialStore>(QStringLiteral("kestrava-test"));
     bool loaded = false;
-    QObject::connect(store.get(), &ApiCredentialStore::loaded, [&loaded] { loaded = true; });
+    // The flag lives on this stack only: a later load must not reach it.
+    const QMetaObject::Connection watch = QObject::connect(
+        store.get(), &ApiCredentialStore::loaded, [&loaded] { loaded = true; });
     store->load(ApiCredentialStore::knownSlots());
-    if (!waitUntil([&loaded] { return loaded; }))
+    const bool answered = waitUntil([&loaded] { return loaded; });
+    QObject::disconnect(watch);
+    if (!answered)
         return nullptr;
     return store;
 }
