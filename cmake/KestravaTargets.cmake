@@ -61,8 +61,11 @@ function(kestrava_unity target)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTRAVA_UNITY_BATCH})
     # GCC takes a class in a batched file that uses an anonymous-namespace
-    # type for one declared in a header, which it is not.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # type for one declared in a header, which it is not. The warning is
+    # GCC's own: Clang knows no such option and stops on it with -Werror.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 

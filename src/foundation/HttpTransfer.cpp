@@ -24,12 +24,19 @@ enum class Stop
     Cancelled,
     Closing,
     Stalled,
-    HeadersTooLarge
+    HeadersTooLarge,
+    ReplyTooLarge
 };
 
 QString headersTooLarge()
 {
     return QStringLiteral("The reply's headers are too large");
+}
+
+QString replyTooLarge()
+{
+    return QStringLiteral("The reply is larger than %1 MiB, the most that is read: it was cut off")
+        .arg(HttpTransfer::kMaxReplyBytes / (1024 * 1024));
 }
 
 QString text(const char* ascii)
@@ -256,6 +263,12 @@ size_t HttpTransfer::Impl::onBody(const char* data, size_t size)
 {
     if (status != 200)
         return size; // the body of a proxy challenge that libcurl answers
+    // An owner's cap ends the reply where the owner wants it to end; the
+    // reply is then whole as far as the owner is concerned. Without one
+    // within our limit, a reply beyond the limit is a failure: the text
+    // that was read is not all there is.
+    const quint32 cap = hop->byteCap;
+    const bool ownersCap = cap != 0 && qint64{cap} <= kMaxReplyBytes;
     size_t offset = 0;
     while (offset < size) {
         if (observer.isCancelled()) {
@@ -263,11 +276,14 @@ size_t HttpTransfer::Impl::onBody(const char* data, size_t size)
             return 0;
         }
         const size_t chunk = std::min(size - offset, static_cast<size_t>(kChunkSize));
+        if (!ownersCap && body.size() + static_cast<qint64>(chunk) > kMaxReplyBytes) {
+            stop = Stop::ReplyTooLarge;
+            return 0;
+        }
         body.append(data + offset, static_cast<qsizetype>(chunk));
         offset += chunk;
         observer.onBytes(body.size());
-        const quint32 cap = hop->byteCap;
-        if ((cap != 0 && body.size() >= qint64{cap}) || body.size() >= kMaxReplyBytes) {
+        if (ownersCap && body.size() >= qint64{cap}) {
             stop = Stop::Capped;
             return 0;
         }
@@ -334,6 +350,10 @@ HttpHopOutcome HttpTransfer::Impl::outcome(CURLcode rc)
     case Stop::HeadersTooLarge:
         out.end = HttpHopOutcome::End::Failed;
         out.errorText = headersTooLarge();
+        return out;
+    case Stop::ReplyTooLarge:
+        out.end = HttpHopOutcome::End::Failed;
+        out.errorText = replyTooLarge();
         return out;
     case Stop::AfterHeaders:
     case Stop::Capped:

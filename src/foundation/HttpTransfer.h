@@ -65,7 +65,8 @@ public:
     /// The reply is read in chunks of this many bytes; the cancel test and the
     /// byte cap apply per chunk.
     static constexpr qsizetype kChunkSize = 2048;
-    /// Reading stops here even without a byte cap.
+    /// A reply longer than this fails as cut off, unless the request's own
+    /// byte cap, at most this, ends it first.
     static constexpr qint64 kMaxReplyBytes = 64LL * 1024 * 1024;
     /// The header lines of one response stop being read here.
     static constexpr qsizetype kMaxHeaderBytes = 256 * 1024;

@@ -2,8 +2,10 @@
 
 #include "services/ApiProfileCipher.h"
 #include "services/RegistrarName.h"
+#include "platform/MessagePrompter.h"
 #include "platform/ProfileRegistry.h"
 #include "platform/ProfileStore.h"
+#include "platform/UiServices.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,12 +30,19 @@ void restrictProfileFile(const ProfileStore& store)
     QFile::setPermissions(store.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-/// A profile text in one of the enciphered forms (a value in clear is any
-/// other text).
-bool isEncipheredForm(const QString& stored)
+QString damagedMessage(const QStringList& keys)
 {
-    return !ApiProfileTextToBytes(stored).isEmpty() ||
-           stored.startsWith(QString::fromUtf16(ApiProfileCipher::kUtf8StoredPrefix));
+    QStringList quoted;
+    for (const QString& key : keys)
+        quoted << QStringLiteral("\"%1\"").arg(key);
+    if (quoted.size() == 1)
+        return QStringLiteral("The saved value of %1 is damaged and cannot be read, so it counts "
+                              "as not set. Enter it again to use it.")
+            .arg(quoted.first());
+    return QStringLiteral("The saved values of these credentials are damaged and cannot be "
+                          "read, so they count as not set:\n\n%1\n\nEnter them again to use "
+                          "them.")
+        .arg(quoted.join(u'\n'));
 }
 
 } // namespace
@@ -90,7 +99,7 @@ void ApiCredentialStore::load(const QList<CredentialSlot>& slots)
     for (const CredentialSlot& slot : slots) {
         // The profile form is cached first, so a value is there even before
         // the secret service answers.
-        const QString profileValue = readProfileForm(slot);
+        const QString profileValue = profileFormOrNote(slot);
         cache(slot, profileValue);
         encipherClearProfileForm(slot, profileValue);
         auto* job = new QKeychain::ReadPasswordJob(m_service, this);
@@ -113,10 +122,13 @@ void ApiCredentialStore::onRead(const CredentialSlot& slot, QKeychain::Job* job)
     }
     if (error == QKeychain::NoError) {
         cache(slot, static_cast<QKeychain::ReadPasswordJob*>(job)->textData());
+        // The value in use is the secret service's: a damaged copy in the
+        // profile is not worth a word.
+        m_damaged.remove(cacheKey(slot.section, slot.key));
         if (!m_keychainFailed)
             removeProfileForm(slot); // already moved
     } else if (error == QKeychain::EntryNotFound && !m_keychainFailed) {
-        const QString old = readProfileForm(slot);
+        const QString old = readProfileForm(slot).value_or(QString());
         if (!old.isEmpty())
             writeToKeychain(slot, old);
     }
@@ -128,7 +140,37 @@ void ApiCredentialStore::readDone()
     if (--m_pendingReads > 0)
         return;
     m_loaded = true;
+    if (!m_damaged.isEmpty()) {
+        // Not from inside the secret-service job that answered last.
+        QMetaObject::invokeMethod(this, &ApiCredentialStore::tellDamaged, Qt::QueuedConnection);
+    }
     Q_EMIT loaded();
+}
+
+QString ApiCredentialStore::profileFormOrNote(const CredentialSlot& slot)
+{
+    const std::optional<QString> value = readProfileForm(slot);
+    if (value)
+        return *value;
+    const QString name = cacheKey(slot.section, slot.key);
+    if (!m_toldDamaged.contains(name))
+        m_damaged.insert(name, slot.key);
+    return {};
+}
+
+void ApiCredentialStore::tellDamaged()
+{
+    if (m_damaged.isEmpty())
+        return;
+    QStringList keys;
+    for (auto it = m_damaged.cbegin(); it != m_damaged.cend(); ++it) {
+        keys << it.value();
+        m_toldDamaged.insert(it.key());
+    }
+    m_damaged.clear();
+    keys.sort(Qt::CaseInsensitive);
+    UiServices::prompter().showMessage(damagedMessage(keys), QString(), MessageButtons::Ok,
+                                       MessageIcon::Warning);
 }
 
 bool ApiCredentialStore::isLoaded() const
@@ -155,6 +197,8 @@ void ApiCredentialStore::reset()
 {
     QMutexLocker lock(&m_mutex);
     m_values.clear();
+    m_damaged.clear();
+    m_toldDamaged.clear();
     m_backend = Backend::Profile;
     m_keychainFailed = false;
     m_loaded = false;
@@ -174,6 +218,7 @@ bool ApiCredentialStore::setValue(const QString& section, const QString& key, co
     // while the secret service answers: the profile is its fall-back.
     if (!ApiProfileValueProblem(trimmed).isEmpty())
         return false;
+    m_damaged.remove(cacheKey(section, key)); // the user has given a new value
     if (m_backend == Backend::Keychain) {
         cache(slot, trimmed);
         writeToKeychain(slot, trimmed);
@@ -238,15 +283,17 @@ void ApiCredentialStore::onWritten(const CredentialSlot& slot, const QString& te
     Q_EMIT writeFellBack(slot.key, ok);
 }
 
-QString ApiCredentialStore::readProfileForm(const CredentialSlot& slot)
+std::optional<QString> ApiCredentialStore::readProfileForm(const CredentialSlot& slot)
 {
     const std::shared_ptr<ProfileStore> store = ProfileRegistry::application();
     const QString stored = store->readString(slot.section, slot.key);
     if (stored.isEmpty())
-        return {};
-    if (isEncipheredForm(stored))
-        return DecodeApiProfileText(stored);
-    return slot.legacyPlain ? stored.trimmed() : QString();
+        return QString();
+    if (IsEncipheredApiProfileText(stored))
+        return ReadApiProfileText(stored);
+    if (slot.legacyPlain)
+        return stored.trimmed();
+    return std::nullopt; // only the enciphered forms are ever written here
 }
 
 bool ApiCredentialStore::writeProfileForm(const CredentialSlot& slot, const QString& text)
@@ -267,7 +314,7 @@ void ApiCredentialStore::encipherClearProfileForm(const CredentialSlot& slot, co
     if (!slot.legacyPlain || value.isEmpty())
         return;
     const QString stored = ProfileRegistry::application()->readString(slot.section, slot.key);
-    if (!isEncipheredForm(stored))
+    if (!IsEncipheredApiProfileText(stored))
         writeProfileForm(slot, value);
 }
 

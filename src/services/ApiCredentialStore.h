@@ -4,7 +4,10 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 namespace QKeychain {
 class Job;
@@ -29,6 +32,10 @@ struct CredentialSlot
 /// does not answer, values are kept in the profile in enciphered form (the
 /// file is made readable by its owner only). Values found there while the
 /// secret service answers are moved into it.
+///
+/// A profile value that is not exactly what the store writes (damaged by
+/// hand or on disk) reads as not set: once every read of a `load` has
+/// answered, the user is told which credentials those are, each only once.
 class ApiCredentialStore final : public QObject
 {
     Q_OBJECT
@@ -89,8 +96,14 @@ private:
     void onWritten(const CredentialSlot& slot, const QString& text, QKeychain::Job* job);
     void readDone();
     void cache(const CredentialSlot& slot, const QString& text);
-    /// The value of the slot's profile form; empty when none.
-    static QString readProfileForm(const CredentialSlot& slot);
+    /// The value of the slot's profile form; empty when none; nothing when
+    /// the stored text is damaged.
+    static std::optional<QString> readProfileForm(const CredentialSlot& slot);
+    /// `readProfileForm`, noting a damaged value for `tellDamaged`; empty
+    /// when none or damaged.
+    QString profileFormOrNote(const CredentialSlot& slot);
+    /// Names the noted damaged credentials to the user in one message.
+    void tellDamaged();
     /// Writes the enciphered profile form; false when it could not be stored.
     static bool writeProfileForm(const CredentialSlot& slot, const QString& text);
     static void removeProfileForm(const CredentialSlot& slot);
@@ -100,6 +113,9 @@ private:
     const QString m_service;
     mutable QMutex m_mutex; // guards m_values
     QHash<QString, QString> m_values;
+    // User-interface thread only.
+    QHash<QString, QString> m_damaged; // cache key -> key, not yet told
+    QSet<QString> m_toldDamaged;       // cache keys
     Backend m_backend = Backend::Profile;
     bool m_keychainFailed = false;
     int m_pendingReads = 0;

@@ -5,6 +5,8 @@
 #include "platform/RegistryProfile.h"
 #include "platform/Windows1252Codec.h"
 
+#include <QStringDecoder>
+
 #include <memory>
 #include <optional>
 
@@ -34,8 +36,9 @@ QByteArray padded(QByteArray bytes)
     return bytes;
 }
 
-/// The deciphered bytes up to the first zero byte, as a C string would end;
-/// nothing for a length the cipher never writes.
+/// The deciphered bytes; nothing for a length the cipher never writes and
+/// for bytes holding a zero byte, which no stored text has (a C string
+/// would end there, so what follows could never have been written).
 std::optional<QByteArray> decipher(const QByteArray& bytes)
 {
     if (bytes.isEmpty() || bytes.size() % kBlock != 0 || bytes.size() > ApiProfileCipher::kMaxBytes)
@@ -44,10 +47,29 @@ std::optional<QByteArray> decipher(const QByteArray& bytes)
     if (!cipher)
         return std::nullopt;
     QByteArray plain = cipher->DecryptEcb(bytes);
-    const qsizetype zero = plain.indexOf('\0');
-    if (zero >= 0)
-        plain.truncate(zero);
+    if (plain.contains('\0'))
+        return std::nullopt;
     return plain;
+}
+
+/// The text of UTF-8 bytes; nothing for bytes that are not UTF-8.
+std::optional<QString> strictUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+/// The credential of deciphered text: nothing when only padding and blanks
+/// are left, as no credential is ever stored so.
+std::optional<QString> credentialOf(const QString& plain)
+{
+    QString text = plain.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
 }
 
 /// The enciphered length of a text in the form it is written in.
@@ -63,13 +85,37 @@ QString hexText(const char16_t* prefix, const QByteArray& bytes)
     return QString::fromUtf16(prefix) + QString::fromLatin1(bytes.toHex());
 }
 
-/// The bytes of a profile text with the prefix; nothing for another text.
+bool isHexDigit(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+/// The bytes of hex digits; nothing unless it is an even number of digits
+/// and nothing else (QByteArray::fromHex would skip other characters and
+/// take an odd digit as a byte of its own).
+std::optional<QByteArray> strictHex(QStringView digits)
+{
+    if (digits.isEmpty() || digits.size() % 2 != 0)
+        return std::nullopt;
+    for (const QChar ch : digits)
+        if (!isHexDigit(ch))
+            return std::nullopt;
+    return QByteArray::fromHex(digits.toLatin1());
+}
+
+bool hasPrefix(const QString& text, const char16_t* prefix)
+{
+    return text.startsWith(QString::fromUtf16(prefix));
+}
+
+/// The bytes of a profile text with the prefix; nothing for another text
+/// and for one whose digits are not well formed.
 std::optional<QByteArray> hexBytes(const QString& text, const char16_t* prefix)
 {
-    const QString head = QString::fromUtf16(prefix);
-    if (!text.startsWith(head))
+    if (!hasPrefix(text, prefix))
         return std::nullopt;
-    return QByteArray::fromHex(text.mid(head.size()).toLatin1());
+    return strictHex(QStringView(text).mid(QString::fromUtf16(prefix).size()));
 }
 
 } // namespace
@@ -131,14 +177,30 @@ QString EncodeApiProfileText(const QString& text)
     return hexText(ApiProfileCipher::kUtf8StoredPrefix, cipher->EncryptEcb(padded(text.toUtf8())));
 }
 
+bool IsEncipheredApiProfileText(const QString& stored)
+{
+    return hasPrefix(stored, ApiProfileCipher::kStoredPrefix) ||
+           hasPrefix(stored, ApiProfileCipher::kUtf8StoredPrefix);
+}
+
+std::optional<QString> ReadApiProfileText(const QString& stored)
+{
+    const bool utf8Form = hasPrefix(stored, ApiProfileCipher::kUtf8StoredPrefix);
+    const std::optional<QByteArray> bytes =
+        hexBytes(stored, utf8Form ? ApiProfileCipher::kUtf8StoredPrefix
+                                  : ApiProfileCipher::kStoredPrefix);
+    const std::optional<QByteArray> plain = bytes ? decipher(*bytes) : std::nullopt;
+    if (!plain)
+        return std::nullopt;
+    if (!utf8Form)
+        return credentialOf(Windows1252Codec::decode(*plain));
+    const std::optional<QString> text = strictUtf8(*plain);
+    return text ? credentialOf(*text) : std::nullopt;
+}
+
 QString DecodeApiProfileText(const QString& stored)
 {
-    if (const std::optional<QByteArray> utf8 =
-            hexBytes(stored, ApiProfileCipher::kUtf8StoredPrefix)) {
-        const std::optional<QByteArray> plain = decipher(*utf8);
-        return plain ? QString::fromUtf8(*plain).trimmed() : QString();
-    }
-    return DecryptApiProfileValue(ApiProfileTextToBytes(stored));
+    return ReadApiProfileText(stored).value_or(QString());
 }
 
 QString ApiProfileBytesToText(const QByteArray& bytes)

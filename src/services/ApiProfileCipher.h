@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The enciphered forms in which credentials are kept in the profile when no
 // secret service answers. A value is padded with line feeds to a multiple of
 // 8 bytes and enciphered with Blowfish (ECB). A text that the ANSI code page
@@ -35,18 +37,28 @@ QString ApiProfileValueProblem(const QString& text);
 /// page holds every character, else the UTF-8 form; empty for the empty text
 /// and for a text `ApiProfileValueProblem` refuses.
 QString EncodeApiProfileText(const QString& text);
-/// The credential of a profile text in either form, trimmed; empty for a
-/// text of another form.
+/// True for a profile text marked as one of the enciphered forms, whether
+/// or not the rest of it is well formed.
+bool IsEncipheredApiProfileText(const QString& stored);
+/// The credential of a profile text in either form, trimmed; nothing unless
+/// it is exactly what the writer makes: the marker, an even number of hex
+/// digits and nothing else, whole cipher blocks of at most 4,096 bytes that
+/// decipher to a text without a zero character (valid UTF-8 in the UTF-8
+/// form) that is more than padding and blanks.
+std::optional<QString> ReadApiProfileText(const QString& stored);
+/// `ReadApiProfileText`, empty for a text it does not take.
 QString DecodeApiProfileText(const QString& stored);
 
 /// The Windows-1252 form: the stored bytes of a credential; empty for the
 /// empty text and for a text whose enciphered form would exceed 4,096 bytes.
 QByteArray EncryptApiProfileValue(const QString& text);
 /// The credential of stored bytes, without padding and blanks at both ends;
-/// empty when the length is 0 or not a multiple of 8.
+/// empty when the length is 0 or not a multiple of 8, or when the bytes
+/// decipher to a zero byte.
 QString DecryptApiProfileValue(const QByteArray& bytes);
 
 /// The profile text of Windows-1252 stored bytes ("hex:" and the bytes in
-/// hex) and back; a text of another form reads as no bytes.
+/// hex) and back; a text of another form, or with anything but an even
+/// number of hex digits after the marker, reads as no bytes.
 QString ApiProfileBytesToText(const QByteArray& bytes);
 QByteArray ApiProfileTextToBytes(const QString& text);

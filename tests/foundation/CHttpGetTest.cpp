@@ -1,6 +1,7 @@
 #include "HttpLoopbackTest.h"
 #include "foundation/CHttpGet.h"
 #include "foundation/HttpGetSync.h"
+#include "foundation/HttpTransfer.h"
 #include "platform/RegistryProfile.h"
 
 #include <QCoreApplication>
@@ -383,6 +384,35 @@ TEST_F(CHttpGetLoopback, StopsReadingWithinOneChunkOfTheByteCap)
     const auto whole = fetch(large);
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->replyText().size(), 100000);
+}
+
+TEST_F(CHttpGetLoopback, AReplyBeyondTheReadLimitFailsAsCutOff)
+{
+    constexpr qint64 limit = HttpTransfer::kMaxReplyBytes;
+    const auto huge = [](qint64 bytes) {
+        return url(Kind::Plain, QStringLiteral("/huge?n=%1").arg(bytes));
+    };
+    const auto whole = fetch(huge(limit));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->GetErrorText(), QString());
+    EXPECT_EQ(whole->replyText().size(), limit);
+
+    const auto cut = fetch(huge(limit + 1));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->GetErrorText(),
+              QStringLiteral("The reply is larger than 64 MiB, the most that is read: it was "
+                             "cut off"));
+
+    // The form post of an alert meets the same limit.
+    const auto posted = fetch(huge(limit + 1),
+                              [](CHttpGet& r) { r.SetPostData(QStringLiteral("alert=x")); });
+    ASSERT_NE(posted, nullptr);
+    EXPECT_TRUE(posted->GetErrorText().contains(QStringLiteral("64 MiB")));
+
+    // A byte cap of the request's own still ends the reply as a whole one.
+    const auto capped = fetch(huge(limit + 1), [](CHttpGet& r) { r.setByteCap(20480); });
+    ASSERT_NE(capped, nullptr);
+    EXPECT_EQ(capped->GetErrorText(), QString());
 }
 
 TEST_F(CHttpGetLoopback, ReadsTheLastModifiedTimeOfA200Reply)

@@ -8,7 +8,14 @@
 
 #include <atomic>
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC says the address sanitizer is on by a macro; Clang 14 only through
+// __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRAVA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KESTRAVA_ADDRESS_SANITIZER)
 // From the sanitizer runtime; GCC ships no header that declares it.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
                                                                             size_t),

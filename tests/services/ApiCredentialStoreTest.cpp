@@ -8,6 +8,7 @@
 #include "platform/RegistryProfile.h"
 #include "platform/Windows1252Codec.h"
 #include "support/TempProfile.h"
+#include "support/TestFakes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -79,11 +80,32 @@ std::unique_ptr<ApiCredentialStore> storeLoadedFromProfile()
 {
     auto store = std::make_unique<ApiCredentialStore>(QStringLiteral("kestrava-test"));
     bool loaded = false;
-    QObject::connect(store.get(), &ApiCredentialStore::loaded, [&loaded] { loaded = true; });
+    // The flag lives on this stack only: a later load must not reach it.
+    const QMetaObject::Connection watch = QObject::connect(
+        store.get(), &ApiCredentialStore::loaded, [&loaded] { loaded = true; });
     store->load(ApiCredentialStore::knownSlots());
-    if (!waitUntil([&loaded] { return loaded; }))
+    const bool answered = waitUntil([&loaded] { return loaded; });
+    QObject::disconnect(watch);
+    if (!answered)
         return nullptr;
     return store;
+}
+
+/// `plain` enciphered under the current key as it is (no padding), with the
+/// marker of a form: what a damaged file may hold.
+QString encipheredAsIs(const QString& marker, QByteArrayView plain)
+{
+    const CBlowfish cipher(Windows1252Codec::encode(ApiProfileCipher::keyText()));
+    return marker + QString::fromLatin1(cipher.EncryptEcb(plain).toHex());
+}
+
+/// The messages whose text names `key` in quotes.
+int messagesNaming(const RecordingPrompter& prompter, const QString& key)
+{
+    int count = 0;
+    for (const RecordingPrompter::Shown& shown : prompter.messages)
+        count += shown.text.contains(u'"' + key + u'"') ? 1 : 0;
+    return count;
 }
 
 // The values of the restart test: letters outside Windows-1252, the euro
@@ -339,4 +361,91 @@ TEST(ApiCredentialRestart, ReadsTheValuesOfTheFirstRun)
               kSmtpPassword);
     EXPECT_EQ(store->value(kSection, QStringLiteral("GoDaddy API Key")), kRegistrarKey);
     EXPECT_EQ(store->value(kSection, QStringLiteral("Dynadot API Key")), kOldFormKey);
+}
+
+TEST_F(ApiCredentialStoreTest, DamagedProfileValuesReadAsNotSetAndAreNamedToTheUser)
+{
+    const QString apiKey = QStringLiteral("GoDaddy API Key");
+    const QString smtpSection = QStringLiteral("Alert Settings");
+    const QString smtpKey = QStringLiteral("SMTP Password");
+    // 16 bytes: 32 hex digits after the marker.
+    const QString sound = ApiProfileBytesToText(EncryptApiProfileValue(QStringLiteral("gk-secret")));
+    ASSERT_EQ(sound.size(), 4 + 32);
+    QString nonHex = sound;
+    nonHex[4 + 9] = u'x';
+    const struct
+    {
+        const char* name;
+        QString section;
+        QString key;
+        QString stored;
+    } cases[] = {
+        {"an odd number of hex digits", kSection, apiKey, sound.chopped(1)},
+        {"a character that is not a hex digit", kSection, apiKey, nonHex},
+        {"a blank among the digits", kSection, apiKey, sound.left(20) + u' ' + sound.mid(20)},
+        {"nothing after the marker", kSection, apiKey, kCodePageForm},
+        {"not whole cipher blocks", kSection, apiKey, sound.left(4 + 12)},
+        {"bytes that are not UTF-8", kSection, apiKey,
+         encipheredAsIs(kUtf8Form, "key\xff\xfe\n\n\n")},
+        {"a zero byte", kSection, apiKey, encipheredAsIs(kCodePageForm, QByteArray("ab\0cdefg", 8))},
+        {"only padding and blanks", kSection, apiKey, encipheredAsIs(kCodePageForm, "\n\n \n\n\n\n\n")},
+        {"no marker where only enciphered values are written", kSection, apiKey,
+         QStringLiteral("gk-secret")},
+        {"a damaged value where clear text was once kept", smtpSection, smtpKey,
+         QStringLiteral("hex:zz")},
+    };
+    const NoSecretService noService;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileRegistry::application()->writeString(c.section, c.key, c.stored);
+        if (c.section == kSection) {
+            EXPECT_EQ(ReadApiProfileText(c.stored), std::nullopt);
+            EXPECT_EQ(DecodeApiProfileText(c.stored), QString());
+        }
+        ScopedUiFakes ui;
+        const auto store = storeLoadedFromProfile();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->value(c.section, c.key), QString());
+        ASSERT_TRUE(waitUntil([&ui] { return !ui.prompter.messages.empty(); }));
+        ASSERT_EQ(ui.prompter.messages.size(), 1u);
+        EXPECT_EQ(messagesNaming(ui.prompter, c.key), 1) << ui.prompter.messages[0].text.toStdString();
+        // The damaged value is left for the user to see; it is not taken as
+        // a password in clear and enciphered.
+        EXPECT_EQ(storedText(c.section, c.key), c.stored);
+        ProfileRegistry::application()->removeKey(c.section, c.key);
+    }
+}
+
+TEST_F(ApiCredentialStoreTest, TellsOfEachDamagedCredentialOnce)
+{
+    const NoSecretService noService;
+    const std::shared_ptr<ProfileStore> ini = ProfileRegistry::application();
+    const QString sound = ApiProfileBytesToText(EncryptApiProfileValue(QStringLiteral("nk")));
+    ini->writeString(kSection, QStringLiteral("Namecheap API Key"), sound);
+    ini->writeString(kSection, QStringLiteral("Dynadot API Key"), sound.chopped(1));
+    ini->writeString(kSection, QStringLiteral("NameSilo API Key"), kUtf8Form + QStringLiteral("zz"));
+    ScopedUiFakes ui;
+    const auto store = storeLoadedFromProfile();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->value(kSection, QStringLiteral("Namecheap API Key")), QStringLiteral("nk"));
+    ASSERT_TRUE(waitUntil([&ui] { return !ui.prompter.messages.empty(); }));
+    ASSERT_EQ(ui.prompter.messages.size(), 1u);
+    EXPECT_EQ(ui.prompter.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messagesNaming(ui.prompter, QStringLiteral("Dynadot API Key")), 1);
+    EXPECT_EQ(messagesNaming(ui.prompter, QStringLiteral("NameSilo API Key")), 1);
+    EXPECT_EQ(messagesNaming(ui.prompter, QStringLiteral("Namecheap API Key")), 0);
+
+    // Reading the profile again does not tell of them again.
+    bool loaded = false;
+    QObject::connect(store.get(), &ApiCredentialStore::loaded, [&loaded] { loaded = true; });
+    store->load(ApiCredentialStore::knownSlots());
+    ASSERT_TRUE(waitUntil([&loaded] { return loaded; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.prompter.messages.size(), 1u);
+    EXPECT_EQ(store->value(kSection, QStringLiteral("Dynadot API Key")), QString());
+
+    // A value entered anew is kept and read as usual.
+    EXPECT_TRUE(store->setValue(kSection, QStringLiteral("Dynadot API Key"), QStringLiteral("dk")));
+    EXPECT_EQ(DecodeApiProfileText(storedText(kSection, QStringLiteral("Dynadot API Key"))),
+              QStringLiteral("dk"));
 }

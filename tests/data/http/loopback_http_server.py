@@ -83,6 +83,22 @@ class Handler(loopback_server.ReplyHandler):
         size = min(int(query.get("n", "100000")), 1 << 22)
         self.reply(200, b"x" * size, [("Content-Type", "text/plain")])
 
+    def on_huge(self, url, query, body):
+        """A reply of n bytes (at most 80 MiB), sent in pieces as it goes."""
+        size = min(int(query.get("n", "0")), 80 << 20)
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(size))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        piece = b"y" * (1 << 16)
+        try:
+            while size > 0:
+                self.wfile.write(piece[:size])
+                size -= len(piece)
+        except OSError:
+            pass  # the client hung up
+
     def on_bigheader(self, url, query, body):
         """Headers of about 10 MB: one long line, or many lines of 8 KB."""
         size = 10 << 20
