@@ -14,6 +14,13 @@
 //   make their alerts and change-log lines.
 // - BM_StoreWhoisRepliesIntoFreshRows: every reply goes into a row that has
 //   held none, as on the first lookup of added domains.
+// - BM_StoreWhoisRepliesIntoGrowingTable: the same as a session has it: one
+//   table of 100k domains that grows by a pass of domains at a time, each
+//   pass looked up for the first time, through the one reader of the run.
+//
+// Each is measured by processor time and, as ".../real_time", by wall time:
+// a change-log line spends much of its time in the system, on another
+// clock than the parse.
 //
 //   build/release/bench/whois_parse_bench
 //
@@ -81,30 +88,40 @@ std::vector<WhoisSample> changedSamples(const std::vector<WhoisSample>& samples)
     return changed;
 }
 
-/// A domain table with one row per sample, "sample.t<index>", and the
-/// reader and row store of a lookup.
+/// A domain table with rows "sample.t<index>", and the reader and row store
+/// of a lookup.
 class ReplyRows
 {
 public:
-    explicit ReplyRows(size_t count)
+    explicit ReplyRows(size_t count) { add(count); }
+
+    /// Adds `count` domains that have held no reply.
+    void add(size_t count)
     {
-        for (size_t i = 0; i < count; ++i) {
+        const size_t first = m_rows.size();
+        for (size_t i = first; i < first + count; ++i) {
             const QString domain = QStringLiteral("sample.t%1").arg(i);
             m_table.AddDomainWithCategory(domain, QString());
             m_rows.push_back(m_table.FindDomainRow(domain));
         }
     }
 
-    /// Stores reply i into row i; the replies stored.
-    int store(const std::vector<WhoisSample>& replies)
+    /// Stores reply i into row `first` + i; the replies stored.
+    int store(const std::vector<WhoisSample>& replies, size_t first = 0)
     {
         int stored = 0;
         for (size_t i = 0; i < replies.size(); ++i)
-            stored += m_store.StoreWhoisText(m_rows[i], replies[i].text, replies[i].server,
-                                             WhoisRowStore::Registry) == 0;
+            stored += m_store.StoreWhoisText(m_rows[first + i], replies[i].text,
+                                             replies[i].server, WhoisRowStore::Registry) == 0;
         return stored;
     }
+    /// Stores the replies into the rows added last.
+    int storeIntoNewest(const std::vector<WhoisSample>& replies)
+    {
+        return store(replies, m_rows.size() - replies.size());
+    }
     int alerts() const { return m_table.alerts().count(); }
+    size_t rows() const { return m_rows.size(); }
 
 private:
     std::vector<int> m_rows;
@@ -140,12 +157,14 @@ void BM_StoreEveryWhoisReply(benchmark::State& state)
     runStore(state, false);
 }
 BENCHMARK(BM_StoreEveryWhoisReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreEveryWhoisReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreEveryRdapReply(benchmark::State& state)
 {
     runStore(state, true);
 }
 BENCHMARK(BM_StoreEveryRdapReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreEveryRdapReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreChangedWhoisReplies(benchmark::State& state)
 {
@@ -177,6 +196,7 @@ void BM_StoreChangedWhoisReplies(benchmark::State& state)
     state.counters["alerts/pass"] = double(alerts) / double(qMax<qint64>(state.iterations(), 1));
 }
 BENCHMARK(BM_StoreChangedWhoisReplies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreChangedWhoisReplies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreWhoisRepliesIntoFreshRows(benchmark::State& state)
 {
@@ -194,6 +214,31 @@ void BM_StoreWhoisRepliesIntoFreshRows(benchmark::State& state)
     countReplies(state, samples.size());
 }
 BENCHMARK(BM_StoreWhoisRepliesIntoFreshRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreWhoisRepliesIntoFreshRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreWhoisRepliesIntoGrowingTable(benchmark::State& state)
+{
+    constexpr size_t kDomainsAtStart = 100000;
+    const std::vector<WhoisSample> samples = loadWhoisSamples(false);
+    answerSampleTlds(samples);
+    ReplyRows rows(kDomainsAtStart);
+    // The servers learn their date order once, as they would have before.
+    rows.store(samples);
+    for (auto _ : state) {
+        state.PauseTiming();
+        rows.add(samples.size());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(rows.storeIntoNewest(samples));
+    }
+    countReplies(state, samples.size());
+    state.counters["rows"] = double(rows.rows());
+}
+// A fixed number of passes, so that each run ends with the same table.
+BENCHMARK(BM_StoreWhoisRepliesIntoGrowingTable)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_StoreWhoisRepliesIntoGrowingTable)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->UseRealTime();
 
 } // namespace
 
