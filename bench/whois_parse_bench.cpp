@@ -88,19 +88,24 @@ std::vector<WhoisSample> changedSamples(const std::vector<WhoisSample>& samples)
     return changed;
 }
 
-/// A domain table with rows "sample.t<index>", and the reader and row store
-/// of a lookup.
+/// A domain table and the reader and row store of a lookup. Row i holds a
+/// domain of the TLD "t<i % samples>" that `answerSampleTlds` gives the
+/// server of sample i % samples: "sample.t<i>" in the first pass of rows,
+/// "sample<pass>.t<i % samples>" after.
 class ReplyRows
 {
 public:
-    explicit ReplyRows(size_t count) { add(count); }
+    explicit ReplyRows(size_t samples) : m_samples(samples) { add(samples); }
 
     /// Adds `count` domains that have held no reply.
     void add(size_t count)
     {
         const size_t first = m_rows.size();
         for (size_t i = first; i < first + count; ++i) {
-            const QString domain = QStringLiteral("sample.t%1").arg(i);
+            const size_t pass = i / m_samples;
+            const QString domain =
+                (pass == 0 ? QStringLiteral("sample") : QStringLiteral("sample%1").arg(pass)) +
+                QStringLiteral(".t%1").arg(i % m_samples);
             m_table.AddDomainWithCategory(domain, QString());
             m_rows.push_back(m_table.FindDomainRow(domain));
         }
@@ -124,6 +129,7 @@ public:
     size_t rows() const { return m_rows.size(); }
 
 private:
+    size_t m_samples;
     std::vector<int> m_rows;
     CDomainManagerData m_table;
     std::shared_ptr<LookupWhoisReader> m_reader = std::make_shared<LookupWhoisReader>(
@@ -221,7 +227,8 @@ void BM_StoreWhoisRepliesIntoGrowingTable(benchmark::State& state)
     constexpr size_t kDomainsAtStart = 100000;
     const std::vector<WhoisSample> samples = loadWhoisSamples(false);
     answerSampleTlds(samples);
-    ReplyRows rows(kDomainsAtStart);
+    ReplyRows rows(samples.size());
+    rows.add(kDomainsAtStart - kDomainsAtStart % samples.size());
     // The servers learn their date order once, as they would have before.
     rows.store(samples);
     for (auto _ : state) {
