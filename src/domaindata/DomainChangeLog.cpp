@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -31,9 +32,10 @@ namespace {
 /// names it. A log that was removed, renamed or replaced, or whose folder
 /// was, is opened anew. The path is looked at again only when its watch
 /// reports that something may have changed (or where it cannot watch). A
-/// line otherwise costs a look at the watch's queue, the log's lock, a look
-/// at its size (an emptied log starts again with the byte-order mark), the
-/// write and the lock's release.
+/// line otherwise costs a look at the watch's queue, one at the log's size
+/// (an emptied log starts again with the byte-order mark) and the write;
+/// the log's lock is taken only where another running copy could spoil the
+/// line (see `writeLine`).
 struct LogPlace
 {
     LogPlace() = default;
@@ -59,6 +61,9 @@ struct LogPlace
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
+    /// The file-size limit the program runs under (`ulimit -f`), asked
+    /// when the log is opened.
+    rlim_t sizeLimit = RLIM_INFINITY;
     /// Reports what may have changed the log or its folders since the last
     /// look at its path.
     PathWatch watch;
@@ -162,6 +167,8 @@ int openLog(LogPlace& place, QString& failure)
     place.fd = fd;
     place.device = opened.device;
     place.inode = opened.inode;
+    rlimit limit{};
+    place.sizeLimit = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
     watchLog(place);
     return fd;
 }
@@ -238,8 +245,8 @@ bool writeAll(int fd, const QByteArray& bytes, qsizetype& written)
 /// Takes the part of a failed line back out of the log, which ended at
 /// `start` before it: cut off part way, it would leave every later line out
 /// of step (two bytes a character). Only while the part is still the end of
-/// the log: a program that writes without the lock may have added bytes
-/// after it, which stay, and so then does the part.
+/// the log: bytes another program added after it stay, and so then does
+/// the part.
 void takeBack(int fd, off_t start, qsizetype written)
 {
     if (written == 0 || ::lseek(fd, 0, SEEK_END) != start + off_t(written))
@@ -286,9 +293,36 @@ void appendUtf16WithCrLf(QByteArray& bytes, const QString& text)
     bytes.truncate(out - bytes.data());
 }
 
-/// Writes the line at the end of the open log under its lock; false with
-/// the reason when it is not (then no part of it stays).
-bool writeLine(LogPlace& place, int fd, const QString& text, QString& failure)
+/// The line's bytes for a log of `size` bytes: a log that was missing or is
+/// empty starts with the byte-order mark.
+void lineBytes(LogPlace& place, off_t size, const QString& text)
+{
+    QByteArray& bytes = place.bytes;
+    // An unusually long line does not keep its room for every later one.
+    constexpr qsizetype kKeptRoom = 64 * 1024;
+    if (bytes.capacity() > kKeptRoom)
+        bytes = QByteArray();
+    bytes.resize(0); // keeps its room
+    if (size == 0)
+        bytes.append("\xFF\xFE", 2);
+    appendUtf16WithCrLf(bytes, text);
+}
+
+/// True when a line of `bytes` appended to a log of `size` bytes could be
+/// cut short by the file-size limit, even should another copy append a
+/// great deal in between.
+bool mayReachLimit(const LogPlace& place, off_t size, qsizetype bytes)
+{
+    constexpr rlim_t kRoom = 1024 * 1024;
+    return place.sizeLimit != RLIM_INFINITY &&
+           rlim_t(size) + rlim_t(bytes) + kRoom > place.sizeLimit;
+}
+
+/// Writes the line at the end of the log under its lock, which every
+/// running copy of the program takes for such a line: the look at the
+/// size, the write and the taking back of a part then have nothing of
+/// another copy between them.
+bool writeLocked(LogPlace& place, int fd, const QString& text, QString& failure)
 {
     const LogLock lock(fd);
     if (!lock.held()) {
@@ -300,23 +334,48 @@ bool writeLine(LogPlace& place, int fd, const QString& text, QString& failure)
         failure = qt_error_string(errno);
         return false;
     }
-    QByteArray& bytes = place.bytes;
-    // An unusually long line does not keep its room for every later one.
-    constexpr qsizetype kKeptRoom = 64 * 1024;
-    if (bytes.capacity() > kKeptRoom)
-        bytes = QByteArray();
-    bytes.resize(0); // keeps its room
-    // A file that was missing or is empty starts with the byte-order mark.
-    if (start == 0)
-        bytes.append("\xFF\xFE", 2);
-    appendUtf16WithCrLf(bytes, text);
-    // Written straight to the file, never held in a buffer: a crash loses
-    // no line once this returns.
+    lineBytes(place, start, text);
     qsizetype written = 0;
-    if (writeAll(fd, bytes, written))
+    if (writeAll(fd, place.bytes, written))
         return true;
     failure = qt_error_string(errno);
     takeBack(fd, start, written);
+    return false;
+}
+
+/// Writes the line at the end of the open log; false with the reason when
+/// it is not, and then no part of it stays. Written straight to the file,
+/// never held in a buffer: a crash loses no line once this returns.
+///
+/// A line is one write to a file opened for appending, which lands whole
+/// after whatever is there, whoever else appends. Another running copy can
+/// spoil a line only where the size decides what is written (an empty log
+/// gets the byte-order mark: both copies could see it empty) or a part of
+/// it has to be taken back (another copy's line could follow the part).
+/// Such lines, and a line that may meet the file-size limit, are written
+/// under the log's lock; the others go without it, sparing its two calls.
+bool writeLine(LogPlace& place, int fd, const QString& text, QString& failure)
+{
+    const off_t start = ::lseek(fd, 0, SEEK_END);
+    if (start < 0) {
+        failure = qt_error_string(errno);
+        return false;
+    }
+    lineBytes(place, start, text);
+    if (start == 0 || mayReachLimit(place, start, place.bytes.size()))
+        return writeLocked(place, fd, text, failure);
+    qsizetype written = 0;
+    if (writeAll(fd, place.bytes, written))
+        return true;
+    failure = qt_error_string(errno);
+    if (written > 0) {
+        // Cut short by something unforeseen (a full disk): the part went
+        // to the end as it was then.
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        const LogLock lock(fd);
+        if (end >= 0 && lock.held())
+            takeBack(fd, end - off_t(written), written);
+    }
     return false;
 }
 

@@ -213,30 +213,55 @@ TEST_F(ChangeLogTest, TwoRunningCopiesAppendWholeLines)
     }
 }
 
-// Another copy in the middle of its line holds the log's lock: this copy's
-// line comes after it or not at all. A copy that holds it far longer (one
-// stopped in a debugger) fails the line after a while rather than hanging.
-TEST_F(ChangeLogTest, ALineWaitsForTheLockOfAnotherCopyOnlyAWhile)
+// Another copy in the middle of a line that needs the log's lock holds it:
+// this copy's line of that kind comes after it or not at all. That is a
+// first line (both could find the log empty and write the byte-order mark)
+// and a line that may meet the file-size limit (its part would have to be
+// taken back). A copy that holds the lock far longer (one stopped in a
+// debugger) fails the line after a while rather than hanging.
+TEST_F(ChangeLogTest, ALineThatNeedsTheLockWaitsForAnotherCopyOnlyAWhile)
 {
-    ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("mine\r\n")));
-    const int held = ::open(QFile::encodeName(DomainChangeLog::path()).constData(),
-                            O_WRONLY | O_APPEND | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    const auto copy = writer("b", 1);
-    ASSERT_TRUE(copy->start());
-    copy->write("go\n");
-    EXPECT_TRUE(copy->passed());
-    EXPECT_EQ(writtenBy(*copy), 0);
-    EXPECT_EQ(logBytes(), kMark + utf16(QStringLiteral("mine\r\n")));
-    ::close(held);
+    struct Case
+    {
+        const char* name;
+        QString before; // the log's lines; none for an empty log
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        {"the first line", {}, RLIM_INFINITY},
+        {"a line near the file-size limit", QStringLiteral("mine\r\n"), 512 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = DomainChangeLog::path();
+        QFile::remove(path);
+        if (c.before.isEmpty()) {
+            QFile made(path);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_TRUE(DomainChangeLog::AppendToChangeLog(c.before));
+        }
+        const QByteArray was = logBytes();
+        const int held = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        const auto copy = writer("b", 1);
+        copy->limitFileSize(c.limit);
+        ASSERT_TRUE(copy->start());
+        copy->write("go\n");
+        EXPECT_TRUE(copy->passed());
+        EXPECT_EQ(writtenBy(*copy), 0);
+        EXPECT_EQ(logBytes(), was);
+        ::close(held);
 
-    const auto again = writer("b", 1);
-    ASSERT_TRUE(again->start());
-    again->write("go\n");
-    EXPECT_TRUE(again->passed());
-    EXPECT_EQ(writtenBy(*again), 1);
-    EXPECT_EQ(logBytes(), kMark + utf16(QStringLiteral("mine\r\nb 0\r\n")));
+        const auto again = writer("b", 1);
+        again->limitFileSize(c.limit);
+        ASSERT_TRUE(again->start());
+        again->write("go\n");
+        EXPECT_TRUE(again->passed());
+        EXPECT_EQ(writtenBy(*again), 1);
+        EXPECT_EQ(logBytes(), kMark + utf16(c.before + QStringLiteral("b 0\r\n")));
+    }
 }
 
 // The other copy of the tests above: ignores the signals as the program does
