@@ -4,7 +4,6 @@
 #include "foundation/HiddenText.h"
 #include "foundation/RegularFile.h"
 #include "platform/MessagePrompter.h"
-#include "platform/PathWatch.h"
 #include "platform/UiServices.h"
 
 #include <QCoreApplication>
@@ -30,12 +29,10 @@ namespace {
 /// the application-data root changes (KESTRAVA_DATA_DIR may be set anew
 /// while the program runs), and the file stays open while its path still
 /// names it. A log that was removed, renamed or replaced, or whose folder
-/// was, is opened anew. The path is looked at again only when its watch
-/// reports that something may have changed (or where it cannot watch). A
-/// line otherwise costs a look at the watch's queue, one at the log's size
-/// (an emptied log starts again with the byte-order mark) and the write;
-/// the log's lock is taken only where another running copy could spoil the
-/// line (see `writeLine`).
+/// was, is opened anew. A line costs one look at the path, which tells both
+/// which file it names and how large that is (an emptied log starts again
+/// with the byte-order mark), and the write; the log's lock is taken only
+/// where another running copy could spoil the line (see `writeLine`).
 struct LogPlace
 {
     LogPlace() = default;
@@ -45,7 +42,6 @@ struct LogPlace
 
     void close()
     {
-        watch.stop();
         if (fd >= 0)
             ::close(fd);
         fd = -1;
@@ -64,9 +60,6 @@ struct LogPlace
     /// The file-size limit the program runs under (`ulimit -f`), asked
     /// when the log is opened.
     rlim_t sizeLimit = RLIM_INFINITY;
-    /// Reports what may have changed the log or its folders since the last
-    /// look at its path.
-    PathWatch watch;
     /// The bytes of the line being written, kept so that a line reuses the
     /// room of the one before.
     QByteArray bytes;
@@ -91,26 +84,28 @@ int openForAppend(const QByteArray& file, QString& failure)
     return RegularFile::open(file, O_WRONLY | O_APPEND | O_CREAT, failure, 0666, &seen);
 }
 
-/// Which file a path or an open file is.
-struct FileIdentity
+/// Which file a path or an open file is, and its size.
+struct FileLook
 {
     dev_t device = 0;
     ino_t inode = 0;
+    off_t size = 0;
 };
 
-/// The identity of `path` (relative to `dirFd`), or of `dirFd` itself when
-/// the path is empty. Only the identity is asked for: a look at a file's
-/// times makes the kernel stamp the next write with a finer clock, which
-/// costs about as much again as the write itself.
-bool identify(int dirFd, const char* path, FileIdentity& identity)
+/// Looks at `path` (relative to `dirFd`), or at `dirFd` itself when the
+/// path is empty. Only the identity and the size are asked for: a look at a
+/// file's times makes the kernel stamp the next write with a finer clock,
+/// which costs about as much again as the write itself.
+bool look(int dirFd, const char* path, FileLook& seen)
 {
     const int flags = *path ? 0 : AT_EMPTY_PATH;
-    struct statx seen
+    struct statx found
     {
     };
-    if (::statx(dirFd, path, flags, STATX_INO, &seen) == 0) {
-        identity.device = makedev(seen.stx_dev_major, seen.stx_dev_minor);
-        identity.inode = seen.stx_ino;
+    if (::statx(dirFd, path, flags, STATX_INO | STATX_SIZE, &found) == 0) {
+        seen.device = makedev(found.stx_dev_major, found.stx_dev_minor);
+        seen.inode = found.stx_ino;
+        seen.size = off_t(found.stx_size);
         return true;
     }
     // A kernel without statx, or a sandbox that forbids it.
@@ -121,35 +116,24 @@ bool identify(int dirFd, const char* path, FileIdentity& identity)
     };
     if (::fstatat(dirFd, path, &full, flags) != 0)
         return false;
-    identity.device = full.st_dev;
-    identity.inode = full.st_ino;
+    seen.device = full.st_dev;
+    seen.inode = full.st_ino;
+    seen.size = full.st_size;
     return true;
 }
 
-/// Watches the newly opened log. The watch serves only if the path still
-/// names the opened file once it is set up.
-void watchLog(LogPlace& place)
+/// The open log and, in `size`, how large it is. The kept file serves while
+/// the path still names it; a log removed or replaced meanwhile is opened
+/// (made) anew, as is a missing folder. -1 when the log cannot be opened;
+/// `failure` then says why.
+int openLog(LogPlace& place, off_t& size, QString& failure)
 {
-    FileIdentity named;
-    if (place.watch.watch(place.file) && identify(AT_FDCWD, place.file.constData(), named) &&
-        named.device == place.device && named.inode == place.inode)
-        return;
-    place.watch.stop();
-}
-
-/// The open log. The kept file serves while the path still names it; a log
-/// removed or replaced meanwhile is opened (made) anew, as is a missing
-/// folder. -1 when the log cannot be opened; `failure` then says why.
-int openLog(LogPlace& place, QString& failure)
-{
-    if (place.fd >= 0 && place.watch.quiet())
+    FileLook named;
+    if (place.fd >= 0 && look(AT_FDCWD, place.file.constData(), named) &&
+        named.device == place.device && named.inode == place.inode) {
+        size = named.size;
         return place.fd;
-    // Whatever happens from here on is reported to the next line.
-    place.watch.arm();
-    FileIdentity named;
-    if (place.fd >= 0 && identify(AT_FDCWD, place.file.constData(), named) &&
-        named.device == place.device && named.inode == place.inode)
-        return place.fd;
+    }
     place.close();
     int fd = openForAppend(place.file, failure);
     if (fd < 0 && errno == ENOENT) {
@@ -158,8 +142,8 @@ int openLog(LogPlace& place, QString& failure)
     }
     if (fd < 0)
         return -1;
-    FileIdentity opened;
-    if (!identify(fd, "", opened)) {
+    FileLook opened;
+    if (!look(fd, "", opened)) {
         failure = qt_error_string(errno);
         ::close(fd);
         return -1;
@@ -169,7 +153,7 @@ int openLog(LogPlace& place, QString& failure)
     place.inode = opened.inode;
     rlimit limit{};
     place.sizeLimit = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
-    watchLog(place);
+    size = opened.size;
     return fd;
 }
 
@@ -343,8 +327,9 @@ bool writeLocked(LogPlace& place, int fd, const QString& text, QString& failure)
     return false;
 }
 
-/// Writes the line at the end of the open log; false with the reason when
-/// it is not, and then no part of it stays. Written straight to the file,
+/// Writes the line at the end of the open log, `start` bytes large when it
+/// was looked at; false with the reason when it is not, and then no part
+/// of it stays. Written straight to the file,
 /// never held in a buffer: a crash loses no line once this returns.
 ///
 /// A line is one write to a file opened for appending, which lands whole
@@ -354,13 +339,8 @@ bool writeLocked(LogPlace& place, int fd, const QString& text, QString& failure)
 /// it has to be taken back (another copy's line could follow the part).
 /// Such lines, and a line that may meet the file-size limit, are written
 /// under the log's lock; the others go without it, sparing its two calls.
-bool writeLine(LogPlace& place, int fd, const QString& text, QString& failure)
+bool writeLine(LogPlace& place, int fd, off_t start, const QString& text, QString& failure)
 {
-    const off_t start = ::lseek(fd, 0, SEEK_END);
-    if (start < 0) {
-        failure = qt_error_string(errno);
-        return false;
-    }
     lineBytes(place, start, text);
     if (start == 0 || mayReachLimit(place, start, place.bytes.size()))
         return writeLocked(place, fd, text, failure);
@@ -434,12 +414,13 @@ bool DomainChangeLog::AppendToChangeLog(const QString& text)
         place.file = QFile::encodeName(folder + FileName());
     }
     QString failure;
-    const int fd = openLog(place, failure);
+    off_t size = 0;
+    const int fd = openLog(place, size, failure);
     if (fd < 0) {
         reportFailure(place, QFile::decodeName(place.file), failure);
         return false;
     }
-    if (writeLine(place, fd, text, failure)) {
+    if (writeLine(place, fd, size, text, failure)) {
         place.failureShown = false;
         return true;
     }
