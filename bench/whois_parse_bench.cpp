@@ -116,8 +116,8 @@ public:
     {
         int stored = 0;
         for (size_t i = 0; i < replies.size(); ++i)
-            stored += m_store.StoreWhoisText(m_rows[first + i], replies[i].text,
-                                             replies[i].server, WhoisRowStore::Registry) == 0;
+            stored += m_store.StoreWhoisText(m_rows[first + i], replies[i].text, replies[i].server,
+                                             WhoisRowStore::Registry) == 0;
         return stored;
     }
     /// Stores the replies into the rows added last.

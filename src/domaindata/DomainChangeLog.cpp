@@ -329,8 +329,8 @@ bool writeLocked(LogPlace& place, int fd, const QString& text, QString& failure)
 
 /// Writes the line at the end of the open log, `start` bytes large when it
 /// was looked at; false with the reason when it is not, and then no part
-/// of it stays. Written straight to the file,
-/// never held in a buffer: a crash loses no line once this returns.
+/// of it stays. Written straight to the file, never held in a buffer: a
+/// crash loses no line once this returns.
 ///
 /// A line is one write to a file opened for appending, which lands whole
 /// after whatever is there, whoever else appends. Another running copy can

@@ -106,8 +106,7 @@ TEST_F(ChangeLogTest, APipeOrADeviceInItsPlaceFailsTheLineAtOnce)
              reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
              ASSERT_GE(reader, 0);
          }},
-        {"a link to a device",
-         [&] { ASSERT_EQ(::symlink("/dev/null", name.constData()), 0); }},
+        {"a link to a device", [&] { ASSERT_EQ(::symlink("/dev/null", name.constData()), 0); }},
         // The log was open for earlier lines when it was replaced.
         {"a pipe moved over the open log",
          [&] {
@@ -139,7 +138,8 @@ TEST_F(ChangeLogTest, APipeOrADeviceInItsPlaceFailsTheLineAtOnce)
         }
         QString reason;
         EXPECT_EQ(failuresShown(&reason), 1);
-        EXPECT_TRUE(reason.contains(QStringLiteral("not a file but a pipe"))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QStringLiteral("not a file but a pipe")))
+            << reason.toStdString();
         // A file in its place again takes the next line.
         QFile::remove(path);
         EXPECT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("line")));

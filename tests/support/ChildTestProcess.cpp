@@ -10,8 +10,7 @@ constexpr char kChildMark[] = "KESTRAVA_CHILD_TEST";
 
 } // namespace
 
-ChildTestProcess::ChildTestProcess(const QString& testName,
-                                   const QProcessEnvironment& environment)
+ChildTestProcess::ChildTestProcess(const QString& testName, const QProcessEnvironment& environment)
     : m_testName(testName)
 {
     QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
