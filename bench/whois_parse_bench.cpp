@@ -18,6 +18,9 @@
 //   table of 100k domains that grows by a pass of domains at a time, each
 //   pass looked up for the first time, through the one reader of the run.
 //
+// - BM_AppendChangeLogLine: one change-log line of a typical alert on its
+//   own, as a store that finds a change writes it.
+//
 // Each is measured by processor time and, as ".../real_time", by wall time:
 // a change-log line spends much of its time in the system, on another
 // clock than the parse.
@@ -246,6 +249,29 @@ BENCHMARK(BM_StoreWhoisRepliesIntoGrowingTable)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
     ->UseRealTime();
+
+void BM_AppendChangeLogLine(benchmark::State& state)
+{
+    // The log only grows: it starts again now and then, outside the timing.
+    constexpr int kLinesPerLog = 100000;
+    const QString line = QStringLiteral(
+        "Domain: sample.t12, Lookup: 18/12/2026 09:30:00\r\n"
+        "Registrars Different (Old:Example Registrar, Inc., New:Another Registrar LLC)\r\n"
+        "Status Different (Old:clientTransferProhibited, New:ok)\r\n"
+        "Expiry Different (Old:12/08/2027, New:12/08/2028)\r\n");
+    int lines = 0;
+    for (auto _ : state) {
+        if (lines++ % kLinesPerLog == 0) {
+            state.PauseTiming();
+            QFile::remove(DomainChangeLog::path());
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(DomainChangeLog::AppendToChangeLog(line));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AppendChangeLogLine);
+BENCHMARK(BM_AppendChangeLogLine)->UseRealTime();
 
 } // namespace
 
