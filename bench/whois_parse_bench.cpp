@@ -14,6 +14,16 @@
 //   make their alerts and change-log lines.
 // - BM_StoreWhoisRepliesIntoFreshRows: every reply goes into a row that has
 //   held none, as on the first lookup of added domains.
+// - BM_StoreWhoisRepliesIntoGrowingTable: the same as a session has it: one
+//   table of 100k domains that grows by a pass of domains at a time, each
+//   pass looked up for the first time, through the one reader of the run.
+//
+// - BM_AppendChangeLogLine: one change-log line of a typical alert on its
+//   own, as a store that finds a change writes it.
+//
+// Each is measured by processor time and, as ".../real_time", by wall time:
+// a change-log line spends much of its time in the system, on another
+// clock than the parse.
 //
 //   build/release/bench/whois_parse_bench
 //
@@ -81,32 +91,48 @@ std::vector<WhoisSample> changedSamples(const std::vector<WhoisSample>& samples)
     return changed;
 }
 
-/// A domain table with one row per sample, "sample.t<index>", and the
-/// reader and row store of a lookup.
+/// A domain table and the reader and row store of a lookup. Row i holds a
+/// domain of the TLD "t<i % samples>" that `answerSampleTlds` gives the
+/// server of sample i % samples: "sample.t<i>" in the first pass of rows,
+/// "sample<pass>.t<i % samples>" after.
 class ReplyRows
 {
 public:
-    explicit ReplyRows(size_t count)
+    explicit ReplyRows(size_t samples) : m_samples(samples) { add(samples); }
+
+    /// Adds `count` domains that have held no reply.
+    void add(size_t count)
     {
-        for (size_t i = 0; i < count; ++i) {
-            const QString domain = QStringLiteral("sample.t%1").arg(i);
+        const size_t first = m_rows.size();
+        for (size_t i = first; i < first + count; ++i) {
+            const size_t pass = i / m_samples;
+            const QString domain =
+                (pass == 0 ? QStringLiteral("sample") : QStringLiteral("sample%1").arg(pass)) +
+                QStringLiteral(".t%1").arg(i % m_samples);
             m_table.AddDomainWithCategory(domain, QString());
             m_rows.push_back(m_table.FindDomainRow(domain));
         }
     }
 
-    /// Stores reply i into row i; the replies stored.
-    int store(const std::vector<WhoisSample>& replies)
+    /// Stores reply i into row `first` + i; the replies stored.
+    int store(const std::vector<WhoisSample>& replies, size_t first = 0)
     {
         int stored = 0;
         for (size_t i = 0; i < replies.size(); ++i)
-            stored += m_store.StoreWhoisText(m_rows[i], replies[i].text, replies[i].server,
+            stored += m_store.StoreWhoisText(m_rows[first + i], replies[i].text, replies[i].server,
                                              WhoisRowStore::Registry) == 0;
         return stored;
     }
+    /// Stores the replies into the rows added last.
+    int storeIntoNewest(const std::vector<WhoisSample>& replies)
+    {
+        return store(replies, m_rows.size() - replies.size());
+    }
     int alerts() const { return m_table.alerts().count(); }
+    size_t rows() const { return m_rows.size(); }
 
 private:
+    size_t m_samples;
     std::vector<int> m_rows;
     CDomainManagerData m_table;
     std::shared_ptr<LookupWhoisReader> m_reader = std::make_shared<LookupWhoisReader>(
@@ -140,12 +166,14 @@ void BM_StoreEveryWhoisReply(benchmark::State& state)
     runStore(state, false);
 }
 BENCHMARK(BM_StoreEveryWhoisReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreEveryWhoisReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreEveryRdapReply(benchmark::State& state)
 {
     runStore(state, true);
 }
 BENCHMARK(BM_StoreEveryRdapReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreEveryRdapReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreChangedWhoisReplies(benchmark::State& state)
 {
@@ -177,6 +205,7 @@ void BM_StoreChangedWhoisReplies(benchmark::State& state)
     state.counters["alerts/pass"] = double(alerts) / double(qMax<qint64>(state.iterations(), 1));
 }
 BENCHMARK(BM_StoreChangedWhoisReplies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreChangedWhoisReplies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreWhoisRepliesIntoFreshRows(benchmark::State& state)
 {
@@ -194,6 +223,55 @@ void BM_StoreWhoisRepliesIntoFreshRows(benchmark::State& state)
     countReplies(state, samples.size());
 }
 BENCHMARK(BM_StoreWhoisRepliesIntoFreshRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreWhoisRepliesIntoFreshRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreWhoisRepliesIntoGrowingTable(benchmark::State& state)
+{
+    constexpr size_t kDomainsAtStart = 100000;
+    const std::vector<WhoisSample> samples = loadWhoisSamples(false);
+    answerSampleTlds(samples);
+    ReplyRows rows(samples.size());
+    rows.add(kDomainsAtStart - kDomainsAtStart % samples.size());
+    // The servers learn their date order once, as they would have before.
+    rows.store(samples);
+    for (auto _ : state) {
+        state.PauseTiming();
+        rows.add(samples.size());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(rows.storeIntoNewest(samples));
+    }
+    countReplies(state, samples.size());
+    state.counters["rows"] = double(rows.rows());
+}
+// A fixed number of passes, so that each run ends with the same table.
+BENCHMARK(BM_StoreWhoisRepliesIntoGrowingTable)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_StoreWhoisRepliesIntoGrowingTable)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->UseRealTime();
+
+void BM_AppendChangeLogLine(benchmark::State& state)
+{
+    // The log only grows: it starts again now and then, outside the timing.
+    constexpr int kLinesPerLog = 100000;
+    const QString line = QStringLiteral(
+        "Domain: sample.t12, Lookup: 18/12/2026 09:30:00\r\n"
+        "Registrars Different (Old:Example Registrar, Inc., New:Another Registrar LLC)\r\n"
+        "Status Different (Old:clientTransferProhibited, New:ok)\r\n"
+        "Expiry Different (Old:12/08/2027, New:12/08/2028)\r\n");
+    int lines = 0;
+    for (auto _ : state) {
+        if (lines++ % kLinesPerLog == 0) {
+            state.PauseTiming();
+            QFile::remove(DomainChangeLog::path());
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(DomainChangeLog::AppendToChangeLog(line));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AppendChangeLogLine);
+BENCHMARK(BM_AppendChangeLogLine)->UseRealTime();
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "foundation/Folders.h"
 #include "foundation/HiddenText.h"
+#include "foundation/RegularFile.h"
 #include "platform/MessagePrompter.h"
-#include "platform/PathWatch.h"
 #include "platform/UiServices.h"
 
 #include <QCoreApplication>
@@ -13,10 +13,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -25,10 +29,10 @@ namespace {
 /// the application-data root changes (KESTRAVA_DATA_DIR may be set anew
 /// while the program runs), and the file stays open while its path still
 /// names it. A log that was removed, renamed or replaced, or whose folder
-/// was, is opened anew. The path is looked at again only when its watch
-/// reports that something may have changed (or where it cannot watch); a
-/// line otherwise costs a look at the watch's queue, one at the open log's
-/// size (an emptied log starts again with the byte-order mark) and a write.
+/// was, is opened anew. A line costs one look at the path, which tells both
+/// which file it names and how large that is (an emptied log starts again
+/// with the byte-order mark), and the write; the log's lock is taken only
+/// where another running copy could spoil the line (see `writeLine`).
 struct LogPlace
 {
     LogPlace() = default;
@@ -38,7 +42,6 @@ struct LogPlace
 
     void close()
     {
-        watch.stop();
         if (fd >= 0)
             ::close(fd);
         fd = -1;
@@ -54,12 +57,9 @@ struct LogPlace
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
-    /// What this program wrote since it opened the log: the size of a log
-    /// that has none of its own (a pipe).
-    off_t written = 0;
-    /// Reports what may have changed the log or its folders since the last
-    /// look at its path.
-    PathWatch watch;
+    /// The file-size limit the program runs under (`ulimit -f`), asked
+    /// when the log is opened.
+    rlim_t sizeLimit = RLIM_INFINITY;
     /// The bytes of the line being written, kept so that a line reuses the
     /// room of the one before.
     QByteArray bytes;
@@ -74,31 +74,38 @@ LogPlace& logPlace()
     return place;
 }
 
-int openForAppend(const QByteArray& file)
+/// Only a regular file is written: a pipe in the log's place would hold
+/// every line until something reads it, and a device may act on the line.
+int openForAppend(const QByteArray& file, QString& failure)
 {
-    return ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    struct stat seen
+    {
+    };
+    return RegularFile::open(file, O_WRONLY | O_APPEND | O_CREAT, failure, 0666, &seen);
 }
 
-/// Which file a path or an open file is.
-struct FileIdentity
+/// Which file a path or an open file is, and its size.
+struct FileLook
 {
     dev_t device = 0;
     ino_t inode = 0;
+    off_t size = 0;
 };
 
-/// The identity of `path` (relative to `dirFd`), or of `dirFd` itself when
-/// the path is empty. Only the identity is asked for: a look at a file's
-/// times makes the kernel stamp the next write with a finer clock, which
-/// costs about as much again as the write itself.
-bool identify(int dirFd, const char* path, FileIdentity& identity)
+/// Looks at `path` (relative to `dirFd`), or at `dirFd` itself when the
+/// path is empty. Only the identity and the size are asked for: a look at a
+/// file's times makes the kernel stamp the next write with a finer clock,
+/// which costs about as much again as the write itself.
+bool look(int dirFd, const char* path, FileLook& seen)
 {
     const int flags = *path ? 0 : AT_EMPTY_PATH;
-    struct statx seen
+    struct statx found
     {
     };
-    if (::statx(dirFd, path, flags, STATX_INO, &seen) == 0) {
-        identity.device = makedev(seen.stx_dev_major, seen.stx_dev_minor);
-        identity.inode = seen.stx_ino;
+    if (::statx(dirFd, path, flags, STATX_INO | STATX_SIZE, &found) == 0) {
+        seen.device = makedev(found.stx_dev_major, found.stx_dev_minor);
+        seen.inode = found.stx_ino;
+        seen.size = off_t(found.stx_size);
         return true;
     }
     // A kernel without statx, or a sandbox that forbids it.
@@ -109,117 +116,126 @@ bool identify(int dirFd, const char* path, FileIdentity& identity)
     };
     if (::fstatat(dirFd, path, &full, flags) != 0)
         return false;
-    identity.device = full.st_dev;
-    identity.inode = full.st_ino;
+    seen.device = full.st_dev;
+    seen.inode = full.st_ino;
+    seen.size = full.st_size;
     return true;
 }
 
-/// Watches the newly opened log. The watch serves only if the path still
-/// names the opened file once it is set up.
-void watchLog(LogPlace& place)
+/// The open log and, in `size`, how large it is. The kept file serves while
+/// the path still names it; a log removed or replaced meanwhile is opened
+/// (made) anew, as is a missing folder. -1 when the log cannot be opened;
+/// `failure` then says why.
+int openLog(LogPlace& place, off_t& size, QString& failure)
 {
-    FileIdentity named;
-    if (place.watch.watch(place.file) && identify(AT_FDCWD, place.file.constData(), named) &&
-        named.device == place.device && named.inode == place.inode)
-        return;
-    place.watch.stop();
-}
-
-/// The open log. The kept file serves while the path still names it; a log
-/// removed or replaced meanwhile is opened (made) anew, as is a missing
-/// folder. -1 when the log cannot be opened.
-int openLog(LogPlace& place)
-{
-    if (place.fd >= 0 && place.watch.quiet())
+    FileLook named;
+    if (place.fd >= 0 && look(AT_FDCWD, place.file.constData(), named) &&
+        named.device == place.device && named.inode == place.inode) {
+        size = named.size;
         return place.fd;
-    // Whatever happens from here on is reported to the next line.
-    place.watch.arm();
-    FileIdentity named;
-    if (place.fd >= 0 && identify(AT_FDCWD, place.file.constData(), named) &&
-        named.device == place.device && named.inode == place.inode)
-        return place.fd;
+    }
     place.close();
-    int fd = openForAppend(place.file);
+    int fd = openForAppend(place.file, failure);
     if (fd < 0 && errno == ENOENT) {
         QDir().mkpath(place.folder);
-        fd = openForAppend(place.file);
+        fd = openForAppend(place.file, failure);
     }
-    // A folder in the log's place fails to open for writing.
     if (fd < 0)
         return -1;
-    FileIdentity opened;
-    if (!identify(fd, "", opened)) {
+    FileLook opened;
+    if (!look(fd, "", opened)) {
+        failure = qt_error_string(errno);
         ::close(fd);
         return -1;
     }
     place.fd = fd;
     place.device = opened.device;
     place.inode = opened.inode;
-    place.written = 0;
-    watchLog(place);
+    rlimit limit{};
+    place.sizeLimit = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
+    size = opened.size;
     return fd;
 }
 
-/// The open log's size now. Asked of the open file at every line, since
-/// nothing reports a log emptied through its path; the log is opened for
-/// appending, so moving to its end changes nothing.
-off_t logSize(const LogPlace& place)
+/// Holds the log's lock while it lives, so that a line of another running
+/// copy of the program never comes between this line's look at the size,
+/// its write and the taking back of a part. A copy that holds the lock far
+/// longer than a line takes (one stopped in a debugger) is waited for only
+/// a while: the line then fails rather than the program hanging.
+class LogLock
 {
-    const off_t end = ::lseek(place.fd, 0, SEEK_END);
-    return end >= 0 ? end : place.written;
-}
+public:
+    explicit LogLock(int fd) : m_fd(fd)
+    {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        auto pause = std::chrono::microseconds(50);
+        while (errno == EWOULDBLOCK || errno == EINTR) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                errno = EWOULDBLOCK;
+                break;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds(20000));
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return;
+        }
+        m_error = errno;
+        m_fd = -1;
+    }
+    LogLock(const LogLock&) = delete;
+    LogLock& operator=(const LogLock&) = delete;
+    ~LogLock()
+    {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_UN);
+    }
 
-/// Where the part of a line that reached the log lies.
-struct WrittenPart
-{
-    /// -1 where the log has no offsets (a pipe) or nothing reached it.
-    off_t start = -1;
-    qsizetype size = 0;
+    bool held() const { return m_fd >= 0; }
+    QString failure() const
+    {
+        return m_error == EWOULDBLOCK
+                   ? QStringLiteral("another program has held it locked for several seconds.")
+                   : qt_error_string(m_error);
+    }
+
+private:
+    int m_fd;
+    int m_error = 0;
 };
 
-/// Writes all bytes through the log opened for appending, so that each
-/// write lands at the end of the file as it is then, whoever else writes to
-/// it. Normally one call, so the line is in the file (or not at all) before
-/// the call returns. On failure `part` tells what of the line did reach it.
-bool writeAll(int fd, const QByteArray& bytes, WrittenPart& part)
+/// Writes all bytes at the end of the log. Normally one call, so the line
+/// is in the file (or not at all) before the call returns. On failure
+/// `written` tells how much of the line did reach it.
+bool writeAll(int fd, const QByteArray& bytes, qsizetype& written)
 {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
+    written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put =
+            ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (put < 0 && errno == EINTR)
             continue;
-        if (written <= 0) {
-            if (written == 0)
+        if (put <= 0) {
+            if (put == 0)
                 errno = EIO;
             return false;
         }
-        // Only a line that stops part way asks where it went: a write for
-        // appending leaves the offset just after its own bytes.
-        if (part.size == 0 && written < left) {
-            const off_t end = ::lseek(fd, 0, SEEK_CUR);
-            part.start = end >= 0 ? end - written : -1;
-        }
-        part.size += written;
-        data += written;
-        left -= written;
+        written += put;
     }
     return true;
 }
 
-/// Takes the part of a failed line back out of the log: cut off part way,
-/// it would leave every later line out of step (two bytes a character). It
-/// is taken out only while it is the end of the log in one piece; bytes
-/// another program appended after it (or between its pieces) stay, and so
-/// then does the part.
-void takeBack(int fd, const WrittenPart& part)
+/// Takes the part of a failed line back out of the log, which ended at
+/// `start` before it: cut off part way, it would leave every later line out
+/// of step (two bytes a character). Only while the part is still the end of
+/// the log: bytes another program added after it stay, and so then does
+/// the part.
+void takeBack(int fd, off_t start, qsizetype written)
 {
-    if (part.start < 0)
+    if (written == 0 || ::lseek(fd, 0, SEEK_END) != start + off_t(written))
         return;
-    const off_t partEnd = part.start + off_t(part.size);
-    if (::lseek(fd, 0, SEEK_CUR) != partEnd || ::lseek(fd, 0, SEEK_END) != partEnd)
-        return;
-    const int truncated = ::ftruncate(fd, part.start);
+    const int truncated = ::ftruncate(fd, start);
     Q_UNUSED(truncated);
 }
 
@@ -259,6 +275,88 @@ void appendUtf16WithCrLf(QByteArray& bytes, const QString& text)
         ++in;
     }
     bytes.truncate(out - bytes.data());
+}
+
+/// The line's bytes for a log of `size` bytes: a log that was missing or is
+/// empty starts with the byte-order mark.
+void lineBytes(LogPlace& place, off_t size, const QString& text)
+{
+    QByteArray& bytes = place.bytes;
+    // An unusually long line does not keep its room for every later one.
+    constexpr qsizetype kKeptRoom = 64 * 1024;
+    if (bytes.capacity() > kKeptRoom)
+        bytes = QByteArray();
+    bytes.resize(0); // keeps its room
+    if (size == 0)
+        bytes.append("\xFF\xFE", 2);
+    appendUtf16WithCrLf(bytes, text);
+}
+
+/// True when a line of `bytes` appended to a log of `size` bytes could be
+/// cut short by the file-size limit, even should another copy append a
+/// great deal in between.
+bool mayReachLimit(const LogPlace& place, off_t size, qsizetype bytes)
+{
+    constexpr rlim_t kRoom = 1024 * 1024;
+    return place.sizeLimit != RLIM_INFINITY &&
+           rlim_t(size) + rlim_t(bytes) + kRoom > place.sizeLimit;
+}
+
+/// Writes the line at the end of the log under its lock, which every
+/// running copy of the program takes for such a line: the look at the
+/// size, the write and the taking back of a part then have nothing of
+/// another copy between them.
+bool writeLocked(LogPlace& place, int fd, const QString& text, QString& failure)
+{
+    const LogLock lock(fd);
+    if (!lock.held()) {
+        failure = lock.failure();
+        return false;
+    }
+    const off_t start = ::lseek(fd, 0, SEEK_END);
+    if (start < 0) {
+        failure = qt_error_string(errno);
+        return false;
+    }
+    lineBytes(place, start, text);
+    qsizetype written = 0;
+    if (writeAll(fd, place.bytes, written))
+        return true;
+    failure = qt_error_string(errno);
+    takeBack(fd, start, written);
+    return false;
+}
+
+/// Writes the line at the end of the open log, `start` bytes large when it
+/// was looked at; false with the reason when it is not, and then no part
+/// of it stays. Written straight to the file, never held in a buffer: a
+/// crash loses no line once this returns.
+///
+/// A line is one write to a file opened for appending, which lands whole
+/// after whatever is there, whoever else appends. Another running copy can
+/// spoil a line only where the size decides what is written (an empty log
+/// gets the byte-order mark: both copies could see it empty) or a part of
+/// it has to be taken back (another copy's line could follow the part).
+/// Such lines, and a line that may meet the file-size limit, are written
+/// under the log's lock; the others go without it, sparing its two calls.
+bool writeLine(LogPlace& place, int fd, off_t start, const QString& text, QString& failure)
+{
+    lineBytes(place, start, text);
+    if (start == 0 || mayReachLimit(place, start, place.bytes.size()))
+        return writeLocked(place, fd, text, failure);
+    qsizetype written = 0;
+    if (writeAll(fd, place.bytes, written))
+        return true;
+    failure = qt_error_string(errno);
+    if (written > 0) {
+        // Cut short by something unforeseen (a full disk): the part went
+        // to the end as it was then.
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        const LogLock lock(fd);
+        if (end >= 0 && lock.held())
+            takeBack(fd, end - off_t(written), written);
+    }
+    return false;
 }
 
 /// Tells the user once per run of failed lines: a log that silently stops
@@ -315,33 +413,19 @@ bool DomainChangeLog::AppendToChangeLog(const QString& text)
         place.folder = folder;
         place.file = QFile::encodeName(folder + FileName());
     }
-    const int fd = openLog(place);
+    QString failure;
+    off_t size = 0;
+    const int fd = openLog(place, size, failure);
     if (fd < 0) {
-        reportFailure(place, QFile::decodeName(place.file), qt_error_string(errno));
+        reportFailure(place, QFile::decodeName(place.file), failure);
         return false;
     }
-    QByteArray& bytes = place.bytes;
-    // An unusually long line does not keep its room for every later one.
-    constexpr qsizetype kKeptRoom = 64 * 1024;
-    if (bytes.capacity() > kKeptRoom)
-        bytes = QByteArray();
-    bytes.resize(0); // keeps its room
-    // A file that was missing or is empty starts with the byte-order mark.
-    if (logSize(place) == 0)
-        bytes.append("\xFF\xFE", 2);
-    appendUtf16WithCrLf(bytes, text);
-    // Written straight to the file, never held in a buffer: a crash loses
-    // no line once this returns.
-    WrittenPart part;
-    if (writeAll(fd, bytes, part)) {
-        place.written += off_t(bytes.size());
+    if (writeLine(place, fd, size, text, failure)) {
         place.failureShown = false;
         return true;
     }
-    const QString reason = qt_error_string(errno);
-    takeBack(fd, part);
     // The next line starts with a fresh look at the log.
     place.close();
-    reportFailure(place, QFile::decodeName(place.file), reason);
+    reportFailure(place, QFile::decodeName(place.file), failure);
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/DateParser.h"
 #include "foundation/Folders.h"
+#include "foundation/RegularFile.h"
 #include "platform/RegistryProfile.h"
 
 #include <QDateTime>
@@ -44,11 +45,6 @@ struct FileBytes
     QString error; ///< empty when the bytes were read
 };
 
-QString NotAFile()
-{
-    return QStringLiteral("It is not a file but a pipe, a device or a folder.");
-}
-
 QString TooLarge()
 {
     return QStringLiteral("The file is larger than %1 MiB, far more than a whois reply takes.")
@@ -56,28 +52,22 @@ QString TooLarge()
 }
 
 /// Reads the whole file at `path` when it is a regular file within the
-/// limit. Anything else is refused before it is opened: opening a pipe for
-/// reading waits for a writer, and a device may act on being opened. The
-/// open itself does not wait either, and the opened file is checked again,
-/// for one put in the path's place meanwhile.
+/// limit; a pipe or a device is not even opened.
 FileBytes ReadRegularFile(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
     struct stat seen
     {
     };
-    if (::stat(name.constData(), &seen) != 0)
-        return {{}, QStringLiteral("The file cannot be opened: ") + qt_error_string(errno)};
-    if (!S_ISREG(seen.st_mode))
-        return {{}, NotAFile()};
-    if (seen.st_size > WhoisHistoryFiles::kMaxFileBytes)
-        return {{}, TooLarge()};
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {{}, QStringLiteral("The file cannot be opened: ") + qt_error_string(errno)};
+    QString failure;
+    const int fd = RegularFile::open(QFile::encodeName(path), O_RDONLY, failure, 0, &seen);
+    if (fd < 0) {
+        if (failure != RegularFile::NotAFile())
+            failure.prepend(QStringLiteral("The file cannot be opened: "));
+        return {{}, failure};
+    }
     FileBytes read;
-    if (::fstat(fd, &seen) != 0 || !S_ISREG(seen.st_mode)) {
-        read.error = NotAFile();
+    if (seen.st_size > WhoisHistoryFiles::kMaxFileBytes) {
+        read.error = TooLarge();
     } else {
         // One more byte than the limit tells a file that grew past it.
         read.bytes.resize(qMin<qint64>(seen.st_size, WhoisHistoryFiles::kMaxFileBytes) + 1);

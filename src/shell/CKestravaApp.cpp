@@ -3,6 +3,7 @@
 #include "foundation/TextHelpers.h"
 #include "lookup/WhoisServerTable.h"
 #include "platform/RegistryProfile.h"
+#include "platform/WriteFailureSignals.h"
 #include "services/ApiCredentialStore.h"
 #include "services/RegistrarRequests.h"
 #include "shell/CTarnwickFrame.h"
@@ -40,6 +41,10 @@ CKestravaApp::Components CKestravaApp::defaultComponents()
 
 bool CKestravaApp::InitInstance(const QStringList& arguments)
 {
+    // A write refused by the system fails like any other rather than
+    // ending the program: the change log and a project save both have a
+    // way back from a failed write.
+    WriteFailureSignals::ignore();
     // Registrar workers read credentials from the cache only, so it is
     // filled before anything can start a request.
     ApiCredentialStore::instance().load(ApiCredentialStore::knownSlots());

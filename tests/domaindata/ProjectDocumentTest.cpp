@@ -3,11 +3,15 @@
 #include "domaindata/IgnoredSiteIps.h"
 #include "domaindata/ProjectLock.h"
 #include "domaindata/StringListFile.h"
+#include "platform/WriteFailureSignals.h"
+#include "support/ChildTestProcess.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -276,6 +280,50 @@ TEST_F(DocumentTest, FailedSaveKeepsModifiedAndNamesTheFile)
         ASSERT_TRUE(QDir(blocked).removeRecursively());
         ASSERT_TRUE(doc.DoSave(doc.GetPathName(), true));
     }
+}
+
+// Started under a file-size limit (`ulimit -f`), the program lives through a
+// save that would pass it.
+TEST_F(DocumentTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheSavedProject)
+{
+    ChildTestProcess copy(QStringLiteral("DocumentTest.SavingUnderAFileSizeLimit"));
+    ASSERT_TRUE(copy.start());
+    EXPECT_TRUE(copy.passed());
+}
+
+TEST_F(DocumentTest, SavingUnderAFileSizeLimit)
+{
+    if (!ChildTestProcess::isChild())
+        GTEST_SKIP() << "runs only in the process started by "
+                        "ASaveBeyondTheFileSizeLimitFailsAndKeepsTheSavedProject";
+    WriteFailureSignals::ignore();
+    CKestravaDoc doc(&frame);
+    ASSERT_TRUE(doc.NewProject(QStringLiteral("p"), store));
+    AddNames(doc, {QStringLiteral("a.com")});
+    ASSERT_TRUE(doc.DoFileSave());
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString data = store + QStringLiteral("p/domaindata.bin");
+    const QByteArray saved = bytesOf(data);
+    ASSERT_FALSE(saved.isEmpty());
+    QStringList more;
+    for (int i = 0; i < 5000; ++i)
+        more << QStringLiteral("name%1.com").arg(i);
+    AddNames(doc, more);
+
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = rlim_t(saved.size()) + 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ui.prompter.messages.clear();
+    EXPECT_FALSE(doc.DoFileSave());
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(messageShownContaining(QStringLiteral("Error saving file.")));
+    EXPECT_EQ(bytesOf(data), saved);
 }
 
 TEST_F(DocumentTest, NewProjectStopsWhenTheSaveQuestionIsCancelledOrTheSaveFails)

@@ -18,11 +18,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -371,22 +369,6 @@ TEST_F(WhoisChangeDetectionTest, ChangeLogWritesEveryLineBreakAsCrLf)
         QStringEncoder utf16(QStringConverter::Utf16LE);
         EXPECT_EQ(changeLogBytes(), mark + QByteArray(utf16.encode(QString::fromLatin1(written))));
     }
-}
-
-TEST_F(WhoisChangeDetectionTest, ChangeLogThatIsAPipeGetsItsLines)
-{
-    const QByteArray path = QFile::encodeName(DomainChangeLog::path());
-    QFile::remove(DomainChangeLog::path());
-    ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
-    const int reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    EXPECT_TRUE(DomainChangeLog::AppendToChangeLog(QStringLiteral("a")));
-    char bytes[16] = {};
-    const ssize_t got = ::read(reader, bytes, sizeof bytes);
-    ::close(reader);
-    QFile::remove(DomainChangeLog::path());
-    ASSERT_GE(got, 2);
-    EXPECT_TRUE(QByteArray(bytes, int(got)).endsWith(QByteArray("a\0", 2)));
 }
 
 TEST_F(WhoisChangeDetectionTest, ChangeLogStartsWithTheMarkAndAppendsEachAlertWithCrLf)

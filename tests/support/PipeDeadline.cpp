@@ -26,11 +26,19 @@ void PipeDeadline::run(std::chrono::milliseconds deadline)
     if (m_stopped.wait_for(lock, deadline, [this] { return m_stop; }))
         return;
     m_fired = true;
+    // A reader that stays: a writer waiting to open the pipe gets it, and
+    // what it writes is taken.
+    const int reader = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     // A writer that comes and goes: a reader waiting to open the pipe gets
     // it, and one waiting to read it reads its end.
     do {
         const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0)
             ::close(fd);
+        char taken[4096];
+        while (reader >= 0 && ::read(reader, taken, sizeof taken) > 0) {
+        }
     } while (!m_stopped.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stop; }));
+    if (reader >= 0)
+        ::close(reader);
 }

@@ -10,9 +10,10 @@
 #include <thread>
 
 /// A deadline for code that must not wait on a named pipe: once it passes,
-/// the pipe's writing end is opened and closed again and again, which frees
-/// a reader stuck opening or reading the pipe, so that a test fails instead
-/// of hanging. `fired()` tells whether it had to.
+/// the pipe's reading end is opened and read, which frees a writer stuck
+/// opening the pipe, and its writing end is opened and closed again and
+/// again, which frees a reader stuck opening or reading it, so that a test
+/// fails instead of hanging. `fired()` tells whether it had to.
 class PipeDeadline final
 {
 public:

@@ -39,6 +39,8 @@
 #include <QToolBar>
 #include <QToolTip>
 
+#include <csignal>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -119,6 +121,27 @@ TEST_F(MainFrameTest, ShowsTheDomainListCaptionAndStatusPanes)
     for (const auto& [pane, text] : expected)
         EXPECT_EQ(f.statusPaneText(pane), QString::fromLatin1(text)) << pane;
     EXPECT_EQ(f.domainListView()->GetItemCount(), 1);
+}
+
+// A write past the file-size limit or into a pipe whose reader has gone
+// fails like any other, for the writer to handle, instead of ending the
+// program.
+TEST_F(MainFrameTest, TheProgramLivesThroughAWriteTheSystemRefuses)
+{
+    struct sigaction fresh
+    {
+    };
+    fresh.sa_handler = SIG_DFL;
+    for (const int signal : {SIGXFSZ, SIGPIPE})
+        ASSERT_EQ(::sigaction(signal, &fresh, nullptr), 0);
+    start();
+    for (const int signal : {SIGXFSZ, SIGPIPE}) {
+        struct sigaction now
+        {
+        };
+        ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_IGN) << strsignal(signal);
+    }
 }
 
 TEST_F(MainFrameTest, FirstRunClosesBothPanes)
