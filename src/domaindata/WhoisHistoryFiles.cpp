@@ -2,6 +2,7 @@
 
 #include "foundation/DateParser.h"
 #include "foundation/Folders.h"
+#include "foundation/RegularFile.h"
 #include "platform/RegistryProfile.h"
 
 #include <QDateTime>
@@ -10,10 +11,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,13 +34,6 @@ bool IsSafeStamp(const QString& stamp)
            std::none_of(stamp.begin(), stamp.end(), [](QChar c) { return c.unicode() < 0x20; });
 }
 
-/// The bytes of a history file, or why they were not read.
-struct FileBytes
-{
-    QByteArray bytes;
-    QString error; ///< empty when the bytes were read
-};
-
 QString NotAFile()
 {
     return QStringLiteral("It is not a file but a pipe, a device or a folder.");
@@ -55,58 +45,22 @@ QString TooLarge()
         .arg(WhoisHistoryFiles::kMaxFileBytes / (1024 * 1024));
 }
 
-/// Reads the whole file at `path` when it is a regular file within the
-/// limit. Anything else is refused before it is opened: opening a pipe for
-/// reading waits for a writer, and a device may act on being opened. The
-/// open itself does not wait either, and the opened file is checked again,
-/// for one put in the path's place meanwhile.
-FileBytes ReadRegularFile(const QString& path)
+/// Why a history file was not read; empty when it was.
+QString RefusalText(const RegularFile::Contents& read)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat seen
-    {
-    };
-    if (::stat(name.constData(), &seen) != 0)
-        return {{}, QStringLiteral("The file cannot be opened: ") + qt_error_string(errno)};
-    if (!S_ISREG(seen.st_mode))
-        return {{}, NotAFile()};
-    if (seen.st_size > WhoisHistoryFiles::kMaxFileBytes)
-        return {{}, TooLarge()};
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {{}, QStringLiteral("The file cannot be opened: ") + qt_error_string(errno)};
-    FileBytes read;
-    if (::fstat(fd, &seen) != 0 || !S_ISREG(seen.st_mode)) {
-        read.error = NotAFile();
-    } else {
-        // One more byte than the limit tells a file that grew past it.
-        read.bytes.resize(qMin<qint64>(seen.st_size, WhoisHistoryFiles::kMaxFileBytes) + 1);
-        qsizetype filled = 0;
-        while (filled < read.bytes.size()) {
-            const ssize_t got =
-                ::read(fd, read.bytes.data() + filled, size_t(read.bytes.size() - filled));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                read.error = QStringLiteral("The file cannot be read: ") + qt_error_string(errno);
-                break;
-            }
-            if (got == 0)
-                break;
-            filled += got;
-            // A file that grew since its size was asked is read on, up to
-            // the limit.
-            if (filled == read.bytes.size() && filled <= WhoisHistoryFiles::kMaxFileBytes)
-                read.bytes.resize(qMin<qint64>(filled * 2, WhoisHistoryFiles::kMaxFileBytes + 1));
-        }
-        if (read.error.isEmpty() && filled > WhoisHistoryFiles::kMaxFileBytes)
-            read.error = TooLarge();
-        read.bytes.truncate(filled);
+    switch (read.outcome) {
+    case RegularFile::Outcome::Read:
+        return QString();
+    case RegularFile::Outcome::CannotOpen:
+        return QStringLiteral("The file cannot be opened: ") + read.error;
+    case RegularFile::Outcome::NotAFile:
+        return NotAFile();
+    case RegularFile::Outcome::TooLarge:
+        return TooLarge();
+    case RegularFile::Outcome::CannotRead:
+        return QStringLiteral("The file cannot be read: ") + read.error;
     }
-    ::close(fd);
-    if (!read.error.isEmpty())
-        read.bytes = QByteArray();
-    return read;
+    return QString();
 }
 
 } // namespace
@@ -179,10 +133,10 @@ QString WhoisHistoryFiles::ReadHistoryFile(const QString& folder, const QString&
                          QStringLiteral(".txt");
     if (!QFile::exists(path))
         return QString();
-    FileBytes read = ReadRegularFile(path);
-    if (!read.error.isEmpty()) {
+    RegularFile::Contents read = RegularFile::read(path, kMaxFileBytes);
+    if (read.outcome != RegularFile::Outcome::Read) {
         if (error)
-            *error = read.error;
+            *error = RefusalText(read);
         return QString();
     }
     // One text is kept: the bytes go once they are decoded, and the line
