@@ -1,6 +1,7 @@
 #include "DomainListFixture.h"
 #include "MainFrameFixture.h"
 
+#include "domaindata/CDomainManagerData.h"
 #include "foundation/Folders.h"
 #include "support/PipeDeadline.h"
 #include "support/ScriptedProjectDialogs.h"
@@ -484,12 +485,21 @@ TEST_F(ProjectChangeFrameTest, ADamagedDataFileIsToldOnceAndOpensOnlyWhenTheUser
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     ASSERT_FALSE(intact.isEmpty());
-    const QByteArray damaged = intact.left(intact.size() / 2);
+    // Cut inside the rows: some are read, and the load meets several faults.
+    const QByteArray damaged = intact.left(intact.size() - 100);
     const auto writeData = [&](const QByteArray& bytes) {
         QFile file(dataPath);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());
     };
+    writeData(damaged);
+    {
+        CDomainManagerData probe;
+        probe.LoadFromFile(dataPath);
+        ASSERT_GT(probe.GetRowCount(), 0);
+        ASSERT_GE(ui.prompter.messages.size(), 2u) << "each fault reports itself";
+    }
+    writeData(intact);
     for (const Opener opener : {Opener::RecentList, Opener::OpenDialog, Opener::FileBrowsing}) {
         SCOPED_TRACE(openerName(opener));
         doc().SetModifiedFlag(false);
@@ -510,6 +520,7 @@ TEST_F(ProjectChangeFrameTest, ADamagedDataFileIsToldOnceAndOpensOnlyWhenTheUser
         EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
         EXPECT_TRUE(asked.text.contains(QDir::toNativeSeparators(dataPath)));
         EXPECT_TRUE(asked.text.contains(QStringLiteral("past its end")));
+        EXPECT_TRUE(asked.text.contains(QStringLiteral("faults in all")));
         EXPECT_TRUE(asked.text.contains(QStringLiteral("could be read")));
         EXPECT_TRUE(asked.text.endsWith(QStringLiteral("Open what could be read?")));
         EXPECT_EQ(doc().GetTitle(), QStringLiteral("Second"));
@@ -528,6 +539,7 @@ TEST_F(ProjectChangeFrameTest, ADamagedDataFileIsToldOnceAndOpensOnlyWhenTheUser
         ASSERT_EQ(ui.prompter.messages.size(), 1u);
         ASSERT_EQ(doc().GetTitle(), QStringLiteral("First"));
         const int rows = doc().domainData().GetRowCount();
+        EXPECT_GT(rows, 0);
         EXPECT_LT(rows, 3);
         EXPECT_EQ(list().GetItemCount(), rows);
         EXPECT_TRUE(ui.prompter.messages.front().text.contains(

@@ -5,12 +5,14 @@
 #include "shell/CProjectSaveAsDlg.h"
 #include "uikit/CPersistentComboBox.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +40,23 @@ protected:
         });
         trigger(2209);
         QCoreApplication::processEvents();
+    }
+
+    /// File > Save; the number of Save As dialogs it opened (each cancelled).
+    int saveOpeningDialogs()
+    {
+        int shown = 0;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&shown] {
+            if (auto* dialog = qobject_cast<CProjectSaveAsDlg*>(QApplication::activeModalWidget())) {
+                ++shown;
+                dialog->reject();
+            }
+        });
+        closer.start();
+        trigger(57603);
+        return shown;
     }
 
     /// The folders of the data store.
@@ -72,7 +91,8 @@ TEST_F(ProjectSaveAsFrameTest, ASaveAsThatFailsLeavesTheProjectAsItWas)
         const char* told; // the message holds this
     };
     const Case cases[] = {
-        {"a name longer than a file name may be", QString(300, QLatin1Char('n')), "too long"},
+        {"a name longer than a file name may be", QString(300, QLatin1Char('n')),
+         "too long for the file system"},
         {"a name whose folder cannot be made", QStringLiteral("Blocked"), "Error saving file."},
     };
     // A file where the project folder would go.
@@ -93,7 +113,7 @@ TEST_F(ProjectSaveAsFrameTest, ASaveAsThatFailsLeavesTheProjectAsItWas)
 
         // The next Save writes the project where it was.
         ui.prompter.messages.clear();
-        trigger(57603);
+        EXPECT_EQ(saveOpeningDialogs(), 0);
         EXPECT_TRUE(ui.prompter.messages.empty());
         EXPECT_FALSE(doc().IsModified());
         EXPECT_EQ(doc().GetPathName(), kept);
@@ -108,9 +128,12 @@ TEST_F(ProjectSaveAsFrameTest, ARememberedLongNameKeepsTheDialogOnTheScreen)
     QRect dialogFrame;
     QRect screen;
     QRect okButton;
+    int hinted = 0;
     AnswerNextModal<CProjectSaveAsDlg>([&](CProjectSaveAsDlg& dialog) {
         EXPECT_EQ(dialog.combo()->itemText(0).size(), 300); // it is remembered
         dialogFrame = dialog.frameGeometry();
+        // A window manager may give the dialog the size it asks for.
+        hinted = dialog.sizeHint().width();
         screen = dialog.screen()->availableGeometry();
         const auto* buttons = dialog.findChild<QDialogButtonBox*>();
         const QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
@@ -122,6 +145,7 @@ TEST_F(ProjectSaveAsFrameTest, ARememberedLongNameKeepsTheDialogOnTheScreen)
     QCoreApplication::processEvents();
     ASSERT_FALSE(screen.isEmpty());
     EXPECT_LE(dialogFrame.width(), screen.width());
+    EXPECT_LE(hinted, screen.width());
     EXPECT_TRUE(screen.contains(okButton)) << okButton.x() << "," << okButton.width();
     EXPECT_EQ(doc().GetTitle(), QStringLiteral("Kept"));
 }
