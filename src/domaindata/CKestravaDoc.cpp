@@ -3,7 +3,7 @@
 #include "domaindata/DocumentFrame.h"
 #include "domaindata/IgnoredSiteIps.h"
 #include "domaindata/KeywordListsFile.h"
-#include "domaindata/MessageCounter.h"
+#include "domaindata/MessageCollector.h"
 #include "domaindata/StringListFile.h"
 #include "domaindata/WhoisTextReader.h"
 #include "foundation/Folders.h"
@@ -12,6 +12,7 @@
 #include "platform/ReleaseFreeHeap.h"
 #include "platform/UiServices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -134,6 +135,9 @@ bool CKestravaDoc::ResetProject()
     if (frame() && frame()->IsLookupQueued())
         frame()->PostStopAllLookups();
     m_domainData->Reset(true);
+    // The next project starts with all its domains shown, as a loaded one
+    // does: the group of the one before names nothing in it.
+    m_domainData->SetFilter(CBINDomainManagerData::AllDomainsFilter());
     // The reader keeps the last replies of this project's rows with their
     // texts; another project never asks for them.
     if (m_whoisReader)
@@ -151,13 +155,33 @@ bool CKestravaDoc::OnProjectCreated(const QString&)
     return true;
 }
 
-void CKestravaDoc::warnDamagedDataFile(const QString& path, const QString& reason)
+namespace {
+
+/// The faults a load reported, each once, the first few of them.
+QString DescribeLoadFaults(const QStringList& faults)
 {
-    UiServices::prompter().showMessage(
-        QStringLiteral("The project data could not be read completely.\n\n%1\n\nThe file will be "
-                       "kept as \"%2\" before the project is saved.")
-            .arg(DescribeFailure(path, reason), FileNameFromPath(path) + QStringLiteral(".bak")),
-        QString(), MessageButtons::Ok, MessageIcon::Warning);
+    constexpr qsizetype kListed = 3;
+    QStringList distinct = faults;
+    distinct.removeDuplicates();
+    QString text = distinct.mid(0, kListed).join(QLatin1Char('\n'));
+    if (faults.size() > 1)
+        text += QStringLiteral("\n(%1 faults in all)").arg(faults.size());
+    return text;
+}
+
+} // namespace
+
+bool CKestravaDoc::askToOpenDamaged(const QString& path, const QString& reason, int rows)
+{
+    const MessageAnswer answer = UiServices::prompter().showMessage(
+        QStringLiteral("The project data could not be read completely.\n\n%1\n%2\n\n%3 could "
+                       "be read. The file will be kept as \"%4\" before the project is saved."
+                       "\n\nOpen what could be read?")
+            .arg(QDir::toNativeSeparators(path), reason,
+                 rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rows),
+                 FileNameFromPath(path) + QStringLiteral(".bak")),
+        QString(), MessageButtons::YesNo, MessageIcon::Warning);
+    return answer == MessageAnswer::Yes;
 }
 
 bool CKestravaDoc::ReadProjectData(const QString& path, QString& failure)
@@ -166,6 +190,16 @@ bool CKestravaDoc::ReadProjectData(const QString& path, QString& failure)
     auto read = std::make_unique<ReadProject>();
     const QString folder = ProjectFolderOf(path);
     const QString dataPath = folder + DomainDataFileName();
+    // Only plain files are read: a named pipe in a data file's place would
+    // keep the window waiting for a writer.
+    for (const QString& name :
+         {DomainDataFileName(), FinderFileName(), KeywordListsFile::FileName()}) {
+        const QFileInfo info(folder + name);
+        if (!folder.isEmpty() && info.exists() && !info.isFile()) {
+            failure = DescribeFailure(info.filePath(), NotAPlainFileReason());
+            return false;
+        }
+    }
     // A project whose data was never written opens empty.
     if (folder.isEmpty() || !QFileInfo::exists(dataPath)) {
         m_readProject = std::move(read);
@@ -173,11 +207,12 @@ bool CKestravaDoc::ReadProjectData(const QString& path, QString& failure)
     }
     auto table = std::make_unique<CDomainManagerData>();
     TableLoadResult result;
-    int contained = 0;
+    QStringList faults;
     {
-        const MessageCounter counter;
+        // Each fault the load meets is told once, with the question below.
+        const MessageCollector collector;
         result = table->LoadFromFile(dataPath);
-        contained = counter.count();
+        faults = collector.texts();
     }
     if (result.status == TableLoadResult::Status::NotOpened) {
         QFile probe(dataPath);
@@ -186,13 +221,16 @@ bool CKestravaDoc::ReadProjectData(const QString& path, QString& failure)
                                                 : probe.errorString());
         return false;
     }
-    // What a damaged file still held is shown; the file itself is kept.
-    if (result.status == TableLoadResult::Status::Failed) {
+    // What a damaged file still held is opened when the user wants it; the
+    // file itself is kept.
+    if (result.status == TableLoadResult::Status::Failed)
+        faults << result.error;
+    if (!faults.isEmpty()) {
+        if (!askToOpenDamaged(dataPath, DescribeLoadFaults(faults), table->GetRowCount())) {
+            failure.clear(); // the user said no: nothing more to tell
+            return false;
+        }
         read->damagedDataPath = dataPath;
-        warnDamagedDataFile(dataPath, result.error);
-    } else if (contained > 0) {
-        read->damagedDataPath = dataPath;
-        warnDamagedDataFile(dataPath, QStringLiteral("the file has errors (shown before)"));
     }
     read->table = std::move(table);
     read->finder.LoadFromFile(folder + FinderFileName());

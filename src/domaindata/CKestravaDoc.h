@@ -242,9 +242,10 @@ private:
                            QString* failure);
     void refreshFrame(int hint);
     void whoisRowChanged(int row, const QString& domain);
-    /// Tells the user that the data file will be kept as ".bak" before it is
-    /// overwritten, and why.
-    void warnDamagedDataFile(const QString& path, const QString& reason);
+    /// Tells the user in one message why the data file could not be read
+    /// whole, how many rows could, and that it will be kept as ".bak" before
+    /// it is overwritten; asks whether to open what could be read.
+    static bool askToOpenDamaged(const QString& path, const QString& reason, int rows);
     bool keepOriginalBeforeSave(const QString& dataPath, QString& failure);
     /// Reads the keyword lists; a file that cannot be read whole is kept as
     /// a ".bak" copy.

@@ -6,14 +6,19 @@
 #include "foundation/ArchiveReader.h"
 #include "foundation/ArchiveWriter.h"
 #include "foundation/Folders.h"
+#include "foundation/RegularFile.h"
 #include "platform/MessagePrompter.h"
 #include "platform/RegistryProfile.h"
 #include "platform/UiServices.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <climits>
+#include <unistd.h>
 
 namespace {
 
@@ -22,16 +27,47 @@ void ShowMessage(const QString& text, MessageIcon icon = MessageIcon::Warning)
     UiServices::prompter().showMessage(text, QString(), MessageButtons::Ok, icon);
 }
 
+/// A project file holds four short texts; one far larger is no project file.
+constexpr qint64 kMaxProjectFileBytes = 16 * 1024 * 1024;
+
+/// The bytes of a project file; empty with the reason when it is no plain
+/// file that could be read. A named pipe or a device is never opened in a
+/// way that waits.
+QByteArray ReadProjectFile(const QString& path, QString& reason)
+{
+    RegularFile::Contents read = RegularFile::read(path, kMaxProjectFileBytes);
+    switch (read.outcome) {
+    case RegularFile::Outcome::Read:
+        break;
+    case RegularFile::Outcome::CannotOpen:
+    case RegularFile::Outcome::CannotRead:
+        reason = read.error;
+        break;
+    case RegularFile::Outcome::NotAFile:
+        reason = CTarnwickDoc::NotAPlainFileReason();
+        break;
+    case RegularFile::Outcome::TooLarge:
+        reason = QStringLiteral("the file is far larger than a project file is; it is no project "
+                                "file");
+        break;
+    }
+    return std::move(read.bytes);
+}
+
 /// Reads the four texts of a project file; false with the reason when the
 /// file does not hold them.
-bool ReadHeader(QFile& file, const QString& path, ProjectFileHeader& header, QString& reason)
+bool ReadHeader(const QByteArray& bytes, const QString& path, ProjectFileHeader& header,
+                QString& reason)
 {
-    if (file.size() == 0) {
+    if (bytes.isEmpty()) {
         reason = QStringLiteral("the file is empty");
         return false;
     }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
     try {
-        ArchiveReader ar(file, path);
+        ArchiveReader ar(buffer, path);
         header.Serialize(ar);
     } catch (const ArchiveException& e) {
         reason = e.cause() == ArchiveErrorCause::EndOfFile
@@ -40,7 +76,7 @@ bool ReadHeader(QFile& file, const QString& path, ProjectFileHeader& header, QSt
                      : QStringLiteral("the project header is damaged");
         return false;
     } catch (const ArchiveFileError&) {
-        reason = file.errorString();
+        reason = buffer.errorString();
         return false;
     }
     return true;
@@ -142,6 +178,46 @@ bool CTarnwickDoc::refuseUnsafeName(const QString& name) const
     return true;
 }
 
+QString CTarnwickDoc::WhyNameDoesNotFit(const QString& name, const QString& folder)
+{
+    const QString base = folder.isEmpty() ? GetDataDirectory() : WithSlash(folder);
+    const QByteArray encodedBase = QFile::encodeName(base);
+    const QByteArray fileName = QFile::encodeName(name + DefaultExtension());
+    long nameMax = ::pathconf(encodedBase.constData(), _PC_NAME_MAX);
+    if (nameMax <= 0)
+        nameMax = NAME_MAX;
+    if (fileName.size() > nameMax)
+        return QStringLiteral("The name is too long for the file system: the project file name "
+                              "would take %1 bytes, and a file name may take at most %2.")
+            .arg(fileName.size())
+            .arg(nameMax);
+    const qsizetype pathBytes =
+        encodedBase.size() + QFile::encodeName(name).size() + 1 + fileName.size();
+    long pathMax = ::pathconf(encodedBase.constData(), _PC_PATH_MAX);
+    if (pathMax <= 0)
+        pathMax = PATH_MAX;
+    if (pathBytes >= pathMax)
+        return QStringLiteral("The path of the project file would be too long for the file "
+                              "system: %1 bytes, and a path may take fewer than %2.")
+            .arg(pathBytes)
+            .arg(pathMax);
+    return QString();
+}
+
+bool CTarnwickDoc::refuseUnfitName(const QString& name, const QString& folder) const
+{
+    const QString why = WhyNameDoesNotFit(name, folder);
+    if (why.isEmpty())
+        return false;
+    // The name itself may be as long as the reason; its start is enough.
+    constexpr qsizetype kShown = 60;
+    const QString shown =
+        name.size() > kShown ? name.left(kShown) + QStringLiteral("\u2026") : name;
+    ShowMessage(QStringLiteral("A project cannot be named \"%1\".\n\n%2\n\nNothing was changed.")
+                    .arg(shown, why));
+    return true;
+}
+
 bool CTarnwickDoc::OnNewDocument()
 {
     m_lock.unlock();
@@ -199,20 +275,20 @@ bool CTarnwickDoc::OnOpenDocument(const QString& path)
 {
     // Everything is read before anything of the open project changes, so
     // that a file that cannot be read leaves it as it was.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportUnreadable(path, DescribeFailure(path, file.errorString()));
-        return false;
-    }
-    ProjectFileHeader header;
     QString failure;
-    if (!ReadHeader(file, path, header, failure)) {
+    const QByteArray bytes = ReadProjectFile(path, failure);
+    if (!failure.isEmpty()) {
         reportUnreadable(path, DescribeFailure(path, failure));
         return false;
     }
-    file.close();
+    ProjectFileHeader header;
+    if (!ReadHeader(bytes, path, header, failure)) {
+        reportUnreadable(path, DescribeFailure(path, failure));
+        return false;
+    }
     if (!ReadProjectData(path, failure)) {
-        reportUnreadable(path, failure);
+        if (!failure.isEmpty())
+            reportUnreadable(path, failure);
         return false;
     }
 
@@ -356,7 +432,7 @@ bool CTarnwickDoc::OpenAfterSaveQuestion(const QString& path)
 
 bool CTarnwickDoc::NewProject(const QString& name, const QString& folder)
 {
-    if (name.isEmpty() || refuseUnsafeName(name))
+    if (name.isEmpty() || refuseUnsafeName(name) || refuseUnfitName(name, folder))
         return false;
     if (isNamed()) {
         if (SamePath(currentProjectPath(), GetProjectFilePath(name, folder, false))) {
@@ -387,29 +463,42 @@ bool CTarnwickDoc::NewProject(const QString& name, const QString& folder)
 
 bool CTarnwickDoc::SaveProjectAs(const QString& name, const QString& folder)
 {
-    if (name.isEmpty() || refuseUnsafeName(name))
+    if (name.isEmpty() || refuseUnsafeName(name) || refuseUnfitName(name, folder))
         return false;
-    const QString newPath = GetProjectFilePath(name, folder, false);
     QString oldPath;
     if (isNamed()) {
         oldPath = currentProjectPath();
-        if (SamePath(newPath, oldPath))
+        if (SamePath(GetProjectFilePath(name, folder, true), oldPath))
             return DoSave(oldPath, true);
     }
+    const QString projectFolder = ProjectFolderOf(GetProjectFilePath(name, folder, true));
+    const bool folderExisted = QFileInfo::exists(projectFolder);
+    const QString newPath = GetProjectFilePath(name, folder, false);
     ProjectLock taken;
     if (!claimProject(newPath, taken))
         return false;
-    keepLock(taken);
-    m_strProjectName = name;
-    SetPathName(newPath, true);
-    SetTitle(name);
-    const bool saved = DoSave(newPath, true);
-    if (!oldPath.isEmpty() && !CopyProjectData(oldPath, newPath)) {
-        ShowMessage(QStringLiteral("Error saving file."));
+    // The project takes the new name only once it stands under it: until
+    // then its name, path, title and lock stay, and a failure leaves them.
+    const QString oldName = m_strProjectName;
+    m_strProjectName = name; // the project file carries it
+    const bool saved = OnSaveDocument(newPath);
+    const bool copied = saved && (oldPath.isEmpty() || CopyProjectData(oldPath, newPath));
+    if (!copied) {
+        if (saved)
+            ShowMessage(QStringLiteral("Error saving file."));
+        m_strProjectName = oldName;
+        taken.unlock();
+        // A folder made for the name just now goes again, with what the
+        // failed save left in it.
+        if (!folderExisted)
+            QDir(projectFolder).removeRecursively();
         return false;
     }
+    keepLock(taken);
+    SetPathName(newPath, true);
+    SetTitle(name);
     UpdateAllViews(ViewUpdateHint::All);
-    return saved;
+    return true;
 }
 
 bool CTarnwickDoc::OnProjectCreated(const QString&)
@@ -446,6 +535,11 @@ bool CTarnwickDoc::ResetProject()
 void CTarnwickDoc::ReportSaveFailure(const QString& failure)
 {
     ShowMessage(QStringLiteral("Error saving file.\n\n%1").arg(failure));
+}
+
+QString CTarnwickDoc::NotAPlainFileReason()
+{
+    return QStringLiteral("it is not a file but a pipe, a device or a folder");
 }
 
 QString CTarnwickDoc::DescribeFailure(const QString& path, const QString& reason)

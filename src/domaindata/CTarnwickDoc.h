@@ -32,6 +32,13 @@ public:
     /// A project name is used in paths only when it is one plain path
     /// component: not empty, not "." or "..", without "/", "\" or NUL.
     static bool IsSafeProjectName(const QString& name);
+    /// Why the file system cannot hold a project of this name in `folder`
+    /// (the data store when empty): its file name or path would be too long.
+    /// Empty when it can.
+    static QString WhyNameDoesNotFit(const QString& name, const QString& folder);
+    /// The reason given for a path that is no plain file (a named pipe, a
+    /// device, a folder): such a path is never opened.
+    static QString NotAPlainFileReason();
     /// The folder of a project file: the path up to and including its last
     /// "/"; empty when it has none.
     static QString ProjectFolderOf(const QString& path);
@@ -90,8 +97,9 @@ public:
     /// (the open project stays). A failed first save is reported to the user
     /// and still leaves the new project open.
     bool NewProject(const QString& name, const QString& folder);
-    /// Saves the project under a new name and makes that the open project;
-    /// the save's result.
+    /// Saves the project under a new name and makes that the open project.
+    /// False when nothing was saved under the name (refused or failed, the
+    /// user was told): the open project keeps its name, path, title and lock.
     bool SaveProjectAs(const QString& name, const QString& folder);
 
 Q_SIGNALS:
@@ -106,7 +114,8 @@ protected:
     virtual bool CopyProjectData(const QString& fromPath, const QString& toPath);
     /// Reads the project's data files beside the project file without
     /// touching the open project; false with `failure` (the file and the
-    /// reason) when the project cannot be read.
+    /// reason) when the project cannot be read, with an empty one when the
+    /// user chose not to open it.
     virtual bool ReadProjectData(const QString& path, QString& failure);
     /// Makes the data ReadProjectData read the open project's.
     virtual bool LoadProjectData(const QString& path);
@@ -138,6 +147,9 @@ private:
     void keepLock(ProjectLock& taken);
     QString currentProjectPath() const;
     bool refuseUnsafeName(const QString& name) const;
+    /// Tells the user, before anything changes, that the file system cannot
+    /// take the name; true when it was refused.
+    bool refuseUnfitName(const QString& name, const QString& folder) const;
 
     DocumentFrame* m_frame = nullptr;
     QString m_strPathName;

@@ -11,10 +11,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,65 +34,28 @@ bool IsSafeStamp(const QString& stamp)
            std::none_of(stamp.begin(), stamp.end(), [](QChar c) { return c.unicode() < 0x20; });
 }
 
-/// The bytes of a history file, or why they were not read.
-struct FileBytes
-{
-    QByteArray bytes;
-    QString error; ///< empty when the bytes were read
-};
-
 QString TooLarge()
 {
     return QStringLiteral("The file is larger than %1 MiB, far more than a whois reply takes.")
         .arg(WhoisHistoryFiles::kMaxFileBytes / (1024 * 1024));
 }
 
-/// Reads the whole file at `path` when it is a regular file within the
-/// limit; a pipe or a device is not even opened.
-FileBytes ReadRegularFile(const QString& path)
+/// Why a history file was not read; empty when it was.
+QString RefusalText(const RegularFile::Contents& read)
 {
-    struct stat seen
-    {
-    };
-    QString failure;
-    const int fd = RegularFile::open(QFile::encodeName(path), O_RDONLY, failure, 0, &seen);
-    if (fd < 0) {
-        if (failure != RegularFile::NotAFile())
-            failure.prepend(QStringLiteral("The file cannot be opened: "));
-        return {{}, failure};
+    switch (read.outcome) {
+    case RegularFile::Outcome::Read:
+        return QString();
+    case RegularFile::Outcome::CannotOpen:
+        return QStringLiteral("The file cannot be opened: ") + read.error;
+    case RegularFile::Outcome::NotAFile:
+        return RegularFile::NotAFile();
+    case RegularFile::Outcome::TooLarge:
+        return TooLarge();
+    case RegularFile::Outcome::CannotRead:
+        return QStringLiteral("The file cannot be read: ") + read.error;
     }
-    FileBytes read;
-    if (seen.st_size > WhoisHistoryFiles::kMaxFileBytes) {
-        read.error = TooLarge();
-    } else {
-        // One more byte than the limit tells a file that grew past it.
-        read.bytes.resize(qMin<qint64>(seen.st_size, WhoisHistoryFiles::kMaxFileBytes) + 1);
-        qsizetype filled = 0;
-        while (filled < read.bytes.size()) {
-            const ssize_t got =
-                ::read(fd, read.bytes.data() + filled, size_t(read.bytes.size() - filled));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                read.error = QStringLiteral("The file cannot be read: ") + qt_error_string(errno);
-                break;
-            }
-            if (got == 0)
-                break;
-            filled += got;
-            // A file that grew since its size was asked is read on, up to
-            // the limit.
-            if (filled == read.bytes.size() && filled <= WhoisHistoryFiles::kMaxFileBytes)
-                read.bytes.resize(qMin<qint64>(filled * 2, WhoisHistoryFiles::kMaxFileBytes + 1));
-        }
-        if (read.error.isEmpty() && filled > WhoisHistoryFiles::kMaxFileBytes)
-            read.error = TooLarge();
-        read.bytes.truncate(filled);
-    }
-    ::close(fd);
-    if (!read.error.isEmpty())
-        read.bytes = QByteArray();
-    return read;
+    return QString();
 }
 
 } // namespace
@@ -169,10 +128,10 @@ QString WhoisHistoryFiles::ReadHistoryFile(const QString& folder, const QString&
                          QStringLiteral(".txt");
     if (!QFile::exists(path))
         return QString();
-    FileBytes read = ReadRegularFile(path);
-    if (!read.error.isEmpty()) {
+    RegularFile::Contents read = RegularFile::read(path, kMaxFileBytes);
+    if (read.outcome != RegularFile::Outcome::Read) {
         if (error)
-            *error = read.error;
+            *error = RefusalText(read);
         return QString();
     }
     // One text is kept: the bytes go once they are decoded, and the line

@@ -1,5 +1,7 @@
 #include "foundation/RegularFile.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,4 +53,53 @@ int RegularFile::open(const QByteArray& name, int flags, QString& failure, mode_
     if (seen)
         *seen = found;
     return fd;
+}
+
+RegularFile::Contents RegularFile::read(const QString& path, qint64 maxBytes)
+{
+    Contents read;
+    struct stat seen
+    {
+    };
+    QString failure;
+    const int fd = open(QFile::encodeName(path), O_RDONLY, failure, 0, &seen);
+    if (fd < 0) {
+        if (failure == NotAFile())
+            read.outcome = Outcome::NotAFile;
+        else
+            read = {Outcome::CannotOpen, QByteArray(), failure};
+        return read;
+    }
+    if (seen.st_size > maxBytes) {
+        read.outcome = Outcome::TooLarge;
+    } else {
+        // One more byte than the limit tells a file that grew past it.
+        read.bytes.resize(qMin<qint64>(seen.st_size, maxBytes) + 1);
+        qsizetype filled = 0;
+        while (filled < read.bytes.size()) {
+            const ssize_t got =
+                ::read(fd, read.bytes.data() + filled, size_t(read.bytes.size() - filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                read.outcome = Outcome::CannotRead;
+                read.error = qt_error_string(errno);
+                break;
+            }
+            if (got == 0)
+                break;
+            filled += got;
+            // A file that grew since its size was asked is read on, up to
+            // the limit.
+            if (filled == read.bytes.size() && filled <= maxBytes)
+                read.bytes.resize(qMin<qint64>(filled * 2, maxBytes + 1));
+        }
+        if (read.outcome == Outcome::Read && filled > maxBytes)
+            read.outcome = Outcome::TooLarge;
+        read.bytes.truncate(filled);
+    }
+    ::close(fd);
+    if (read.outcome != Outcome::Read)
+        read.bytes = QByteArray();
+    return read;
 }

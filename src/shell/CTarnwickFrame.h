@@ -174,6 +174,8 @@ public:
     /// The derived frame's last creation steps; false fails the creation.
     /// The framework's own builds the ribbon when "Use Ribbon" is set.
     virtual bool OnCreate();
+    /// Lets the user save the project under a new name; true when it was
+    /// saved under it, false when cancelled or refused.
     virtual bool SaveProjectAs();
     virtual bool CanCloseFrame();
     virtual bool IsBusy();

@@ -61,7 +61,9 @@ bool CTarnwickFrame::SaveProjectAs()
     const std::optional<QString> name = projectDialogs().askProjectName(projects);
     if (!name)
         return false;
-    m_document->saveProjectAs(*name, GetDataDirectory());
+    // A project that was not saved under the name keeps what it was.
+    if (!m_document->saveProjectAs(*name, GetDataDirectory()))
+        return false;
     UpdateFrameTitle();
     OnRefreshHint(-1);
     return true;

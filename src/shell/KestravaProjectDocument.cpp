@@ -49,9 +49,9 @@ bool KestravaProjectDocument::newProject(const QString& name, const QString& dat
     return m_document->NewProject(name, dataFolder);
 }
 
-void KestravaProjectDocument::saveProjectAs(const QString& name, const QString& dataFolder)
+bool KestravaProjectDocument::saveProjectAs(const QString& name, const QString& dataFolder)
 {
-    m_document->SaveProjectAs(name, dataFolder);
+    return m_document->SaveProjectAs(name, dataFolder);
 }
 
 bool KestravaProjectDocument::openProjectByName(const QString& name, const QString& dataFolder)

@@ -32,7 +32,7 @@ public:
     QString pathName() const override;
     bool saveModified() override;
     bool newProject(const QString& name, const QString& dataFolder) override;
-    void saveProjectAs(const QString& name, const QString& dataFolder) override;
+    bool saveProjectAs(const QString& name, const QString& dataFolder) override;
     bool openProjectByName(const QString& name, const QString& dataFolder) override;
 
     // LookupDocument.

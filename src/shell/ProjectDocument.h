@@ -26,8 +26,9 @@ public:
     /// stays.
     virtual bool newProject(const QString& name, const QString& dataFolder) = 0;
     /// Saves the open project under a new name in the data store folder and
-    /// makes the copy the open project.
-    virtual void saveProjectAs(const QString& name, const QString& dataFolder) = 0;
+    /// makes the copy the open project. False when it was not saved (the
+    /// user was told): the open project keeps its name and file.
+    virtual bool saveProjectAs(const QString& name, const QString& dataFolder) = 0;
     /// Opens the named project of the data store folder.
     virtual bool openProjectByName(const QString& name, const QString& dataFolder) = 0;
 };

@@ -9,6 +9,7 @@ namespace {
 
 const QString kCount = QStringLiteral("Count");
 const QString kSelection = QStringLiteral("Selection");
+constexpr int kMinimumContentsLength = 24;
 
 } // namespace
 
@@ -17,6 +18,10 @@ CPersistentComboBox::CPersistentComboBox(QWidget* parent) : QComboBox(parent)
     setEditable(true);
     // The list keeps its own order; typed text is placed by MoveToTop.
     setInsertPolicy(QComboBox::NoInsert);
+    // Its width does not follow the entries: a long remembered one would
+    // widen the dialog that holds the box past the screen.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(kMinimumContentsLength);
 }
 
 CPersistentComboBox::~CPersistentComboBox()

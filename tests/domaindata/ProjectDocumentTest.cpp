@@ -242,8 +242,10 @@ TEST_F(DocumentTest, DamagedDomainDataIsReportedAndKeptBeforeTheFirstSave)
         ASSERT_TRUE(writeBytes(dataPath, c.damaged));
         QFile::remove(dataPath + QStringLiteral(".bak"));
         ui.prompter.messages.clear();
+        ui.prompter.answers = {MessageAnswer::Yes}; // open what could be read
         CKestravaDoc doc(&frame);
         ASSERT_TRUE(doc.OpenProjectByName(QStringLiteral("p"), store));
+        ASSERT_EQ(ui.prompter.messages.size(), 1u);
         EXPECT_TRUE(messageShownContaining(QStringLiteral("domaindata.bin.bak")));
         doc.SetModifiedFlag();
         ASSERT_TRUE(doc.DoFileSave());

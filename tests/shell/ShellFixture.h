@@ -33,9 +33,10 @@ public:
         calls << QStringLiteral("new ") + name + QLatin1Char(' ') + dataFolder;
         return makesNewProject;
     }
-    void saveProjectAs(const QString& name, const QString& dataFolder) override
+    bool saveProjectAs(const QString& name, const QString& dataFolder) override
     {
         calls << QStringLiteral("saveas ") + name + QLatin1Char(' ') + dataFolder;
+        return true;
     }
     bool openProjectByName(const QString& name, const QString& dataFolder) override
     {

@@ -367,6 +367,24 @@ void CMainFrame::createStatusPanes()
         m_statusPanes.insert(spec.id, pane);
     }
     makeStatusPanesClickable();
+    followDomainCounts();
+}
+
+void CMainFrame::followDomainCounts()
+{
+    // Adding, deleting, importing, filtering and another project all reach
+    // the list as a new row count or a whole update of the document.
+    if (CKestravaDoc* doc = document())
+        connect(doc, &CTarnwickDoc::viewsUpdated, this, [this](ViewUpdateHint hint) {
+            if (hint == ViewUpdateHint::All)
+                UpdateStatusPanes();
+        });
+    if (m_listView) {
+        const QAbstractItemModel* rows = &m_listView->listModel();
+        connect(rows, &QAbstractItemModel::rowsInserted, this, &CMainFrame::UpdateStatusPanes);
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, &CMainFrame::UpdateStatusPanes);
+        connect(rows, &QAbstractItemModel::modelReset, this, &CMainFrame::UpdateStatusPanes);
+    }
 }
 
 void CMainFrame::RefreshLook()

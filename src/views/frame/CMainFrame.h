@@ -238,6 +238,8 @@ private:
     void createStatusPanes();
     /// The panes that run a command when clicked; they must exist first.
     void makeStatusPanesClickable();
+    /// Keeps the domain counts of the status panes with the table and the list.
+    void followDomainCounts();
     void setStatusPane(int paneId, const QString& text);
     void registerViewCommands();
     void registerPaneCommands();

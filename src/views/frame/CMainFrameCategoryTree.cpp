@@ -52,6 +52,9 @@ void CMainFrame::refreshCategoryTree(int hint)
     const QStringList& categories = doc->domainData().categories();
     if (hint == kCategoryPane || categories != m_categoryTree->shownCategories())
         m_categoryTree->FillTree(categories);
+    // Another project, or a group chosen elsewhere, shows its own group: a
+    // node left current from before would not react to being clicked.
+    m_categoryTree->ShowGroup(doc->GetCurrentGroupName());
 }
 
 std::unique_ptr<QMenu> CMainFrame::buildCategoryMenu(bool onRoot)

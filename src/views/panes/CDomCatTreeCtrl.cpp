@@ -120,7 +120,6 @@ void CDomCatTreeCtrl::FillTree(const QStringList& categories)
 {
     // Rebuilding is not a choice of the user: no group is selected by it.
     ++m_selecting;
-    const int selected = ItemData(currentItem());
     clear();
     m_shownCategories = categories;
     const QStringList& groups = BuiltInGroups();
@@ -148,8 +147,23 @@ void CDomCatTreeCtrl::FillTree(const QStringList& categories)
         root->addChild(node);
     }
     root->setExpanded(true);
-    if (QTreeWidgetItem* again = FindNode(selected))
-        setCurrentItem(again);
+    --m_selecting;
+}
+
+void CDomCatTreeCtrl::ShowGroup(const QString& groupName)
+{
+    QTreeWidgetItem* shown = nullptr;
+    for (QTreeWidgetItemIterator it(this); *it && !shown; ++it) {
+        const QString name = GroupNameOf(ItemData(*it), (*it)->text(0));
+        if (!name.isEmpty() && name.compare(groupName, Qt::CaseInsensitive) == 0)
+            shown = *it;
+    }
+    if (shown == currentItem())
+        return;
+    ++m_selecting;
+    setCurrentItem(shown);
+    if (!shown)
+        clearSelection();
     --m_selecting;
 }
 

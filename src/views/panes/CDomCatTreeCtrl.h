@@ -42,9 +42,12 @@ public:
     /// True for a user category (is-root false) and for their root (true).
     static bool GetUserCategoryNode(const QTreeWidgetItem* item, bool& isRoot);
 
-    /// Rebuilds the nodes for a category list; the node of the same item
-    /// data stays selected, without selecting a group again.
+    /// Rebuilds the nodes for a category list, without selecting a group;
+    /// ShowGroup then marks the one the list shows.
     void FillTree(const QStringList& categories);
+    /// Makes the node of a group the current one, without selecting the
+    /// group again; no node is current when none stands for it.
+    void ShowGroup(const QString& groupName);
     /// The category list the tree was last filled with.
     const QStringList& shownCategories() const { return m_shownCategories; }
     /// After a rename the tree already shows: the list it now matches.

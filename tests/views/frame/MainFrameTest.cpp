@@ -105,8 +105,10 @@ TEST_F(MainFrameTest, ShowsTheDomainListCaptionAndStatusPanes)
     ASSERT_NE(f.domainListView(), nullptr);
     EXPECT_EQ(f.domainListView()->GetSectionName(), QStringLiteral("Important Dates"));
     EXPECT_EQ(f.captionText(), QStringLiteral("There is no domain selected."));
-    EXPECT_EQ(f.statusPaneText(CMainFrame::ConnectionsPane), QStringLiteral("W:0 D:0"));
-    EXPECT_EQ(f.statusPaneText(CMainFrame::QueuedPane), QStringLiteral("NA"));
+    // The panes count the empty project from the start.
+    EXPECT_EQ(f.statusPaneText(CMainFrame::TotalDomainsPane), QStringLiteral("0"));
+    EXPECT_EQ(f.statusPaneText(CMainFrame::QueuedPane), QStringLiteral("0"));
+    EXPECT_EQ(f.statusPaneText(CMainFrame::ConnectionsPane), QStringLiteral("W:0"));
 
     AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.net")});
     doc().SelectDomainGroup(QStringLiteral("Alpha A"));
