@@ -19,10 +19,10 @@ void fillListProject(CKestravaDoc& doc, int domains)
     doc.AddDomain(QString(), 0, QString(), 1);
     for (int i = 0; i < domains; ++i)
         doc.AddDomain(QStringLiteral("%1name%2.%3")
-                         .arg(QChar(u'a' + i % 26))
-                         .arg(i)
-                         .arg(i % 3 == 0 ? QStringLiteral("com") : QStringLiteral("net")),
-                     0, QString(), 0);
+                          .arg(QChar(u'a' + i % 26))
+                          .arg(i)
+                          .arg(i % 3 == 0 ? QStringLiteral("com") : QStringLiteral("net")),
+                      0, QString(), 0);
     doc.AddDomain(QString(), 0, QString(), 2);
     CDomainManagerData& table = doc.domainData();
     for (int row = 0; row < table.GetRowCount(); ++row) {

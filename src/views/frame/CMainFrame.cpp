@@ -112,6 +112,7 @@ enum class Enable
 {
     Selected, // at least one row of the domain list is selected
     Rows,     // the domain list shows at least one row
+    Queued,   // a lookup is queued
     Lookups,  // a lookup is queued or running
     Never,    // its handler is not built yet
 };
@@ -131,7 +132,7 @@ constexpr MenuItem kLookupItems[] = {
     {32797, "Lookup &All...", Enable::Rows},
     {32796, "&Lookup Some...", Enable::Rows},
     {32799, "Stop All Loo&kups", Enable::Lookups},
-    {32798, "Stop Som&e Lookups...", Enable::Lookups},
+    {32798, "Stop Som&e Lookups...", Enable::Queued},
 };
 
 // Menu entries whose handlers come with later work: shown, disabled.
@@ -560,6 +561,8 @@ bool CMainFrame::isEnabledByRule(int rule) const
         return m_listView && m_listView->GetSelectedCount() > 0;
     case Enable::Rows:
         return m_listView && m_listView->GetItemCount() > 0;
+    case Enable::Queued:
+        return isLookupQueued(QStringLiteral("all"));
     case Enable::Lookups:
         return isLookupQueued(QStringLiteral("all")) || (m_engine && m_engine->hasRunningLookups());
     case Enable::Never:
