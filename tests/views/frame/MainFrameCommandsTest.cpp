@@ -124,12 +124,22 @@ TEST_F(MainFrameCommandsTest, MenusInOrderAndEveryCommandRouted)
         EXPECT_EQ(unique.size(), actions.size()) << "listed once: " << menu->text().toStdString();
     }
 
+    CDomainListView* list = frame->domainListView();
+    QSet<int> listRows;
     for (const MainCommand& command : MainCommandTable()) {
         ASSERT_TRUE(commands().contains(command.id)) << command.id;
         // A menu entry that runs nothing is a dead end.
         if (command.menu != CommandMenu::NoEntry) {
             EXPECT_TRUE(commands().hasHandler(command.id)) << command.id;
         }
+        if (command.rule == CommandRule::List)
+            listRows.insert(command.id);
+    }
+    // The list's rule wins for a command it knows: the table says so, and
+    // names no command the list would leave without a state.
+    for (QAction* action : commands().actions()) {
+        const int id = action->property("commandId").toInt();
+        EXPECT_EQ(list->IsCommandEnabled(id).has_value(), listRows.contains(id)) << id;
     }
     // Every lookup command of the engine reaches it.
     for (const int id : {1460,  32845, 32786, 32787, 32788, 32789, 32790, 32791, 32792,
