@@ -1,6 +1,5 @@
 #include "DomainListFixture.h"
-#include "ViewsTestSupport.h"
-#include "support/ScopedDataDir.h"
+#include "MainFrameFixture.h"
 
 #include "lookup/LookupEngine.h"
 #include "platform/RegistryProfile.h"
@@ -53,49 +52,15 @@ namespace {
 const QString kMainFrameRibbonSettings = QStringLiteral("Settings");
 
 /// The main frame as the program starts it, with "Use Ribbon" as given.
-class MainFrameRibbonTest : public ::testing::Test
+class MainFrameRibbonTest : public MainFrameFixture
 {
 protected:
-    MainFrameRibbonTest()
-    {
-        const QString store = dataRoot.path() + QStringLiteral("/store/");
-        QDir().mkpath(store);
-        WriteProfileString(kMainFrameRibbonSettings, QStringLiteral("Data Directory"), store);
-    }
-    ~MainFrameRibbonTest() override { stop(); }
-
-    CMainFrame& start(int useRibbon, const QStringList& arguments = {})
-    {
-        stop();
-        WriteProfileInt(kMainFrameRibbonSettings, QStringLiteral("Use Ribbon"), useRibbon);
-        app = std::make_unique<CKestravaApp>(MainFrameComponents());
-        EXPECT_TRUE(app->InitInstance(arguments));
-        QCoreApplication::processEvents(); // the commands start-up posted
-        return *frame();
-    }
-    void stop()
-    {
-        if (app) {
-            frame()->close();
-            app->ExitInstance();
-        }
-        app.reset();
-    }
-    CMainFrame* frame() const { return dynamic_cast<CMainFrame*>(app->mainFrame()); }
-    CKestravaDoc& doc()
-    {
-        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
-    }
+    MainFrameRibbonTest() : MainFrameFixture(When::StartLater) {}
     void toggleRibbon()
     {
-        TriggerCommand(frame()->commands(), 32964);
+        TriggerCommand(frame->commands(), 32964);
         QCoreApplication::processEvents();
     }
-
-    TempProfile profile;
-    ScopedUiFakes fakes;
-    ScopedDataDir dataRoot;
-    std::unique_ptr<CKestravaApp> app;
 };
 
 /// Commands a person must find in either form of the bars: project,
@@ -352,7 +317,7 @@ TEST_F(MainFrameRibbonTest, SavedLayoutOfTheOtherFormIsIgnored)
     TriggerCommand(f.commands(), 32813);
     QCoreApplication::processEvents();
     auto queueShown = [this] {
-        return !frame()->dockingPane(CMainFrame::kLookupQueuePane)->isHidden();
+        return !frame->dockingPane(CMainFrame::kLookupQueuePane)->isHidden();
     };
     const bool shown = queueShown();
     stop(); // saves the classic layout
@@ -362,7 +327,7 @@ TEST_F(MainFrameRibbonTest, SavedLayoutOfTheOtherFormIsIgnored)
     EXPECT_EQ(queueShown(), shown);
     // ... and a toolbar hidden in the classic form stays hidden after a
     // start with the ribbon and the switch back.
-    frame()->findChild<QToolBar*>(QStringLiteral("Setup"))->hide();
+    frame->findChild<QToolBar*>(QStringLiteral("Setup"))->hide();
     stop();
     start(1);
     stop(); // the ribbon form saves its layout, not the classic bars
@@ -412,13 +377,13 @@ TEST_F(MainFrameRibbonTest, ShortcutsAssignedInTheDialogAreKeptAcrossARestart)
             dialog.assignShortcut(32784, QKeySequence());
         }
         EXPECT_EQ(start(useRibbon).commands().action(57600)->shortcut(), newKeys);
-        EXPECT_TRUE(frame()->commands().action(32784)->shortcut().isEmpty());
+        EXPECT_TRUE(frame->commands().action(32784)->shortcut().isEmpty());
     }
 }
 
 TEST_F(MainFrameRibbonTest, ProjectFromTheCommandLineGetsOneSetOfBars)
 {
-    const QString folder = dataRoot.path() + QStringLiteral("/store/shop/");
+    const QString folder = dataDir.path() + QStringLiteral("/store/shop/");
     QDir().mkpath(folder);
     ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRAVA_TEST_DATA "/documents/shop.Kvsa"),
                             folder + QStringLiteral("shop.Kvsa")));
@@ -549,7 +514,7 @@ namespace {
 class RibbonRunObserver
 {
 public:
-    RibbonRunObserver(CMainFrame& frame, ScopedUiFakes& fakes) : m_frame(frame), m_fakes(fakes) {}
+    RibbonRunObserver(CMainFrame& frame, ScopedUiFakes& ui) : m_frame(frame), m_fakes(ui) {}
 
     /// Runs `run`, closing every modal dialog and popup menu it opens
     /// without a choice, and describes what happened.
@@ -779,8 +744,8 @@ TEST_F(MainFrameRibbonTest, EveryControlOfTheRibbonRunsItsCommand)
         return {};
     };
 
-    const QString savePath = dataRoot.path() + QStringLiteral("/ribbon-output");
-    RibbonRunObserver observer(f, fakes);
+    const QString savePath = dataDir.path() + QStringLiteral("/ribbon-output");
+    RibbonRunObserver observer(f, ui);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const std::function<void()> run = runner(c.id);
