@@ -75,6 +75,12 @@ protected:
     }
     CommandRegistry& commands() { return frame->commands(); }
     bool trigger(int id) { return TriggerCommand(commands(), id); }
+    /// Switches between the ribbon and the classic bars ("Use Ribbon").
+    void toggleRibbon()
+    {
+        trigger(32964);
+        QCoreApplication::processEvents();
+    }
 
     std::unique_ptr<CKestravaApp> app;
     CMainFrame* frame = nullptr;
