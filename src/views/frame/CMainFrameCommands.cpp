@@ -297,9 +297,9 @@ std::unique_ptr<QMenu> CMainFrame::LoadMenuResource(int resourceId)
 void CMainFrame::followCommandStates()
 {
     CommandRegistry& c = commands();
-    // The domain list's own commands (copies, exports, re-parsing, its
-    // column set-up) run in the list from every bar, as from its context
-    // menu, and take the list's enable rules.
+    // The domain list's own commands (the command table's List rows) run
+    // in the list from every bar, as from its context menu, and take the
+    // list's enable rules.
     const QPointer<CDomainListView> list = m_listView;
     c.setFirstTarget({[list](int id) { return list ? list->IsCommandEnabled(id) : std::nullopt; },
                       [list](int id) { return list && list->OnCommand(id); }});
