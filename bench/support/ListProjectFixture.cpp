@@ -10,15 +10,21 @@ std::unique_ptr<CKestravaDoc> makeListProject(int domains)
 {
     auto d = std::make_unique<CKestravaDoc>();
     d->OnNewDocument();
-    d->AddDomain(QString(), 0, QString(), 1);
+    fillListProject(*d, domains);
+    return d;
+}
+
+void fillListProject(CKestravaDoc& doc, int domains)
+{
+    doc.AddDomain(QString(), 0, QString(), 1);
     for (int i = 0; i < domains; ++i)
-        d->AddDomain(QStringLiteral("%1name%2.%3")
-                         .arg(QChar(u'a' + i % 26))
-                         .arg(i)
-                         .arg(i % 3 == 0 ? QStringLiteral("com") : QStringLiteral("net")),
-                     0, QString(), 0);
-    d->AddDomain(QString(), 0, QString(), 2);
-    CDomainManagerData& table = d->domainData();
+        doc.AddDomain(QStringLiteral("%1name%2.%3")
+                          .arg(QChar(u'a' + i % 26))
+                          .arg(i)
+                          .arg(i % 3 == 0 ? QStringLiteral("com") : QStringLiteral("net")),
+                      0, QString(), 0);
+    doc.AddDomain(QString(), 0, QString(), 2);
+    CDomainManagerData& table = doc.domainData();
     for (int row = 0; row < table.GetRowCount(); ++row) {
         table.SetValue(row, Col::RegistryExpiry,
                        OleVariant::fromDate(OleDateTime(2026, 1, 1).addDays((row * 37) % 900)));
@@ -28,5 +34,4 @@ std::unique_ptr<CKestravaDoc> makeListProject(int domains)
                        OleVariant::fromString(QStringLiteral("Registrar %1").arg(row % 50)));
         table.SetValue(row, Col::Status, OleVariant::fromString(QStringLiteral("ok")));
     }
-    return d;
 }

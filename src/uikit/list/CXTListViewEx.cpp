@@ -170,10 +170,8 @@ void CXTListViewEx::SaveColumnLayout()
 
 int CXTListViewEx::GetSingleSelection() const
 {
-    const std::vector<RowRange> ranges = selectedRanges();
-    if (ranges.size() == 1 && ranges.front().first == ranges.front().last)
-        return ranges.front().first;
-    return -1;
+    // The count is kept; only a selection of one row is copied.
+    return GetSelectedCount() == 1 ? selectedRanges().front().first : -1;
 }
 
 bool CXTListViewEx::GetSelectedCellText(const QString& caption, QString& text)

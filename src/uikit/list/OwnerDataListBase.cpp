@@ -167,24 +167,41 @@ int OwnerDataListBase::FindColumn(const QString& caption) const
     return -1;
 }
 
-std::vector<RowRange> OwnerDataListBase::selectedRanges() const
+namespace {
+
+int RowCount(const std::vector<RowRange>& ranges)
+{
+    int count = 0;
+    for (const RowRange& range : ranges)
+        count += range.last - range.first + 1;
+    return count;
+}
+
+} // namespace
+
+void OwnerDataListBase::knowSelection() const
 {
     // Reading the selection copies and merges every range of the model;
     // a view asks several times after one change (count, single row, first
-    // row), so the answer is kept until the selection or the rows change.
-    if (!m_rangesKnown) {
-        m_knownRanges = MergedRowRanges(selectionModel()->selection());
-        m_rangesKnown = true;
-    }
+    // row, each command's enabled state), so the answer is kept until the
+    // selection or the rows change.
+    if (m_rangesKnown)
+        return;
+    m_knownRanges = MergedRowRanges(selectionModel()->selection());
+    m_knownCount = RowCount(m_knownRanges);
+    m_rangesKnown = true;
+}
+
+std::vector<RowRange> OwnerDataListBase::selectedRanges() const
+{
+    knowSelection();
     return m_knownRanges;
 }
 
 int OwnerDataListBase::GetSelectedCount() const
 {
-    int count = 0;
-    for (const RowRange& range : selectedRanges())
-        count += range.last - range.first + 1;
-    return count;
+    knowSelection();
+    return m_knownCount;
 }
 
 int OwnerDataListBase::GetSelectedItems(QList<int>& rows) const
@@ -353,6 +370,7 @@ void OwnerDataListBase::selectRows(const std::vector<RowRange>& rows, RowSelecti
         m_selectionSignals - beforeSelect == selectSignals &&
         m_structureSignals == structureSignals) {
         m_knownRanges = MergedRowRanges(std::move(selected));
+        m_knownCount = RowCount(m_knownRanges);
         m_rangesKnown = true;
     }
 }

@@ -52,6 +52,8 @@ public:
     /// -1 when none does or the caption is empty.
     int FindColumn(const QString& caption) const;
 
+    /// Kept with the selected ranges: rules that many commands share read
+    /// it without measuring the selection again.
     int GetSelectedCount() const;
     /// Appends the selected rows in ascending order; returns the array's count.
     int GetSelectedItems(QList<int>& rows) const;
@@ -137,8 +139,13 @@ private:
     CXTHeaderCtrlEx* m_header;
     ListColours m_colours;
     int m_doubleClickCommand = 0;
-    /// The selection as last read or set, while nothing changed it.
+    /// Reads the selection's ranges and row count unless they are known.
+    void knowSelection() const;
+
+    /// The selection as last read or set, and its row count, while nothing
+    /// changed it.
     mutable std::vector<RowRange> m_knownRanges;
+    mutable int m_knownCount = 0;
     mutable bool m_rangesKnown = false;
     int m_selectionSignals = 0;
     int m_structureSignals = 0;

@@ -46,7 +46,6 @@
 #include <QToolBar>
 
 #include <functional>
-#include <span>
 
 namespace {
 
@@ -101,81 +100,6 @@ constexpr StatusPaneSpec kStatusPanes[] = {
     {CMainFrame::QueuedPane, "NA", 70, "Domains Queued For Lookups"},
     {CMainFrame::ConnectionsPane, "W:0 D:0", 90, "Connection Status\nW:Whois, D:DNS"},
 };
-
-// Lookup commands of the classic menu; the engine decides what each does.
-struct LookupMenuItem
-{
-    int id;
-    const char* text;
-};
-enum class Enable
-{
-    Selected, // at least one row of the domain list is selected
-    Rows,     // the domain list shows at least one row
-    Lookups,  // a lookup is queued or running
-    Never,    // its handler is not built yet
-};
-
-struct MenuItem
-{
-    int id;
-    const char* text;
-    Enable rule;
-};
-
-constexpr MenuItem kLookupItems[] = {
-    {32782, "Domain &Whois Selected", Enable::Selected},
-    {32783, "&Domain Whois All", Enable::Rows},
-    {32784, "DNS Check Selected", Enable::Selected},
-    {32785, "D&NS Check All", Enable::Rows},
-    {32797, "Lookup &All...", Enable::Rows},
-    {32796, "&Lookup Some...", Enable::Rows},
-    {32799, "Stop All Loo&kups", Enable::Lookups},
-    {32798, "Stop Som&e Lookups...", Enable::Lookups},
-};
-
-// Menu entries whose handlers come with later work: shown, disabled.
-constexpr MenuItem kManagerItems[] = {
-    {32775, "&Add Domains", Enable::Never},
-    {32776, "&Import Domains", Enable::Never},
-    {32780, "&Delete Selected Domains", Enable::Never},
-    {32781, "Delete A&ll Domains", Enable::Never},
-    {32974, "Import From Registrars", Enable::Never},
-    {32915, "Diagnostic Whois Tool", Enable::Never},
-};
-constexpr MenuItem kEditItems[] = {
-    {57636, "&Find...", Enable::Never},
-    {32918, "Import Domain Data...", Enable::Never},
-    {32810, "Configure C&olumns...", Enable::Never},
-    {32853, "Whois Configuration Editor...", Enable::Never},
-    {32851, "Basic Whois...", Enable::Never},
-    {32852, "Whois Server Settings...", Enable::Never},
-    {32849, "Setup Alerts...", Enable::Never},
-    {2208, "General App Settings...", Enable::Never},
-    {32857, "Add Domain Notes-A", Enable::Never},
-    {32858, "Add Domain Notes-B", Enable::Never},
-    {32859, "Add Domain Notes-C", Enable::Never},
-    {32870, "Add Domain Notes-D", Enable::Never},
-};
-constexpr MenuItem kHelpItems[] = {
-    {32968, "Latest News...", Enable::Never},
-};
-
-/// A menu of command table rows; each is enabled by its rule when its
-/// menu opens.
-void addCommandMenu(QMenuBar& bar, CommandRegistry& c, const QString& title,
-                    std::span<const MenuItem> items, const std::function<bool(Enable)>& enabled)
-{
-    QMenu* menu = bar.addMenu(title);
-    for (const MenuItem& item : items) {
-        QAction* action = c.action(item.id, QCoreApplication::translate("CMainFrame", item.text));
-        menu->addAction(action);
-        action->setEnabled(item.rule != Enable::Never);
-        c.setUpdateHandler(
-            item.id, [enabled, rule = item.rule](QAction& a) { a.setEnabled(enabled(rule)); });
-    }
-    QObject::connect(menu, &QMenu::aboutToShow, &c, &CommandRegistry::updateAll);
-}
 
 /// What the result handlers need of the window: the queue through the
 /// engine, the rest through the frame.
@@ -436,7 +360,6 @@ void CMainFrame::CreateMenus()
     CTarnwickFrame::CreateMenus();
     registerViewCommands();
     registerPaneCommands();
-    registerLookupCommands();
     createStandardToolBar();
     registerMainCommands();
     registerPaneListCommands();
@@ -569,44 +492,6 @@ void CMainFrame::registerPaneCommands()
             a.setChecked(dock && dock->isVisible());
         });
     }
-}
-
-bool CMainFrame::isEnabledByRule(int rule) const
-{
-    switch (Enable(rule)) {
-    case Enable::Selected:
-        return m_listView && m_listView->GetSelectedCount() > 0;
-    case Enable::Rows:
-        return m_listView && m_listView->GetItemCount() > 0;
-    case Enable::Lookups:
-        return isLookupQueued(QStringLiteral("all")) || (m_engine && m_engine->hasRunningLookups());
-    case Enable::Never:
-        break;
-    }
-    return false;
-}
-
-void CMainFrame::registerLookupCommands()
-{
-    CommandRegistry& c = commands();
-    const auto enabled = [this](Enable rule) { return isEnabledByRule(int(rule)); };
-    addCommandMenu(*menuBar(), c, tr("&Manager"), kManagerItems, enabled);
-    addCommandMenu(*menuBar(), c, tr("&Edit"), kEditItems, enabled);
-    addCommandMenu(*menuBar(), c, tr("&Lookups"), kLookupItems, enabled);
-    addCommandMenu(*menuBar(), c, tr("&Help"), kHelpItems, enabled);
-    for (const int id : {32782, 32783, 32784, 32785})
-        c.setHandler(id, [this, id] {
-            if (m_engine)
-                m_engine->OnLookupCommand(id);
-        });
-    c.setHandler(32797, [this] {
-        if (m_engine)
-            m_engine->OnLookupAll();
-    });
-    c.setHandler(32799, [this] {
-        if (m_engine)
-            m_engine->OnStopAllLookups();
-    });
 }
 
 void CMainFrame::togglePane(int paneId)

@@ -39,6 +39,7 @@ class QToolBar;
 class QTreeWidgetItem;
 class QToolButton;
 class RibbonBar;
+enum class CommandRule;
 
 /// The application's main window: the domain list above a caption bar and
 /// the detail area, the lookup-queue and domain-pad panes, the status
@@ -243,11 +244,7 @@ private:
     void setStatusPane(int paneId, const QString& text);
     void registerViewCommands();
     void registerPaneCommands();
-    void registerLookupCommands();
     void createAlphabetMenu(QMenu* view);
-    /// Whether a command of the menus' enable rule (selected rows, rows,
-    /// queued lookups, not built yet) is enabled now.
-    bool isEnabledByRule(int rule) const;
     void createStandardToolBar();
     void registerRibbonCommands();
     void registerCustomViewCommands();
@@ -282,9 +279,12 @@ private:
     /// Runs the commands' enable rules again whenever the selection, the
     /// rows or the document change.
     void followCommandStates();
+    /// The lookup commands: the engine runs them.
     void registerEngineLookupCommands();
     void createCommandToolBars();
-    void setEnableRule(int id, int rule);
+    /// Whether a command of the rule is enabled now; every rule of the
+    /// command table is read here.
+    bool isEnabledByRule(CommandRule rule) const;
     void OnDeleteAllDomains();
     void OnModifyDomainName();
     void OnAutoWhoisInterval();

@@ -45,16 +45,14 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include <functional>
+
 namespace {
 
 namespace Col = DomainTableColumns;
 const QString kAlertSettings = QStringLiteral("Alert Settings");
 const QString kDomainWhois = QStringLiteral("Domain Whois");
 const QString kWhoisInterval = QStringLiteral("Whois Interval (min)");
-
-/// Selected-row lookup commands that are enabled by any row instead.
-constexpr int kRowsRuleLookups[] = {32794, 32943, 32945};
-constexpr int kNoRuleLookups[] = {32827, 32828};
 
 const char* MenuCaption(CommandMenu menu)
 {
@@ -63,12 +61,31 @@ const char* MenuCaption(CommandMenu menu)
         return "&Edit";
     case CommandMenu::Manager:
         return "&Manager";
+    case CommandMenu::Lookups:
+        return "&Lookups";
     case CommandMenu::Help:
         return "&Help";
     case CommandMenu::NoEntry:
         break;
     }
     return nullptr;
+}
+
+/// The check of a command that shows one besides its enabled state.
+std::function<bool()> CommandCheck(int id)
+{
+    switch (id) {
+    case 32964:
+        return [] { return GetProfileInt(kSettingsSection, QStringLiteral("Use Ribbon"), 0) != 0; };
+    case 32969: // the document is always the domain manager
+        return [] { return true; };
+    case 32970:
+    case 32971:
+    case 32972:
+        return [] { return false; };
+    default:
+        return {};
+    }
 }
 
 bool IsInMenu(const QAction& action)
@@ -97,11 +114,6 @@ void PutMenusBeforeView(QMenuBar& bar, const QStringList& captions)
             bar.insertAction(view, menu);
         }
     }
-}
-
-bool Contains(std::span<const int> ids, int id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 } // namespace
@@ -137,43 +149,38 @@ static QMenu* FindOrAddMenu(QMenuBar& bar, const QString& caption)
     return menu;
 }
 
-void CMainFrame::setEnableRule(int id, int rule)
+bool CMainFrame::isEnabledByRule(CommandRule rule) const
 {
-    CommandRegistry& c = commands();
-    const auto selected = [this] { return m_listView ? m_listView->GetSelectedCount() : -1; };
-    switch (static_cast<CommandRule>(rule)) {
-    case CommandRule::None:
+    const CKestravaDoc* doc = document();
+    switch (rule) {
     case CommandRule::Always:
-        c.setUpdateHandler(id, [](QAction& a) { a.setEnabled(true); });
-        return;
+        return true;
     case CommandRule::Sel:
-        c.setUpdateHandler(id, [selected](QAction& a) { a.setEnabled(selected() > 0); });
-        return;
+        return m_listView && m_listView->GetSelectedCount() > 0;
     case CommandRule::One:
-        c.setUpdateHandler(id, [selected](QAction& a) { a.setEnabled(selected() == 1); });
-        return;
+        return m_listView && m_listView->GetSelectedCount() == 1;
     case CommandRule::Many:
-        c.setUpdateHandler(id, [selected](QAction& a) { a.setEnabled(selected() > 1); });
-        return;
+        return m_listView && m_listView->GetSelectedCount() > 1;
     case CommandRule::Rows:
-        c.setUpdateHandler(
-            id, [this](QAction& a) { a.setEnabled(m_listView && m_listView->GetItemCount() > 0); });
-        return;
+        return m_listView && m_listView->GetItemCount() > 0;
     case CommandRule::Table:
-        c.setUpdateHandler(id, [this](QAction& a) {
-            const CKestravaDoc* doc = document();
-            a.setEnabled(m_listView && doc && doc->domainData().GetRowCount() > 0);
-        });
-        return;
+        return m_listView && doc && doc->domainData().GetRowCount() > 0;
     case CommandRule::Queue:
-        c.setUpdateHandler(id, [this](QAction& a) {
-            a.setEnabled(m_engine && m_engine->IsLookupQueued(QStringLiteral("all")));
-        });
-        return;
+        return isLookupQueued(QStringLiteral("all"));
+    case CommandRule::QueueOrRunning:
+        return isLookupQueued(QStringLiteral("all")) || (m_engine && m_engine->hasRunningLookups());
     case CommandRule::Doc:
-        c.setUpdateHandler(id, [this](QAction& a) { a.setEnabled(document() != nullptr); });
-        return;
+        return doc != nullptr;
+    case CommandRule::ChangeLog: {
+        const QFileInfo log(DomainChangeLog::path());
+        return !log.filePath().isEmpty() && log.isFile();
     }
+    case CommandRule::List:
+        // While the list is there its own state wins (followCommandStates);
+        // without it the command has nothing to run in.
+        return false;
+    }
+    return false;
 }
 
 void CMainFrame::registerMainCommands()
@@ -184,14 +191,14 @@ void CMainFrame::registerMainCommands()
         QAction* action = c.action(command.id, tr(command.text));
         if (const char* caption = MenuCaption(command.menu); caption && !inMenu)
             FindOrAddMenu(*menuBar(), tr(caption))->addAction(action);
-        setEnableRule(command.id, static_cast<int>(command.rule));
+        const std::function<bool()> checked = CommandCheck(command.id);
+        action->setCheckable(bool(checked));
+        c.setUpdateHandler(command.id, [this, rule = command.rule, checked](QAction& a) {
+            a.setEnabled(isEnabledByRule(rule));
+            if (checked)
+                a.setChecked(checked());
+        });
     }
-    // "Use Ribbon" also shows the setting as its check.
-    c.action(32964)->setCheckable(true);
-    c.setUpdateHandler(32964, [](QAction& a) {
-        a.setEnabled(true);
-        a.setChecked(GetProfileInt(kSettingsSection, QStringLiteral("Use Ribbon"), 0) != 0);
-    });
     PutMenusBeforeView(*menuBar(), {tr("&Edit"), tr("&Manager")});
     for (QAction* menu : menuBar()->actions()) {
         if (menu->menu())
@@ -254,19 +261,10 @@ void CMainFrame::registerMainCommands()
         {2112, &GetHomePageUrl}, {2114, &GetDocsPageUrl}, {2113, &GetExtrasPageUrl}};
     for (const auto& [id, page] : links)
         c.setHandler(id, [page = page] { OpenUrlInBrowser(page()); });
-    c.setUpdateHandler(32917, [](QAction& a) {
-        const QFileInfo log(DomainChangeLog::path());
-        a.setEnabled(!log.filePath().isEmpty() && log.isFile());
-    });
     c.setHandler(32973, [this] { ShowStandardToolBar(); });
     // The document is always the domain manager; the other modes do nothing.
-    for (const int id : {32969, 32970, 32971, 32972}) {
-        c.action(id)->setCheckable(true);
-        c.setHandler(id, [] {});
-        c.setUpdateHandler(id, [id](QAction& a) { a.setChecked(id == 32969); });
-    }
-    for (const int id :
-         {32975, 32949, 32908, 32907, 32914, 32916, 32958, 32924, 2376, 32868, 32869, 32867, 32966})
+    for (const int id : {32969, 32970, 32971, 32972, 32975, 32949, 32908, 32907, 32914, 32916,
+                         32958, 32924, 2376, 32868, 32869, 32867, 32966})
         c.setHandler(id, [] {});
 
     registerDomainListCommands();
@@ -299,9 +297,9 @@ std::unique_ptr<QMenu> CMainFrame::LoadMenuResource(int resourceId)
 void CMainFrame::followCommandStates()
 {
     CommandRegistry& c = commands();
-    // The domain list's own commands (copies, exports, re-parsing, its
-    // column set-up) run in the list from every bar, as from its context
-    // menu, and take the list's enable rules.
+    // The domain list's own commands (the command table's List rows) run
+    // in the list from every bar, as from its context menu, and take the
+    // list's enable rules.
     const QPointer<CDomainListView> list = m_listView;
     c.setFirstTarget({[list](int id) { return list ? list->IsCommandEnabled(id) : std::nullopt; },
                       [list](int id) { return list && list->OnCommand(id); }});
@@ -321,24 +319,22 @@ void CMainFrame::followCommandStates()
 void CMainFrame::registerEngineLookupCommands()
 {
     CommandRegistry& c = commands();
-    std::vector<int> ids{1460};
-    for (int id = 32768; id < 33024; ++id)
-        ids.push_back(id);
-    for (const int id : ids) {
-        const std::optional<LookupCommand> command = FindLookupCommand(id);
-        if (!command || c.contains(id))
-            continue; // the frame's whois and DNS menu items have their own
-        c.action(id);
-        c.setHandler(id, [this, id] {
+    for (const MainCommand& command : MainCommandTable()) {
+        if (!FindLookupCommand(command.id))
+            continue;
+        c.setHandler(command.id, [this, id = command.id] {
             if (m_engine)
                 m_engine->OnLookupCommand(id);
         });
-        CommandRule rule =
-            command->all || Contains(kRowsRuleLookups, id) ? CommandRule::Rows : CommandRule::Sel;
-        if (Contains(kNoRuleLookups, id))
-            rule = CommandRule::None;
-        setEnableRule(id, static_cast<int>(rule));
     }
+    c.setHandler(32797, [this] {
+        if (m_engine)
+            m_engine->OnLookupAll();
+    });
+    c.setHandler(32799, [this] {
+        if (m_engine)
+            m_engine->OnStopAllLookups();
+    });
 }
 
 void CMainFrame::createCommandToolBars()

@@ -1,4 +1,4 @@
-// Find and delete over the domain list, and the list's double-click.
+// Find and delete over the domain list.
 #include "views/frame/CMainFrame.h"
 
 #include "domaindata/CKestravaDoc.h"
@@ -15,8 +15,7 @@
 namespace {
 
 constexpr int kFind = 57636;
-constexpr int kDoubleClick = 32936;
-constexpr int kDeleteSelected[] = {32780, 1459, 32938};
+constexpr int kDeleteSelected[] = {32780, 32938};
 
 } // namespace
 
@@ -34,10 +33,6 @@ void CMainFrame::registerDomainListCommands()
     addAction(c.action(32938));
     c.setHandler(kFind, [this] { OnFind(); });
     c.action(kFind)->setShortcut(QKeySequence::Find);
-    c.setHandler(kDoubleClick, [this] {
-        if (m_listView)
-            m_listView->OpenCustomUrl();
-    });
 }
 
 void CMainFrame::OnFind()

@@ -1,5 +1,6 @@
 // The File menu's print commands. Printing, the direct print and the
-// preview are the domain list's own; the print setup belongs to the frame.
+// preview are the domain list's own and run there; the print setup belongs
+// to the frame.
 
 #include "views/frame/CMainFrame.h"
 
@@ -7,7 +8,6 @@
 #include "shell/FrameCommand.h"
 #include "uikit/list/ListCommandIds.h"
 #include "uikit/list/PrinterSetup.h"
-#include "views/domainlist/CDomainListView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,13 +36,6 @@ void CMainFrame::registerPrintCommands()
     c.action(int(ListViewCommand::PrintPreview), tr("Print Pre&view"));
     c.action(int(ListViewCommand::PrintDirect));
     c.action(kPrintSetup, tr("P&rint Setup..."));
-    for (const ListViewCommand id :
-         {ListViewCommand::Print, ListViewCommand::PrintDirect, ListViewCommand::PrintPreview}) {
-        c.setHandler(int(id), [this, id] {
-            if (m_listView)
-                m_listView->OnCommand(int(id));
-        });
-    }
     c.setHandler(kPrintSetup, [this] { PrinterSetup::RunPrintSetupDialog(this); });
 
     QMenu* file = fileMenu(*menuBar());

@@ -66,7 +66,6 @@ void CMainFrame::registerRibbonCommands()
     c.action(int(ListViewCommand::SetupColumns), tr("Setup Columns..."));
     c.action(kViewsCombo, tr("Views"));
     c.action(kAlphabetGallery);
-    c.setUpdateHandler(kAlphabetGallery, [](QAction& a) { a.setEnabled(true); });
     registerCustomViewCommands();
 }
 

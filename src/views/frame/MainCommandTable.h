@@ -2,11 +2,13 @@
 
 #include <span>
 
-/// When a command of the main frame is enabled.
+/// When a command of the main frame is enabled. Every command of the frame's
+/// menus, bars and context menus has its rule in MainCommandTable(), and
+/// CMainFrame::isEnabledByRule is the one place that reads them.
 enum class CommandRule
 {
-    /// No rule: the action stays as it is (enabled).
-    None,
+    /// Always enabled.
+    Always,
     /// At least one row of the domain list is selected.
     Sel,
     /// Exactly one row is selected.
@@ -20,9 +22,17 @@ enum class CommandRule
     Table,
     /// Lookups are queued.
     Queue,
+    /// Lookups are queued or running: stopping all of them also stops the
+    /// running ones.
+    QueueOrRunning,
     /// A project is open.
     Doc,
-    Always,
+    /// The change log file exists.
+    ChangeLog,
+    /// The domain list's own command: it runs in the list from every bar, as
+    /// from the list's context menu, and takes the list's rule
+    /// (CDomainListView::IsCommandEnabled).
+    List,
 };
 
 /// The menus that hold commands of this table; "&Edit" and "&Manager" stand
@@ -32,11 +42,13 @@ enum class CommandMenu
     NoEntry,
     Edit,
     Manager,
+    Lookups,
     Help,
 };
 
 /// One command of the main frame: its enable rule and where a person finds
-/// it (the menu text is empty for a command without an entry).
+/// it (the menu text is empty for a command without an entry or whose
+/// control names it).
 struct MainCommand
 {
     int id;
@@ -45,8 +57,7 @@ struct MainCommand
     const char* text;
 };
 
-/// The commands of the main frame's menus, toolbars and context menus other
-/// than the project, view and pane commands.
+/// The commands of the main frame's menus, toolbars, ribbon and context
+/// menus other than the project, view and pane commands, which are always
+/// enabled.
 std::span<const MainCommand> MainCommandTable();
-/// The commands that run a lookup command of the lookup engine.
-bool IsEngineLookupCommand(int id);

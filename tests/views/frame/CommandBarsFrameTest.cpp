@@ -1,17 +1,10 @@
 // What the main frame's menus, toolbars and ribbon offer.
 
-#include "ViewsTestSupport.h"
+#include "MainFrameFixture.h"
 
-#include "platform/RegistryProfile.h"
-#include "shell/CKestravaApp.h"
-#include "shell/CommandRegistry.h"
 #include "shell/RibbonBar.h"
-#include "views/frame/CMainFrame.h"
-#include "views/frame/MainFrameComponents.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -20,29 +13,10 @@
 
 namespace {
 
-class CommandBarsFrameTest : public ViewsTest
+class CommandBarsFrameTest : public MainFrameFixture
 {
 protected:
-    CMainFrame& start(int useRibbon)
-    {
-        if (app)
-            app->ExitInstance();
-        const QString store = dataDir.path() + QStringLiteral("/store/");
-        QDir().mkpath(store);
-        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store);
-        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Use Ribbon"), useRibbon);
-        app = std::make_unique<CKestravaApp>(MainFrameComponents());
-        EXPECT_TRUE(app->InitInstance({}));
-        QCoreApplication::processEvents(); // the commands start-up posted
-        return *dynamic_cast<CMainFrame*>(app->mainFrame());
-    }
-    ~CommandBarsFrameTest() override
-    {
-        if (app)
-            app->ExitInstance();
-    }
-
-    std::unique_ptr<CKestravaApp> app;
+    CommandBarsFrameTest() : MainFrameFixture(When::StartLater) {}
 };
 
 QString shown(const QString& caption)

@@ -1,9 +1,11 @@
 #include "DomainListFixture.h"
 #include "MainFrameFixture.h"
+#include "WhoisTestServer.h"
 
 #include "domaindata/DomainChangeLog.h"
 #include "domaindata/DomainTableColumns.h"
 #include "domaindata/IgnoredSiteIps.h"
+#include "lookup/CompanyProfileStore.h"
 #include "lookup/LookupEngine.h"
 #include "lookup/WhoisServerTable.h"
 #include "services/RegistrarName.h"
@@ -12,6 +14,7 @@
 #include "shell/CKestravaApp.h"
 #include "shell/CommandRegistry.h"
 #include "shell/KestravaProjectDocument.h"
+#include "support/WaitUntil.h"
 #include "uikit/list/CListColSetupDlg.h"
 #include "uikit/CMultiRowEntryDlg.h"
 #include "uikit/list/ListCommandIds.h"
@@ -121,12 +124,22 @@ TEST_F(MainFrameCommandsTest, MenusInOrderAndEveryCommandRouted)
         EXPECT_EQ(unique.size(), actions.size()) << "listed once: " << menu->text().toStdString();
     }
 
+    CDomainListView* list = frame->domainListView();
+    QSet<int> listRows;
     for (const MainCommand& command : MainCommandTable()) {
         ASSERT_TRUE(commands().contains(command.id)) << command.id;
         // A menu entry that runs nothing is a dead end.
         if (command.menu != CommandMenu::NoEntry) {
             EXPECT_TRUE(commands().hasHandler(command.id)) << command.id;
         }
+        if (command.rule == CommandRule::List)
+            listRows.insert(command.id);
+    }
+    // The list's rule wins for a command it knows: the table says so, and
+    // names no command the list would leave without a state.
+    for (QAction* action : commands().actions()) {
+        const int id = action->property("commandId").toInt();
+        EXPECT_EQ(list->IsCommandEnabled(id).has_value(), listRows.contains(id)) << id;
     }
     // Every lookup command of the engine reaches it.
     for (const int id : {1460,  32845, 32786, 32787, 32788, 32789, 32790, 32791, 32792,
@@ -243,16 +256,17 @@ TEST_F(MainFrameCommandsTest, EnableRulesFollowTheList)
 /// Whether a command is enabled in each state of the list, in this order:
 /// an empty project; rows in the project that the filter hides all of; rows
 /// shown, none selected; one selected; two selected; two selected with
-/// lookups queued.
-using States = std::array<bool, 6>;
-constexpr States kEnabled{true, true, true, true, true, true};
-constexpr States kSelection{false, false, false, true, true, true};
-constexpr States kOneRow{false, false, false, true, false, false};
-constexpr States kManyRows{false, false, false, false, true, true};
-constexpr States kShownRows{false, false, true, true, true, true};
-constexpr States kTableRows{false, true, true, true, true, true};
-constexpr States kQueued{false, false, false, false, false, true};
-constexpr States kNever{false, false, false, false, false, false};
+/// lookups queued; two selected with a lookup running and none queued.
+using States = std::array<bool, 7>;
+constexpr States kEnabled{true, true, true, true, true, true, true};
+constexpr States kSelection{false, false, false, true, true, true, true};
+constexpr States kOneRow{false, false, false, true, false, false, false};
+constexpr States kManyRows{false, false, false, false, true, true, true};
+constexpr States kShownRows{false, false, true, true, true, true, true};
+constexpr States kTableRows{false, true, true, true, true, true, true};
+constexpr States kQueued{false, false, false, false, false, true, false};
+constexpr States kQueuedOrRunning{false, false, false, false, false, true, true};
+constexpr States kNever{false, false, false, false, false, false, false};
 
 struct CommandStates
 {
@@ -268,19 +282,28 @@ constexpr CommandStates kCommandStates[] = {
     {32967, kEnabled}, {32968, kEnabled}, {32973, kEnabled}, {32969, kEnabled},
     {32970, kEnabled}, {32971, kEnabled}, {32972, kEnabled}, {32979, kEnabled},
     {32932, kEnabled}, {32917, kNever}, // no change log was written
-    {32915, kEnabled}, {32956, kOneRow}, {32974, kEnabled},
+    {32915, kEnabled}, {32956, kOneRow}, {32974, kEnabled}, {57603, kEnabled},
+    {2112, kEnabled}, {2114, kEnabled}, {2113, kEnabled}, {57664, kEnabled},
     // Domains and views.
     {32963, kEnabled}, {32775, kEnabled}, {32864, kEnabled}, {32776, kEnabled},
-    {32779, kEnabled}, {32780, kSelection}, {1459, kSelection}, {32781, kShownRows},
-    {32980, kShownRows}, {32957, kOneRow}, {57636, kEnabled}, {32918, kEnabled},
-    {32810, kEnabled}, {32889, kEnabled}, {32811, kShownRows}, {32839, kEnabled},
-    {32840, kEnabled}, {32841, kEnabled}, {32842, kEnabled}, {32843, kEnabled},
-    {32844, kEnabled}, {32800, kEnabled}, {32801, kEnabled}, {32802, kEnabled},
-    {32803, kEnabled}, {32804, kEnabled}, {32805, kEnabled}, {32806, kEnabled},
-    {32807, kEnabled}, {32808, kEnabled}, {32809, kEnabled}, {32941, kEnabled},
-    {32942, kEnabled}, {32837, kEnabled}, {32813, kEnabled}, {32814, kEnabled},
-    {32812, kEnabled}, {32874, kEnabled}, {32871, kEnabled}, {32822, kEnabled},
-    {32823, kEnabled}, {32824, kEnabled}, {32825, kEnabled},
+    {32779, kEnabled}, {32780, kSelection}, {1459, kSelection}, {32938, kSelection},
+    {32781, kShownRows}, {32980, kShownRows}, {32957, kOneRow}, {57636, kEnabled},
+    {32918, kEnabled}, {32810, kEnabled}, {32889, kEnabled}, {32811, kShownRows},
+    {32839, kEnabled}, {32840, kEnabled}, {32841, kEnabled}, {32842, kEnabled},
+    {32843, kEnabled}, {32844, kEnabled}, {32800, kEnabled}, {32801, kEnabled},
+    {32802, kEnabled}, {32803, kEnabled}, {32804, kEnabled}, {32805, kEnabled},
+    {32806, kEnabled}, {32807, kEnabled}, {32808, kEnabled}, {32809, kEnabled},
+    {32941, kEnabled}, {32942, kEnabled}, {32837, kEnabled}, {32813, kEnabled},
+    {32814, kEnabled}, {32812, kEnabled}, {32874, kEnabled}, {32871, kEnabled},
+    {32822, kEnabled}, {32823, kEnabled}, {32824, kEnabled}, {32825, kEnabled},
+    {32936, kEnabled}, // a double-click on a row
+    // The domain list's own commands on the bars: copies, exports, printing,
+    // re-parsing and its column set-up.
+    {1452, kEnabled}, {1454, kShownRows}, {1455, kSelection}, {2159, kShownRows},
+    {2163, kSelection}, {32862, kSelection}, {32863, kShownRows}, {32909, kSelection},
+    {32910, kShownRows}, {32922, kSelection}, {32923, kShownRows}, {32953, kSelection},
+    {32954, kSelection}, {57607, kEnabled}, {57608, kEnabled}, {57609, kEnabled},
+    {57606, kEnabled},
     // Lookups.
     {32782, kSelection}, {1460, kSelection}, {32845, kSelection}, {32783, kShownRows},
     {32784, kSelection}, {32785, kShownRows}, {32797, kShownRows}, {32786, kSelection},
@@ -290,7 +313,10 @@ constexpr CommandStates kCommandStates[] = {
     {32830, kShownRows}, {32831, kSelection}, {32832, kShownRows}, {32911, kSelection},
     {32912, kShownRows}, {32943, kShownRows}, {32944, kShownRows}, {32945, kShownRows},
     {32946, kShownRows}, {32959, kSelection}, {32960, kShownRows}, {32796, kShownRows},
-    {32866, kShownRows}, {32799, kQueued}, {32798, kQueued},
+    {32866, kShownRows},
+    // Stop All also stops the running lookups; Stop Some only takes kinds
+    // out of the queue.
+    {32799, kQueuedOrRunning}, {32798, kQueued},
     // Setup and settings.
     {32853, kEnabled}, {32851, kSelection}, {32852, kSelection}, {32849, kEnabled},
     {32850, kEnabled}, {32872, kEnabled},
@@ -310,8 +336,13 @@ constexpr CommandStates kCommandStates[] = {
 TEST_F(MainFrameCommandsTest, EveryCommandIsEnabledAsItsRuleSays)
 {
     const QStringList names{QStringLiteral("a.com"), QStringLiteral("b.com"),
-                            QStringLiteral("c.com")};
-    const std::array<std::pair<const char*, std::function<void()>>, 6> states = {{
+                            QStringLiteral("c.zzs")};
+    // A whois server on the loopback that takes the query and never answers.
+    const QString silent = QStringLiteral("127.0.0.95");
+    WhoisTestServer server(silent, 0, WhoisTestServer::replyThenHold(QByteArray()));
+    ASSERT_TRUE(server.isListening());
+    LookupEngine& engine = frame->engine();
+    const std::array<std::pair<const char*, std::function<void()>>, 7> states = {{
         {"empty project", [] {}},
         {"every row filtered out",
          [&] {
@@ -325,6 +356,17 @@ TEST_F(MainFrameCommandsTest, EveryCommandIsEnabledAsItsRuleSays)
         {"one selected", [&] { selectDomains({}, names.mid(0, 1)); }},
         {"two selected", [&] { selectDomains({}, names.mid(0, 2)); }},
         {"two selected, lookups queued", [&] { trigger(32784); }},
+        {"two selected, a lookup running, none queued",
+         [&] {
+             engine.RemoveQueuedLookups(QStringLiteral("all"));
+             WhoisServerTable::current()->SetWhoisServerForTld(QStringLiteral("zzs"), silent);
+             CurrentCompanyStore()->writeInt(silent, QStringLiteral("Port"), server.port());
+             ASSERT_TRUE(engine.QueueWhoisLookup(names[2], QStringLiteral("auto"), false, false));
+             frame->OnTimer(CTarnwickFrame::kLookupTimerId);
+             ASSERT_TRUE(waitUntil([&] { return server.queries().size() == 1; }));
+             ASSERT_EQ(engine.queue().count(), 0);
+             ASSERT_EQ(engine.runningLookups().count(), 1);
+         }},
     }};
     for (size_t state = 0; state < states.size(); ++state) {
         states[state].second();
@@ -335,6 +377,7 @@ TEST_F(MainFrameCommandsTest, EveryCommandIsEnabledAsItsRuleSays)
                 << command.id << ", " << states[state].first;
         }
     }
+    engine.stopRunningLookups();
 }
 
 TEST_F(MainFrameCommandsTest, AboutOpensTheAboutBox)

@@ -1,4 +1,5 @@
 #include "DomainListFixture.h"
+#include "MainFrameFixture.h"
 
 #include "WhoisTestServer.h"
 
@@ -13,7 +14,6 @@
 #include "shell/ProjectDialogs.h"
 #include "uikit/CTWSplitterWnd.h"
 #include "uikit/list/CXTHeaderCtrlEx.h"
-#include "support/ScopedDataDir.h"
 #include "support/WaitUntil.h"
 #include "views/adding/CAddDomainsDlg.h"
 #include "views/panes/CDomainPadList.h"
@@ -23,7 +23,6 @@
 #include "views/lookups/CStopLookupDlg.h"
 #include "views/lookups/LookupKindCheckList.h"
 #include "uikit/list/OwnerDataModel.h"
-#include "ViewsTestSupport.h"
 #include "views/frame/MainFrameComponents.h"
 
 #include <QComboBox>
@@ -58,45 +57,13 @@ public:
 } // namespace
 
 /// The program's start-up with the main frame, over a temporary profile and
-/// data store.
-class MainFrameTest : public ::testing::Test
+/// data store; the project names come from `dialogs`.
+class MainFrameTest : public MainFrameFixture
 {
 protected:
-    MainFrameTest()
-    {
-        QDir().mkpath(store());
-        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store());
-    }
-    ~MainFrameTest() override
-    {
-        if (app)
-            app->ExitInstance();
-        app.reset();
-    }
+    MainFrameTest() : MainFrameFixture(When::StartLater) { projectDialogs = &dialogs; }
 
-    CMainFrame& start()
-    {
-        if (app)
-            app->ExitInstance();
-        app.reset();
-        app = std::make_unique<CKestravaApp>(MainFrameComponents());
-        EXPECT_TRUE(app->InitInstance({}));
-        frame()->SetProjectDialogs(&dialogs);
-        QCoreApplication::processEvents(); // the commands start-up posted
-        return *frame();
-    }
-    CMainFrame* frame() const { return dynamic_cast<CMainFrame*>(app->mainFrame()); }
-    CKestravaDoc& doc()
-    {
-        return dynamic_cast<KestravaProjectDocument&>(*app->document()).document();
-    }
-    QString store() const { return dataRoot.path() + QStringLiteral("/store/"); }
-
-    TempProfile profile;
-    ScopedUiFakes fakes;
-    ScopedDataDir dataRoot;
     NameDialogs dialogs;
-    std::unique_ptr<CKestravaApp> app;
 };
 
 TEST_F(MainFrameTest, ShowsTheDomainListCaptionAndStatusPanes)
@@ -161,12 +128,12 @@ TEST_F(MainFrameTest, ProjectIsCreatedShownAndOpensAgainAfterARestart)
 {
     start();
     dialogs.name = QStringLiteral("Alpha");
-    frame()->OnNewProject();
+    frame->OnNewProject();
     EXPECT_EQ(app->document()->title(), QStringLiteral("Alpha"));
     AddDomains(doc(), {QStringLiteral("kept.com"), QStringLiteral("also.org")});
-    EXPECT_EQ(frame()->domainListView()->GetItemCount(), 2);
-    fakes.prompter.answers.push_back(MessageAnswer::Yes); // save the changes
-    frame()->close();
+    EXPECT_EQ(frame->domainListView()->GetItemCount(), 2);
+    ui.prompter.answers.push_back(MessageAnswer::Yes); // save the changes
+    frame->close();
     EXPECT_TRUE(QFileInfo::exists(store() + QStringLiteral("Alpha/Alpha.Kvsa")));
 
     CMainFrame& again = start();
@@ -179,7 +146,7 @@ TEST_F(MainFrameTest, NewProjectIsARecentFileAtOnce)
 {
     start();
     dialogs.name = QStringLiteral("Fresh");
-    TriggerCommand(frame()->commands(), 57600); // File > New asks for the name later
+    TriggerCommand(frame->commands(), 57600); // File > New asks for the name later
     QCoreApplication::processEvents();
     ASSERT_EQ(app->document()->title(), QStringLiteral("Fresh"));
     // Written while the program runs, not only when it ends.
@@ -192,16 +159,16 @@ TEST_F(MainFrameTest, RestartRestoresSelectionSortAndCaption)
     WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Remember Sort Settings"), 1);
     start();
     dialogs.name = QStringLiteral("Alpha");
-    frame()->OnNewProject();
+    frame->OnNewProject();
     AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("c.com"), QStringLiteral("b.com")});
-    CDomainListView* list = frame()->domainListView();
+    CDomainListView* list = frame->domainListView();
     const int domain = list->FindColumn(QStringLiteral("Domain"));
     list->SortByColumn(domain, false);
     list->SelectOnly(1);
-    ASSERT_EQ(frame()->captionText(), list->GetCellText(1, domain));
+    ASSERT_EQ(frame->captionText(), list->GetCellText(1, domain));
     const QString colours = list->GetColorSectionName();
-    fakes.prompter.answers.push_back(MessageAnswer::Yes); // save the changes
-    ASSERT_TRUE(frame()->close());
+    ui.prompter.answers.push_back(MessageAnswer::Yes); // save the changes
+    ASSERT_TRUE(frame->close());
 
     struct Case
     {
@@ -261,20 +228,20 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileLookupsWait)
     f.engine().QueueLookup(QStringLiteral("whois"), QStringLiteral("a.com"), QStringLiteral("auto"),
                            false);
     EXPECT_FALSE(f.close());
-    ASSERT_EQ(fakes.prompter.messages.size(), 1u);
-    EXPECT_EQ(fakes.prompter.messages[0].text,
+    ASSERT_EQ(ui.prompter.messages.size(), 1u);
+    EXPECT_EQ(ui.prompter.messages[0].text,
               QStringLiteral("Please stop all lookups before exiting."));
 
-    fakes.prompter.answers.push_back(MessageAnswer::No);
+    ui.prompter.answers.push_back(MessageAnswer::No);
     EXPECT_FALSE(f.close());
     EXPECT_TRUE(f.engine().IsLookupQueued(QStringLiteral("all")));
 
-    fakes.prompter.answers.push_back(MessageAnswer::Yes); // quit anyway
-    fakes.prompter.answers.push_back(MessageAnswer::No);  // do not save the project
+    ui.prompter.answers.push_back(MessageAnswer::Yes); // quit anyway
+    ui.prompter.answers.push_back(MessageAnswer::No);  // do not save the project
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
     EXPECT_EQ(
-        fakes.prompter.messages[1].text,
+        ui.prompter.messages[1].text,
         QStringLiteral("Are you sure you want to quit?\n\nSome lookups appear to be in progress!"));
 }
 
@@ -321,8 +288,7 @@ TEST_F(MainFrameTest, HiddenDomainListIsSplitEvenlyUnlessAllowed)
             EXPECT_GT(sizes[0], 0);
         else
             EXPECT_EQ(sizes[0], 0);
-        app->ExitInstance();
-        app.reset();
+        stop();
     }
 }
 
@@ -404,7 +370,7 @@ TEST_F(MainFrameTest, CommandsFollowTheirEnableRules)
     TriggerCommand(c, 32782);
     EXPECT_TRUE(f.engine().IsLookupQueued(QStringLiteral("whois")));
     EXPECT_TRUE(enabled(32799));
-    fakes.prompter.answers.push_back(MessageAnswer::Yes);
+    ui.prompter.answers.push_back(MessageAnswer::Yes);
     TriggerCommand(c, 32799);
     EXPECT_FALSE(f.engine().IsLookupQueued(QStringLiteral("all")));
 
@@ -443,8 +409,8 @@ TEST_F(MainFrameTest, PanesListTheQueueAndThePadAndRunThePadMenu)
                            QString(), QStringLiteral("&Delete Selected"), QString(),
                            QStringLiteral("Open in Browser")}));
     menu->actions().at(5)->trigger();
-    ASSERT_EQ(fakes.urlOpener.opened.size(), 1u);
-    EXPECT_EQ(fakes.urlOpener.opened[0].toString(), QStringLiteral("http://web.example"));
+    ASSERT_EQ(ui.urlOpener.opened.size(), 1u);
+    EXPECT_EQ(ui.urlOpener.opened[0].toString(), QStringLiteral("http://web.example"));
     menu->actions().at(3)->trigger();
     EXPECT_EQ(doc().domainPad(), QStringList{QStringLiteral("pad.example")});
     EXPECT_EQ(pad.GetItemCount(), 1);
@@ -522,9 +488,9 @@ TEST_F(MainFrameTest, FileMenuListsTheRecentProjectsAcrossARestart)
 {
     // The visible recent-file entries of the File menu, as the menu shows them.
     const auto recent = [this] {
-        frame()->commands().updateAll();
+        frame->commands().updateAll();
         QStringList entries;
-        for (const QAction* action : frame()->menuBar()->actions().front()->menu()->actions()) {
+        for (const QAction* action : frame->menuBar()->actions().front()->menu()->actions()) {
             const int id = action->property("commandId").toInt();
             if (id >= 57616 && id <= 57619 && action->isVisible())
                 entries << (action->isEnabled() ? action->text() : QStringLiteral("-"));
@@ -540,7 +506,7 @@ TEST_F(MainFrameTest, FileMenuListsTheRecentProjectsAcrossARestart)
     EXPECT_EQ(recent(), QStringList{QStringLiteral("-")}); // "Recent File", disabled
     for (const char* name : {"First", "Second"}) {
         dialogs.name = QString::fromLatin1(name);
-        frame()->OnNewProject();
+        frame->OnNewProject();
         AddDomains(doc(), {QStringLiteral("kept.com")});
         ASSERT_TRUE(doc().DoFileSave());
     }
@@ -551,17 +517,17 @@ TEST_F(MainFrameTest, FileMenuListsTheRecentProjectsAcrossARestart)
     start();
     EXPECT_EQ(app->document()->title(), QStringLiteral("Second"));
     EXPECT_EQ(recent(), both);
-    TriggerCommand(frame()->commands(), 57617);
+    TriggerCommand(frame->commands(), 57617);
     EXPECT_EQ(app->document()->title(), QStringLiteral("First"));
     EXPECT_EQ(recent(), (QStringList{QStringLiteral("&1 ") + path("First"),
                                      QStringLiteral("&2 ") + path("Second")}));
 
     // A project that is gone leaves the list, with a word.
     ASSERT_TRUE(QDir(store() + QStringLiteral("Second")).removeRecursively());
-    TriggerCommand(frame()->commands(), 57617);
+    TriggerCommand(frame->commands(), 57617);
     EXPECT_EQ(app->document()->title(), QStringLiteral("First"));
-    ASSERT_EQ(fakes.prompter.messages.size(), 1U);
-    EXPECT_TRUE(fakes.prompter.messages[0].text.contains(path("Second")));
+    ASSERT_EQ(ui.prompter.messages.size(), 1U);
+    EXPECT_TRUE(ui.prompter.messages[0].text.contains(path("Second")));
     EXPECT_EQ(recent(), QStringList{QStringLiteral("&1 ") + path("First")});
 }
 
@@ -594,7 +560,7 @@ TEST_F(MainFrameTest, StatusPanesRunTheirCommandsWhenClicked)
     };
     for (const auto& c : cases) {
         opened = false;
-        fakes.prompter.messages.clear();
+        ui.prompter.messages.clear();
         if (c.expectDialog)
             c.expectDialog();
         auto* pane = f.findChild<QLabel*>(QStringLiteral("statusPane%1").arg(c.pane));
@@ -603,9 +569,9 @@ TEST_F(MainFrameTest, StatusPanesRunTheirCommandsWhenClicked)
         if (c.expectDialog) {
             EXPECT_TRUE(opened) << c.pane;
         } else {
-            ASSERT_EQ(fakes.prompter.messages.size(), 1U);
+            ASSERT_EQ(ui.prompter.messages.size(), 1U);
             EXPECT_TRUE(
-                fakes.prompter.messages[0].text.contains(QStringLiteral("Project Information")));
+                ui.prompter.messages[0].text.contains(QStringLiteral("Project Information")));
         }
     }
 }
@@ -614,16 +580,16 @@ TEST_F(MainFrameTest, SaveAsKeepsTheSelectedDomain)
 {
     start();
     dialogs.name = QStringLiteral("Alpha");
-    frame()->OnNewProject();
+    frame->OnNewProject();
     AddDomains(doc(), {QStringLiteral("a.com"), QStringLiteral("c.com"), QStringLiteral("b.com")});
-    CDomainListView* list = frame()->domainListView();
+    CDomainListView* list = frame->domainListView();
     list->SelectOnly(1);
     // The project's file changes with each Save As; the list's update after
     // it keeps the selected domain.
     for (const char* name : {"Beta", "Gamma"}) {
         SCOPED_TRACE(name);
         dialogs.name = QString::fromLatin1(name);
-        ASSERT_TRUE(TriggerCommand(frame()->commands(), 2209));
+        ASSERT_TRUE(TriggerCommand(frame->commands(), 2209));
         ASSERT_EQ(app->document()->title(), dialogs.name);
         doc().UpdateAllViews(ViewUpdateHint::All);
         EXPECT_EQ(list->GetSingleSelection(), 1);

@@ -1,17 +1,11 @@
 // The ribbon's groups take their forms from the window's width and the
 // colour scheme alone, whatever sizes and schemes came before.
 
-#include "ViewsTestSupport.h"
+#include "MainFrameFixture.h"
 
-#include "platform/RegistryProfile.h"
-#include "shell/CKestravaApp.h"
 #include "shell/RibbonBar.h"
 #include "shell/SkinManager.h"
-#include "views/frame/CMainFrame.h"
-#include "views/frame/MainFrameComponents.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QMap>
 #include <QScrollArea>
@@ -65,26 +59,19 @@ int inkLightness(const QIcon& icon)
     return count ? int(sum / count) : -1;
 }
 
-class RibbonLayoutFrameTest : public ViewsTest
+class RibbonLayoutFrameTest : public MainFrameFixture
 {
 protected:
-    RibbonLayoutFrameTest()
+    RibbonLayoutFrameTest() : MainFrameFixture(When::StartLater)
     {
-        const QString store = dataDir.path() + QStringLiteral("/store/");
-        QDir().mkpath(store);
-        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store);
-        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Use Ribbon"), 1);
-        app = std::make_unique<CKestravaApp>(MainFrameComponents());
-        EXPECT_TRUE(app->InitInstance({}));
-        QCoreApplication::processEvents(); // the commands start-up posted
-        frame = dynamic_cast<CMainFrame*>(app->mainFrame());
+        start(1);
         frame->show();
         QString scheme;
         SkinManager::GetSkinSettings(styleFile, scheme);
     }
     ~RibbonLayoutFrameTest() override
     {
-        app->ExitInstance();
+        stop();
         SkinManager::LoadSkin(QString(), SkinManager::kSystemDefault, nullptr);
     }
     void useScheme(const QString& scheme)
@@ -98,8 +85,6 @@ protected:
         settleLayout();
     }
 
-    std::unique_ptr<CKestravaApp> app;
-    CMainFrame* frame = nullptr;
     QString styleFile;
 };
 

@@ -100,32 +100,19 @@ QMenu* editMenu(CMainFrame& frame)
     return nullptr;
 }
 
-class RibbonSwitchFrameTest : public ViewsTest
+class RibbonSwitchFrameTest : public MainFrameFixture
 {
 protected:
-    void start(int useRibbon)
+    RibbonSwitchFrameTest() : MainFrameFixture(When::StartLater) {}
+    /// Starts the program shown, wide enough that every group of the
+    /// ribbon shows its buttons.
+    void startShown(int useRibbon)
     {
-        const QString store = dataDir.path() + QStringLiteral("/store/");
-        QDir().mkpath(store);
-        WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Data Directory"), store);
-        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Use Ribbon"), useRibbon);
-        app = std::make_unique<CKestravaApp>(MainFrameComponents());
-        ASSERT_TRUE(app->InitInstance({}));
-        QCoreApplication::processEvents(); // the commands start-up posted
-        frame = dynamic_cast<CMainFrame*>(app->mainFrame());
+        start(useRibbon);
         frame->show();
-        frame->resize(1800, frame->height()); // every group in a form that shows its buttons
+        frame->resize(1800, frame->height());
         settleBars();
     }
-    ~RibbonSwitchFrameTest() override
-    {
-        if (app) {
-            frame->close();
-            app->ExitInstance();
-        }
-    }
-    std::unique_ptr<CKestravaApp> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(RibbonSwitchFrameTest, BarsSwitchedFromTheirOwnControlsSurviveTheClick)
@@ -197,7 +184,7 @@ TEST_F(RibbonSwitchFrameTest, BarsSwitchedFromTheirOwnControlsSurviveTheClick)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        start(c.atStart);
+        startShown(c.atStart);
         ASSERT_EQ(frame->ribbon() != nullptr, c.atStart != 0);
         const QPointer<RibbonBar> before = frame->ribbon();
         c.click(*frame, before);
@@ -221,15 +208,14 @@ TEST_F(RibbonSwitchFrameTest, BarsSwitchedFromTheirOwnControlsSurviveTheClick)
             QToolButton* button = frame->ribbon()->findButton(kSettings);
             EXPECT_TRUE(button && button->isVisible());
         }
-        app->ExitInstance();
-        app.reset();
+        stop();
     }
 }
 
 TEST_F(RibbonSwitchFrameTest, QuickAccessRowChangedFromItsOwnButtonKeepsWorking)
 {
     // "Customize..." put on the row, then taken off it in the dialog it opened.
-    start(1);
+    startShown(1);
     RibbonBar* bar = frame->ribbon();
     ASSERT_NE(bar, nullptr);
     bar->setQuickAccess({57603, RibbonHost::kCustomize});

@@ -267,11 +267,7 @@ TEST_F(ToolWindowsTest, ManagerPaneStatesSurviveARestart)
         GetProfileInt(QStringLiteral("Domain Manager"), QStringLiteral("Category Tree Closed"), -1),
         0);
 
-    app->ExitInstance();
-    app = std::make_unique<CKestravaApp>(MainFrameComponents());
-    ASSERT_TRUE(app->InitInstance({}));
-    QCoreApplication::processEvents();
-    frame = dynamic_cast<CMainFrame*>(app->mainFrame());
+    start();
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->dockingPane(CMainFrame::kLookupQueuePane)->isHidden());
     EXPECT_TRUE(frame->dockingPane(CMainFrame::kDomainPadPane)->isHidden());
