@@ -273,6 +273,9 @@ TEST_F(RibbonControlsRunTest, EveryControlOfTheRibbonRunsItsCommand)
     };
 
     const QString savePath = dataDir.path() + QStringLiteral("/ribbon-output");
+    // A lookup command is seen by what it queues: a tick that dispatched
+    // the queue meanwhile (a slow machine) would hide it.
+    f.engine().setLookupsPaused(true);
     RibbonRunObserver observer(f, ui);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
