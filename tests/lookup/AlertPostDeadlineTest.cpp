@@ -2,14 +2,11 @@
 // cancel it: "HTTP Timeout" 0 must not let a peer that trickles its reply
 // hold it open for ever.
 
+#include "AlertPostWatch.h"
 #include "LoopbackTcpServer.h"
 
 #include "domaindata/AlertDispatcher.h"
-#include "foundation/CHttpGetArray.h"
-#include "foundation/HttpGetNotice.h"
 #include "platform/RegistryProfile.h"
-#include "platform/WorkerHub.h"
-#include "platform/WorkerMessage.h"
 #include "support/TempProfile.h"
 #include "support/WaitUntil.h"
 
@@ -88,30 +85,20 @@ TEST(AlertPostDeadline, ATricklingScriptIsLetGoAlthoughTheTimeOutIsZero)
     TricklingScript script;
     ASSERT_TRUE(script.isListening());
 
-    WorkerHub hub;
-    std::optional<HttpGetNotice> done;
-    long long doneCode = -1;
-    hub.setHandler(int(WorkerMessage::HttpGetNotify),
-                   [&](long long code, std::unique_ptr<WorkerResult> payload) {
-                       const auto* notice = dynamic_cast<const HttpGetNotice*>(payload.get());
-                       if (!notice || (code != kHttpGetDone && code != kHttpGetFailed))
-                           return;
-                       done = *notice;
-                       doneCode = code;
-                       theHttpGetArray.RemoveHttpGet(notice->serial);
-                   });
+    AlertPostWatch post;
 
     // A short limit stands in for the 180 s of the program.
     const std::chrono::milliseconds limit(1500);
     QElapsedTimer clock;
     clock.start();
-    AlertDispatcher::PostToWebScript(script.url(), QStringLiteral("alert=x"), hub.mailbox(), limit);
-    ASSERT_TRUE(waitUntil([&done] { return done.has_value(); }, kTrickleMs / 2));
+    AlertDispatcher::PostToWebScript(script.url(), QStringLiteral("alert=x"), post.hub.mailbox(),
+                                     limit);
+    ASSERT_TRUE(waitUntil([&post] { return post.done.has_value(); }, kTrickleMs / 2));
     const qint64 endedMs = clock.elapsed();
 
-    EXPECT_EQ(doneCode, kHttpGetFailed);
-    EXPECT_EQ(done->errorText, QStringLiteral("Timeout was reached"));
-    EXPECT_EQ(done->requestTag, QStringLiteral("ALERT::::WEBSCRIPT"));
+    EXPECT_EQ(post.doneCode, kHttpGetFailed);
+    EXPECT_EQ(post.done->errorText, QStringLiteral("Timeout was reached"));
+    EXPECT_EQ(post.done->requestTag, QStringLiteral("ALERT::::WEBSCRIPT"));
     EXPECT_TRUE(waitUntil([&script] { return script.clientHungUp(); }));
     // The peer kept sending until the end: no stall ended the post.
     EXPECT_GT(script.bytesSent(), 5);

@@ -2,14 +2,11 @@
 // reads has not been seen to take the alert whole: the post fails, and says
 // why, so the failure reaches the user as an undelivered alert.
 
+#include "AlertPostWatch.h"
 #include "LoopbackHttpPeer.h"
 
 #include "domaindata/AlertDispatcher.h"
-#include "foundation/CHttpGetArray.h"
-#include "foundation/HttpGetNotice.h"
 #include "foundation/HttpTransfer.h"
-#include "platform/WorkerHub.h"
-#include "platform/WorkerMessage.h"
 #include "support/TempProfile.h"
 #include "support/WaitUntil.h"
 
@@ -25,26 +22,16 @@ TEST(AlertPostReplyLimit, AReplyCutAtTheLimitFailsThePost)
     ASSERT_TRUE(peer.start(&error)) << error.toStdString();
     qputenv("no_proxy", "127.0.0.1,127.0.0.2,localhost");
 
-    WorkerHub hub;
-    std::optional<HttpGetNotice> done;
-    long long doneCode = -1;
-    hub.setHandler(int(WorkerMessage::HttpGetNotify),
-                   [&](long long code, std::unique_ptr<WorkerResult> payload) {
-                       const auto* notice = dynamic_cast<const HttpGetNotice*>(payload.get());
-                       if (!notice || (code != kHttpGetDone && code != kHttpGetFailed))
-                           return;
-                       done = *notice;
-                       doneCode = code;
-                       theHttpGetArray.RemoveHttpGet(notice->serial);
-                   });
+    AlertPostWatch post;
 
     const QString script =
         peer.url(LoopbackHttpPeer::Kind::Plain,
                  QStringLiteral("/alert/huge?n=%1").arg(HttpTransfer::kMaxReplyBytes + 1));
-    AlertDispatcher::PostToWebScript(script, QStringLiteral("alert=x"), hub.mailbox());
-    ASSERT_TRUE(waitUntil([&done] { return done.has_value(); }, 60000));
+    AlertDispatcher::PostToWebScript(script, QStringLiteral("alert=x"), post.hub.mailbox());
+    ASSERT_TRUE(waitUntil([&post] { return post.done.has_value(); }, 60000));
 
-    EXPECT_EQ(doneCode, kHttpGetFailed);
-    EXPECT_EQ(done->requestTag, QStringLiteral("ALERT::::WEBSCRIPT"));
-    EXPECT_TRUE(done->errorText.contains(QStringLiteral("64 MiB"))) << done->errorText.toStdString();
+    EXPECT_EQ(post.doneCode, kHttpGetFailed);
+    EXPECT_EQ(post.done->requestTag, QStringLiteral("ALERT::::WEBSCRIPT"));
+    EXPECT_TRUE(post.done->errorText.contains(QStringLiteral("64 MiB")))
+        << post.done->errorText.toStdString();
 }

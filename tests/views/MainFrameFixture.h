@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <memory>
 #include <optional>
@@ -80,6 +81,17 @@ protected:
     {
         trigger(32964);
         QCoreApplication::processEvents();
+    }
+    /// Imports a name list file through "Import Domains".
+    void importNames(const QByteArray& lines)
+    {
+        const QString path = dataDir.path() + QStringLiteral("/names.txt");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines);
+        file.close();
+        ui.fileDialogs.answers.push_back(path);
+        trigger(32776);
     }
 
     std::unique_ptr<CKestravaApp> app;

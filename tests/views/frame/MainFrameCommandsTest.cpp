@@ -72,17 +72,6 @@ protected:
         QCoreApplication::processEvents();
         return commands().action(id)->isEnabled();
     }
-    /// Imports a name list file through "Import Domains".
-    void importNames(const QByteArray& lines)
-    {
-        const QString path = dataDir.path() + QStringLiteral("/names.txt");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(lines);
-        file.close();
-        ui.fileDialogs.answers.push_back(path);
-        trigger(32776);
-    }
     /// With no program that can open what the command opens, the user is
     /// told why: the message starts with `start` and names `holds`.
     void expectToldWhenNothingOpens(int command, const QString& start, const QString& holds)

@@ -43,16 +43,6 @@ protected:
         });
         trigger(32775);
     }
-    void importThroughDialog(const QByteArray& lines)
-    {
-        const QString path = dataDir.path() + QStringLiteral("/names.txt");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(lines);
-        file.close();
-        ui.fileDialogs.answers.push_back(path);
-        trigger(32776);
-    }
     /// Clicks a group's node in the category pane.
     void clickGroup(int itemData)
     {
@@ -80,7 +70,7 @@ TEST_F(StatusPanesFrameTest, TheDomainCountsFollowEveryChangeOfTheList)
     ASSERT_EQ(doc().domainData().GetRowCount(), 8);
     EXPECT_EQ(counts(), expected(8, 8));
 
-    importThroughDialog("one.org\ntwo.org\n");
+    importNames("one.org\ntwo.org\n");
     ASSERT_EQ(doc().domainData().GetRowCount(), 10);
     EXPECT_EQ(counts(), expected(10, 10));
 
