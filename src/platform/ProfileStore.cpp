@@ -10,9 +10,12 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +64,40 @@ void countTurnsOfTheApplication()
                      Qt::DirectConnection);
     QObject::connect(app, &QObject::destroyed, [] { g_countedApp.store(nullptr); });
     g_countedApp.store(app, std::memory_order_release);
+}
+
+/// A second name for `file`, unique to this process and call, or empty when
+/// the file is missing or takes no second name (a file system without hard
+/// links).
+QByteArray secondName(const QByteArray& file, const char* purpose)
+{
+    static std::atomic<quint64> made{0};
+    const QByteArray name = file + '.' + purpose + '-' + QByteArray::number(::getpid()) + '-' +
+                            QByteArray::number(made.fetch_add(1, std::memory_order_relaxed));
+    return ::link(file.constData(), name.constData()) == 0 ? name : QByteArray();
+}
+
+/// True when the file as saved reads back as `meant`. Qt's writer takes a
+/// final write that the file took only in part (past the file-size limit,
+/// on a full disk) for success and puts the cut file in place all the same.
+/// Read through a second name: under its own it would be served from what
+/// Qt keeps of the file it has just written. True as well when the file
+/// takes no second name; it is then trusted as Qt's writer trusts it.
+bool readsBackAs(const QByteArray& file, QSettings& meant)
+{
+    const QByteArray check = secondName(file, "check");
+    if (check.isEmpty())
+        return errno != ENOENT;
+    bool same = true;
+    {
+        QSettings saved(QFile::decodeName(check), QSettings::IniFormat);
+        const QStringList keys = meant.allKeys();
+        same = saved.status() == QSettings::NoError && saved.allKeys() == keys;
+        for (qsizetype i = 0; same && i < keys.size(); ++i)
+            same = saved.value(keys[i]) == meant.value(keys[i]);
+    }
+    ::unlink(check.constData());
+    return same;
 }
 
 } // namespace
@@ -264,8 +301,23 @@ bool ProfileStore::writeLocked(Session& s, const QString& section, const QString
 
 bool ProfileStore::syncLocked(Session& s)
 {
+    // The file as it was stays under a second name until the save has
+    // proved whole; a save that is not puts it back (or, when there was no
+    // file, leaves none).
+    const QByteArray file = QFile::encodeName(m_path);
+    const QByteArray kept = secondName(file, "previous");
+    const bool existed = !kept.isEmpty() || errno != ENOENT;
     s.settings.sync();
-    const bool ok = s.settings.status() == QSettings::NoError;
+    const bool written = s.settings.status() == QSettings::NoError;
+    const bool ok = written && readsBackAs(file, s.settings);
+    if (written && !ok) {
+        if (!kept.isEmpty())
+            ::rename(kept.constData(), file.constData());
+        else if (!existed)
+            ::unlink(file.constData());
+    }
+    if (!kept.isEmpty())
+        ::unlink(kept.constData()); // fails harmlessly when put back
     if (!ok) {
         // What is in memory may now differ from the file: read it again.
         m_cacheLoaded = false;

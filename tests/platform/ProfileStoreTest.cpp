@@ -1,8 +1,11 @@
 #include "platform/ProfileStore.h"
 
+#include "platform/WriteFailureSignals.h"
+#include "support/ChildTestProcess.h"
 #include "support/TempProfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -176,6 +179,60 @@ TEST_F(ProfileStoreTest, ConcurrentIncrementsLoseNothing)
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(reopened.readString(QStringLiteral("Thread %1").arg(t), QStringLiteral("Last")),
                   QString::number(kSteps - 1));
+}
+
+// Run under a file-size limit, a save that does not fit fails and leaves
+// the settings file as it was, whole, or leaves none where there was none;
+// the program carries on.
+TEST_F(ProfileStoreTest, ASaveCutShortByTheFileSizeLimitKeepsTheOldFile)
+{
+    constexpr rlim_t kLimit = 1024;
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "a file larger than the limit" : "no file yet");
+        QFile::remove(path());
+        if (existing) {
+            ProfileStore store(path());
+            ASSERT_TRUE(store.batch([](ProfileStore::Batch& b) {
+                for (int i = 0; i < 100; ++i)
+                    b.writeString(QStringLiteral("Servers"), QStringLiteral("Server %1").arg(i),
+                                  QStringLiteral("whois%1.example.test").arg(i));
+            }));
+        }
+        QFile file(path());
+        const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        ASSERT_EQ(before.size() > qsizetype(kLimit), existing);
+
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PROFILE_STORE_FILE"), path());
+        ChildTestProcess copy(QStringLiteral("ProfileStoreUnderALimit.SavesPastIt"), environment);
+        copy.limitFileSize(kLimit);
+        ASSERT_TRUE(copy.start());
+        EXPECT_TRUE(copy.passed()) << "the save fails, and the program carries on";
+
+        EXPECT_EQ(file.exists(), existing);
+        if (existing) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+        }
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  existing ? QStringList{QStringLiteral("profile.ini")} : QStringList())
+            << "no copy of the file is left behind";
+    }
+}
+
+// The other side of the test above: ignores the signals as the program does
+// at start, then saves more than the file-size limit allows.
+TEST(ProfileStoreUnderALimit, SavesPastIt)
+{
+    if (!ChildTestProcess::isChild())
+        GTEST_SKIP() << "runs only in a process started by a ProfileStoreTest";
+    WriteFailureSignals::ignore();
+    ProfileStore store(qEnvironmentVariable("PROFILE_STORE_FILE"));
+    const QString value(2000, QLatin1Char('x'));
+    EXPECT_FALSE(store.writeString(QStringLiteral("Added"), QStringLiteral("Key"), value));
+    // What the store reads afterwards is the file as it stayed.
+    EXPECT_FALSE(store.contains(QStringLiteral("Added"), QStringLiteral("Key")));
 }
 
 TEST(ProfileStoreNames, EscapingRoundTripsAndIsReversible)
