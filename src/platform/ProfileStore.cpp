@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSettings>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QVariant>
 
 #include <algorithm>
@@ -77,6 +79,31 @@ QByteArray secondName(const QByteArray& file, const char* purpose)
     return ::link(file.constData(), name.constData()) == 0 ? name : QByteArray();
 }
 
+/// The text as the file carries it: UTF-8, in which a lone half of a
+/// surrogate pair becomes the replacement character.
+QString asWritten(const QString& text)
+{
+    QStringEncoder encode(QStringConverter::Utf8);
+    QStringDecoder decode(QStringConverter::Utf8);
+    return decode(encode(text));
+}
+
+/// True when `saved`, read back from the file, is the value `meant` for it.
+bool sameValue(const QVariant& meant, const QVariant& saved)
+{
+    if (meant == saved)
+        return true;
+    if (meant.metaType().id() == QMetaType::QString)
+        return saved == QVariant(asWritten(meant.toString()));
+    if (meant.metaType().id() == QMetaType::QStringList) {
+        QStringList texts = meant.toStringList();
+        for (QString& text : texts)
+            text = asWritten(text);
+        return saved == QVariant(texts);
+    }
+    return false;
+}
+
 /// True when the file as saved reads back as `meant`. Qt's writer takes a
 /// final write that the file took only in part (past the file-size limit,
 /// on a full disk) for success and puts the cut file in place all the same.
@@ -94,7 +121,7 @@ bool readsBackAs(const QByteArray& file, QSettings& meant)
         const QStringList keys = meant.allKeys();
         same = saved.status() == QSettings::NoError && saved.allKeys() == keys;
         for (qsizetype i = 0; same && i < keys.size(); ++i)
-            same = saved.value(keys[i]) == meant.value(keys[i]);
+            same = sameValue(meant.value(keys[i]), saved.value(keys[i]));
     }
     ::unlink(check.constData());
     return same;

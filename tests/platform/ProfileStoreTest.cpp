@@ -106,6 +106,14 @@ TEST_F(ProfileStoreTest, RoundTripsLongEmptyAndSpecialTexts)
               QString());
     EXPECT_EQ(store.readString(QStringLiteral("T"), QStringLiteral("Tricky")), tricky);
     EXPECT_EQ(store.readInt(QStringLiteral("T"), QStringLiteral("Negative"), 0), -1);
+
+    // A lone half of a surrogate pair has no UTF-8 form: the file takes the
+    // replacement character, and the save counts as whole.
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    EXPECT_TRUE(store.writeString(QStringLiteral("T"), QStringLiteral("Lone"), lone));
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Lone=a\xEF\xBF\xBD" "b"));
 }
 
 TEST_F(ProfileStoreTest, SeesWritesMadeThroughAnotherStoreOfTheSameFile)
