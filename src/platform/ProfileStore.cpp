@@ -330,8 +330,11 @@ bool ProfileStore::syncLocked(Session& s)
 {
     // The file as it was stays under a second name until the save has
     // proved whole; a save that is not puts it back (or, when there was no
-    // file, leaves none).
-    const QByteArray file = QFile::encodeName(m_path);
+    // file, leaves none). A settings file that is a link to another is
+    // saved, and so kept, where the link leads.
+    const QFileInfo named(m_path);
+    const QString target = named.isSymLink() ? named.canonicalFilePath() : QString();
+    const QByteArray file = QFile::encodeName(target.isEmpty() ? m_path : target);
     const QByteArray kept = secondName(file, "previous");
     const bool existed = !kept.isEmpty() || errno != ENOENT;
     s.settings.sync();

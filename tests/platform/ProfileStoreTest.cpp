@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -195,21 +196,38 @@ TEST_F(ProfileStoreTest, ConcurrentIncrementsLoseNothing)
 TEST_F(ProfileStoreTest, ASaveCutShortByTheFileSizeLimitKeepsTheOldFile)
 {
     constexpr rlim_t kLimit = 1024;
-    for (const bool existing : {true, false}) {
-        SCOPED_TRACE(existing ? "a file larger than the limit" : "no file yet");
+    const QString real = m_dir.filePath(QStringLiteral("real.ini"));
+    struct Case
+    {
+        const char* name;
+        QString file; // the file the settings are in; none when empty
+        bool linked;  // the settings file is a link to it
+    };
+    const Case cases[] = {
+        {"a file larger than the limit", path(), false},
+        {"no file yet", QString(), false},
+        {"a link to a file larger than the limit", real, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QFile::remove(path());
-        if (existing) {
-            ProfileStore store(path());
+        QFile::remove(real);
+        if (!c.file.isEmpty()) {
+            ProfileStore store(c.file);
             ASSERT_TRUE(store.batch([](ProfileStore::Batch& b) {
                 for (int i = 0; i < 100; ++i)
                     b.writeString(QStringLiteral("Servers"), QStringLiteral("Server %1").arg(i),
                                   QStringLiteral("whois%1.example.test").arg(i));
             }));
         }
-        QFile file(path());
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(c.file, path()));
+        }
+        QFile file(c.file);
         const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         file.close();
-        ASSERT_EQ(before.size() > qsizetype(kLimit), existing);
+        ASSERT_EQ(before.size() > qsizetype(kLimit), !c.file.isEmpty());
+        const QStringList files = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
 
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("PROFILE_STORE_FILE"), path());
@@ -218,14 +236,13 @@ TEST_F(ProfileStoreTest, ASaveCutShortByTheFileSizeLimitKeepsTheOldFile)
         ASSERT_TRUE(copy.start());
         EXPECT_TRUE(copy.passed()) << "the save fails, and the program carries on";
 
-        EXPECT_EQ(file.exists(), existing);
-        if (existing) {
+        if (!c.file.isEmpty()) {
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), before);
         }
-        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
-                  existing ? QStringList{QStringLiteral("profile.ini")} : QStringList())
-            << "no copy of the file is left behind";
+        EXPECT_EQ(QFileInfo(path()).isSymLink(), c.linked);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), files)
+            << "no cut file or copy of the file is left behind";
     }
 }
 
