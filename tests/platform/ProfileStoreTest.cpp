@@ -114,7 +114,7 @@ TEST_F(ProfileStoreTest, RoundTripsLongEmptyAndSpecialTexts)
     EXPECT_TRUE(store.writeString(QStringLiteral("T"), QStringLiteral("Lone"), lone));
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("Lone=a\xEF\xBF\xBD" "b"));
+    EXPECT_TRUE(file.readAll().contains(QStringLiteral("Lone=a\uFFFDb").toUtf8()));
 }
 
 TEST_F(ProfileStoreTest, SeesWritesMadeThroughAnotherStoreOfTheSameFile)
