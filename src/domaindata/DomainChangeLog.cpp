@@ -17,9 +17,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -29,10 +29,9 @@ namespace {
 /// the application-data root changes (KESTRAVA_DATA_DIR may be set anew
 /// while the program runs), and the file stays open while its path still
 /// names it. A log that was removed, renamed or replaced, or whose folder
-/// was, is opened anew. A line costs one look at the path, which tells both
-/// which file it names and how large that is (an emptied log starts again
-/// with the byte-order mark), and the write; the log's lock is taken only
-/// where another running copy could spoil the line (see `writeLine`).
+/// was, is opened anew. A line costs the log's lock, one look at the path,
+/// which tells both which file it names and how large that is (an emptied
+/// log starts again with the byte-order mark), the write and the unlock.
 struct LogPlace
 {
     LogPlace() = default;
@@ -57,9 +56,6 @@ struct LogPlace
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
-    /// The file-size limit the program runs under (`ulimit -f`), asked
-    /// when the log is opened.
-    rlim_t sizeLimit = RLIM_INFINITY;
     /// The bytes of the line being written, kept so that a line reuses the
     /// room of the one before.
     QByteArray bytes;
@@ -122,41 +118,6 @@ bool look(int dirFd, const char* path, FileLook& seen)
     return true;
 }
 
-/// The open log and, in `size`, how large it is. The kept file serves while
-/// the path still names it; a log removed or replaced meanwhile is opened
-/// (made) anew, as is a missing folder. -1 when the log cannot be opened;
-/// `failure` then says why.
-int openLog(LogPlace& place, off_t& size, QString& failure)
-{
-    FileLook named;
-    if (place.fd >= 0 && look(AT_FDCWD, place.file.constData(), named) &&
-        named.device == place.device && named.inode == place.inode) {
-        size = named.size;
-        return place.fd;
-    }
-    place.close();
-    int fd = openForAppend(place.file, failure);
-    if (fd < 0 && errno == ENOENT) {
-        QDir().mkpath(place.folder);
-        fd = openForAppend(place.file, failure);
-    }
-    if (fd < 0)
-        return -1;
-    FileLook opened;
-    if (!look(fd, "", opened)) {
-        failure = qt_error_string(errno);
-        ::close(fd);
-        return -1;
-    }
-    place.fd = fd;
-    place.device = opened.device;
-    place.inode = opened.inode;
-    rlimit limit{};
-    place.sizeLimit = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
-    size = opened.size;
-    return fd;
-}
-
 /// Holds the log's lock while it lives, so that a line of another running
 /// copy of the program never comes between this line's look at the size,
 /// its write and the taking back of a part. A copy that holds the lock far
@@ -204,6 +165,53 @@ private:
     int m_fd;
     int m_error = 0;
 };
+
+/// The open log, locked in `lock`, and in `size` how large it is: under the
+/// lock the size stays until the line is written and any part of it taken
+/// back, whatever another running copy does. The kept file serves while the
+/// path still names it; a log removed or replaced meanwhile is opened (made)
+/// anew, as is a missing folder. -1 when the log cannot be opened or locked;
+/// `failure` then says why.
+int lockLog(LogPlace& place, std::optional<LogLock>& lock, off_t& size, QString& failure)
+{
+    if (place.fd >= 0) {
+        lock.emplace(place.fd);
+        if (!lock->held()) {
+            failure = lock->failure();
+            return -1;
+        }
+        FileLook named;
+        if (look(AT_FDCWD, place.file.constData(), named) && named.device == place.device &&
+            named.inode == place.inode) {
+            size = named.size;
+            return place.fd;
+        }
+        lock.reset();
+        place.close();
+    }
+    int fd = openForAppend(place.file, failure);
+    if (fd < 0 && errno == ENOENT) {
+        QDir().mkpath(place.folder);
+        fd = openForAppend(place.file, failure);
+    }
+    if (fd < 0)
+        return -1;
+    place.fd = fd;
+    lock.emplace(fd);
+    if (!lock->held()) {
+        failure = lock->failure();
+        return -1;
+    }
+    FileLook opened;
+    if (!look(fd, "", opened)) {
+        failure = qt_error_string(errno);
+        return -1;
+    }
+    place.device = opened.device;
+    place.inode = opened.inode;
+    size = opened.size;
+    return fd;
+}
 
 /// Writes all bytes at the end of the log. Normally one call, so the line
 /// is in the file (or not at all) before the call returns. On failure
@@ -292,70 +300,21 @@ void lineBytes(LogPlace& place, off_t size, const QString& text)
     appendUtf16WithCrLf(bytes, text);
 }
 
-/// True when a line of `bytes` appended to a log of `size` bytes could be
-/// cut short by the file-size limit, even should another copy append a
-/// great deal in between.
-bool mayReachLimit(const LogPlace& place, off_t size, qsizetype bytes)
+/// Writes the line at the end of the locked log of `start` bytes; false
+/// with the reason when it is not, and then no part of it stays. Written
+/// straight to the file, never held in a buffer: a crash loses no line once
+/// this returns. Every running copy of the program writes its lines under
+/// the log's lock, so the look at the size (an empty log gets the
+/// byte-order mark), the write and the taking back of a part cut short
+/// have nothing of another copy between them.
+bool writeLine(LogPlace& place, int fd, off_t start, const QString& text, QString& failure)
 {
-    constexpr rlim_t kRoom = 1024 * 1024;
-    return place.sizeLimit != RLIM_INFINITY &&
-           rlim_t(size) + rlim_t(bytes) + kRoom > place.sizeLimit;
-}
-
-/// Writes the line at the end of the log under its lock, which every
-/// running copy of the program takes for such a line: the look at the
-/// size, the write and the taking back of a part then have nothing of
-/// another copy between them.
-bool writeLocked(LogPlace& place, int fd, const QString& text, QString& failure)
-{
-    const LogLock lock(fd);
-    if (!lock.held()) {
-        failure = lock.failure();
-        return false;
-    }
-    const off_t start = ::lseek(fd, 0, SEEK_END);
-    if (start < 0) {
-        failure = qt_error_string(errno);
-        return false;
-    }
     lineBytes(place, start, text);
     qsizetype written = 0;
     if (writeAll(fd, place.bytes, written))
         return true;
     failure = qt_error_string(errno);
     takeBack(fd, start, written);
-    return false;
-}
-
-/// Writes the line at the end of the open log, `start` bytes large when it
-/// was looked at; false with the reason when it is not, and then no part
-/// of it stays. Written straight to the file, never held in a buffer: a
-/// crash loses no line once this returns.
-///
-/// A line is one write to a file opened for appending, which lands whole
-/// after whatever is there, whoever else appends. Another running copy can
-/// spoil a line only where the size decides what is written (an empty log
-/// gets the byte-order mark: both copies could see it empty) or a part of
-/// it has to be taken back (another copy's line could follow the part).
-/// Such lines, and a line that may meet the file-size limit, are written
-/// under the log's lock; the others go without it, sparing its two calls.
-bool writeLine(LogPlace& place, int fd, off_t start, const QString& text, QString& failure)
-{
-    lineBytes(place, start, text);
-    if (start == 0 || mayReachLimit(place, start, place.bytes.size()))
-        return writeLocked(place, fd, text, failure);
-    qsizetype written = 0;
-    if (writeAll(fd, place.bytes, written))
-        return true;
-    failure = qt_error_string(errno);
-    if (written > 0) {
-        // Cut short by something unforeseen (a full disk): the part went
-        // to the end as it was then.
-        const off_t end = ::lseek(fd, 0, SEEK_CUR);
-        const LogLock lock(fd);
-        if (end >= 0 && lock.held())
-            takeBack(fd, end - off_t(written), written);
-    }
     return false;
 }
 
@@ -415,16 +374,14 @@ bool DomainChangeLog::AppendToChangeLog(const QString& text)
     }
     QString failure;
     off_t size = 0;
-    const int fd = openLog(place, size, failure);
-    if (fd < 0) {
-        reportFailure(place, QFile::decodeName(place.file), failure);
-        return false;
-    }
-    if (writeLine(place, fd, size, text, failure)) {
+    std::optional<LogLock> held;
+    const int fd = lockLog(place, held, size, failure);
+    if (fd >= 0 && writeLine(place, fd, size, text, failure)) {
         place.failureShown = false;
         return true;
     }
     // The next line starts with a fresh look at the log.
+    held.reset();
     place.close();
     reportFailure(place, QFile::decodeName(place.file), failure);
     return false;

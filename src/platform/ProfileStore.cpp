@@ -7,12 +7,17 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSettings>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QVariant>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +66,65 @@ void countTurnsOfTheApplication()
                      Qt::DirectConnection);
     QObject::connect(app, &QObject::destroyed, [] { g_countedApp.store(nullptr); });
     g_countedApp.store(app, std::memory_order_release);
+}
+
+/// A second name for `file`, unique to this process and call, or empty when
+/// the file is missing or takes no second name (a file system without hard
+/// links).
+QByteArray secondName(const QByteArray& file, const char* purpose)
+{
+    static std::atomic<quint64> made{0};
+    const QByteArray name = file + '.' + purpose + '-' + QByteArray::number(::getpid()) + '-' +
+                            QByteArray::number(made.fetch_add(1, std::memory_order_relaxed));
+    return ::link(file.constData(), name.constData()) == 0 ? name : QByteArray();
+}
+
+/// The text as the file carries it: UTF-8, in which a lone half of a
+/// surrogate pair becomes the replacement character.
+QString asWritten(const QString& text)
+{
+    QStringEncoder encode(QStringConverter::Utf8);
+    QStringDecoder decode(QStringConverter::Utf8);
+    return decode(encode(text));
+}
+
+/// True when `saved`, read back from the file, is the value `meant` for it.
+bool sameValue(const QVariant& meant, const QVariant& saved)
+{
+    if (meant == saved)
+        return true;
+    if (meant.metaType().id() == QMetaType::QString)
+        return saved == QVariant(asWritten(meant.toString()));
+    if (meant.metaType().id() == QMetaType::QStringList) {
+        QStringList texts = meant.toStringList();
+        for (QString& text : texts)
+            text = asWritten(text);
+        return saved == QVariant(texts);
+    }
+    return false;
+}
+
+/// True when the file as saved reads back as `meant`. Qt's writer takes a
+/// final write that the file took only in part (past the file-size limit,
+/// on a full disk) for success and puts the cut file in place all the same.
+/// Read through a second name: under its own it would be served from what
+/// Qt keeps of the file it has just written. True as well when the file
+/// takes no second name; it is then trusted as Qt's writer trusts it.
+bool readsBackAs(const QByteArray& file, QSettings& meant)
+{
+    const QByteArray check = secondName(file, "check");
+    if (check.isEmpty())
+        return errno != ENOENT;
+    bool same = true;
+    {
+        QSettings saved(QFile::decodeName(check), QSettings::IniFormat);
+        const QStringList keys = meant.allKeys();
+        same = saved.status() == QSettings::NoError && saved.allKeys() == keys;
+        for (qsizetype i = 0; same && i < keys.size(); ++i)
+            same = sameValue(meant.value(keys[i]), saved.value(keys[i]));
+    }
+    ::unlink(check.constData());
+    return same;
 }
 
 } // namespace
@@ -264,8 +328,26 @@ bool ProfileStore::writeLocked(Session& s, const QString& section, const QString
 
 bool ProfileStore::syncLocked(Session& s)
 {
+    // The file as it was stays under a second name until the save has
+    // proved whole; a save that is not puts it back (or, when there was no
+    // file, leaves none). A settings file that is a link to another is
+    // saved, and so kept, where the link leads.
+    const QFileInfo named(m_path);
+    const QString target = named.isSymLink() ? named.canonicalFilePath() : QString();
+    const QByteArray file = QFile::encodeName(target.isEmpty() ? m_path : target);
+    const QByteArray kept = secondName(file, "previous");
+    const bool existed = !kept.isEmpty() || errno != ENOENT;
     s.settings.sync();
-    const bool ok = s.settings.status() == QSettings::NoError;
+    const bool written = s.settings.status() == QSettings::NoError;
+    const bool ok = written && readsBackAs(file, s.settings);
+    if (written && !ok) {
+        if (!kept.isEmpty())
+            ::rename(kept.constData(), file.constData());
+        else if (!existed)
+            ::unlink(file.constData());
+    }
+    if (!kept.isEmpty())
+        ::unlink(kept.constData()); // fails harmlessly when put back
     if (!ok) {
         // What is in memory may now differ from the file: read it again.
         m_cacheLoaded = false;

@@ -21,6 +21,10 @@ class QSettings;
 /// operation holds the store's lock, so worker threads may read and write
 /// while the user-interface thread does; `update*` runs a read-modify-write
 /// as one step.
+///
+/// A save replaces the file and is read back before it counts: one that the
+/// file could not take whole (past the file-size limit, on a full disk)
+/// fails and leaves the file as it was.
 class ProfileStore final
 {
 public:

@@ -213,13 +213,14 @@ TEST_F(ChangeLogTest, TwoRunningCopiesAppendWholeLines)
     }
 }
 
-// Another copy in the middle of a line that needs the log's lock holds it:
-// this copy's line of that kind comes after it or not at all. That is a
-// first line (both could find the log empty and write the byte-order mark)
-// and a line that may meet the file-size limit (its part would have to be
-// taken back). A copy that holds the lock far longer (one stopped in a
-// debugger) fails the line after a while rather than hanging.
-TEST_F(ChangeLogTest, ALineThatNeedsTheLockWaitsForAnotherCopyOnlyAWhile)
+// Another copy in the middle of a line holds the log's lock: every line of
+// this copy comes after it or not at all, whether a first line (both could
+// find the log empty and write the byte-order mark), an ordinary one (cut
+// short by a full disk, its part is taken back only while it ends the log)
+// or one near the file-size limit. A copy that holds the lock far longer
+// (one stopped in a debugger) fails the line after a while rather than
+// hanging.
+TEST_F(ChangeLogTest, EveryLineWaitsForAnotherCopyHoldingTheLockOnlyAWhile)
 {
     struct Case
     {
@@ -229,6 +230,7 @@ TEST_F(ChangeLogTest, ALineThatNeedsTheLockWaitsForAnotherCopyOnlyAWhile)
     };
     const Case cases[] = {
         {"the first line", {}, RLIM_INFINITY},
+        {"an ordinary line", QStringLiteral("mine\r\n"), RLIM_INFINITY},
         {"a line near the file-size limit", QStringLiteral("mine\r\n"), 512 * 1024},
     };
     for (const Case& c : cases) {

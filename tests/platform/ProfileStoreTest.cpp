@@ -1,9 +1,13 @@
 #include "platform/ProfileStore.h"
 
+#include "platform/WriteFailureSignals.h"
+#include "support/ChildTestProcess.h"
 #include "support/TempProfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,6 +107,14 @@ TEST_F(ProfileStoreTest, RoundTripsLongEmptyAndSpecialTexts)
               QString());
     EXPECT_EQ(store.readString(QStringLiteral("T"), QStringLiteral("Tricky")), tricky);
     EXPECT_EQ(store.readInt(QStringLiteral("T"), QStringLiteral("Negative"), 0), -1);
+
+    // A lone half of a surrogate pair has no UTF-8 form: the file takes the
+    // replacement character, and the save counts as whole.
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    EXPECT_TRUE(store.writeString(QStringLiteral("T"), QStringLiteral("Lone"), lone));
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(QStringLiteral("Lone=a\uFFFDb").toUtf8()));
 }
 
 TEST_F(ProfileStoreTest, SeesWritesMadeThroughAnotherStoreOfTheSameFile)
@@ -176,6 +188,76 @@ TEST_F(ProfileStoreTest, ConcurrentIncrementsLoseNothing)
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(reopened.readString(QStringLiteral("Thread %1").arg(t), QStringLiteral("Last")),
                   QString::number(kSteps - 1));
+}
+
+// Run under a file-size limit, a save that does not fit fails and leaves
+// the settings file as it was, whole, or leaves none where there was none;
+// the program carries on.
+TEST_F(ProfileStoreTest, ASaveCutShortByTheFileSizeLimitKeepsTheOldFile)
+{
+    constexpr rlim_t kLimit = 1024;
+    const QString real = m_dir.filePath(QStringLiteral("real.ini"));
+    struct Case
+    {
+        const char* name;
+        QString file; // the file the settings are in; none when empty
+        bool linked;  // the settings file is a link to it
+    };
+    const Case cases[] = {
+        {"a file larger than the limit", path(), false},
+        {"no file yet", QString(), false},
+        {"a link to a file larger than the limit", real, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        QFile::remove(real);
+        if (!c.file.isEmpty()) {
+            ProfileStore store(c.file);
+            ASSERT_TRUE(store.batch([](ProfileStore::Batch& b) {
+                for (int i = 0; i < 100; ++i)
+                    b.writeString(QStringLiteral("Servers"), QStringLiteral("Server %1").arg(i),
+                                  QStringLiteral("whois%1.example.test").arg(i));
+            }));
+        }
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(c.file, path()));
+        }
+        QFile file(c.file);
+        const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        ASSERT_EQ(before.size() > qsizetype(kLimit), !c.file.isEmpty());
+        const QStringList files = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PROFILE_STORE_FILE"), path());
+        ChildTestProcess copy(QStringLiteral("ProfileStoreUnderALimit.SavesPastIt"), environment);
+        copy.limitFileSize(kLimit);
+        ASSERT_TRUE(copy.start());
+        EXPECT_TRUE(copy.passed()) << "the save fails, and the program carries on";
+
+        if (!c.file.isEmpty()) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+        }
+        EXPECT_EQ(QFileInfo(path()).isSymLink(), c.linked);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), files)
+            << "no cut file or copy of the file is left behind";
+    }
+}
+
+// The other side of the test above: ignores the signals as the program does
+// at start, then saves more than the file-size limit allows.
+TEST(ProfileStoreUnderALimit, SavesPastIt)
+{
+    if (!ChildTestProcess::isChild())
+        GTEST_SKIP() << "runs only in a process started by a ProfileStoreTest";
+    WriteFailureSignals::ignore();
+    ProfileStore store(qEnvironmentVariable("PROFILE_STORE_FILE"));
+    const QString value(2000, QLatin1Char('x'));
+    EXPECT_FALSE(store.writeString(QStringLiteral("Added"), QStringLiteral("Key"), value));
+    // What the store reads afterwards is the file as it stayed.
+    EXPECT_FALSE(store.contains(QStringLiteral("Added"), QStringLiteral("Key")));
 }
 
 TEST(ProfileStoreNames, EscapingRoundTripsAndIsReversible)
