@@ -158,12 +158,21 @@ void CGenericData::writeFileText(ArchiveWriter& ar, const OleVariant& value)
         ar.addTextSource(source);
     if (source->isLost()) {
         ar.writeDword(0);
-        ar.noteCopiedText(&value, -1);
+        ar.noteLongText(&value, -1);
         return;
     }
     ar.writeDword(value.fileBytes());
-    ar.noteCopiedText(&value, ar.position());
+    ar.noteLongText(&value, ar.position());
     ar.writeFromSource(source, value.fileOffset(), value.fileBytes());
+}
+
+// A text that a load would leave in the file is noted, so that once the file
+// is saved the value reads it from there instead of holding it in memory.
+void CGenericData::writeTextBytes(ArchiveWriter& ar, const OleVariant& value, quint32 bytes)
+{
+    ar.writeDword(bytes);
+    if (bytes > kLongTextBytes)
+        ar.noteLongText(&value, ar.position());
 }
 
 void CGenericData::WriteVariant(ArchiveWriter& ar, const OleVariant& value)
@@ -176,7 +185,7 @@ void CGenericData::WriteVariant(ArchiveWriter& ar, const OleVariant& value)
     }
     if (const QLatin1StringView latin1 = value.latin1View(); !latin1.isNull()) {
         // Widened in pieces on the stack: no text is built on the way.
-        ar.writeDword(static_cast<quint32>(latin1.size()) * 2);
+        writeTextBytes(ar, value, static_cast<quint32>(latin1.size()) * 2);
         uchar piece[1024];
         for (qsizetype done = 0; done < latin1.size();) {
             const qsizetype n = std::min<qsizetype>(latin1.size() - done, sizeof piece / 2);
@@ -191,7 +200,7 @@ void CGenericData::WriteVariant(ArchiveWriter& ar, const OleVariant& value)
     }
     if (vt == VT_BSTR) {
         const QString text = value.textValue();
-        ar.writeDword(static_cast<quint32>(text.size()) * 2);
+        writeTextBytes(ar, value, static_cast<quint32>(text.size()) * 2);
         if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
             ar.writeRaw(text.constData(), static_cast<qint64>(text.size()) * 2);
         } else {

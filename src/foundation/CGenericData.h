@@ -42,6 +42,8 @@ public:
 
 private:
     static void writeFileText(ArchiveWriter& ar, const OleVariant& value);
+    /// The byte count of a text held in memory, its bytes to follow.
+    static void writeTextBytes(ArchiveWriter& ar, const OleVariant& value, quint32 bytes);
 
     OleVariant m_value;
 };
