@@ -14,10 +14,6 @@ const ArchiveClass CGenericData::kClass = {"CGenericData", 1};
 
 namespace {
 
-// Texts longer than this (raw replies, mostly) stay in the loaded file until
-// asked for; shorter ones are read at once.
-constexpr quint32 kLongTextBytes = 1024;
-
 // Value bytes of each fixed-size type; -1 for a type whose value form is
 // not known (objects, decimals), 0 for none.
 int valueSize(VARTYPE vt)
@@ -68,7 +64,7 @@ OleVariant shortText(ArchiveReader::RowTexts* rowTexts, const char* raw, qsizety
             return OleVariant::fromRowText(offset, static_cast<quint32>(length));
         rowTexts->truncate(offset);
     }
-    char16_t units[kLongTextBytes / 2];
+    char16_t units[CGenericData::kLongTextBytes / 2];
     for (qsizetype i = 0; i < length; ++i)
         units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     return OleVariant::fromUtf16(units, length);

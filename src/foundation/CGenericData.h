@@ -12,6 +12,9 @@ class CGenericData final
 public:
     /// The class record of cells in table files.
     static const ArchiveClass kClass;
+    /// Texts longer than this many bytes (raw replies, mostly) stay in the
+    /// loaded file until asked for; shorter ones are read at once.
+    static constexpr quint32 kLongTextBytes = 1024;
 
     CGenericData() = default;
     explicit CGenericData(OleVariant value) : m_value(std::move(value)) {}

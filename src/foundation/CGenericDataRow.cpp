@@ -52,7 +52,7 @@ void CGenericDataRow::InitCells(const CGenericHeadings& headings)
 void CGenericDataRow::CompactTexts()
 {
     // As long as a load keeps in the row: longer texts stay in the file.
-    constexpr qsizetype kShortText = 512;
+    constexpr qsizetype kShortText = CGenericData::kLongTextBytes / 2;
     size_t blockBytes = 0;
     bool ownTexts = false;
     for (const CGenericData& cell : m_cells) {
@@ -75,10 +75,14 @@ void CGenericDataRow::CompactTexts()
             cells.push_back(std::move(cell));
             continue;
         }
-        const QString text = value.textValue();
-        const auto length = static_cast<size_t>(text.size());
-        for (size_t i = 0; i < length; ++i)
-            block[used + i] = static_cast<char>(text[static_cast<qsizetype>(i)].unicode());
+        const auto length = static_cast<size_t>(value.textLength());
+        if (const QLatin1StringView latin1 = value.latin1View(); !latin1.isNull()) {
+            std::memcpy(block.get() + used, latin1.data(), length);
+        } else {
+            const QString text = value.textValue();
+            for (size_t i = 0; i < length; ++i)
+                block[used + i] = static_cast<char>(text[static_cast<qsizetype>(i)].unicode());
+        }
         cells.emplace_back(OleVariant::fromRowText(used, static_cast<quint32>(length)));
         used += length;
     }
