@@ -18,6 +18,7 @@
 // Counters, all resident memory (/proc/self/statm), table_MB and peak_MB
 // as above:
 // - pass_MB: after the pass;
+// - save_s: the time the save took;
 // - saved_MB: after the save, the reader still keeping its replies;
 // - saved_unkept_MB: after the save, the reader's kept replies let go;
 // - reopened_MB: after the table and the reader were let go and the file
@@ -39,6 +40,7 @@
 #include "support/ResidentMemory.h"
 #include "support/WhoisSamples.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -149,10 +151,13 @@ void BM_ResidentMemoryWithDistinctRepliesSaved(benchmark::State& state)
     for (auto _ : state)
         stored = storePass(*store, domains, samples, true);
     const double pass = residentBytes();
+    QElapsedTimer timer;
+    timer.start();
     if (!table->SaveToFile(path)) {
         state.SkipWithError("the save failed");
         return;
     }
+    state.counters["save_s"] = double(timer.nsecsElapsed()) / 1e9;
     const double saved = residentBytes();
     reader->forgetStoredReplies();
     ReleaseFreeHeap();
