@@ -28,13 +28,11 @@ public:
     /// Bytes written so far, buffered or not: the file position of the next.
     qint64 position() const { return m_written + m_used; }
 
-    /// Records where a text kept in the loaded file was copied to, so that
-    /// the value can point into the new file once it is in place.
-    void noteCopiedText(const void* value, qint64 offset)
-    {
-        m_copiedTexts.emplace_back(value, offset);
-    }
-    const std::vector<std::pair<const void*, qint64>>& copiedTexts() const { return m_copiedTexts; }
+    /// Records where a long text was written (-1: written empty, its
+    /// loaded file lost), whether copied from a loaded file or from memory,
+    /// so that the value can be read from the new file once it is in place.
+    void noteLongText(const void* value, qint64 offset) { m_longTexts.emplace_back(value, offset); }
+    const std::vector<std::pair<const void*, qint64>>& longTexts() const { return m_longTexts; }
 
     /// The loaded files that texts are copied from in this save, each once.
     bool hasTextSource(const TableFileSource* source) const;
@@ -120,7 +118,7 @@ private:
     QByteArray m_buffer;
     qint64 m_used = 0;
     qint64 m_written = 0;
-    std::vector<std::pair<const void*, qint64>> m_copiedTexts;
+    std::vector<std::pair<const void*, qint64>> m_longTexts;
     std::vector<TextSource> m_textSources;
     TableFileSource* m_windowSource = nullptr;
     qint64 m_windowStart = 0;

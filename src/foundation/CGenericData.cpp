@@ -14,10 +14,6 @@ const ArchiveClass CGenericData::kClass = {"CGenericData", 1};
 
 namespace {
 
-// Texts longer than this (raw replies, mostly) stay in the loaded file until
-// asked for; shorter ones are read at once.
-constexpr quint32 kLongTextBytes = 1024;
-
 // Value bytes of each fixed-size type; -1 for a type whose value form is
 // not known (objects, decimals), 0 for none.
 int valueSize(VARTYPE vt)
@@ -68,7 +64,7 @@ OleVariant shortText(ArchiveReader::RowTexts* rowTexts, const char* raw, qsizety
             return OleVariant::fromRowText(offset, static_cast<quint32>(length));
         rowTexts->truncate(offset);
     }
-    char16_t units[kLongTextBytes / 2];
+    char16_t units[CGenericData::kLongTextBytes / 2];
     for (qsizetype i = 0; i < length; ++i)
         units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     return OleVariant::fromUtf16(units, length);
@@ -158,12 +154,21 @@ void CGenericData::writeFileText(ArchiveWriter& ar, const OleVariant& value)
         ar.addTextSource(source);
     if (source->isLost()) {
         ar.writeDword(0);
-        ar.noteCopiedText(&value, -1);
+        ar.noteLongText(&value, -1);
         return;
     }
     ar.writeDword(value.fileBytes());
-    ar.noteCopiedText(&value, ar.position());
+    ar.noteLongText(&value, ar.position());
     ar.writeFromSource(source, value.fileOffset(), value.fileBytes());
+}
+
+// A text that a load would leave in the file is noted, so that once the file
+// is saved the value reads it from there instead of holding it in memory.
+void CGenericData::writeTextBytes(ArchiveWriter& ar, const OleVariant& value, quint32 bytes)
+{
+    ar.writeDword(bytes);
+    if (bytes > kLongTextBytes)
+        ar.noteLongText(&value, ar.position());
 }
 
 void CGenericData::WriteVariant(ArchiveWriter& ar, const OleVariant& value)
@@ -176,7 +181,7 @@ void CGenericData::WriteVariant(ArchiveWriter& ar, const OleVariant& value)
     }
     if (const QLatin1StringView latin1 = value.latin1View(); !latin1.isNull()) {
         // Widened in pieces on the stack: no text is built on the way.
-        ar.writeDword(static_cast<quint32>(latin1.size()) * 2);
+        writeTextBytes(ar, value, static_cast<quint32>(latin1.size()) * 2);
         uchar piece[1024];
         for (qsizetype done = 0; done < latin1.size();) {
             const qsizetype n = std::min<qsizetype>(latin1.size() - done, sizeof piece / 2);
@@ -191,7 +196,7 @@ void CGenericData::WriteVariant(ArchiveWriter& ar, const OleVariant& value)
     }
     if (vt == VT_BSTR) {
         const QString text = value.textValue();
-        ar.writeDword(static_cast<quint32>(text.size()) * 2);
+        writeTextBytes(ar, value, static_cast<quint32>(text.size()) * 2);
         if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
             ar.writeRaw(text.constData(), static_cast<qint64>(text.size()) * 2);
         } else {

@@ -12,6 +12,9 @@ class CGenericData final
 public:
     /// The class record of cells in table files.
     static const ArchiveClass kClass;
+    /// Texts longer than this many bytes (raw replies, mostly) stay in the
+    /// loaded file until asked for; shorter ones are read at once.
+    static constexpr quint32 kLongTextBytes = 1024;
 
     CGenericData() = default;
     explicit CGenericData(OleVariant value) : m_value(std::move(value)) {}
@@ -42,6 +45,8 @@ public:
 
 private:
     static void writeFileText(ArchiveWriter& ar, const OleVariant& value);
+    /// The byte count of a text held in memory, its bytes to follow.
+    static void writeTextBytes(ArchiveWriter& ar, const OleVariant& value, quint32 bytes);
 
     OleVariant m_value;
 };

@@ -49,6 +49,49 @@ void CGenericDataRow::InitCells(const CGenericHeadings& headings)
         m_cells.resize(static_cast<size_t>(headings.GetSize()));
 }
 
+void CGenericDataRow::CompactTexts()
+{
+    // As long as a load keeps in the row: longer texts stay in the file.
+    constexpr qsizetype kShortText = CGenericData::kLongTextBytes / 2;
+    size_t blockBytes = 0;
+    bool ownTexts = false;
+    for (const CGenericData& cell : m_cells) {
+        const OleVariant& value = cell.value();
+        const bool own = value.isOwnLatin1Text(kShortText);
+        ownTexts = ownTexts || own;
+        if (own || value.isRowText())
+            blockBytes += static_cast<size_t>(value.textLength());
+    }
+    if (!ownTexts)
+        return;
+    std::unique_ptr<char[], TextsRelease> block(
+        static_cast<char*>(BulkMemory::allocate(std::max<size_t>(blockBytes, 1))));
+    decltype(m_cells) cells;
+    cells.reserve(m_cells.size());
+    size_t used = 0;
+    for (CGenericData& cell : m_cells) {
+        const OleVariant& value = cell.value();
+        if (!value.isRowText() && !value.isOwnLatin1Text(kShortText)) {
+            cells.push_back(std::move(cell));
+            continue;
+        }
+        const auto length = static_cast<size_t>(value.textLength());
+        if (const QLatin1StringView latin1 = value.latin1View(); !latin1.isNull()) {
+            std::memcpy(block.get() + used, latin1.data(), length);
+        } else {
+            const QString text = value.textValue();
+            for (size_t i = 0; i < length; ++i)
+                block[used + i] = static_cast<char>(text[static_cast<qsizetype>(i)].unicode());
+        }
+        cells.emplace_back(OleVariant::fromRowText(used, static_cast<quint32>(length)));
+        used += length;
+    }
+    m_cells = std::move(cells);
+    m_texts = std::move(block);
+    for (CGenericData& cell : m_cells)
+        cell.placeRowText(m_texts.get());
+}
+
 void CGenericDataRow::Serialize(ArchiveReader& ar)
 {
     m_cells.clear();

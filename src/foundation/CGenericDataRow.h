@@ -53,6 +53,13 @@ public:
     /// a negative index.
     bool SetCell(int index, const OleVariant& value);
     bool SetCell(int index, OleVariant&& value);
+    /// Room for `count` cells, so that cells added up to that many take no
+    /// further allocation; nothing when the row has the room already.
+    void ReserveCells(int count)
+    {
+        if (count > 0 && static_cast<size_t>(count) > m_cells.capacity())
+            m_cells.reserve(static_cast<size_t>(count));
+    }
     /// One empty cell per heading, for a row without cells.
     void InitCells(const CGenericHeadings& headings);
     void RemoveAll()
@@ -60,6 +67,12 @@ public:
         m_cells.clear();
         m_texts.reset();
     }
+
+    /// Lays the row out as a load does: its cells in an array of their own
+    /// size and its short Latin-1 texts in one block, taken from the
+    /// BulkMemory scope when one is active. Nothing for a row that holds no
+    /// such text in memory of its own.
+    void CompactTexts();
 
     /// Loads the row form: DWORD cell count, then the cells as objects. A null
     /// object empties the row; an archive error is reported and ends the load,

@@ -7,6 +7,7 @@
 #include "foundation/TableFileSource.h"
 #include "foundation/TableSorting.h"
 #include "platform/Clipboard.h"
+#include "platform/ReleaseFreeHeap.h"
 #include "platform/UiServices.h"
 
 #include <QFile>
@@ -26,6 +27,10 @@ const char* const kRowUrlColumns[] = {"Full URL", "URL",  "Display URL", "Host N
 
 // A row takes at least its object tag and its cell count.
 constexpr qint64 kMinRowBytes = 6;
+
+// A save that lays a large table out again gives the memory the rows held
+// back to the system each time the new layout has grown by this much.
+constexpr size_t kReleaseStep = size_t(16) << 20;
 
 } // namespace
 
@@ -69,8 +74,7 @@ bool CGenericTableData::SetValue(int row, const QString& heading, const OleVaria
         AddRow();
     if (!rowInRange(row))
         return false;
-    itemsChanged();
-    return m_items[static_cast<size_t>(row)]->SetCell(column, value);
+    return storeCell(row, column, OleVariant(value));
 }
 
 bool CGenericTableData::SetByte(int row, const QString& heading, quint8 value)
@@ -102,8 +106,17 @@ bool CGenericTableData::SetValueAt(int row, int column, OleVariant&& value)
 {
     if (!rowInRange(row) || column < 0 || column >= m_headings.GetSize())
         return false;
+    return storeCell(row, column, std::move(value));
+}
+
+bool CGenericTableData::storeCell(int row, int column, OleVariant&& value)
+{
     itemsChanged();
-    return m_items[static_cast<size_t>(row)]->SetCell(column, std::move(value));
+    CGenericDataRow& cells = *m_items[static_cast<size_t>(row)];
+    // A lookup fills a row's new columns one by one: grown a cell at a time,
+    // its cells would be reallocated and kept with spare room again and again.
+    cells.ReserveCells(m_headings.GetSize());
+    return cells.SetCell(column, std::move(value));
 }
 
 const OleVariant& CGenericTableData::GetValueAt(int row, int column) const
@@ -267,7 +280,7 @@ bool CGenericTableData::SaveToFile(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    std::vector<std::pair<const void*, qint64>> copied;
+    std::vector<std::pair<const void*, qint64>> longTexts;
     qint64 written = 0;
     bool sourceChanged = false;
     try {
@@ -283,7 +296,7 @@ bool CGenericTableData::SaveToFile(const QString& path)
             sourceChanged = true;
         }
         sourceChanged = !ar.textSourcesIntact() || sourceChanged;
-        copied = ar.copiedTexts();
+        longTexts = ar.longTexts();
         written = ar.position();
     } catch (const ArchiveFileError&) {
         file.cancelWriting();
@@ -296,35 +309,48 @@ bool CGenericTableData::SaveToFile(const QString& path)
     }
     if (!file.commit())
         return false;
-    pointCopiedTextsAt(path, written, copied);
+    layOutAsLoadedFrom(path, written, longTexts);
     return true;
 }
 
-void CGenericTableData::pointCopiedTextsAt(
-    const QString& path, qint64 written, const std::vector<std::pair<const void*, qint64>>& copied)
+void CGenericTableData::layOutAsLoadedFrom(
+    const QString& path, qint64 written,
+    const std::vector<std::pair<const void*, qint64>>& longTexts)
 {
-    if (copied.empty())
+    // Until the new file is open as it was written, the texts keep reading
+    // the old file, which stays readable through its open descriptor after
+    // the new one replaced it, or keep their memory.
+    const TableFileSourceRef fresh(longTexts.empty() ? nullptr : TableFileSource::open(path));
+    if (!longTexts.empty() && (!fresh.get() || fresh.get()->size() != written))
         return;
-    // Until this succeeds the texts keep reading the old file, which stays
-    // readable through its open descriptor after the new one replaced it.
-    const TableFileSourceRef fresh(TableFileSource::open(path));
-    if (!fresh.get() || fresh.get()->size() != written)
-        return;
-    // The texts were written in the order of the rows and cells walked here.
     itemsChanged();
+    // The rows are made again in memory of their own, as a load makes them.
+    // What they held goes back to the system as the walk goes, so that the
+    // process does not hold both at once.
+    const BulkMemory::Scope bulk(static_cast<size_t>(written));
+    const bool large = written >= static_cast<qint64>(BulkMemory::kLeastBulkLoad);
+    size_t releasedAt = BulkMemory::heldBytes();
+    // The texts were written in the order of the rows and cells walked here.
     size_t next = 0;
     for (const auto& row : m_items) {
-        for (int c = 0; c < row->GetCount() && next < copied.size(); ++c) {
+        for (int c = 0; c < row->GetCount() && next < longTexts.size(); ++c) {
             const OleVariant& value = row->cellValue(c);
-            if (copied[next].first != &value)
+            if (longTexts[next].first != &value)
                 continue;
-            const qint64 offset = copied[next++].second;
+            const qint64 offset = longTexts[next++].second;
+            const auto bytes = static_cast<quint32>(value.textLength() * 2);
             // A text the old file had lost was written empty.
-            row->SetCell(c, offset < 0
-                                ? OleVariant::fromString(QString())
-                                : OleVariant::fromFileText(fresh.get(), offset, value.fileBytes()));
+            row->SetCell(c, offset < 0 ? OleVariant::fromString(QString())
+                                       : OleVariant::fromFileText(fresh.get(), offset, bytes));
+        }
+        row->CompactTexts();
+        if (large && BulkMemory::heldBytes() - releasedAt >= kReleaseStep) {
+            ReleaseFreeHeap();
+            releasedAt = BulkMemory::heldBytes();
         }
     }
+    if (large)
+        ReleaseFreeHeap();
 }
 
 TableLoadResult CGenericTableData::LoadFromFile(const QString& path)

@@ -116,9 +116,12 @@ public:
     bool GetRowUrl(int row, QString& url) const;
 
     /// Writes the table to a file, replacing the old file only once the new
-    /// one is complete; false when it could not be written. Long texts still
-    /// in the loaded file are copied from it and afterwards read from the
-    /// new file.
+    /// one is complete; false when it could not be written, and the table
+    /// then unchanged. Once it is written, the table holds its rows as a
+    /// load of the new file would: long texts are read from that file,
+    /// whether they were copied from the loaded file or held in memory, and
+    /// short ones are kept compact; the memory let go goes back to the
+    /// system.
     bool SaveToFile(const QString& path);
     /// Reads the table from a file and remembers the path. Texts over 1 KB
     /// stay in the file, which is kept open, and are read when asked for.
@@ -133,8 +136,11 @@ public:
     virtual void Serialize(ArchiveWriter& ar);
 
 private:
-    void pointCopiedTextsAt(const QString& path, qint64 written,
-                            const std::vector<std::pair<const void*, qint64>>& copied);
+    void layOutAsLoadedFrom(const QString& path, qint64 written,
+                            const std::vector<std::pair<const void*, qint64>>& longTexts);
+    /// Stores into a cell of a row in the table; a row that grows takes room
+    /// for every column at once.
+    bool storeCell(int row, int column, OleVariant&& value);
     int copyRows(const QString& columnTemplate, const std::vector<unsigned int>* rows) const;
     bool rowInRange(int row) const { return row >= 0 && row < GetRowCount(); }
 

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -252,6 +253,32 @@ TableFileSource* OleVariant::fileSource() const
 qint64 OleVariant::fileOffset() const
 {
     return isFileText() ? m_file->offset : 0;
+}
+
+bool OleVariant::isOwnLatin1Text(qsizetype maxLength) const
+{
+    if (m_store == Store::Latin1)
+        return m_length > 0 && m_length <= maxLength;
+    if (m_store != Store::String || m_string->isEmpty() || m_string->size() > maxLength)
+        return false;
+    return std::all_of(m_string->cbegin(), m_string->cend(),
+                       [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+qsizetype OleVariant::textLength() const
+{
+    switch (m_store) {
+    case Store::String:
+        return m_string->size();
+    case Store::Latin1:
+    case Store::RowLatin1:
+        return m_length;
+    case Store::File:
+        return m_length / 2;
+    case Store::Inline:
+        break;
+    }
+    return 0;
 }
 
 OleVariant OleVariant::fromRaw(VARTYPE vt, quint64 bits)

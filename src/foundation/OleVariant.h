@@ -78,6 +78,9 @@ public:
     /// only the row's own cells make, keeps pointing into the block).
     static OleVariant fromRowText(quint64 offset, quint32 length);
     bool isRowText() const { return m_store == Store::RowLatin1; }
+    /// Whether this is a text of at most `maxLength` characters, all of them
+    /// Latin-1, that holds its characters in memory of its own.
+    bool isOwnLatin1Text(qsizetype maxLength) const;
     void placeRowText(const char* block)
     {
         if (isRowText())
@@ -117,6 +120,9 @@ public:
     TableFileSource* fileSource() const;
     qint64 fileOffset() const;
     quint32 fileBytes() const { return isFileText() ? m_length : 0; }
+    /// The length of a text in UTF-16 code units, a text left in its file
+    /// included without reading it; 0 for any other value.
+    qsizetype textLength() const;
 
     /// The value as a number, for comparisons across types; false when the
     /// value has no numeric reading.

@@ -449,3 +449,163 @@ TEST_F(TableFileText, AFileCutDuringASaveIsSavedAgainWithoutItsTexts)
     ASSERT_TRUE(table.SaveToFile(saved));
     expectSavedWithoutReplies(saved, 2);
 }
+
+namespace {
+
+// The replies of a table that was never loaded, held in memory until saved.
+class TextsSavedFromMemory : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("domaindata.bin"));
+        fillTable(table, 3);
+        table.SetString(0, kShort, QStringLiteral("Zoë"));    // Latin-1
+        table.SetString(1, kShort, QStringLiteral("5 € due")); // beyond Latin-1
+        table.SetString(2, kShort, QString());
+        fillTable(expected, 3);
+        for (int r = 0; r < 3; ++r)
+            expected.SetValue(r, kShort, table.GetValue(r, kShort));
+    }
+
+    const OleVariant& reply(const CGenericTableData& t, int row) const
+    {
+        return t.GetValueAt(row, t.FindHeading(kReply));
+    }
+
+    QStringList shown()
+    {
+        QCoreApplication::processEvents();
+        QStringList texts;
+        for (const auto& m : fakes.prompter.messages)
+            texts << m.text;
+        return texts;
+    }
+
+    void expectRepliesInMemory()
+    {
+        for (int r = 0; r < table.GetRowCount(); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_FALSE(reply(table, r).isFileText());
+        }
+        expectSameTable(table, expected);
+    }
+
+    void expectRepliesReadFrom(const QString& file)
+    {
+        for (int r = 0; r < table.GetRowCount(); ++r) {
+            SCOPED_TRACE(r);
+            const OleVariant& cell = reply(table, r);
+            ASSERT_TRUE(cell.isFileText());
+            EXPECT_EQ(cell.fileSource()->path(), file);
+        }
+        expectSameTable(table, expected);
+        CGenericTableData reloaded;
+        ASSERT_TRUE(reloaded.LoadFromFile(file));
+        expectSameTable(reloaded, expected);
+    }
+
+    ScopedUiFakes fakes;
+    QTemporaryDir dir;
+    QString path;
+    CGenericTableData table;
+    CGenericTableData expected;
+};
+
+// Once saved, the replies are read from the file as after an open, and the
+// rows stay as they were to everything that reads them.
+TEST_F(TextsSavedFromMemory, ASaveLeavesTheRepliesInTheFile)
+{
+    ASSERT_TRUE(table.SaveToFile(path));
+    expectRepliesReadFrom(path);
+    // The short texts are kept as a load keeps them: the Latin-1 ones in
+    // their row's block.
+    const int status = table.FindHeading(kShort);
+    EXPECT_TRUE(table.GetValueAt(0, status).isRowText());
+    EXPECT_TRUE(table.GetValueAt(0, table.FindHeading(kName)).isRowText());
+    EXPECT_FALSE(table.GetValueAt(1, status).isRowText());
+    const OleVariant copied = table.GetValueAt(0, status);
+
+    // Changed after the save, a row takes its new texts and the next save
+    // writes and points at them too.
+    table.SetString(1, kReply, longText(7));
+    table.SetString(2, kShort, QStringLiteral("expired"));
+    table.SetString(3, kName, QStringLiteral("d3.com"));
+    table.SetString(3, kReply, longText(3, 2000));
+    expected.SetString(1, kReply, longText(7));
+    expected.SetString(2, kShort, QStringLiteral("expired"));
+    expected.SetString(3, kName, QStringLiteral("d3.com"));
+    expected.SetString(3, kReply, longText(3, 2000));
+    EXPECT_FALSE(reply(table, 1).isFileText());
+    expectSameTable(table, expected);
+    ASSERT_TRUE(table.SaveToFile(path));
+    expectRepliesReadFrom(path);
+    EXPECT_EQ(copied.textValue(), QStringLiteral("Zoë"));
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+// The save puts a new file in the old one's place; what still reads the
+// old file (a copy of a cell, another table opened from it) keeps reading it.
+TEST_F(TextsSavedFromMemory, TextsOfTheFileASaveReplacedStillRead)
+{
+    ASSERT_TRUE(table.SaveToFile(path));
+    const OleVariant kept = reply(table, 0);
+    CGenericTableData opened;
+    ASSERT_TRUE(opened.LoadFromFile(path));
+
+    table.SetString(0, kReply, longText(5));
+    expected.SetString(0, kReply, longText(5));
+    ASSERT_TRUE(table.SaveToFile(path));
+    expectRepliesReadFrom(path);
+    EXPECT_NE(reply(table, 1).fileSource(), kept.fileSource());
+    EXPECT_EQ(kept.textValue(), longText(0));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(opened.GetString(r, kReply), longText(r));
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+} // namespace
+
+// Writes the rows, then fails as a full disk would.
+class FailsAfterTheRows final : public CGenericTableData
+{
+public:
+    using CGenericTableData::Serialize;
+    void Serialize(ArchiveWriter& ar) override
+    {
+        CGenericTableData::Serialize(ar);
+        ar.flush();
+        if (failing)
+            throw ArchiveFileError(ar.fileName());
+    }
+    bool failing = true;
+};
+
+// A save that fails changes nothing: the replies stay in memory, readable,
+// and the file it was to replace stays as it was.
+TEST_F(TextsSavedFromMemory, ASaveThatFailsLeavesTheRepliesInMemory)
+{
+    FailsAfterTheRows failing;
+    fillTable(failing, 3);
+    CGenericTableData written;
+    fillTable(written, 1);
+    ASSERT_TRUE(written.SaveToFile(path));
+    const QByteArray before = fileBytes(path);
+
+    EXPECT_FALSE(failing.SaveToFile(path));
+    EXPECT_FALSE(table.SaveToFile(dir.filePath(QStringLiteral("no such folder/domaindata.bin"))));
+    EXPECT_TRUE(fileBytes(path) == before);
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_FALSE(reply(failing, r).isFileText());
+        EXPECT_EQ(failing.GetString(r, kReply), longText(r));
+    }
+    expectRepliesInMemory();
+
+    failing.failing = false;
+    ASSERT_TRUE(failing.SaveToFile(path));
+    EXPECT_TRUE(reply(failing, 2).isFileText());
+    EXPECT_EQ(failing.GetString(2, kReply), longText(2));
+    EXPECT_TRUE(shown().isEmpty());
+}

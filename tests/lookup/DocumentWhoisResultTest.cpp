@@ -8,6 +8,8 @@
 #include "domaindata/CKestravaDoc.h"
 #include "platform/RegistryProfile.h"
 
+#include <QTemporaryDir>
+
 #include <vector>
 
 namespace Col = DomainTableColumns;
@@ -104,6 +106,36 @@ TEST_F(DocumentWhoisResultTest, SetDomainValueAddsTheColumnOnlyForAKnownDomain)
     EXPECT_EQ(doc.GetDomainCell(QStringLiteral("google.com"), Col::ApiProfile),
               QStringLiteral("GoDaddy"));
     EXPECT_TRUE(doc.IsModified());
+}
+
+// Once the table is saved its stored reply is read from the file; a reply
+// stored after that is compared with it and saved in its turn.
+TEST_F(DocumentWhoisResultTest, AReplyStoredAfterASaveIsComparedWithTheSavedOne)
+{
+    WriteProfileInt(QStringLiteral("Alert Settings"), QStringLiteral("Tray Popup"), 1);
+    const QString google = QStringLiteral("google.com");
+    const QString first = sample("whois.verisign-grs.com/com/status_registered.txt");
+    ASSERT_TRUE(doc.StoreWhoisResult(google, first, {}, 1));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("domaindata.bin"));
+    ASSERT_TRUE(rows().SaveToFile(path));
+    const int raw = rows().FindHeading(Col::RegistryWhois);
+    ASSERT_TRUE(rows().GetValueAt(0, raw).isFileText());
+    EXPECT_EQ(doc.GetRawWhoisText(google, 1, false), first);
+
+    reader->forgetStoredReplies(); // the reply as it is in the file is read
+    QString changed = first;
+    changed.replace(QStringLiteral("2020-09-14"), QStringLiteral("2021-09-14"));
+    ASSERT_TRUE(doc.StoreWhoisResult(google, changed, {}, 1));
+    EXPECT_EQ(rows().alerts().GetUnsentCount(), 1);
+    EXPECT_EQ(doc.GetRawWhoisText(google, 1, false), changed);
+
+    ASSERT_TRUE(rows().SaveToFile(path));
+    EXPECT_TRUE(rows().GetValueAt(0, raw).isFileText());
+    CDomainManagerData reopened;
+    ASSERT_TRUE(reopened.LoadFromFile(path));
+    EXPECT_EQ(reopened.GetString(0, Col::RegistryWhois), changed);
+    EXPECT_EQ(reopened.GetString(0, Col::RegistryExpiry), rows().GetString(0, Col::RegistryExpiry));
 }
 
 } // namespace
