@@ -1,4 +1,5 @@
 #include "domaindata/CTarnwickDoc.h"
+#include "foundation/CommitWholeSave.h"
 
 #include "domaindata/DocumentFrame.h"
 #include "domaindata/ProjectFileHeader.h"
@@ -338,7 +339,7 @@ bool CTarnwickDoc::OnSaveDocument(const QString& path)
             written = false;
         }
     }
-    if (!written || !file.commit()) {
+    if (!written || !CommitWholeSave(file)) {
         const QString reason = file.errorString();
         file.cancelWriting();
         ReportSaveFailure(DescribeFailure(path, reason));

@@ -1,4 +1,5 @@
 #include "domaindata/StringListFile.h"
+#include "foundation/CommitWholeSave.h"
 
 #include "foundation/ArchiveException.h"
 #include "foundation/ArchiveReader.h"
@@ -29,7 +30,7 @@ FileSaveResult SaveArchiveFile(const QString& path,
         file.cancelWriting();
         return FileSaveResult::failed(why);
     }
-    if (!file.commit())
+    if (!CommitWholeSave(file))
         return FileSaveResult::failed(file.errorString());
     return {};
 }

@@ -1,4 +1,5 @@
 #include "foundation/CGenericTableData.h"
+#include "foundation/CommitWholeSave.h"
 
 #include "foundation/ArchiveReader.h"
 #include "foundation/ArchiveWriter.h"
@@ -307,7 +308,7 @@ bool CGenericTableData::SaveToFile(const QString& path)
         file.cancelWriting();
         return SaveToFile(path);
     }
-    if (!file.commit())
+    if (!CommitWholeSave(file))
         return false;
     layOutAsLoadedFrom(path, written, longTexts);
     return true;

@@ -1,4 +1,5 @@
 #include "foundation/TextFiles.h"
+#include "foundation/CommitWholeSave.h"
 
 #include "platform/Windows1252Codec.h"
 
@@ -111,5 +112,5 @@ bool WriteBufferToFile(const QString& path, QByteArrayView bytes)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitWholeSave(file);
 }

@@ -1,6 +1,10 @@
 #include "foundation/TextFiles.h"
 
+#include "platform/WriteFailureSignals.h"
+#include "support/ChildTestProcess.h"
+
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -179,6 +183,31 @@ TEST_F(TextFilesTest, BufferReplacesTheFile)
     const QString path = write("a much longer old content");
     ASSERT_TRUE(WriteBufferToFile(path, QByteArrayView("new\0bytes", 9)));
     EXPECT_EQ(read(path), QByteArray("new\0bytes", 9));
+}
+
+// A write that the file system cuts short (here by a file-size limit) fails
+// and leaves the old file, whether the cut comes in the last buffered part or
+// in a part large enough to go straight to the file.
+TEST_F(TextFilesTest, AWriteCutShortKeepsTheOldFile)
+{
+    ChildTestProcess copy(QStringLiteral("TextFilesTest.WritingUnderAFileSizeLimit"));
+    copy.limitFileSize(1024);
+    ASSERT_TRUE(copy.start());
+    EXPECT_TRUE(copy.passed());
+}
+
+TEST_F(TextFilesTest, WritingUnderAFileSizeLimit)
+{
+    if (!ChildTestProcess::isChild())
+        GTEST_SKIP() << "runs only in the process started by AWriteCutShortKeepsTheOldFile";
+    WriteFailureSignals::ignore();
+    const QString path = write("the old content");
+    for (const qsizetype size : {qsizetype(4096), qsizetype(40000)}) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(WriteBufferToFile(path, QByteArray(size, 'x')));
+        EXPECT_EQ(read(path), QByteArray("the old content"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    }
 }
 
 } // namespace
