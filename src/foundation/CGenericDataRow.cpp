@@ -49,7 +49,7 @@ void CGenericDataRow::InitCells(const CGenericHeadings& headings)
         m_cells.resize(static_cast<size_t>(headings.GetSize()));
 }
 
-void CGenericDataRow::CompactTexts()
+size_t CGenericDataRow::CompactTexts()
 {
     // As long as a load keeps in the row: longer texts stay in the file.
     constexpr qsizetype kShortText = CGenericData::kLongTextBytes / 2;
@@ -63,11 +63,14 @@ void CGenericDataRow::CompactTexts()
             blockBytes += static_cast<size_t>(value.textLength());
     }
     if (!ownTexts)
-        return;
+        return 0;
     std::unique_ptr<char[], TextsRelease> block(
         static_cast<char*>(BulkMemory::allocate(std::max<size_t>(blockBytes, 1))));
     decltype(m_cells) cells;
     cells.reserve(m_cells.size());
+    // The old cell array and the texts' own memory (a QString holds two
+    // bytes a character).
+    size_t letGo = m_cells.capacity() * sizeof(CGenericData);
     size_t used = 0;
     for (CGenericData& cell : m_cells) {
         const OleVariant& value = cell.value();
@@ -76,6 +79,8 @@ void CGenericDataRow::CompactTexts()
             continue;
         }
         const auto length = static_cast<size_t>(value.textLength());
+        if (!value.isRowText())
+            letGo += value.latin1View().isNull() ? 2 * length : length;
         if (const QLatin1StringView latin1 = value.latin1View(); !latin1.isNull()) {
             std::memcpy(block.get() + used, latin1.data(), length);
         } else {
@@ -90,6 +95,7 @@ void CGenericDataRow::CompactTexts()
     m_texts = std::move(block);
     for (CGenericData& cell : m_cells)
         cell.placeRowText(m_texts.get());
+    return letGo;
 }
 
 void CGenericDataRow::Serialize(ArchiveReader& ar)

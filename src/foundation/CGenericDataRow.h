@@ -71,8 +71,9 @@ public:
     /// Lays the row out as a load does: its cells in an array of their own
     /// size and its short Latin-1 texts in one block, taken from the
     /// BulkMemory scope when one is active. Nothing for a row that holds no
-    /// such text in memory of its own.
-    void CompactTexts();
+    /// such text in memory of its own. The bytes of memory the row let go
+    /// (roughly: its old cell array and its texts), 0 when it did nothing.
+    size_t CompactTexts();
 
     /// Loads the row form: DWORD cell count, then the cells as objects. A null
     /// object empties the row; an archive error is reported and ends the load,

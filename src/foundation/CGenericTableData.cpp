@@ -29,9 +29,13 @@ const char* const kRowUrlColumns[] = {"Full URL", "URL",  "Display URL", "Host N
 // A row takes at least its object tag and its cell count.
 constexpr qint64 kMinRowBytes = 6;
 
-// A save that lays a large table out again gives the memory the rows held
-// back to the system each time the new layout has grown by this much.
-constexpr size_t kReleaseStep = size_t(16) << 20;
+// A save that lays a table out again gives the memory its rows let go back
+// to the system each time they have let go of this much, and once more at
+// the end when they let go of kLeastRelease or more. Each giving back costs
+// a system call per free stretch of the heap, so it is not done for a table
+// that let go of little (a save of a table just opened) nor in small steps.
+constexpr size_t kReleaseStep = size_t(256) << 20;
+constexpr size_t kLeastRelease = size_t(4) << 20;
 
 } // namespace
 
@@ -326,11 +330,10 @@ void CGenericTableData::layOutAsLoadedFrom(
         return;
     itemsChanged();
     // The rows are made again in memory of their own, as a load makes them.
-    // What they held goes back to the system as the walk goes, so that the
-    // process does not hold both at once.
+    // What they held goes back to the system in large steps as the walk
+    // goes, so that the process does not hold both at once for long.
     const BulkMemory::Scope bulk(static_cast<size_t>(written));
-    const bool large = written >= static_cast<qint64>(BulkMemory::kLeastBulkLoad);
-    size_t releasedAt = BulkMemory::heldBytes();
+    size_t unreleased = 0;
     // The texts were written in the order of the rows and cells walked here.
     size_t next = 0;
     for (const auto& row : m_items) {
@@ -340,17 +343,19 @@ void CGenericTableData::layOutAsLoadedFrom(
                 continue;
             const qint64 offset = longTexts[next++].second;
             const auto bytes = static_cast<quint32>(value.textLength() * 2);
+            if (!value.isFileText())
+                unreleased += bytes;
             // A text the old file had lost was written empty.
             row->SetCell(c, offset < 0 ? OleVariant::fromString(QString())
                                        : OleVariant::fromFileText(fresh.get(), offset, bytes));
         }
-        row->CompactTexts();
-        if (large && BulkMemory::heldBytes() - releasedAt >= kReleaseStep) {
+        unreleased += row->CompactTexts();
+        if (unreleased >= kReleaseStep) {
             ReleaseFreeHeap();
-            releasedAt = BulkMemory::heldBytes();
+            unreleased = 0;
         }
     }
-    if (large)
+    if (unreleased >= kLeastRelease)
         ReleaseFreeHeap();
 }
 
