@@ -11,11 +11,9 @@
 class RibbonFrameFixture : public MainFrameFixture
 {
 protected:
-    static constexpr int kRibbonToggle = 32964;
-
     RibbonFrameFixture()
     {
-        trigger(kRibbonToggle);
+        toggleRibbon();
         frame->show();
         settle();
     }
